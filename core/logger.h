@@ -1,0 +1,35 @@
+// Diagnostic lines "{timestamp} • {LEVEL} • {message}\n" to standard error (the debugger
+// channel) or appended to log.txt as UTF-16LE, and the error-report convention of UI code.
+// Writing never fails towards the caller and holds no shared state.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xol {
+
+enum class LogLevel : std::uint8_t { Debug = 2, Information = 3, Warning = 4, Error = 5, Success = 6 };
+
+// Upper-case level text; any value outside 2..6 is "VERBOSE".
+[[nodiscard]] std::u16string LevelText(std::uint8_t level);
+
+// The whole line for a given local time (tests pin the clock through this).
+[[nodiscard]] std::u16string FormatLogLine(std::uint8_t level, std::u16string_view message,
+                                           std::chrono::system_clock::time_point when);
+
+// Writes a line now: toFile false → standard error (UTF-8), true → appended to the log file.
+void WriteLog(std::uint8_t level, std::u16string_view message, bool toFile = false);
+void WriteLog(LogLevel level, std::u16string_view message, bool toFile = false);
+// Convenience for 8-bit (UTF-8) messages such as SQL error texts.
+void WriteLog(LogLevel level, std::string_view utf8Message, bool toFile = false);
+
+// Appends one line to an explicit file (the file destination, folder created when missing).
+void AppendLogLine(const std::u16string& logPath, std::u16string_view line);
+
+// Error report of UI code: the "anErrorOccurred" error toast (when a toast host is
+// registered) and an ERROR line whose message is the 12-character call-site code.
+void ReportError(std::string_view callSiteCode);
+
+} // namespace xol

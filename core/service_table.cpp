@@ -1,0 +1,26 @@
+#include "service_table.h"
+
+#include <mutex>
+
+namespace xol {
+namespace {
+std::mutex toastMutex;
+std::shared_ptr<ToastSink> toastSink;
+} // namespace
+
+ServiceTable& Services() {
+    static ServiceTable table;
+    return table;
+}
+
+void RegisterToastSink(std::shared_ptr<ToastSink> sink) {
+    std::lock_guard lock(toastMutex);
+    toastSink = std::move(sink);
+}
+
+std::shared_ptr<ToastSink> CurrentToastSink() {
+    std::lock_guard lock(toastMutex);
+    return toastSink;
+}
+
+} // namespace xol

@@ -1,0 +1,23 @@
+// Where core code sends a toast: an interface the toast host of the desktop program
+// implements and registers in the service table. Keys are message keys, translated by the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace xol {
+
+enum class ToastLevel : std::uint8_t { Neutral = 0, Information = 1, Warning = 2, Error = 3, Success = 4 };
+
+inline constexpr int kToastDefaultMs = 2400;
+
+class ToastSink {
+public:
+    virtual ~ToastSink() = default;
+    // Thread-safe: may be called from any thread; the host shows it on the UI thread.
+    // `textKey` may be empty (title only). `extraText` is shown verbatim after the text.
+    virtual void ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey,
+                           int durationMs = kToastDefaultMs, const std::u16string& extraText = {}) = 0;
+};
+
+} // namespace xol

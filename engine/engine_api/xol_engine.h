@@ -1,0 +1,66 @@
+// The one public header of the image engine xolImage: the request and result records
+// shared with the program, the engine's format codes and its three C exports.
+// The caller creates, owns and frees both records; the engine keeps nothing between calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#if defined(XOL_IMAGE_BUILDING)
+#define XOL_IMAGE_API __attribute__((visibility("default")))
+#else
+#define XOL_IMAGE_API
+#endif
+
+// Output format codes of the engine (the library keeps its own imageFormat numbering).
+enum class EngineFormat : std::uint8_t { PNG = 0, GIF = 1, TIFF = 2, WEBP = 3, AVIF = 4, ICO = 5, BMP = 6, JPEG = 7, TGA = 8 };
+
+struct EngineSource {
+    std::u16string path;        // full path of the source file; empty for an in-memory source
+    std::string data;           // raw encoded bytes, or their Base64 text when isBase64
+    std::uint32_t dataSize = 0; // raw byte count (a "present" mark in Base64 mode)
+    bool isBase64 = false;
+};
+
+struct EngineOutput {
+    bool toMemory = false;
+    bool asBase64 = false;
+    bool cropToFit = false;
+    std::string background = "#00000000"; // "#AARRGGBB"
+    std::uint8_t fitMode = 0;              // 0 none, 1 aspect only, 2 aspect then resize
+    std::uint8_t format = 0;               // EngineFormat
+    std::uint8_t status = 2;               // 0 written, 2 error
+    std::uint16_t sourceWidth = 0, sourceHeight = 0;
+    std::uint16_t outputWidth = 0, outputHeight = 0;
+    std::uint16_t targetWidth = 1024, targetHeight = 1024;
+    std::u16string message;
+    std::u16string outPath;
+    std::string outData;
+    std::uint32_t outDataSize = 0;
+};
+
+// Template imageFormat (library numbering) → EngineFormat; unknown values give PNG.
+constexpr std::uint8_t EngineFormatFromImageFormat(std::uint8_t imageFormat) noexcept {
+    switch (imageFormat) {
+    case 1: return static_cast<std::uint8_t>(EngineFormat::BMP);
+    case 2: return static_cast<std::uint8_t>(EngineFormat::JPEG);
+    case 4: return static_cast<std::uint8_t>(EngineFormat::WEBP);
+    case 5: return static_cast<std::uint8_t>(EngineFormat::AVIF);
+    case 6: return static_cast<std::uint8_t>(EngineFormat::TIFF);
+    case 7: return static_cast<std::uint8_t>(EngineFormat::ICO);
+    case 8: return static_cast<std::uint8_t>(EngineFormat::GIF);
+    case 9: return static_cast<std::uint8_t>(EngineFormat::TGA);
+    default: return static_cast<std::uint8_t>(EngineFormat::PNG);
+    }
+}
+
+extern "C" {
+// Decodes *source and writes one picture as *output asks. Returns true when a loader decoded
+// the source (sourceWidth and sourceHeight non-zero); whether a file was written is told by
+// outputWidth/outputHeight and status. Never throws; safe to call from several threads.
+XOL_IMAGE_API bool ProcessXol(EngineSource** source, EngineOutput** output);
+// Wrapping 32-bit sum; proves the library loads.
+XOL_IMAGE_API std::uint32_t Plus(const std::uint32_t* a, const std::uint32_t* b);
+// Assigns the engine banner to *text and returns text.
+XOL_IMAGE_API std::u16string* String(std::u16string* text);
+}

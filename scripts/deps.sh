@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the tests and the benchmarks need.
+# Idempotent and quick when everything is present: apt-get runs only for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  # desktop program
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-font-awesome
+  # image engine
+  libmagick++-6.q16-dev librsvg2-dev libcairo2-dev libtag1-dev libheif-dev libavif-dev
+  libglib2.0-dev shared-mime-info hicolor-icon-theme adwaita-icon-theme
+  # library
+  libsqlcipher-dev sqlcipher zlib1g-dev
+  libboost1.74-dev libboost-serialization1.74-dev libboost-iostreams1.74-dev
+  libboost-regex1.74-dev libboost-filesystem1.74-dev libboost-system1.74-dev
+  # services
+  nlohmann-json3-dev libcurl4-openssl-dev openssl python3
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  imagemagick librsvg2-bin jq libavif-bin libheif-examples desktop-file-utils
+  # packaging
+  dpkg-dev fakeroot file
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
