@@ -1,0 +1,17 @@
+// The hook through which modules below the services translate a message key.
+// The translations service registers itself at start; until then a key translates to itself.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace xol {
+
+using TranslatorFn = std::function<std::u16string(std::string_view key)>;
+
+void RegisterTranslator(TranslatorFn translator);
+// The text of `key` in the current language (the key itself, as UTF-16, when none is registered).
+[[nodiscard]] std::u16string TranslateKey(std::string_view key);
+
+} // namespace xol
