@@ -7,6 +7,8 @@
 #include "memory_settings.h"
 #include "test_server.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -241,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidationCase{kGood, "", std::nullopt, "ID Site is empty"},
                       ValidationCase{kGood, "6", "", "Rec is empty"},
                       ValidationCase{kGood, "6", std::nullopt, nullptr},
-                      ValidationCase{"http://localhost/x", "6", "0", nullptr}));
+                      ValidationCase{"http://localhost/x", "6", "0", nullptr}),
+    [](const auto& info) { return xol::test::CaseName(info.index, info.param.message ? info.param.message : "valid"); });
 
 TEST(TrackerParameters, DimensionsAndOptionalMembersInOrder) {
     xol::Tracker tracker;

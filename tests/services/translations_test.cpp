@@ -6,6 +6,8 @@
 
 #include "memory_settings.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,7 +84,8 @@ TEST_P(RejectedLanguageTest, ChangesNothingAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(Codes, RejectedLanguageTest,
                          ::testing::Values(RejectedCode{u"fr", "two characters"}, RejectedCode{u"fr-FR-x", "seven characters"},
                                            RejectedCode{u"xx-XX", "five characters, not in the list"},
-                                           RejectedCode{u"", "empty"}));
+                                           RejectedCode{u"", "empty"}),
+                         [](const auto& info) { return xol::test::CaseName(info.index, info.param.why); });
 
 TEST(TranslationsUnloaded, UnknownListRejectsEveryCode) {
     Translations fresh; // the language list was never read
