@@ -2,7 +2,9 @@
 
 #include "core/monitors.h"
 #include "core/service_table.h"
+#include "services/settings_access.h"
 #include "services/statistics.h"
+#include "services/store_settings.h"
 #include "services/translations.h"
 
 #include <thread>
@@ -17,6 +19,7 @@ void StartTranslations() {
 }
 
 void StartStatistics() {
+    if (!CurrentSettings()) RegisterStoreSettings();
     auto statistics = StatisticsClient();
     if (!statistics) statistics = CreateStatistics();
     (void)statistics->EstablishInstallationId();
