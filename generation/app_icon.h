@@ -1,4 +1,5 @@
-// The application icon: shipped in resources/ and compiled into the program, rendered by the
+// The application icon: resources/xolDudi.svg (the icon the desktop entry installs), compiled
+// into the program, rendered by the
 // engine into PNG bytes at 32 × 32, or 256 × 256 for the large form (the information dialog).
 #pragma once
 

@@ -1,4 +1,4 @@
-// The application icon's bytes, compiled in from resources/icon/xolDudi.svg by the build
+// The application icon's bytes, compiled in from resources/xolDudi.svg by the build
 // (embed_file.cmake writes the definitions).
 #pragma once
 
