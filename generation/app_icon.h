@@ -1,6 +1,6 @@
 // The application icon: resources/xolDudi.svg (the icon the desktop entry installs), compiled
-// into the program, rendered by the
-// engine into PNG bytes at 32 × 32, or 256 × 256 for the large form (the information dialog).
+// into the program and rendered by the engine into PNG bytes at 32 × 32, or 256 × 256 for the
+// large form (the information dialog).
 #pragma once
 
 #include "generation/engine_call.h"
