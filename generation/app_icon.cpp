@@ -27,7 +27,7 @@ std::optional<std::string> ApplicationIconPng(bool large, EngineCall engine) {
     EngineSource* sourceHandle = &source;
     EngineOutput* outputHandle = &output;
     (void)engine(&sourceHandle, &outputHandle);
-    if (output.outputWidth == 0 || output.outputHeight == 0) return std::string();
+    if (output.status != 0 || output.outputWidth == 0 || output.outputHeight == 0) return std::string();
     output.outData.resize(std::min<std::size_t>(output.outData.size(), output.outDataSize));
     return std::move(output.outData);
 }

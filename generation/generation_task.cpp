@@ -26,7 +26,9 @@ OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& o
     (void)engine(&sourceHandle, &outputHandle);
     OutputResult result;
     result.path = output.outPath;
-    result.succeeded = output.outputWidth != 0 && output.outputHeight != 0;
+    // A picture is only written when the engine also says so: the fitted size is recorded
+    // before the encoder runs, so a file that could not be written still carries it.
+    result.succeeded = output.outputWidth != 0 && output.outputHeight != 0 && output.status == 0;
     result.message = output.message;
     result.outputWidth = output.outputWidth;
     result.outputHeight = output.outputHeight;

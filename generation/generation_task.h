@@ -21,8 +21,8 @@ struct GenerationTask {
 // Fills fresh records (defaults of the engine API) for one task.
 void FillGenerationRecords(const GenerationTask& task, EngineSource& source, EngineOutput& output);
 
-// Calls the engine on the records; success is a non-zero outputWidth and outputHeight
-// (the return value of the call is not used).
+// Calls the engine on the records; success is a non-zero outputWidth and outputHeight with
+// status 0 (written). The return value of the call is not used.
 [[nodiscard]] OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output);
 
 // Builds the records of `task`, calls the engine and reports the result.

@@ -40,6 +40,12 @@ bool FakeEngine::Call(EngineSource** sourceHandle, EngineOutput** outputHandle) 
     output.outputWidth = output.fitMode == 2 ? output.targetWidth : 100;
     output.outputHeight = output.fitMode == 2 ? output.targetHeight : 50;
     output.status = 0;
+    if (output.outPath.find(u"unwritable") != std::u16string::npos) {
+        // As the real writer: the fitted size is recorded, then the encoder fails.
+        output.status = 2;
+        output.message = u"anErrorOccurred";
+        return true;
+    }
     if (output.toMemory) {
         output.outData = "PNG" + std::to_string(output.targetWidth);
         output.outDataSize = static_cast<std::uint32_t>(output.outData.size());

@@ -1,6 +1,7 @@
 // A stand-in for ProcessXol with the same contract, for tests of the job's own logic: it writes
 // no file, "decodes" any source path that exists (or in-memory data), fails the rest with the
-// engine's messages, and records every request it saw.
+// engine's messages, and records every request it saw. An output path containing "unwritable"
+// gets its fitted size but status 2, as a write failure of the real writer does.
 #pragma once
 
 #include "engine/engine_api/xol_engine.h"

@@ -155,6 +155,16 @@ TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
     EXPECT_EQ(tally->succeeded, 0);
 }
 
+TEST_F(JobTest, FittedSizeWithoutAWrittenFileIsAFailure) {
+    process_ job(Bindings({Item({}, u"unwritable"), Item({}, u"fine")}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 1);
+    EXPECT_FALSE(summary.outputs[0].succeeded);
+    EXPECT_EQ(summary.outputs[0].outputWidth, 16);
+    EXPECT_EQ(tracker->Names(), (std::vector<std::string>{"png - 16 \xD7 16 - png"}));
+    EXPECT_EQ(toasts->Toasts().at(0).level, xol::ToastLevel::Warning);
+}
+
 TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
     sourcePath.clear();
     process_ job(Bindings({Item({}, u"a"), Item({}, u"b")}));
