@@ -155,7 +155,7 @@ TEST_F(EngineJobTest, HostileNamesNeverWriteOutsideTheOutputFolder) {
     EXPECT_EQ(summary.total, 6);
     EXPECT_EQ(summary.succeeded, 3);
     EXPECT_EQ(gentest::FilesBelow(folder.Path()),
-              (std::vector<std::string>{"out/G..../..../deep.png", "out/G..../ab.png", "out/G..../....escape.png", "wide.png"}));
+              (std::vector<std::string>{"out/G..../..../deep.png", "out/G..../....escape.png", "out/G..../ab.png", "wide.png"}));
 }
 
 TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
@@ -166,7 +166,7 @@ TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
     EXPECT_EQ(summary.total, 36);
     EXPECT_EQ(summary.succeeded, 36);
     const fs::path root = folder.Path() / "Desktop" / "XOL\xE2\x80\xA2" "DUDI - TEST";
-    const char* folders[] = {"AVIF", "BMP", "GIF", "ICO", "JPEG", "PNG", "TGA", "TIFF", "WEBP"};
+    const char* folders[] = {"AVIF", "BMP", "GIF", "ICO", "JPG", "PNG", "TGA", "TIFF", "WEBP"};
     const char* extensions[] = {"avif", "bmp", "gif", "ico", "jpg", "png", "tga", "tiff", "webp"};
     for (int f = 0; f < 9; ++f) {
         const fs::path dir = root / folders[f];

@@ -41,7 +41,9 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
 }
 
 std::string Run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    // The engine points MAGICK_CONFIGURE_PATH at its own policy, which the tools must not inherit.
+    const std::string clean = "env -u MAGICK_CONFIGURE_PATH " + command;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(clean.c_str(), "r"), ::pclose);
     if (!pipe) return {};
     std::string out;
     std::array<char, 256> buffer{};
