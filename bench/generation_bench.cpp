@@ -6,7 +6,8 @@
 //
 //   generation_bench [--rounds N] [--profile] [--iconset FILE] [--peer SCRIPT] [SOURCE...]
 //
-// Defaults: the iconset, sources and peer of ../shared/bench next to the repository.
+// Defaults: the iconset, sources and peer of ../shared/bench next to the repository
+// ($XOL_BENCH_DIR overrides the folder).
 #include "core/text.h"
 #include "core/worker_pool.h"
 #include "generation/generation_task.h"
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -151,7 +153,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The shared benchmark set: $XOL_BENCH_DIR, else ../shared/bench beside the checkout (or
+    // beside the folder holding the worktree).
     fs::path shared = fs::path(XOL_SOURCE_DIR) / ".." / "shared" / "bench";
+    if (const char* dir = std::getenv("XOL_BENCH_DIR"); dir && *dir) shared = dir;
+    else if (!fs::exists(shared)) shared = fs::path(XOL_SOURCE_DIR) / ".." / ".." / "shared" / "bench";
     fs::path iconSet = shared / "iconset.json";
     fs::path peer = shared / "peers" / "magick.sh";
     int rounds = 3;
