@@ -5,6 +5,7 @@
 namespace XOL_DUDI {
 
 float MoveTowards(float value, float target, float step) {
+    if (value == target) return std::clamp(value, 0.0f, 1.0f); // already there: a tick only stops
     const float moved = target > value ? value + step : value - step;
     return std::clamp(moved, 0.0f, 1.0f);
 }

@@ -1,6 +1,7 @@
 // Entry point of the desktop program xolDudi: one instance per user, core start, the
 // services, the monitors, the dark theme, then the main window.
 #include "core/core_start.h"
+#include "core/logger.h"
 #include "core/monitors.h"
 #include "ui/main_window.h"
 #include "ui/program_services.h"
@@ -23,7 +24,8 @@ int main(int argc, char* argv[]) {
     // A second start only hands its activation to the running program.
     XOL_DUDI::SingleInstance single;
     if (single.ForwardToRunning()) return 0;
-    single.Listen();
+    if (single.Listen())
+        xol::WriteLog(xol::LogLevel::Debug, std::string_view("single instance: listening"));
 
     std::vector<xol::MonitorRect> monitors;
     for (const QScreen* screen : QGuiApplication::screens()) {
