@@ -1,0 +1,83 @@
+// Boost.Serialization forms of the library records: fields in their fixed order, class
+// version 0, class information written on first occurrence. Used with the archives of
+// library/archives.h (export files use the text kind, in-memory copies the binary kind).
+#pragma once
+
+#include "library/archives.h"
+#include "library/records.h"
+
+#include <boost/serialization/array.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/split_free.hpp>
+#include <boost/serialization/string.hpp>
+
+#include <sstream>
+#include <string>
+
+namespace boost::serialization {
+
+template <class Archive>
+void serialize(Archive& ar, XolBase& node, const unsigned int) {
+    ar & node.id & node.name & node.xolId & node.xolVersion & node.options;
+}
+
+template <class Archive>
+void serialize(Archive& ar, XolGroup& group, const unsigned int) {
+    ar & base_object<XolBase>(group) & group.hasDudi & group.description & group.childrensCount & group.icon;
+}
+
+template <class Archive>
+void serialize(Archive& ar, XolFolder& folder, const unsigned int) {
+    ar & base_object<XolBase>(folder) & folder.groupId & folder.folderId;
+}
+
+// imageFormat travels as a 32-bit integer and is read back into 8 bits.
+template <class Archive>
+void SerializeFormat(Archive& ar, ::imageFormat& format) {
+    if constexpr (Archive::is_saving::value) {
+        const std::int32_t value = static_cast<std::uint8_t>(format);
+        ar & value;
+    } else {
+        std::int32_t value = 0;
+        ar & value;
+        format = static_cast<::imageFormat>(static_cast<std::uint8_t>(value));
+    }
+}
+
+template <class Archive>
+void serialize(Archive& ar, XolImage& image, const unsigned int) {
+    ar & base_object<XolBase>(image) & image.groupId & image.folderId & image.fullPath & image.isFullPath &
+        image.resizeMode & image.outSideMode & image.size;
+    SerializeFormat(ar, image.imageFormat);
+}
+
+template <class Archive>
+void serialize(Archive& ar, sImageLgt& icon, const unsigned int) {
+    ar & icon.data;
+    SerializeFormat(ar, icon.imageFormat);
+}
+
+} // namespace boost::serialization
+
+namespace xol {
+
+// One object as the text of a header-less, untracked text archive (the closing line feed included).
+template <class T>
+[[nodiscard]] std::string ToArchiveText(const T& value) {
+    std::ostringstream os;
+    {
+        TextOArchive ar(os);
+        ar << value;
+    }
+    return std::move(os).str();
+}
+
+// Reads one object back; throws boost::archive::archive_exception (or std::exception) on bad input.
+template <class T>
+void FromArchiveText(const std::string& text, T& value) {
+    std::istringstream is(text);
+    TextIArchive ar(is, text.size());
+    ar >> value;
+}
+
+} // namespace xol
