@@ -73,6 +73,7 @@ int RunCli(int argc, char** argv) {
         ->option_text("DIR");
     app.add_option("--lang", session.languageOption, "Language of messages, e.g. en-US (default: the \"lng\" setting)")
         ->option_text("CODE");
+    app.add_flag("--verbose", session.verbose, "Also print the developer's diagnostic lines on standard error");
 
     AddRenderCommand(app, table);
     AddListCommands(app, table);
@@ -113,6 +114,7 @@ int RunCli(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return static_cast<int>(Fail(ExitCode::UsageError, UsageMessage(app, error)));
     }
+    session.RouteDiagnostics();
     if (!table.selected) return static_cast<int>(Fail(ExitCode::UsageError, "no command given (see 'xolDudi-cli --help')"));
     try {
         return static_cast<int>(table.selected());

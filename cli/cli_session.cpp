@@ -1,6 +1,9 @@
 #include "cli/cli_session.h"
 
+#include "core/logger.h"
 #include "core/paths.h"
+#include "library/store.h"
+#include "services/translations.h"
 #include "core/service_table.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -26,7 +29,19 @@ std::vector<ToastLine> CollectingToastSink::Take() {
 
 CliSession::CliSession() : toasts_(std::make_shared<CollectingToastSink>()) { RegisterToastSink(toasts_); }
 
-CliSession::~CliSession() { RegisterToastSink(nullptr); }
+CliSession::~CliSession() {
+    RegisterToastSink(nullptr);
+    RedirectDiagnostics({});
+}
+
+void CliSession::RouteDiagnostics() {
+    if (verbose) return; // --verbose: standard error, as the desktop program does
+    // Developer lines go to log.txt of the data folder once it is known, never to the terminal.
+    RedirectDiagnostics([](std::u16string_view line) {
+        const auto& logPath = DataPaths().logPath;
+        if (!logPath.empty()) AppendLogLine(logPath, line);
+    });
+}
 
 bool CliSession::StartData() {
     if (dataStarted_) return true;
@@ -56,6 +71,24 @@ bool CliSession::StartData() {
 bool CliSession::StartMessages() {
     if (messagesStarted_) return true;
     if (!StartData()) return false;
+    // Services 1 and 2 of the table, in the desktop program's order.
+    auto translations = std::make_shared<Translations>();
+    Services().translations = translations;
+    Services().options = std::make_shared<::store>(DataPaths().settingsPath);
+    const auto languages = translations->LoadLanguageList();
+    Translations::RegisterAsTranslator(translations);
+    // --lang holds for this run only; without it the desktop program's "lng" setting decides.
+    // No settings are registered with the translations, so switching stores nothing.
+    if (!languageOption.empty()) {
+        if (!translations->SetLanguage(FromUtf8(languageOption))) {
+            std::string known;
+            for (const auto& language : languages) known += (known.empty() ? "" : ", ") + language.code;
+            Fail(ExitCode::UsageError, "unknown language '" + languageOption + "' (choose " + known + ")");
+            return false;
+        }
+    } else if (!translations->SetLanguage(Services().options->get<std::u16string>("lng", u"en-US", true))) {
+        (void)translations->SetLanguage(u"en-US");
+    }
     messagesStarted_ = true;
     return true;
 }

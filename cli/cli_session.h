@@ -42,6 +42,10 @@ public:
 
     std::string dataDirOption;  // --data-dir
     std::string languageOption; // --lang
+    bool verbose = false;       // --verbose
+
+    // Sends the developer's diagnostic lines to log.txt (standard error with --verbose).
+    void RouteDiagnostics();
 
     // The data folder and its paths (--data-dir, else XOLDUDI_DATA_DIR, else the desktop
     // program's), created when missing. Reports its own error line; false stops the command.
