@@ -1,27 +1,77 @@
-// Entry point of xolImage: request validation and the fixed loader order.
-// The loaders and the writer arrive with the engine itself; until then no source decodes.
+// Entry point of xolImage: request validation, the fixed loader order and the three C exports.
+// Nothing is thrown across this boundary: every loader failure is swallowed here.
 #include "engine_api/xol_engine.h"
+
+#include "flac_loader.h"
+#include "loader_state.h"
+#include "magick_setup.h"
+#include "module_resource_loader.h"
+#include "raster_loader.h"
+#include "shell_icon_loader.h"
+#include "svg_loader.h"
+#include "text_path.h"
 
 #include <sys/stat.h>
 
-
 namespace {
 
-std::string PathToNative(const std::u16string& path) {
-    std::string out;
-    out.reserve(path.size());
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        char32_t c = path[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (path[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) { out += static_cast<char>(0xC0 | (c >> 6)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-        else if (c < 0x10000) { out += static_cast<char>(0xE0 | (c >> 12)); out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-        else { out += static_cast<char>(0xF0 | (c >> 18)); out += static_cast<char>(0x80 | ((c >> 12) & 0x3F)); out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); out += static_cast<char>(0x80 | (c & 0x3F)); }
+using namespace xol::engine;
+
+using Loader = void (*)(LoaderState&, const EngineSource&, EngineOutput&);
+
+bool Decoded(const EngineOutput& output) { return output.sourceWidth > 0 && output.sourceHeight > 0; }
+
+// A loader that fails (a decoding error, an invalid background, an encoder error) lets the next
+// one try; the writer may already have recorded the source size, which ends the search.
+void RunLoader(Loader loader, LoaderState& state, const EngineSource& source, EngineOutput& output) {
+    try {
+        loader(state, source, output);
+    } catch (...) {
+        state.Reset();
     }
-    return out;
+}
+
+// The result fields describe this call only, also when the caller reuses its record.
+void ClearResults(EngineOutput& output) {
+    output.status = 2;
+    output.sourceWidth = output.sourceHeight = 0;
+    output.outputWidth = output.outputHeight = 0;
+    output.outData.clear();
+    output.outDataSize = 0;
+}
+
+bool Process(const EngineSource& source, EngineOutput& output) {
+    std::string path;
+    if (!source.path.empty()) {
+        const auto utf8 = PathToUtf8(source.path);
+        struct stat info {};
+        if (!utf8 || ::stat(utf8->c_str(), &info) != 0) {
+            output.status = 2;
+            output.message = u"fileNotFound";
+            return false;
+        }
+        path = *utf8;
+    } else if (source.data.empty()) {
+        output.status = 2;
+        output.message = u"noSourceFound";
+        return false;
+    }
+    EnsureImageLibrary();
+    ClearResults(output);
+
+    LoaderState state;
+    for (const Loader loader : {&LoadSvgDocument, &LoadFlacCover, &LoadRaster, &LoadShellIcon}) {
+        RunLoader(loader, state, source, output);
+        if (Decoded(output)) return true;
+    }
+    if (!path.empty()) {
+        try {
+            RunModuleResourceStep(state, path, output);
+        } catch (...) {
+            return false;
+        }
+    }
+    return Decoded(output);
 }
 
 } // namespace
@@ -29,23 +79,7 @@ std::string PathToNative(const std::u16string& path) {
 extern "C" bool ProcessXol(EngineSource** sourceHandle, EngineOutput** outputHandle) {
     if (!sourceHandle || !*sourceHandle || !outputHandle || !*outputHandle) return false;
     try {
-        EngineSource& source = **sourceHandle;
-        EngineOutput& output = **outputHandle;
-        if (!source.path.empty()) {
-            struct stat info {};
-            if (::stat(PathToNative(source.path).c_str(), &info) != 0) {
-                output.status = 2;
-                output.message = u"fileNotFound";
-                return false;
-            }
-        } else if (source.data.empty()) {
-            output.status = 2;
-            output.message = u"noSourceFound";
-            return false;
-        }
-        output.status = 2;
-        output.message = u"anErrorOccurred";
-        return output.sourceWidth > 0 && output.sourceHeight > 0;
+        return Process(**sourceHandle, **outputHandle);
     } catch (...) {
         return false;
     }
@@ -56,6 +90,9 @@ extern "C" std::uint32_t Plus(const std::uint32_t* a, const std::uint32_t* b) {
 }
 
 extern "C" std::u16string* String(std::u16string* text) {
-    if (text) *text = u"\u2665 XOL\u2022IMAGE \u2665";
+    try {
+        if (text) *text = u"\u2665 XOL\u2022IMAGE \u2665";
+    } catch (...) {
+    }
     return text;
 }

@@ -1,0 +1,73 @@
+// The engine's policy lives in "xolImage/policy.xml" next to libxolImage (in the build tree and
+// after install alike). A load-time constructor finds it through dladdr and prepends its folder to
+// MAGICK_CONFIGURE_PATH, before any code can initialise the image library, so the engine's
+// coder allow-list and resource limits are the ones in force.
+#include "magick_setup.h"
+
+#include "loader_state.h"
+
+#include <Magick++.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace xol::engine {
+namespace {
+
+std::string& PolicyFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void PointImageLibraryAtEnginePolicy() noexcept {
+    try {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&PointImageLibraryAtEnginePolicy), &info) == 0 || !info.dli_fname) return;
+        std::error_code error;
+        const auto library = std::filesystem::canonical(info.dli_fname, error);
+        if (error) return;
+        const auto folder = library.parent_path() / "xolImage";
+        if (!std::filesystem::is_regular_file(folder / "policy.xml", error)) return;
+        std::string value = folder.string();
+        if (const char* existing = std::getenv("MAGICK_CONFIGURE_PATH"); existing && *existing) {
+            const std::string current = existing;
+            if (current == value || current.starts_with(value + ":")) {
+                PolicyFolder() = value;
+                return;
+            }
+            value += ":" + current;
+        }
+        // Runs while the library is being loaded, before any thread of ours exists.
+        ::setenv("MAGICK_CONFIGURE_PATH", value.c_str(), 1);
+        PolicyFolder() = folder.string();
+    } catch (...) {
+        // Without the policy the system's own limits apply; the engine still works for small pictures.
+    }
+}
+
+__attribute__((constructor)) void OnEngineLoad() { PointImageLibraryAtEnginePolicy(); }
+
+} // namespace
+
+void EnsureImageLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        // The worker pool already runs one call per core; the library's own threads on top of that
+        // only compete for the same cores (measured in bench/engine_bench).
+        if (std::getenv("MAGICK_THREAD_LIMIT") == nullptr) Magick::ResourceLimits::thread(1);
+    });
+}
+
+std::string EnginePolicyFolder() { return PolicyFolder(); }
+
+Picture NewPicture() {
+    auto picture = std::make_unique<Magick::Image>();
+    picture->quiet(true);
+    return picture;
+}
+
+} // namespace xol::engine

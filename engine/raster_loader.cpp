@@ -1,0 +1,113 @@
+// Every raster format the image library decodes (restricted to the coders the engine's policy
+// allows). From an icon file the frame of the greatest channel depth is taken, and among equal
+// depths the first one larger in both sides than the one chosen so far.
+#include "raster_loader.h"
+
+#include "source_bytes.h"
+#include "text_path.h"
+#include "writer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <list>
+#include <stdexcept>
+
+namespace xol::engine {
+namespace {
+
+bool IsIconFormat(const std::string& name) { return name == "ICO" || name == "ICON"; }
+
+// An icon directory: reserved 0, type 1, at least one entry. The image library does not recognise
+// these bytes by their content, so in-memory icons are named explicitly.
+bool LooksLikeIcon(const std::string& bytes) {
+    return bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 1 && bytes[3] == 0 &&
+           (bytes[4] != 0 || bytes[5] != 0);
+}
+
+Picture ChooseIconFrame(std::list<Magick::Image>& frames) {
+    const Magick::Image* best = nullptr;
+    std::size_t bestDepth = 0, bestWidth = 0, bestHeight = 0;
+    for (const Magick::Image& frame : frames) {
+        const std::size_t depth = frame.depth(), width = frame.columns(), height = frame.rows();
+        if (depth > bestDepth || (depth == bestDepth && width > bestWidth && height > bestHeight)) {
+            best = &frame;
+            bestDepth = depth;
+            bestWidth = width;
+            bestHeight = height;
+        }
+    }
+    if (!best) return nullptr;
+    // The chosen frame is re-encoded alone and read back as a fresh single picture.
+    Magick::Image frame(*best);
+    Magick::Blob blob;
+    frame.write(&blob, "ICO");
+    auto picture = NewPicture();
+    picture->magick("ICO");
+    picture->read(blob);
+    return picture;
+}
+
+Magick::ReadOptions QuietOptions() {
+    Magick::ReadOptions options;
+    options.quiet(true);
+    return options;
+}
+
+Picture IconFromMemory(const std::string& bytes) {
+    std::list<Magick::Image> frames;
+    auto options = QuietOptions();
+    MagickCore::CopyMagickString(options.imageInfo()->magick, "ICO", MagickPathExtent);
+    Magick::readImages(&frames, Magick::Blob(bytes.data(), bytes.size()), options);
+    return ChooseIconFrame(frames);
+}
+
+std::string FileHead(const std::string& path, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(count, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(count));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return head;
+}
+
+[[nodiscard]] std::string WholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("icon file unreadable");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Icon files are recognised by their directory header: the image library reports a frame that
+// holds a PNG under the name "PNG", so its own format name does not tell an icon reliably.
+Picture FromFile(const std::string& path) {
+    if (LooksLikeIcon(FileHead(path, 6))) return IconFromMemory(WholeFile(path));
+    auto picture = NewPicture();
+    picture->subRange(1); // the first frame of a multi-frame file is enough
+    picture->read(path);
+    if (IsIconFormat(picture->magick())) return IconFromMemory(WholeFile(path));
+    return picture;
+}
+
+Picture FromMemory(const std::string& bytes) {
+    if (LooksLikeIcon(bytes)) return IconFromMemory(bytes);
+    auto picture = NewPicture();
+    picture->subRange(1);
+    picture->read(Magick::Blob(bytes.data(), bytes.size()));
+    return picture;
+}
+
+} // namespace
+
+void LoadRaster(LoaderState& state, const EngineSource& source, EngineOutput& output) {
+    Picture picture;
+    if (!source.path.empty()) {
+        const auto path = PathToUtf8(source.path);
+        if (!path) return;
+        picture = FromFile(*path);
+    } else if (const auto bytes = InMemorySourceBytes(source); bytes && !bytes->empty()) {
+        picture = FromMemory(*bytes);
+    } else {
+        return;
+    }
+    WritePicture(state, std::move(picture), output);
+}
+
+} // namespace xol::engine

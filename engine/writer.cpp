@@ -1,0 +1,214 @@
+// Writer steps, in order: encoder choice, target adjustment, source size, normalisation,
+// crop or pad, final resize, background, output size, destination, ICO frames, state reset.
+#include "writer.h"
+
+#include "avif_encoder.h"
+#include "base64.h"
+#include "colour_text.h"
+#include "fitting.h"
+#include "output_file.h"
+#include "text_path.h"
+
+#include <algorithm>
+#include <list>
+#include <string_view>
+
+namespace xol::engine {
+namespace {
+
+constexpr unsigned kQuality = 99;
+constexpr std::uint32_t kMaxSide = 32768; // the image library's side limit in the engine's policy
+
+struct ResetOnExit {
+    LoaderState& state;
+    ~ResetOnExit() { state.Reset(); }
+};
+
+// Step 2. Returns the encoder name the picture must get, empty to keep its own.
+std::string_view ChooseEncoder(std::uint8_t format, std::string_view current) {
+    struct Rule {
+        EngineFormat format;
+        std::string_view compared, set;
+    };
+    static constexpr Rule kRules[] = {
+        {EngineFormat::PNG, "PNG", "PNG"},    {EngineFormat::AVIF, "AVIF", "AVIF"}, {EngineFormat::TIFF, "TIFF", "TIFF"},
+        {EngineFormat::GIF, "GIF", "GIF"},    {EngineFormat::BMP, "BMP", "BMP3"},   {EngineFormat::JPEG, "JPG", "JPG"},
+        {EngineFormat::TGA, "TGA", "TGA"},    {EngineFormat::WEBP, "WEBP", "WEBP"},
+    };
+    for (const Rule& rule : kRules)
+        if (static_cast<std::uint8_t>(rule.format) == format) return current == rule.compared ? std::string_view{} : rule.set;
+    return {};
+}
+
+void SetFailure(EngineOutput& output, std::u16string message) {
+    output.status = 2;
+    output.message = std::move(message);
+}
+
+std::u16string ErrorText(const std::string& failure) {
+    std::u16string text = u"Error : ";
+    for (unsigned char c : failure) text += static_cast<char16_t>(c); // the failure texts are ASCII
+    return text;
+}
+
+void Normalise(Magick::Image& picture) {
+    picture.strip();
+    picture.depth(8);
+    picture.quality(kQuality);
+    picture.borderColor(Magick::Color("transparent"));
+    picture.backgroundColor(Magick::Color("transparent"));
+    picture.interlaceType(Magick::LineInterlace);
+}
+
+// Pads to the target aspect. With fitMode 2 a canvas that would pass the side limit is avoided by
+// shrinking the picture first: the final resize makes the same picture at the target size.
+void Pad(Magick::Image& picture, const EngineOutput& output) {
+    auto plan = PlanPad(static_cast<std::uint16_t>(picture.columns()), static_cast<std::uint16_t>(picture.rows()),
+                        output.targetWidth, output.targetHeight);
+    const std::uint32_t largest = std::max(plan.width, plan.height);
+    if (output.fitMode == 2 && largest > kMaxSide) {
+        const double scale = static_cast<double>(kMaxSide) / largest;
+        Magick::Geometry smaller(std::max<std::size_t>(1, static_cast<std::size_t>(picture.columns() * scale)),
+                                 std::max<std::size_t>(1, static_cast<std::size_t>(picture.rows() * scale)));
+        smaller.aspect(true);
+        picture.resize(smaller);
+        plan = PlanPad(static_cast<std::uint16_t>(picture.columns()), static_cast<std::uint16_t>(picture.rows()),
+                       output.targetWidth, output.targetHeight);
+    }
+    if (plan.border > 0 || plan.borderTop > 0) picture.border(Magick::Geometry(plan.border, plan.borderTop));
+}
+
+void Crop(Magick::Image& picture, const EngineOutput& output) {
+    const auto plan = PlanCrop(static_cast<std::uint16_t>(picture.columns()), static_cast<std::uint16_t>(picture.rows()),
+                               output.targetWidth, output.targetHeight);
+    picture.crop(Magick::Geometry(plan.width, plan.height, plan.x, plan.y));
+    picture.page(Magick::Geometry(0, 0, 0, 0)); // the crop leaves its offset as a virtual canvas
+}
+
+void Fit(Magick::Image& picture, EngineOutput& output) {
+    if (output.fitMode != 1 && output.fitMode != 2) return;
+    if (output.sourceWidth == output.targetWidth && output.sourceHeight == output.targetHeight) return;
+    if (output.targetWidth == 0 || output.targetHeight == 0) throw std::invalid_argument("empty target");
+    if (output.cropToFit) Crop(picture, output);
+    else Pad(picture, output);
+    if (output.fitMode == 2) {
+        Magick::Geometry exact(output.targetWidth, output.targetHeight);
+        exact.aspect(true);
+        picture.resize(exact);
+    }
+}
+
+void LayOnBackground(Magick::Image& picture, const std::string& background) {
+    if (IsClearBackground(background)) return;
+    const Magick::Color colour(LibraryColourText(background));
+    const Magick::Image canvas(Magick::Geometry(picture.columns(), picture.rows()), colour);
+    // The background goes under the picture ("destination over"), so the picture keeps its
+    // encoder and the settings of the normalisation.
+    picture.composite(canvas, 0, 0, Magick::DstOverCompositeOp);
+}
+
+// Step 10: the picture at every table size it covers, smallest first, as one ICO file.
+Magick::Blob EncodeIco(const Magick::Image& picture, EngineOutput& output) {
+    std::list<Magick::Image> frames;
+    for (const std::uint16_t size : kIcoSizes) {
+        if (picture.columns() < size || picture.rows() < size) continue;
+        Magick::Image frame(picture);
+        frame.quality(kQuality);
+        frame.magick("ICO");
+        frame.resize(Magick::Geometry(size, size));
+        if (frame.columns() > output.outputWidth && frame.rows() > output.outputHeight) {
+            output.outputWidth = static_cast<std::uint16_t>(frame.columns());
+            output.outputHeight = static_cast<std::uint16_t>(frame.rows());
+        }
+        frames.push_back(std::move(frame));
+    }
+    if (frames.empty()) throw std::runtime_error("picture smaller than the smallest icon frame");
+    Magick::Blob blob;
+    Magick::writeImages(frames.begin(), frames.end(), &blob, true);
+    return blob;
+}
+
+std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
+    if (ico) {
+        const Magick::Blob blob = EncodeIco(picture, output);
+        return std::string(static_cast<const char*>(blob.data()), blob.length());
+    }
+    if (avif) return EncodeAvif(picture, kQuality);
+    Magick::Blob blob;
+    picture.write(&blob);
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
+    if (output.toMemory) {
+        std::string bytes = Encode(picture, avif, ico, output);
+        output.outData = output.asBase64 ? EncodeBase64(bytes) : std::move(bytes);
+        output.outDataSize = static_cast<std::uint32_t>(output.outData.size());
+        output.status = 0;
+        return;
+    }
+    if (output.outPath.empty()) {
+        SetFailure(output, u"noOutPathFound");
+        return;
+    }
+    const auto path = PathToUtf8(output.outPath);
+    if (!path) {
+        output.outputWidth = output.outputHeight = 0;
+        SetFailure(output, ErrorText(kCannotOpenText));
+        return;
+    }
+    const std::string bytes = Encode(picture, avif, ico, output);
+    if (const auto failure = WriteOutputFile(*path, bytes)) {
+        output.outputWidth = output.outputHeight = 0; // nothing was written: do not look like success
+        SetFailure(output, ErrorText(*failure));
+        return;
+    }
+    output.status = 0;
+}
+
+} // namespace
+
+void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
+    ResetOnExit reset{state};
+    if (!owned || owned->columns() == 0 || owned->rows() == 0) {
+        SetFailure(output, u"anErrorOccurred");
+        return;
+    }
+    Magick::Image& picture = *owned;
+    picture.quiet(true);
+
+    const bool ico = output.format == static_cast<std::uint8_t>(EngineFormat::ICO);
+    const bool avif = output.format == static_cast<std::uint8_t>(EngineFormat::AVIF);
+    if (!avif) {
+        if (const auto encoder = ChooseEncoder(output.format, picture.magick()); !encoder.empty())
+            picture.magick(std::string(encoder));
+    }
+
+    if (ico) {
+        output.targetWidth = output.targetHeight = 256;
+    } else if (output.format == static_cast<std::uint8_t>(EngineFormat::WEBP)) {
+        const auto target = WebpTarget(output.targetWidth, output.targetHeight);
+        output.targetWidth = static_cast<std::uint16_t>(target.width);
+        output.targetHeight = static_cast<std::uint16_t>(target.height);
+    }
+
+    output.sourceWidth = static_cast<std::uint16_t>(picture.columns());
+    output.sourceHeight = static_cast<std::uint16_t>(picture.rows());
+
+    Normalise(picture);
+    Fit(picture, output);
+    LayOnBackground(picture, output.background);
+
+    if (!ico) {
+        output.outputWidth = static_cast<std::uint16_t>(picture.columns());
+        output.outputHeight = static_cast<std::uint16_t>(picture.rows());
+    }
+    try {
+        Deliver(picture, avif, ico, output);
+    } catch (...) {
+        output.outputWidth = output.outputHeight = 0; // an encoder failure leaves no output behind
+        throw;
+    }
+}
+
+} // namespace xol::engine

@@ -1,0 +1,21 @@
+// The output writer: takes the picture a loader produced and the caller's EngineOutput, fits the
+// picture into the target canvas and encodes it into a file or into memory.
+#pragma once
+
+#include "engine_api/xol_engine.h"
+#include "loader_state.h"
+
+#include <array>
+#include <cstdint>
+
+namespace xol::engine {
+
+// Square frame sizes of an ICO output, smallest first.
+inline constexpr std::array<std::uint16_t, 17> kIcoSizes{8, 10, 14, 16, 20, 22, 24, 32, 40, 48, 64, 72, 80, 96, 128, 192, 256};
+
+// Consumes the picture and resets the state on every path. Throws for an invalid background
+// colour and for image-library failures (the caller treats that as a failed loader); a file
+// that cannot be written is reported in the output record instead.
+void WritePicture(LoaderState& state, Picture picture, EngineOutput& output);
+
+} // namespace xol::engine

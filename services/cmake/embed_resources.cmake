@@ -1,0 +1,23 @@
+# Writes a C++ source that holds every given resource file as a byte array, addressed by
+# its file name without extension ("en-US", "lng", "S0"). Run with cmake -P:
+#   -DOUTPUT=<file.cpp> -DINPUTS=<a.json;b.json;...>
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
+set(body "// Generated at build time from the files in resources/. Do not edit.\n")
+string(APPEND body "#include \"services/embedded_resources.h\"\n\n#include <array>\n\nnamespace xol {\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name "${input}" NAME_WE)
+  file(READ "${input}" hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "constexpr char kData${index}[] = {${bytes} '\\0'};\n")
+  string(APPEND table "    EmbeddedResource{\"${name}\", std::string_view(kData${index}, ${size})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "constexpr std::array<EmbeddedResource, ${index}> kResources{{\n${table}}};\n} // namespace\n\n")
+string(APPEND body "std::span<const EmbeddedResource> EmbeddedResources() { return kResources; }\n\n} // namespace xol\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,76 @@
+// The translations and styles service (service 1 of the table): the dictionary of the current
+// language (message key → text), the dictionary of the current style (style key → Style),
+// the language list and the language switch. One instance lives in xol::Services().translations;
+// lookups are safe from any thread, switching happens on the UI thread.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// A style resource: named properties ("background", "foreground", "qss", ...) as texts.
+struct Style {
+    std::map<std::string, std::string, std::less<>> properties;
+    [[nodiscard]] bool empty() const { return properties.empty(); }
+    // The property's text, or empty.
+    [[nodiscard]] std::string Get(std::string_view name) const;
+};
+
+struct LanguageEntry {
+    std::string code;           // "en-US"
+    std::u16string displayName; // "English (United States)"
+};
+
+class Translations {
+public:
+    Translations() = default; // both dictionaries empty
+
+    // The language list, sorted by display name (UTF-16 code-unit order); entries whose
+    // display name is not a text are skipped.
+    [[nodiscard]] static std::vector<LanguageEntry> LanguageList();
+    // Fills knownLanguageCodes from the language list, in its sorted order, and returns it.
+    std::vector<LanguageEntry> LoadLanguageList();
+    void SetKnownLanguageCodes(std::vector<std::string> codes);
+    [[nodiscard]] std::vector<std::string> knownLanguageCodes() const;
+    [[nodiscard]] static const std::vector<std::string>& knownStyleNames(); // "S0", "S1"
+
+    // Switches the language when the code has 5 characters and is known; stores it as "lng"
+    // in the registered settings (save soon). Anything else changes nothing. True when switched.
+    bool SetLanguage(std::u16string_view code);
+    // The code of the dictionary now loaded (empty before the first switch).
+    [[nodiscard]] std::string CurrentLanguageCode() const;
+
+    // The text of a message key; an absent key logs "Key {} not found in currentLanguage."
+    // and answers the key itself.
+    [[nodiscard]] std::u16string Translate(std::string_view key) const;
+    // The bound-text converter: no key → "keyNotFound"; a present key → its text; an absent
+    // key → the same ERROR line and no text.
+    [[nodiscard]] std::optional<std::u16string> GetUiSms(std::optional<std::string_view> key) const;
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+
+    // Loads a style dictionary ("S0") into currentStyle; false when there is no such style.
+    bool LoadStyle(std::string_view styleName);
+    // No key → nothing; a present key → its Style; an absent key logs
+    // "Key {} not found in currentStyle." and answers an empty Style.
+    [[nodiscard]] std::optional<Style> GetStyle(std::optional<std::string_view> key) const;
+
+    // Registers this service as the translator of the modules below (xol::TranslateKey).
+    // The registration holds a weak reference; it answers the key once the service is gone.
+    static void RegisterAsTranslator(const std::shared_ptr<Translations>& self);
+
+    // Reads a language dictionary from the embedded resources (tests compare languages).
+    [[nodiscard]] static std::optional<std::unordered_map<std::string, std::u16string>> ReadLanguage(std::string_view code);
+
+private:
+    mutable std::shared_mutex mutex_;
+    std::unordered_map<std::string, std::u16string> currentLanguage_;
+    std::unordered_map<std::string, Style> currentStyle_;
+    std::vector<std::string> knownLanguageCodes_;
+    std::string currentCode_;
+};
