@@ -1,0 +1,63 @@
+// generate: the generation job over a group of the library (every template, or only the listed
+// paths) or over an icon-set file, with a progress bar on a terminal and a summary or JSON.
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/icon_set.h"
+#include "cli/source_file.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+namespace xol::cli {
+
+namespace {
+
+struct GenerateOptions {
+    std::vector<std::string> arguments; // GROUP SOURCE OUTDIR, or SOURCE OUTDIR with --set
+    std::string setFile;
+    std::vector<std::string> only;
+    bool json = false;
+};
+
+ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
+    const bool fromSet = !options.setFile.empty();
+    if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with --set");
+    if (options.arguments.size() != (fromSet ? 2u : 3u))
+        return Fail(ExitCode::UsageError, fromSet ? "generate --set needs SOURCE and OUTDIR"
+                                                  : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json)");
+    const std::string& source = options.arguments[fromSet ? 0 : 1];
+    if (auto why = CheckReadableFile(source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
+    if (fromSet) {
+        const IconSet set = ReadIconSet(options.setFile);
+        if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
+        for (const auto& warning : set.warnings) Warn(warning);
+    }
+    if (!session.StartGeneration()) return ExitCode::WorkFailed;
+    return Fail(ExitCode::WorkFailed, "generation is not part of this build yet");
+}
+
+} // namespace
+
+void AddGenerateCommand(CLI::App& app, CommandTable& table) {
+    auto options = std::make_shared<GenerateOptions>();
+    CLI::App* command = app.add_subcommand("generate", "Generate every template of a group, or of an icon set, from SOURCE");
+    command->add_option("GROUP SOURCE OUTDIR", options->arguments,
+                        "GROUP (name or xolId), the source picture and the output folder; with --set: SOURCE OUTDIR")
+        ->required()
+        ->expected(2, 3);
+    command->add_option("--set", options->setFile,
+                        "Generate the templates listed in an icon-set JSON file instead of a library group")
+        ->option_text("SET.json");
+    command->add_option("--only", options->only, "Only this template or folder (GROUP/FOLDER/.../NAME); repeatable")
+        ->option_text("PATH")
+        ->take_all();
+    command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
+    command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for an icon set.\n"
+                    "Icon set: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
+                    "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)}.");
+    command->callback(
+        [options, &table] { table.selected = [options, &table] { return RunGenerate(*options, table.session); }; });
+}
+
+} // namespace xol::cli
