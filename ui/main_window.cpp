@@ -302,6 +302,10 @@ void MainWindow::ExportAll() {
 }
 
 void MainWindow::Import() {
+    if (!Shell().exchangeAvailable()) {
+        ErrorToast();
+        return;
+    }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
     Platform().PickOpenFile(xol::kExportBaseName, [self](PickedPath file) {

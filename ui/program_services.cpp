@@ -7,6 +7,7 @@
 #include "services/statistics.h"
 #include "services/translations.h"
 #include "generation/process.h"
+#include "ui/exchange_binding.h"
 #include "ui/generation_binding.h"
 #include "library/library_database.h"
 #include "library/store.h"
@@ -31,7 +32,7 @@ void CreateProgramServices() {
                                                            xol::LibraryPassphrase(table.options.get()));
         table.database->createSchema(); // a failure is logged; later uses fail softly
     }
-    // saveLoad (5) is created here once the export and import job is part of the program.
+    CreateExchangeJob();
 }
 
 void StartStatistics() {

@@ -8,6 +8,7 @@
 #include "services/settings_catalogue.h"
 #include "services/translations.h"
 #include "services/update_check.h"
+#include "ui/exchange_binding.h"
 #include "ui/shell_services.h"
 
 namespace XOL_DUDI {
@@ -75,6 +76,7 @@ void BindProgramServices(ShellServices& s) {
         const auto png = xol::ApplicationIconPng(side > 48);
         return png ? std::vector<std::uint8_t>(png->begin(), png->end()) : std::vector<std::uint8_t>{};
     };
+    BindExchange(s);
     s.webServiceBase = [] {
         const auto settings = xol::CurrentSettings();
         return xol::ResolveServiceConfig(settings.get()).webServiceBase;
