@@ -37,6 +37,7 @@ int main(int argc, char* argv[]) {
     xol::CoreStartPaths();
     XOL_DUDI::CreateProgramServices();
     xol::CoreStartRandom();
+    XOL_DUDI::StartStatistics();
     xol::CoreStartPool();
 
     XOL_DUDI::ApplyDarkTheme(app);

@@ -80,12 +80,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform(
     auto* rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
     viewHost_ = root;
-    mainView_ = Placeholder(root);
-    mainView_->setMouseTracking(true);
-    rootLayout->addWidget(mainView_);
     setCentralWidget(root);
 
     BuildMenus();
+    mainView_ = Placeholder(root);
+    mainView_->setMouseTracking(true);
+    rootLayout->addWidget(mainView_);
     RestorePlacement();
     setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
@@ -302,6 +302,10 @@ void MainWindow::ExportAll() {
 }
 
 void MainWindow::Import() {
+    if (!Shell().exchangeAvailable()) {
+        ErrorToast();
+        return;
+    }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
     Platform().PickOpenFile(xol::kExportBaseName, [self](PickedPath file) {
