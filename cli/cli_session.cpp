@@ -1,7 +1,9 @@
 #include "cli/cli_session.h"
 
+#include "core/core_start.h"
 #include "core/logger.h"
 #include "core/paths.h"
+#include "generation/process.h"
 #include "library/store.h"
 #include "services/translations.h"
 #include "core/service_table.h"
@@ -102,7 +104,10 @@ bool CliSession::StartLibrary() {
 
 bool CliSession::StartGeneration() {
     if (generationStarted_) return true;
-    if (!StartLibrary()) return false;
+    if (!StartMessages()) return false;
+    if (!Services().generation) Services().generation = std::make_shared<process_>();
+    CoreStartRandom();
+    CoreStartPool();
     generationStarted_ = true;
     return true;
 }

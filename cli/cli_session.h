@@ -54,7 +54,8 @@ public:
     [[nodiscard]] bool StartMessages();
     // Everything above plus the library database, the export/import job and the identifiers.
     [[nodiscard]] bool StartLibrary();
-    // Everything above plus the generation job and the worker pool.
+    // Data folder, settings, translations, the generation job and the worker pool (the library
+    // stays closed: an icon set does not need it).
     [[nodiscard]] bool StartGeneration();
 
     // The text of a message key in the chosen language (the key itself before StartMessages).

@@ -2,7 +2,9 @@
 // paths) or over an icon-set file, with a progress bar on a terminal and a summary or JSON.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/generation_run.h"
 #include "cli/icon_set.h"
+#include "generation/generation_item.h"
 #include "cli/source_file.h"
 
 #include <CLI/CLI.hpp>
@@ -20,6 +22,14 @@ struct GenerateOptions {
     bool json = false;
 };
 
+// GROUP with every template ticked, or only those below the --only paths.
+ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, GenerationRequest request) {
+    (void)options;
+    (void)request;
+    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    return Fail(ExitCode::WorkFailed, "the template library is not part of this build yet");
+}
+
 ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     const bool fromSet = !options.setFile.empty();
     if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with --set");
@@ -28,13 +38,23 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
                                                   : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json)");
     const std::string& source = options.arguments[fromSet ? 0 : 1];
     if (auto why = CheckReadableFile(source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
+    GenerationRequest request;
+    request.source = source;
+    request.outputFolder = options.arguments.back();
+    request.json = options.json;
     if (fromSet) {
-        const IconSet set = ReadIconSet(options.setFile);
+        IconSet set = ReadIconSet(options.setFile);
         if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
         for (const auto& warning : set.warnings) Warn(warning);
+        for (auto& entry : set.entries) {
+            request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
+                                                   entry.width, entry.height, entry.resizeMode, entry.outSideMode});
+        }
+        // The library stays closed: an icon set needs only the job and the engine.
+        if (!session.StartGeneration()) return ExitCode::UsageError;
+        return RunGeneration(session, std::move(request));
     }
-    if (!session.StartGeneration()) return ExitCode::WorkFailed;
-    return Fail(ExitCode::WorkFailed, "generation is not part of this build yet");
+    return GenerateGroup(options, session, std::move(request));
 }
 
 } // namespace
