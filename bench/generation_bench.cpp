@@ -29,6 +29,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,19 +83,43 @@ struct Measure {
     int status = -1;
 };
 
+// This process's environment without the engine's own image-library policy folder: loading the
+// engine prepends ".../xolImage" to MAGICK_CONFIGURE_PATH, and the peer's tools must not see it.
+std::vector<std::string> PeerEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        const std::string key = "MAGICK_CONFIGURE_PATH=";
+        if (entry.rfind(key, 0) == 0) {
+            std::string kept, part;
+            std::istringstream parts(entry.substr(key.size()));
+            while (std::getline(parts, part, ':'))
+                if (!part.empty() && fs::path(part).filename() != "xolImage") kept += (kept.empty() ? "" : ":") + part;
+            if (kept.empty()) continue;
+            entry = key + kept;
+        }
+        env.push_back(std::move(entry));
+    }
+    return env;
+}
+
 // Runs argv as a child process; wall time, and the largest resident set of the child or any
 // process it waited for.
 Measure Spawn(const std::vector<std::string>& args, bool quiet) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const auto environment = PeerEnvironment();
+    std::vector<char*> envp;
+    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (quiet) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     Measure m;
     const auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return m;
     }

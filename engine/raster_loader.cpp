@@ -7,7 +7,10 @@
 #include "text_path.h"
 #include "writer.h"
 
+#include <algorithm>
+#include <fstream>
 #include <list>
+#include <stdexcept>
 
 namespace xol::engine {
 namespace {
@@ -50,29 +53,44 @@ Magick::ReadOptions QuietOptions() {
     return options;
 }
 
-Picture FromFile(const std::string& path) {
-    auto picture = NewPicture();
-    picture->subRange(1); // the first frame of a multi-frame file is enough
-    picture->read(path);
-    if (!IsIconFormat(picture->magick())) return picture;
+Picture IconFromMemory(const std::string& bytes) {
     std::list<Magick::Image> frames;
     auto options = QuietOptions();
-    Magick::readImages(&frames, path.substr(0, 4095), options);
+    MagickCore::CopyMagickString(options.imageInfo()->magick, "ICO", MagickPathExtent);
+    Magick::readImages(&frames, Magick::Blob(bytes.data(), bytes.size()), options);
     return ChooseIconFrame(frames);
 }
 
+std::string FileHead(const std::string& path, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(count, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(count));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return head;
+}
+
+[[nodiscard]] std::string WholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("icon file unreadable");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Icon files are recognised by their directory header: the image library reports a frame that
+// holds a PNG under the name "PNG", so its own format name does not tell an icon reliably.
+Picture FromFile(const std::string& path) {
+    if (LooksLikeIcon(FileHead(path, 6))) return IconFromMemory(WholeFile(path));
+    auto picture = NewPicture();
+    picture->subRange(1); // the first frame of a multi-frame file is enough
+    picture->read(path);
+    if (IsIconFormat(picture->magick())) return IconFromMemory(WholeFile(path));
+    return picture;
+}
+
 Picture FromMemory(const std::string& bytes) {
-    const Magick::Blob blob(bytes.data(), bytes.size());
-    if (LooksLikeIcon(bytes)) {
-        std::list<Magick::Image> frames;
-        auto options = QuietOptions();
-        MagickCore::CopyMagickString(options.imageInfo()->magick, "ICO", MagickPathExtent);
-        Magick::readImages(&frames, blob, options);
-        return ChooseIconFrame(frames);
-    }
+    if (LooksLikeIcon(bytes)) return IconFromMemory(bytes);
     auto picture = NewPicture();
     picture->subRange(1);
-    picture->read(blob);
+    picture->read(Magick::Blob(bytes.data(), bytes.size()));
     return picture;
 }
 

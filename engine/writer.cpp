@@ -102,7 +102,8 @@ void LayOnBackground(Magick::Image& picture, const std::string& background) {
     if (IsClearBackground(background)) return;
     const Magick::Color colour(LibraryColourText(background));
     const Magick::Image canvas(Magick::Geometry(picture.columns(), picture.rows()), colour);
-    // The picture over the background, kept in the picture so it keeps its encoder and settings.
+    // The background goes under the picture ("destination over"), so the picture keeps its
+    // encoder and the settings of the normalisation.
     picture.composite(canvas, 0, 0, Magick::DstOverCompositeOp);
 }
 
