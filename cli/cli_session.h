@@ -8,8 +8,17 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+class LibraryDatabase;
+
+namespace xol {
+class DatabaseUse;
+class LibraryModel;
+class RandomGenerator;
+} // namespace xol
 
 namespace xol::cli {
 
@@ -65,7 +74,15 @@ public:
     std::vector<ToastLine> PrintToasts();
     [[nodiscard]] CollectingToastSink& Toasts() { return *toasts_; }
 
+    // After StartLibrary: the library operations (groups loaded), the database and identifiers.
+    [[nodiscard]] LibraryModel& Library() { return *model_; }
+    [[nodiscard]] LibraryDatabase& Database();
+    [[nodiscard]] RandomGenerator& Random();
+
 private:
+    std::shared_ptr<LibraryDatabase> database_;
+    std::unique_ptr<DatabaseUse> databaseUse_; // one open for the whole run: the key is derived once
+    std::unique_ptr<LibraryModel> model_;
     std::shared_ptr<CollectingToastSink> toasts_;
     bool dataStarted_ = false;
     bool messagesStarted_ = false;

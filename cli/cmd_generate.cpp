@@ -4,12 +4,15 @@
 #include "cli/commands.h"
 #include "cli/generation_run.h"
 #include "cli/icon_set.h"
+#include "cli/library_lookup.h"
+#include "library/library_model.h"
 #include "generation/generation_item.h"
 #include "cli/source_file.h"
 
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <set>
 
 namespace xol::cli {
 
@@ -22,12 +25,50 @@ struct GenerateOptions {
     bool json = false;
 };
 
-// GROUP with every template ticked, or only those below the --only paths.
+// Marks a node and everything below it as ticked.
+void Tick(const LibraryTreeNode& node, std::set<std::string>& ticked) {
+    ticked.insert(node.xolId());
+    for (const auto& child : node.children) Tick(child, ticked);
+}
+
+// The ticked templates in the job's order (depth first, parent before children), each with its
+// folder chain below the group.
+void CollectItems(const LibraryTreeNode& node, const std::set<std::string>* ticked, std::vector<std::u16string>& folders,
+                  std::vector<GenerationItem>& items) {
+    if (node.kind() == NodeKind::Image) {
+        if (ticked && !ticked->count(node.xolId())) return;
+        const auto& image = std::get<XolImage>(node.record);
+        items.push_back(GenerationItem{folders, image.name, static_cast<std::uint8_t>(image.imageFormat), image.width(),
+                                       image.height(), image.resizeMode, image.outSideMode});
+        return;
+    }
+    if (node.kind() == NodeKind::Folder) folders.push_back(node.name());
+    for (const auto& child : node.children) CollectItems(child, ticked, folders, items);
+    if (node.kind() == NodeKind::Folder) folders.pop_back();
+}
+
+// GROUP with every template ticked, or only those at or below the --only paths.
 ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, GenerationRequest request) {
-    (void)options;
-    (void)request;
     if (!session.StartLibrary()) return ExitCode::WorkFailed;
-    return Fail(ExitCode::WorkFailed, "the template library is not part of this build yet");
+    const Located located = Locate(session.Database(), session.Library().Groups(), options.arguments.front());
+    if (!located.node) return Fail(ExitCode::UsageError, located.error);
+    if (located.node->kind() != NodeKind::Group)
+        return Fail(ExitCode::UsageError, "'" + options.arguments.front() + "' is not a group (use --only GROUP/PATH)");
+    std::set<std::string> ticked;
+    for (const auto& path : options.only) {
+        const auto parts = SplitPath(path);
+        const GroupLookup lookup = FindGroup(session.Library().Groups(), parts.empty() ? path : parts.front());
+        if (!lookup.group || lookup.group->xolId != located.group.xolId)
+            return Fail(ExitCode::UsageError, "--only '" + path + "' is not inside group '" + options.arguments.front() + "'");
+        const Located only = Locate(session.Database(), session.Library().Groups(), path);
+        if (!only.node) return Fail(ExitCode::UsageError, "--only: " + only.error);
+        Tick(*only.node, ticked);
+    }
+    std::vector<std::u16string> folders;
+    CollectItems(*located.tree, options.only.empty() ? nullptr : &ticked, folders, request.items);
+    request.groupName = located.group.name;
+    if (!session.StartGeneration()) return ExitCode::UsageError;
+    return RunGeneration(session, std::move(request));
 }
 
 ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
