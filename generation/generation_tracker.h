@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace xol {
@@ -13,10 +14,13 @@ public:
     virtual ~GenerationTracker() = default;
     // One template failed: its extension ("png"), its size and the source path. The client
     // sends category "Runtime", action "Error" and the name "{ext} - {width} × {height} - {source
-    // extension}" (FailedGenerationEventName) when statistics are on: the path itself never
-    // leaves the program. Called on pool threads.
+    // extension}" when statistics are on: the path itself never leaves the program. Called on
+    // pool threads. Override either form: by default this one builds the name
+    // (FailedGenerationEventName) and hands it to the other.
     virtual void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
-                                  std::u16string_view sourcePath) = 0;
+                                  std::u16string_view sourcePath);
+    // The same event with its name already built (× is the single byte 0xD7). Does nothing by default.
+    virtual void GenerationFailed(const std::string& eventName);
 };
 
 class GenerationTally {

@@ -165,6 +165,25 @@ TEST_F(JobTest, FittedSizeWithoutAWrittenFileIsAFailure) {
     EXPECT_EQ(toasts->Toasts().at(0).level, xol::ToastLevel::Warning);
 }
 
+TEST_F(JobTest, ATrackerMayTakeTheBuiltEventName) {
+    struct NameTracker final : xol::GenerationTracker {
+        using xol::GenerationTracker::GenerationFailed;
+        void GenerationFailed(const std::string& eventName) override {
+            std::lock_guard lock(mutex);
+            names.push_back(eventName);
+        }
+        std::mutex mutex;
+        std::vector<std::string> names;
+    };
+    auto names = std::make_shared<NameTracker>();
+    sourcePath = folder.Wide() + u"/Private Folder/vanished.JPG";
+    auto bindings = Bindings({Item({}, u"a", 4, 20, 10)});
+    bindings.tracker = names;
+    process_ job(bindings);
+    (void)job.RunAndWait(output);
+    EXPECT_EQ(names->names, (std::vector<std::string>{"webp - 20 \xD7 10 - jpg"}));
+}
+
 TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
     sourcePath.clear();
     process_ job(Bindings({Item({}, u"a"), Item({}, u"b")}));
