@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 namespace xol {
 
@@ -88,11 +90,38 @@ void AppendLogLine(const std::u16string& logPath, std::u16string_view line) {
     }
 }
 
+namespace {
+
+std::mutex& RedirectLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<const std::function<void(std::u16string_view)>>& Redirect() {
+    static std::shared_ptr<const std::function<void(std::u16string_view)>> redirect;
+    return redirect;
+}
+
+} // namespace
+
+void RedirectDiagnostics(std::function<void(std::u16string_view line)> destination) {
+    auto next = destination ? std::make_shared<const std::function<void(std::u16string_view)>>(std::move(destination)) : nullptr;
+    std::lock_guard guard(RedirectLock());
+    Redirect() = std::move(next);
+}
+
 void WriteLog(std::uint8_t level, std::u16string_view message, bool toFile) {
     try {
         const std::u16string line = FormatLogLine(level, message, std::chrono::system_clock::now());
+        std::shared_ptr<const std::function<void(std::u16string_view)>> redirect;
+        if (!toFile) {
+            std::lock_guard guard(RedirectLock());
+            redirect = Redirect();
+        }
         if (toFile) {
             AppendLogLine(DataPaths().logPath, line);
+        } else if (redirect) {
+            (*redirect)(line);
         } else {
             const std::string utf8 = ToUtf8(line);
             std::fwrite(utf8.data(), 1, utf8.size(), stderr);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ void WriteLog(std::uint8_t level, std::u16string_view message, bool toFile = fal
 void WriteLog(LogLevel level, std::u16string_view message, bool toFile = false);
 // Convenience for 8-bit (UTF-8) messages such as SQL error texts.
 void WriteLog(LogLevel level, std::string_view utf8Message, bool toFile = false);
+
+// Where lines meant for standard error go instead: the command line keeps its standard error
+// for its own messages and hands these lines to the log file. An empty function restores
+// standard error. Safe to call at any time from any thread.
+void RedirectDiagnostics(std::function<void(std::u16string_view line)> destination);
 
 // Appends one line to an explicit file (the file destination, folder created when missing).
 void AppendLogLine(const std::u16string& logPath, std::u16string_view line);

@@ -46,6 +46,7 @@ public:
     // `available` is the number of bytes the stream holds; no string may claim more.
     TextIArchive(std::istream& is, std::size_t available, unsigned flags = kArchiveFlags);
     ~TextIArchive() override = default;
+    [[nodiscard]] std::size_t Available() const { return available_; }
 
 protected:
     using boost::archive::text_iarchive_impl<TextIArchive>::load;
@@ -82,6 +83,7 @@ class BinaryIArchive
 
 public:
     BinaryIArchive(std::istream& is, std::size_t available, unsigned flags = kArchiveFlags);
+    [[nodiscard]] std::size_t Available() const { return available_; }
 
 protected:
     using Base::load;

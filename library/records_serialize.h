@@ -6,6 +6,8 @@
 #include "library/archives.h"
 #include "library/records.h"
 
+#include <boost/archive/archive_exception.hpp>
+
 #include <boost/serialization/array.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/split_free.hpp>
@@ -14,20 +16,33 @@
 #include <sstream>
 #include <string>
 
+namespace xol {
+
+// Every class of these archives has version 0; a newer one is refused (the stock check is off).
+inline void CheckClassVersion(unsigned int version) {
+    if (version > 0)
+        throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+}
+
+} // namespace xol
+
 namespace boost::serialization {
 
 template <class Archive>
-void serialize(Archive& ar, XolBase& node, const unsigned int) {
+void serialize(Archive& ar, XolBase& node, const unsigned int classVersion) {
+    xol::CheckClassVersion(classVersion);
     ar & node.id & node.name & node.xolId & node.xolVersion & node.options;
 }
 
 template <class Archive>
-void serialize(Archive& ar, XolGroup& group, const unsigned int) {
+void serialize(Archive& ar, XolGroup& group, const unsigned int classVersion) {
+    xol::CheckClassVersion(classVersion);
     ar & base_object<XolBase>(group) & group.hasDudi & group.description & group.childrensCount & group.icon;
 }
 
 template <class Archive>
-void serialize(Archive& ar, XolFolder& folder, const unsigned int) {
+void serialize(Archive& ar, XolFolder& folder, const unsigned int classVersion) {
+    xol::CheckClassVersion(classVersion);
     ar & base_object<XolBase>(folder) & folder.groupId & folder.folderId;
 }
 
@@ -45,14 +60,16 @@ void SerializeFormat(Archive& ar, ::imageFormat& format) {
 }
 
 template <class Archive>
-void serialize(Archive& ar, XolImage& image, const unsigned int) {
+void serialize(Archive& ar, XolImage& image, const unsigned int classVersion) {
+    xol::CheckClassVersion(classVersion);
     ar & base_object<XolBase>(image) & image.groupId & image.folderId & image.fullPath & image.isFullPath &
         image.resizeMode & image.outSideMode & image.size;
     SerializeFormat(ar, image.imageFormat);
 }
 
 template <class Archive>
-void serialize(Archive& ar, sImageLgt& icon, const unsigned int) {
+void serialize(Archive& ar, sImageLgt& icon, const unsigned int classVersion) {
+    xol::CheckClassVersion(classVersion);
     ar & icon.data;
     SerializeFormat(ar, icon.imageFormat);
 }

@@ -16,6 +16,8 @@ PACKAGES=(
   libboost-regex1.74-dev libboost-filesystem1.74-dev libboost-system1.74-dev
   # services
   nlohmann-json3-dev libcurl4-openssl-dev openssl python3
+  # command-line front end
+  libcli11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   imagemagick librsvg2-bin jq libavif-bin libheif-examples desktop-file-utils

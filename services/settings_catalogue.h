@@ -31,7 +31,7 @@ inline constexpr KeyInfo kStatistics{"statistics", "bool"};
 
 inline constexpr std::u16string_view kDefaultLanguage = u"en-US";
 inline constexpr Int2 kDefaultWindowPosition{-21, -21};
-inline constexpr UInt16Pair kDefaultWindowSize{1280, 720};
+inline constexpr Uint16x2 kDefaultWindowSize{1280, 720};
 inline constexpr std::size_t kSoftwareIdLength = 16;
 
 } // namespace xol::settings
@@ -45,7 +45,7 @@ void StoreLanguage(SettingsAccess& settings, const std::u16string& code);
 
 struct WindowPlacement {
     Int2 position = settings::kDefaultWindowPosition;
-    UInt16Pair size = settings::kDefaultWindowSize;
+    Uint16x2 size = settings::kDefaultWindowSize;
 };
 // "winPos" and "winSize", each stored with its default when missing.
 [[nodiscard]] WindowPlacement ReadWindowPlacement(SettingsAccess& settings);
@@ -63,6 +63,9 @@ struct GenerationCounters {
     std::int32_t started = 0;
 };
 [[nodiscard]] GenerationCounters ReadGenerationCounters(SettingsAccess& settings);
+// Raise one counter by one (save soon); the report of earlier generations sends and clears them.
+void CountGenerationStarted(SettingsAccess& settings);
+void CountGenerationSucceeded(SettingsAccess& settings);
 void EraseGenerationCounters(SettingsAccess& settings);
 
 } // namespace xol

@@ -224,3 +224,17 @@ TEST(Store, ReadOnlyFolderReportsTheWriteError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Store, UnwritableLocationReportsTheWriteError) {
+    xol::test::TempFolder folder;
+    xol::test::WriteFile(folder.path() / "plainfile", "x"); // a file where a folder should be
+    store s(xol::FromUtf8((folder.path() / "plainfile" / "settings").string()));
+    EXPECT_EQ(s.LoadError(), "File cannot be opened for writing.");
+    s.set("k", true);
+    EXPECT_EQ(s.save(), "File cannot be opened for writing.");
+    EXPECT_EQ(xol::test::ReadFile(folder.path() / "plainfile"), "x");
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include "core/text.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +17,13 @@ class TempFolder {
 public:
     TempFolder() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("xol-library-" + std::to_string(rd()) + std::to_string(rd()));
+        // Memory-backed when the machine has it: the tests exercise logic, not the disk's syncs.
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const auto base = std::filesystem::is_directory(shm, ec) && access("/dev/shm", W_OK) == 0
+                              ? shm
+                              : std::filesystem::temp_directory_path();
+        path_ = base / ("xol-library-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {

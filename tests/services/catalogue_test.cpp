@@ -3,7 +3,7 @@
 #include "services/service_config.h"
 #include "services/settings_catalogue.h"
 
-#include "memory_settings.h"
+#include "temp_store.h"
 
 #include <gtest/gtest.h>
 
@@ -11,55 +11,66 @@
 
 namespace {
 
-TEST(Catalogue, LanguageDefaultIsStoredWhenMissing) {
-    xol::test::MemorySettings settings;
-    EXPECT_EQ(xol::ReadLanguage(settings), u"en-US");
-    EXPECT_EQ(std::get<std::u16string>(settings.Value("lng")), u"en-US");
-    EXPECT_EQ(settings.saves, 1);
-    xol::StoreLanguage(settings, u"ja-JP");
-    EXPECT_EQ(xol::ReadLanguage(settings), u"ja-JP");
-    EXPECT_EQ(settings.timerRestarts, 1);
+TEST(Catalogue, LanguageDefaultIsStoredAndSavedWhenMissing) {
+    xol::test::TempStore temp;
+    EXPECT_EQ(xol::ReadLanguage(*temp.settings), u"en-US");
+    EXPECT_EQ(temp.options->SaveCount(), 2u); // the empty file at creation, then the stored default
+    EXPECT_EQ(xol::test::TempStore::Load(temp.Path())->get<std::u16string>("lng", u"", false), u"en-US");
+    xol::StoreLanguage(*temp.settings, u"ja-JP");
+    EXPECT_EQ(xol::ReadLanguage(*temp.settings), u"ja-JP");
+    EXPECT_EQ(temp.Reload()->get<std::u16string>("lng", u"", false), u"ja-JP"); // the timer saved it
 }
 
 TEST(Catalogue, WindowPlacementDefaultsAndWrites) {
-    xol::test::MemorySettings settings;
-    const auto placement = xol::ReadWindowPlacement(settings);
+    xol::test::TempStore temp;
+    const auto placement = xol::ReadWindowPlacement(*temp.settings);
     EXPECT_EQ(placement.position, (xol::Int2{-21, -21}));
-    EXPECT_EQ(placement.size, (xol::UInt16Pair{1280, 720}));
-    EXPECT_TRUE(settings.Contains("winPos"));
-    EXPECT_TRUE(settings.Contains("winSize"));
+    EXPECT_EQ(placement.size, (xol::Uint16x2{1280, 720}));
+    EXPECT_TRUE(temp.options->contains("winPos"));
+    EXPECT_TRUE(temp.options->contains("winSize"));
 
-    xol::StoreWindowPlacement(settings, -100, 50, 70000, 900);
-    EXPECT_EQ(settings.timerRestarts, 1); // one restart for both keys
-    const auto moved = xol::ReadWindowPlacement(settings);
-    EXPECT_EQ(moved.position, (xol::Int2{-100, 50}));
-    EXPECT_EQ(moved.size, (xol::UInt16Pair{70000 % 65536, 900}));
-    xol::WindowSizeQueried(settings);
-    EXPECT_EQ(settings.timerRestarts, 2);
+    const auto before = temp.options->SaveCount();
+    xol::StoreWindowPlacement(*temp.settings, -100, 50, 70000, 900);
+    const auto reloaded = temp.Reload();
+    EXPECT_EQ(temp.options->SaveCount(), before + 1); // one debounced save for both keys
+    EXPECT_EQ(reloaded->get<xol::Int2>("winPos", {}, false), (xol::Int2{-100, 50}));
+    EXPECT_EQ(reloaded->get<xol::Uint16x2>("winSize", {}, false), (xol::Uint16x2{70000 % 65536, 900}));
+
+    xol::WindowSizeQueried(*temp.settings);
+    temp.options->WaitForPendingSave();
+    EXPECT_EQ(temp.options->SaveCount(), before + 2);
 }
 
 TEST(Catalogue, OtherTypeAnswersTheDefaultAndStaysUntouched) {
-    xol::test::MemorySettings settings;
-    settings.SetString("winSize", "big", false);
-    const int savesBefore = settings.saves;
-    EXPECT_EQ(xol::ReadWindowPlacement(settings).size, (xol::UInt16Pair{1280, 720}));
-    EXPECT_EQ(std::get<std::string>(settings.Value("winSize")), "big");
-    EXPECT_EQ(settings.saves, savesBefore + 1); // only winPos was missing and stored
+    xol::test::TempStore temp;
+    temp.options->set<std::string>("winSize", "big", false);
+    temp.options->set<xol::Int2>("winPos", {5, 6}, false);
+    const auto before = temp.options->SaveCount();
+    const auto placement = xol::ReadWindowPlacement(*temp.settings);
+    EXPECT_EQ(placement.size, (xol::Uint16x2{1280, 720}));
+    EXPECT_EQ(placement.position, (xol::Int2{5, 6}));
+    EXPECT_EQ(temp.options->get<std::string>("winSize", "", false), "big");
+    EXPECT_EQ(temp.options->SaveCount(), before); // nothing stored, nothing saved
 }
 
 TEST(Catalogue, GenerationCounters) {
-    xol::test::MemorySettings settings;
-    const auto zero = xol::ReadGenerationCounters(settings);
+    xol::test::TempStore temp;
+    const auto zero = xol::ReadGenerationCounters(*temp.settings);
     EXPECT_EQ(zero.succeeded, 0);
     EXPECT_EQ(zero.started, 0);
-    EXPECT_TRUE(settings.Contains("startedGenerate"));
-    settings.SetInt("successGenerate", 4, false);
-    EXPECT_EQ(xol::ReadGenerationCounters(settings).succeeded, 4);
-    const int savesBefore = settings.saves;
-    xol::EraseGenerationCounters(settings);
-    EXPECT_FALSE(settings.Contains("successGenerate"));
-    EXPECT_FALSE(settings.Contains("startedGenerate"));
-    EXPECT_EQ(settings.saves, savesBefore + 2);
+    EXPECT_TRUE(temp.options->contains("startedGenerate"));
+    temp.options->set<std::int32_t>("successGenerate", 4, false);
+    EXPECT_EQ(xol::ReadGenerationCounters(*temp.settings).succeeded, 4);
+    xol::CountGenerationStarted(*temp.settings);
+    xol::CountGenerationSucceeded(*temp.settings);
+    const auto counted = xol::ReadGenerationCounters(*temp.settings);
+    EXPECT_EQ(counted.succeeded, 5);
+    EXPECT_EQ(counted.started, 1);
+    xol::EraseGenerationCounters(*temp.settings);
+    // Erased with an immediate save: the file no longer has them.
+    const auto reloaded = xol::test::TempStore::Load(temp.Path());
+    EXPECT_FALSE(reloaded->contains("successGenerate"));
+    EXPECT_FALSE(reloaded->contains("startedGenerate"));
 }
 
 TEST(Catalogue, TagsOfTheSixKeys) {
@@ -82,13 +93,14 @@ TEST(ServiceConfig, DefaultsSettingsAndEnvironment) {
     EXPECT_TRUE(defaults.caBundle.empty());
     EXPECT_TRUE(defaults.statisticsEnabled);
 
-    xol::test::MemorySettings settings;
+    xol::test::TempStore temp;
+    auto& settings = *temp.settings;
     settings.SetString("webServiceBase", "https://mirror.example.org", false);
     settings.SetString("caBundle", "/etc/ssl/mine.pem", false);
     const auto fromSettings = xol::ResolveServiceConfig(&settings);
     EXPECT_EQ(fromSettings.webServiceBase, "https://mirror.example.org/");
     EXPECT_EQ(fromSettings.caBundle, "/etc/ssl/mine.pem");
-    EXPECT_FALSE(settings.Contains("analyticsUrl")); // reading does not store
+    EXPECT_FALSE(temp.options->contains("analyticsUrl")); // reading does not store
 
     setenv("XOLDUDI_WEB_BASE", "https://env.example.org/", 1);
     setenv("XOLDUDI_ANALYTICS_URL", "https://env.example.org/m.php", 1);

@@ -8,6 +8,8 @@
 
 #include "test_server.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -44,32 +46,38 @@ struct ReplyCase {
     const char* version;
 };
 
-class UpdateReplies : public UpdateCheckTest, public ::testing::WithParamInterface<ReplyCase> {};
+// One table over one server: every reply the check must accept or reject.
+const ReplyCase kReplies[] = {
+    {"v-1.1.0", UpdateOutcome::NewerVersion, "1.1.0"},
+    {"nf-1.1.0", UpdateOutcome::NewerVersion, "1.1.0"}, // 404 is accepted like 200
+    {"v-1.0.1", UpdateOutcome::UpToDate, "1.0.1"},
+    {"v-1.0.0", UpdateOutcome::UpToDate, "1.0.0"},
+    {"v-2.0.7", UpdateOutcome::NewerVersion, "2.0.7"},
+    {"v-1.0.257", UpdateOutcome::UpToDate, "1.0.257"}, // 257 wraps to 1
+    {"v-2.0", UpdateOutcome::Failed, ""},              // fewer than three parts
+    {"v-7", UpdateOutcome::Failed, ""},
+    {"caps", UpdateOutcome::NewerVersion, "1.1.0"}, // "Application/JSON; charset=utf-8"
+    {"numver", UpdateOutcome::Failed, ""},          // "version" as a number
+    {"fail", UpdateOutcome::Failed, ""},            // "status" other than "success"
+    {"s500", UpdateOutcome::Failed, ""},
+    {"text", UpdateOutcome::Failed, ""},
+    {"noct", UpdateOutcome::Failed, ""},
+    {"nojson", UpdateOutcome::Failed, ""},
+    {"array", UpdateOutcome::Failed, ""},
+    {"huge", UpdateOutcome::Failed, ""},
+    {"redir-4", UpdateOutcome::NewerVersion, "1.1.0"}, // four redirects are followed
+    {"redir-5", UpdateOutcome::Unreachable, ""},
+    {"loop", UpdateOutcome::Unreachable, ""},
+};
 
-TEST_P(UpdateReplies, Outcome) {
-    const auto result = xol::CheckForUpdate(Config(GetParam().caseName), "1.0.1");
-    EXPECT_EQ(result.outcome, GetParam().outcome) << GetParam().caseName << ": " << result.detail;
-    EXPECT_EQ(result.publishedVersion, GetParam().version);
+TEST_F(UpdateCheckTest, AcceptedAndRejectedReplies) {
+    for (const auto& reply : kReplies) {
+        SCOPED_TRACE(reply.caseName);
+        const auto result = xol::CheckForUpdate(Config(reply.caseName), "1.0.1");
+        EXPECT_EQ(result.outcome, reply.outcome) << result.detail;
+        EXPECT_EQ(result.publishedVersion, reply.version);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Server, UpdateReplies,
-    ::testing::Values(ReplyCase{"v-1.1.0", UpdateOutcome::NewerVersion, "1.1.0"},
-                      ReplyCase{"nf-1.1.0", UpdateOutcome::NewerVersion, "1.1.0"}, // 404 is accepted like 200
-                      ReplyCase{"v-1.0.1", UpdateOutcome::UpToDate, "1.0.1"},
-                      ReplyCase{"v-1.0.0", UpdateOutcome::UpToDate, "1.0.0"},
-                      ReplyCase{"v-2.0.7", UpdateOutcome::NewerVersion, "2.0.7"},
-                      ReplyCase{"v-1.0.257", UpdateOutcome::UpToDate, "1.0.257"}, // 257 wraps to 1
-                      ReplyCase{"v-2.0", UpdateOutcome::Failed, ""},            // fewer than three parts
-                      ReplyCase{"v-7", UpdateOutcome::Failed, ""},
-                      ReplyCase{"caps", UpdateOutcome::NewerVersion, "1.1.0"},  // Application/JSON; charset
-                      ReplyCase{"numver", UpdateOutcome::Failed, ""}, ReplyCase{"fail", UpdateOutcome::Failed, ""},
-                      ReplyCase{"s500", UpdateOutcome::Failed, ""}, ReplyCase{"text", UpdateOutcome::Failed, ""},
-                      ReplyCase{"noct", UpdateOutcome::Failed, ""}, ReplyCase{"nojson", UpdateOutcome::Failed, ""},
-                      ReplyCase{"array", UpdateOutcome::Failed, ""}, ReplyCase{"huge", UpdateOutcome::Failed, ""},
-                      ReplyCase{"redir-4", UpdateOutcome::NewerVersion, "1.1.0"}, // four redirects are followed
-                      ReplyCase{"redir-5", UpdateOutcome::Unreachable, ""},
-                      ReplyCase{"loop", UpdateOutcome::Unreachable, ""}));
 
 TEST_F(UpdateCheckTest, ConnectionRefusedIsUnreachable) {
     xol::ServiceConfig config;
@@ -131,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"1.1.0", "1.0.1", 1}, VersionCase{"2.0.0", "1.0.1", 1},
                       VersionCase{"1.0.257", "1.0.1", 0}, VersionCase{"300.0.0", "44.0.0", 0},
                       VersionCase{"2.0", "1.0.1", 1}, VersionCase{"", "1.0.1", -1}, VersionCase{"1", "1.0.0", 0},
-                      VersionCase{"1.0.1.9", "1.0.1", 0}, VersionCase{"a.b.c", "0.0.0", 0}));
+                      VersionCase{"1.0.1.9", "1.0.1", 0}, VersionCase{"a.b.c", "0.0.0", 0}),
+    [](const auto& info) { return xol::test::CaseName(info.index, info.param.published); });
 
 // Records toasts and lets a test wait for the first one.
 class RecordingSink final : public xol::ToastSink {
@@ -190,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToastCase{{UpdateOutcome::NewerVersion, "1.2.3", ""}, xol::ToastLevel::Information, "aNewVersionIsAvailable",
                   "", u"1.2.3"},
         ToastCase{{UpdateOutcome::UpToDate, "1.0.1", ""}, xol::ToastLevel::Neutral, "theCurrentVersionIsUpToDate", "",
-                  u"1.0.1"}));
+                  u"1.0.1"}),
+    [](const auto& info) { return xol::test::CaseName(info.index, info.param.title); });
 
 TEST_F(UpdateCheckTest, MenuCommandChecksOnItsOwnThreadAndToasts) {
     auto sink = std::make_shared<RecordingSink>();

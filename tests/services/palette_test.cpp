@@ -3,6 +3,8 @@
 #include "services/converters.h"
 #include "services/format_palette.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{2, u"jpg", "#FFF9E8DA", 24576}, FormatCase{3, u"png", "#FF0066CC", 24576},
                       FormatCase{4, u"webp", "#FF00C896", 14000}, FormatCase{5, u"avif", "#FF4A90A4", 16384},
                       FormatCase{6, u"tiff", "#FFCC3300", 24576}, FormatCase{7, u"ico", "#FFFF9933", 256},
-                      FormatCase{8, u"gif", "#FF9B59B6", 16384}, FormatCase{9, u"tga", "#FFC08090", 16384}));
+                      FormatCase{8, u"gif", "#FF9B59B6", 16384}, FormatCase{9, u"tga", "#FFC08090", 16384}),
+    [](const auto& info) { return xol::test::CaseName(info.index, info.param.colour); });
 
 TEST(Palette, TwentyEntriesNamedAfterTheBadges) {
     const auto& palette = xol::FormatPalette();
@@ -73,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"FF102030", Brush{0xFF, 0x10, 0x20, 0x30}}, ColourCase{"#FFF", std::nullopt},
                       ColourCase{"#FF00112", std::nullopt}, ColourCase{"#GG001122", std::nullopt},
                       ColourCase{"#FF0011223", std::nullopt}, ColourCase{"", std::nullopt},
-                      ColourCase{"#", std::nullopt}, ColourCase{"#+0112233", std::nullopt}));
+                      ColourCase{"#", std::nullopt}, ColourCase{"#+0112233", std::nullopt}),
+    [](const auto& info) { return xol::test::CaseName(info.index, info.param.text); });
 
 struct NumberCase {
     const char16_t* text;
@@ -90,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, StringToUInt16,
                          ::testing::Values(NumberCase{u"70000", 65535}, NumberCase{u"-5", 0}, NumberCase{u"12px", 12},
                                            NumberCase{u"", 0}, NumberCase{u"  +42", 42}, NumberCase{u"65535", 65535},
                                            NumberCase{u"abc", 0}, NumberCase{u"99999999999999999999999", 65535},
-                                           NumberCase{u"-99999999999999999999999", 0}));
+                                           NumberCase{u"-99999999999999999999999", 0}),
+                         [](const auto& info) { return xol::test::CaseName(info.index, ""); });
 
 TEST(Converters, SmallHelpers) {
     using namespace xol::xolConverters;

@@ -4,8 +4,10 @@
 #include "core/constants.h"
 #include "services/statistics.h"
 
-#include "memory_settings.h"
+#include "temp_store.h"
 #include "test_server.h"
+
+#include "test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server->Running());
         server->ClearRecorded();
-        settings = std::make_shared<xol::test::MemorySettings>();
+        settings = temp.settings;
     }
 
     static xol::ServiceConfig Config() {
@@ -44,7 +46,8 @@ protected:
     }
 
     static xol::test::HttpsTestServer* server;
-    std::shared_ptr<xol::test::MemorySettings> settings;
+    xol::test::TempStore temp;
+    std::shared_ptr<xol::SettingsAccess> settings;
 };
 xol::test::HttpsTestServer* StatisticsTest::server = nullptr;
 
@@ -61,7 +64,7 @@ TEST_F(StatisticsTest, StartEventCarriesTheVisitInOrder) {
                               "&e_c=Runtime&e_a=Start");
     EXPECT_TRUE(std::regex_match(lines[0], expected)) << lines[0];
     // Reading the language stored it.
-    EXPECT_EQ(std::get<std::u16string>(settings->Value("lng")), u"en-US");
+    EXPECT_EQ(temp.Reload()->get<std::u16string>("lng", u"", false), u"en-US");
 }
 
 TEST_F(StatisticsTest, OnlyTheFirstRequestIsANewVisitAndRandChanges) {
@@ -105,7 +108,7 @@ TEST_F(StatisticsTest, MalformedIdentifierIsReplacedAndSent) {
     const std::string id = statistics.EstablishInstallationId();
     EXPECT_EQ(id.size(), 16u);
     EXPECT_NE(id, "fifteen15chars_");
-    EXPECT_EQ(std::get<std::string>(settings->Value("softwareId")), id);
+    EXPECT_EQ(temp.options->get<std::string>("softwareId", "", false), id);
     statistics.Start({});
     const auto lines = server->WaitForRecorded(1);
     ASSERT_EQ(lines.size(), 1u);
@@ -116,8 +119,8 @@ TEST_F(StatisticsTest, MissingIdentifierIsStoredAndSaved) {
     xol::Statistics statistics(settings, Config());
     const std::string id = statistics.EstablishInstallationId();
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-Za-z]{16}")));
-    EXPECT_EQ(std::get<std::string>(settings->Value("softwareId")), id);
-    EXPECT_EQ(settings->saves, 1);
+    // Stored and saved at once: the next run reads the same identifier.
+    EXPECT_EQ(temp.Reload()->get<std::string>("softwareId", "", false), id);
 }
 
 TEST_F(StatisticsTest, WithoutStoreTheIdentifierIsFreshEachRun) {
@@ -159,8 +162,9 @@ TEST_F(StatisticsTest, ReportOfEarlierGenerationsWaitsAndErases) {
     const auto lines = server->Recorded();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[1].ends_with("&e_c=Runtime&e_a=Stop&e_n=3%20%2F%205")) << lines[1];
-    EXPECT_FALSE(settings->Contains("successGenerate"));
-    EXPECT_FALSE(settings->Contains("startedGenerate"));
+    const auto reloaded = temp.Reload();
+    EXPECT_FALSE(reloaded->contains("successGenerate"));
+    EXPECT_FALSE(reloaded->contains("startedGenerate"));
 }
 
 TEST_F(StatisticsTest, NothingToReportKeepsTheZeroCounters) {
@@ -170,8 +174,8 @@ TEST_F(StatisticsTest, NothingToReportKeepsTheZeroCounters) {
     (void)server->WaitForRecorded(1);
     statistics.ReportEarlierGenerations();
     EXPECT_EQ(server->Recorded().size(), 1u);
-    EXPECT_EQ(std::get<std::int32_t>(settings->Value("successGenerate")), 0);
-    EXPECT_EQ(std::get<std::int32_t>(settings->Value("startedGenerate")), 0);
+    EXPECT_EQ(temp.options->get<std::int32_t>("successGenerate", -1, false), 0);
+    EXPECT_EQ(temp.options->get<std::int32_t>("startedGenerate", -1, false), 0);
 }
 
 TEST_F(StatisticsTest, FailedGenerationNamesTheSourceByItsExtensionOnly) {
@@ -184,6 +188,11 @@ TEST_F(StatisticsTest, FailedGenerationNamesTheSourceByItsExtensionOnly) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[1].ends_with("&e_c=Runtime&e_a=Error&e_n=png%20-%2064%20%D7%2048%20-%20svg")) << lines[1];
     EXPECT_EQ(lines[1].find("Secret"), std::string::npos);
+    // The same event with the name the generation job builds.
+    statistics.TrackFailedGeneration(std::string("ico - 256 \xD7 256 - flac"));
+    const auto more = server->WaitForRecorded(3);
+    ASSERT_EQ(more.size(), 3u);
+    EXPECT_TRUE(more[2].ends_with("&e_a=Error&e_n=ico%20-%20256%20%D7%20256%20-%20flac")) << more[2];
 }
 
 TEST_F(StatisticsTest, EventWithoutCategoryOrActionIsNotSent) {
@@ -241,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidationCase{kGood, "", std::nullopt, "ID Site is empty"},
                       ValidationCase{kGood, "6", "", "Rec is empty"},
                       ValidationCase{kGood, "6", std::nullopt, nullptr},
-                      ValidationCase{"http://localhost/x", "6", "0", nullptr}));
+                      ValidationCase{"http://localhost/x", "6", "0", nullptr}),
+    [](const auto& info) { return xol::test::CaseName(info.index, info.param.message ? info.param.message : "valid"); });
 
 TEST(TrackerParameters, DimensionsAndOptionalMembersInOrder) {
     xol::Tracker tracker;

@@ -52,7 +52,7 @@ HttpsTestServer::HttpsTestServer() {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execlp("python3", "python3", XOL_TEST_SERVER_SCRIPT, cert.c_str(), key.c_str(), record.c_str(), nullptr);
+        execl(XOL_TEST_PYTHON3, "python3", XOL_TEST_SERVER_SCRIPT, cert.c_str(), key.c_str(), record.c_str(), nullptr);
         _exit(127);
     }
     close(fds[1]);

@@ -4,7 +4,9 @@
 #include "services/settings_access.h"
 #include "services/translations.h"
 
-#include "memory_settings.h"
+#include "temp_store.h"
+
+#include "test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +24,13 @@ int CountLines(const std::string& text, const std::string& line) {
 class TranslationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = std::make_shared<xol::test::MemorySettings>();
-        xol::RegisterSettings(settings);
         translations.LoadLanguageList();
-        ASSERT_TRUE(translations.SetLanguage(u"en-US"));
-        settings->timerRestarts = 0;
+        ASSERT_TRUE(translations.SetLanguage(u"en-US")); // before the store is registered
+        xol::RegisterSettings(temp.settings);
     }
     void TearDown() override { xol::RegisterSettings(nullptr); }
 
-    std::shared_ptr<xol::test::MemorySettings> settings;
+    xol::test::TempStore temp;
     Translations translations;
 };
 
@@ -59,8 +59,9 @@ TEST_F(TranslationsTest, SwitchingStoresTheLanguageAndRestartsTheSaveTimer) {
     EXPECT_TRUE(translations.SetLanguage(u"fr-FR"));
     EXPECT_EQ(translations.Translate("cancel"), u"Annuler");
     EXPECT_EQ(translations.CurrentLanguageCode(), "fr-FR");
-    EXPECT_EQ(std::get<std::u16string>(settings->Value("lng")), u"fr-FR");
-    EXPECT_EQ(settings->timerRestarts, 1);
+    // Saved by the store's timer: the next run finds it in the file.
+    EXPECT_EQ(temp.Reload()->get<std::u16string>("lng", u"", false), u"fr-FR");
+    EXPECT_EQ(temp.options->SaveCount(), 2u); // the empty file at creation, then the debounced save
 }
 
 struct RejectedCode {
@@ -71,18 +72,19 @@ struct RejectedCode {
 class RejectedLanguageTest : public TranslationsTest, public ::testing::WithParamInterface<RejectedCode> {};
 
 TEST_P(RejectedLanguageTest, ChangesNothingAndStoresNothing) {
-    settings->Erase("lng", false);
     EXPECT_FALSE(translations.SetLanguage(GetParam().code)) << GetParam().why;
     EXPECT_EQ(translations.CurrentLanguageCode(), "en-US");
     EXPECT_EQ(translations.Translate("cancel"), u"Cancel");
-    EXPECT_FALSE(settings->Contains("lng"));
-    EXPECT_EQ(settings->timerRestarts, 0);
+    temp.options->WaitForPendingSave();
+    EXPECT_FALSE(temp.options->contains("lng"));
+    EXPECT_EQ(temp.options->SaveCount(), 1u); // only the empty file made at creation
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, RejectedLanguageTest,
                          ::testing::Values(RejectedCode{u"fr", "two characters"}, RejectedCode{u"fr-FR-x", "seven characters"},
                                            RejectedCode{u"xx-XX", "five characters, not in the list"},
-                                           RejectedCode{u"", "empty"}));
+                                           RejectedCode{u"", "empty"}),
+                         [](const auto& info) { return xol::test::CaseName(info.index, info.param.why); });
 
 TEST(TranslationsUnloaded, UnknownListRejectsEveryCode) {
     Translations fresh; // the language list was never read

@@ -1,0 +1,93 @@
+// What the commands share for one run of the program: the global options, the data folder,
+// the services started on demand (in the desktop program's order) and the toasts they raise,
+// which the command line prints as result lines instead of showing them.
+#pragma once
+
+#include "cli/exit_code.h"
+#include "core/toast_sink.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LibraryDatabase;
+
+namespace xol {
+class DatabaseUse;
+class LibraryModel;
+class RandomGenerator;
+} // namespace xol
+
+namespace xol::cli {
+
+// A toast as raised by the library or the jobs, kept until the command prints it.
+struct ToastLine {
+    ToastLevel level = ToastLevel::Neutral;
+    std::string titleKey;
+    std::string textKey;
+    std::u16string extraText;
+};
+
+class CollectingToastSink final : public ToastSink {
+public:
+    void ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+                   const std::u16string& extraText) override;
+    // Takes every toast raised so far, oldest first.
+    [[nodiscard]] std::vector<ToastLine> Take();
+
+private:
+    std::mutex lock_;
+    std::vector<ToastLine> lines_;
+};
+
+class CliSession {
+public:
+    CliSession();
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    std::string dataDirOption;  // --data-dir
+    std::string languageOption; // --lang
+    bool verbose = false;       // --verbose
+
+    // Sends the developer's diagnostic lines to log.txt (standard error with --verbose).
+    void RouteDiagnostics();
+
+    // The data folder and its paths (--data-dir, else XOLDUDI_DATA_DIR, else the desktop
+    // program's), created when missing. Reports its own error line; false stops the command.
+    [[nodiscard]] bool StartData();
+    // Data folder, settings and translations in the language asked for.
+    [[nodiscard]] bool StartMessages();
+    // Everything above plus the library database, the export/import job and the identifiers.
+    [[nodiscard]] bool StartLibrary();
+    // Data folder, settings, translations, the generation job and the worker pool (the library
+    // stays closed: an icon set does not need it).
+    [[nodiscard]] bool StartGeneration();
+
+    // The text of a message key in the chosen language (the key itself before StartMessages).
+    [[nodiscard]] std::string Text(std::string_view key) const;
+    // Prints the toasts raised so far: success and information on standard output, warnings
+    // and errors on standard error, each as "Title: text". Returns what was printed.
+    std::vector<ToastLine> PrintToasts();
+    [[nodiscard]] CollectingToastSink& Toasts() { return *toasts_; }
+
+    // After StartLibrary: the library operations (groups loaded), the database and identifiers.
+    [[nodiscard]] LibraryModel& Library() { return *model_; }
+    [[nodiscard]] LibraryDatabase& Database();
+    [[nodiscard]] RandomGenerator& Random();
+
+private:
+    std::shared_ptr<LibraryDatabase> database_;
+    std::unique_ptr<DatabaseUse> databaseUse_; // one open for the whole run: the key is derived once
+    std::unique_ptr<LibraryModel> model_;
+    std::shared_ptr<CollectingToastSink> toasts_;
+    bool dataStarted_ = false;
+    bool messagesStarted_ = false;
+    bool libraryStarted_ = false;
+    bool generationStarted_ = false;
+};
+
+} // namespace xol::cli

@@ -1,0 +1,124 @@
+// generate: the generation job over a group of the library (every template, or only the listed
+// paths) or over an icon-set file, with a progress bar on a terminal and a summary or JSON.
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/generation_run.h"
+#include "cli/icon_set.h"
+#include "cli/library_lookup.h"
+#include "library/library_model.h"
+#include "generation/generation_item.h"
+#include "cli/source_file.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <set>
+
+namespace xol::cli {
+
+namespace {
+
+struct GenerateOptions {
+    std::vector<std::string> arguments; // GROUP SOURCE OUTDIR, or SOURCE OUTDIR with --set
+    std::string setFile;
+    std::vector<std::string> only;
+    bool json = false;
+};
+
+// Marks a node and everything below it as ticked.
+void Tick(const LibraryTreeNode& node, std::set<std::string>& ticked) {
+    ticked.insert(node.xolId());
+    for (const auto& child : node.children) Tick(child, ticked);
+}
+
+// The ticked templates in the job's order (depth first, parent before children), each with its
+// folder chain below the group.
+void CollectItems(const LibraryTreeNode& node, const std::set<std::string>* ticked, std::vector<std::u16string>& folders,
+                  std::vector<GenerationItem>& items) {
+    if (node.kind() == NodeKind::Image) {
+        if (ticked && !ticked->count(node.xolId())) return;
+        const auto& image = std::get<XolImage>(node.record);
+        items.push_back(GenerationItem{folders, image.name, static_cast<std::uint8_t>(image.imageFormat), image.width(),
+                                       image.height(), image.resizeMode, image.outSideMode});
+        return;
+    }
+    if (node.kind() == NodeKind::Folder) folders.push_back(node.name());
+    for (const auto& child : node.children) CollectItems(child, ticked, folders, items);
+    if (node.kind() == NodeKind::Folder) folders.pop_back();
+}
+
+// GROUP with every template ticked, or only those at or below the --only paths.
+ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, GenerationRequest request) {
+    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    const Located located = Locate(session.Database(), session.Library().Groups(), options.arguments.front());
+    if (!located.node) return Fail(ExitCode::UsageError, located.error);
+    if (located.node->kind() != NodeKind::Group)
+        return Fail(ExitCode::UsageError, "'" + options.arguments.front() + "' is not a group (use --only GROUP/PATH)");
+    std::set<std::string> ticked;
+    for (const auto& path : options.only) {
+        const auto parts = SplitPath(path);
+        const GroupLookup lookup = FindGroup(session.Library().Groups(), parts.empty() ? path : parts.front());
+        if (!lookup.group || lookup.group->xolId != located.group.xolId)
+            return Fail(ExitCode::UsageError, "--only '" + path + "' is not inside group '" + options.arguments.front() + "'");
+        const Located only = Locate(session.Database(), session.Library().Groups(), path);
+        if (!only.node) return Fail(ExitCode::UsageError, "--only: " + only.error);
+        Tick(*only.node, ticked);
+    }
+    std::vector<std::u16string> folders;
+    CollectItems(*located.tree, options.only.empty() ? nullptr : &ticked, folders, request.items);
+    request.groupName = located.group.name;
+    if (!session.StartGeneration()) return ExitCode::UsageError;
+    return RunGeneration(session, std::move(request));
+}
+
+ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
+    const bool fromSet = !options.setFile.empty();
+    if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with --set");
+    if (options.arguments.size() != (fromSet ? 2u : 3u))
+        return Fail(ExitCode::UsageError, fromSet ? "generate --set needs SOURCE and OUTDIR"
+                                                  : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json)");
+    const std::string& source = options.arguments[fromSet ? 0 : 1];
+    if (auto why = CheckReadableFile(source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
+    GenerationRequest request;
+    request.source = source;
+    request.outputFolder = options.arguments.back();
+    request.json = options.json;
+    if (fromSet) {
+        IconSet set = ReadIconSet(options.setFile);
+        if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
+        for (const auto& warning : set.warnings) Warn(warning);
+        for (auto& entry : set.entries) {
+            request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
+                                                   entry.width, entry.height, entry.resizeMode, entry.outSideMode});
+        }
+        // The library stays closed: an icon set needs only the job and the engine.
+        if (!session.StartGeneration()) return ExitCode::UsageError;
+        return RunGeneration(session, std::move(request));
+    }
+    return GenerateGroup(options, session, std::move(request));
+}
+
+} // namespace
+
+void AddGenerateCommand(CLI::App& app, CommandTable& table) {
+    auto options = std::make_shared<GenerateOptions>();
+    CLI::App* command = app.add_subcommand("generate", "Generate every template of a group, or of an icon set, from SOURCE");
+    command->add_option("GROUP SOURCE OUTDIR", options->arguments,
+                        "GROUP (name or xolId), the source picture and the output folder; with --set: SOURCE OUTDIR")
+        ->required()
+        ->expected(2, 3);
+    command->add_option("--set", options->setFile,
+                        "Generate the templates listed in an icon-set JSON file instead of a library group")
+        ->option_text("SET.json");
+    command->add_option("--only", options->only, "Only this template or folder (GROUP/FOLDER/.../NAME); repeatable")
+        ->option_text("PATH")
+        ->take_all();
+    command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
+    command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for an icon set.\n"
+                    "Icon set: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
+                    "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)}.");
+    command->callback(
+        [options, &table] { table.selected = [options, &table] { return RunGenerate(*options, table.session); }; });
+}
+
+} // namespace xol::cli

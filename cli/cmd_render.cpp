@@ -1,0 +1,145 @@
+// render: one engine call with the request built from the flags; the picture goes to a file
+// or to standard output, and --json prints the whole result record.
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/source_file.h"
+#include "cli/value_parsers.h"
+#include "core/text.h"
+#include "engine/engine_api/xol_engine.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace xol::cli {
+
+namespace {
+
+struct RenderOptions {
+    std::string source;
+    std::string outFile;
+    bool toStdout = false;
+    std::string format;
+    std::string size = "1024x1024";
+    std::string fit = "none";
+    bool crop = false;
+    std::string background = "#00000000";
+    bool base64 = false;
+    bool json = false;
+};
+
+// --format, else the extension of -o FILE when it names a format, else png.
+Parsed<std::uint8_t> ChosenFormat(const RenderOptions& options) {
+    if (!options.format.empty()) return ParseImageFormat(options.format);
+    if (!options.outFile.empty()) {
+        const std::string extension = std::filesystem::path(options.outFile).extension().string();
+        if (auto fromName = ParseImageFormat(extension)) return fromName;
+    }
+    return Parsed<std::uint8_t>{3, {}};
+}
+
+nlohmann::ordered_json ResultRecord(bool returned, const EngineOutput& output) {
+    return {{"returned", returned},
+            {"status", output.status},
+            {"message", ToUtf8(output.message)},
+            {"sourceWidth", output.sourceWidth},
+            {"sourceHeight", output.sourceHeight},
+            {"outputWidth", output.outputWidth},
+            {"outputHeight", output.outputHeight},
+            {"outDataSize", output.outDataSize}};
+}
+
+ExitCode RunRender(const RenderOptions& options, CliSession& session) {
+    if (options.outFile.empty() == !options.toStdout)
+        return Fail(ExitCode::UsageError, "render needs exactly one of -o FILE and --stdout");
+    if (options.base64 && !options.toStdout) return Fail(ExitCode::UsageError, "--base64 applies to --stdout only");
+    if (options.json && options.toStdout)
+        return Fail(ExitCode::UsageError, "--json cannot share standard output with --stdout");
+    const auto format = ChosenFormat(options);
+    if (!format) return Fail(ExitCode::UsageError, format.error);
+    const auto size = ParseSize(options.size);
+    if (!size) return Fail(ExitCode::UsageError, size.error);
+    const auto fit = ParseFitMode(options.fit);
+    if (!fit) return Fail(ExitCode::UsageError, fit.error);
+    const auto background = ParseColour(options.background);
+    if (!background) return Fail(ExitCode::UsageError, background.error);
+    if (auto why = CheckReadableFile(options.source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
+    std::string outPath;
+    if (!options.toStdout) {
+        outPath = AbsolutePath(options.outFile);
+        const auto folder = std::filesystem::path(outPath).parent_path();
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error))
+            return Fail(ExitCode::UsageError, "cannot write '" + options.outFile + "': no folder '" + folder.string() + "'");
+    } else if (!options.base64 && ::isatty(STDOUT_FILENO) == 1) {
+        return Fail(ExitCode::UsageError, "refusing to write picture bytes to a terminal (redirect standard output or add --base64)");
+    }
+    // Messages in the chosen language when a data folder is at hand; rendering needs none.
+    if (!session.dataDirOption.empty() || !session.languageOption.empty()) {
+        if (!session.StartMessages()) return ExitCode::UsageError;
+    }
+
+    auto source = std::make_unique<EngineSource>();
+    source->path = FromUtf8(AbsolutePath(options.source));
+    auto output = std::make_unique<EngineOutput>();
+    output->toMemory = options.toStdout;
+    output->asBase64 = options.base64;
+    output->cropToFit = options.crop;
+    output->background = *background.value;
+    output->fitMode = *fit.value;
+    output->format = EngineFormatFromImageFormat(*format.value);
+    output->targetWidth = size.value->width;
+    output->targetHeight = size.value->height;
+    output->outPath = FromUtf8(outPath);
+
+    EngineSource* sourceHandle = source.get();
+    EngineOutput* outputHandle = output.get();
+    const bool returned = ProcessXol(&sourceHandle, &outputHandle);
+
+    if (options.json) {
+        std::fputs((ResultRecord(returned, *output).dump() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+    const std::string message = output->message.empty() ? std::string() : " (" + session.Text(ToUtf8(output->message)) + ")";
+    if (!returned)
+        return Fail(ExitCode::UsageError, "cannot decode source '" + options.source + "' as a picture" + message);
+    const bool written = output->status == 0 && output->outputWidth > 0 && output->outputHeight > 0;
+    if (!written) return Fail(ExitCode::WorkFailed, "nothing was written" + message);
+    if (options.toStdout) {
+        std::fwrite(output->outData.data(), 1, output->outData.size(), stdout);
+        if (options.base64) std::fputc('\n', stdout);
+        if (std::fflush(stdout) != 0) return Fail(ExitCode::WorkFailed, "cannot write to standard output");
+    } else if (!options.json) {
+        std::printf("%s %ux%u\n", outPath.c_str(), unsigned{output->outputWidth}, unsigned{output->outputHeight});
+    }
+    return ExitCode::Success;
+}
+
+} // namespace
+
+void AddRenderCommand(CLI::App& app, CommandTable& table) {
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* command = app.add_subcommand("render", "Render one picture from SOURCE with one engine call");
+    command->add_option("SOURCE", options->source, "Source file (picture, SVG, FLAC, icon, any file)")->required();
+    command->add_option("-o,--output", options->outFile, "Write the picture to FILE")->option_text("FILE");
+    command->add_flag("--stdout", options->toStdout, "Write the picture to standard output");
+    command->add_option("--format", options->format,
+                        "Output format: " + ImageFormatChoices() + " (default: from FILE's extension, else png)")
+        ->option_text("F");
+    command->add_option("--size", options->size, "Target size WxH (default 1024x1024)")->option_text("WxH");
+    command->add_option("--fit", options->fit, "none (keep the source size, default), aspect, resize")
+        ->option_text("MODE");
+    command->add_flag("--crop", options->crop, "Crop to the target aspect instead of padding");
+    command->add_option("--background", options->background, "Background #AARRGGBB (default #00000000)")
+        ->option_text("#AARRGGBB");
+    command->add_flag("--base64", options->base64, "With --stdout: write Base64 text instead of bytes");
+    command->add_flag("--json", options->json, "Print the engine's result record as JSON");
+    command->callback([options, &table] { table.selected = [options, &table] { return RunRender(*options, table.session); }; });
+}
+
+} // namespace xol::cli

@@ -1,0 +1,44 @@
+#include "cli/editor_rules.h"
+
+#include "cli/value_parsers.h"
+#include "core/clean_name.h"
+#include "core/text.h"
+#include "services/format_palette.h"
+
+namespace xol::cli {
+
+NameCheck CheckName(std::string_view typed, NameKind kind) {
+    NameCheck check;
+    const std::uint8_t limit = kind == NameKind::Template ? kImageNameLimit : kGroupNameLimit;
+    const std::u16string original = FromUtf8(typed);
+    bool removedInvalid = false;
+    check.name = cleanNameQuiet(original, true, limit, &removedInvalid);
+    check.adjusted = check.name != original;
+    const char* what = kind == NameKind::Group ? "group" : kind == NameKind::Folder ? "folder" : "template";
+    if (check.name.empty()) {
+        check.error = std::string(what) + " name '" + std::string(typed) + "' is empty once cleaned (1 to " +
+                      std::to_string(limit) + " characters, none of \\ / : * ? \" < > |)";
+    } else if (check.name == u"." || check.name == u"..") {
+        check.error = std::string(what) + " name '" + ToUtf8(check.name) + "' cannot be used as a file name";
+    }
+    return check;
+}
+
+std::uint16_t EditorMaxSide(std::uint8_t imageFormat) { return MaxSide(imageFormat); }
+
+std::string CheckTemplateSize(std::uint8_t imageFormat, std::uint16_t width, std::uint16_t height) {
+    const std::uint16_t largest = EditorMaxSide(imageFormat);
+    const std::string format(ImageFormatName(imageFormat));
+    const auto side = [&](const char* name, std::uint16_t value) -> std::string {
+        if (value < kSmallestSide)
+            return std::string(name) + " " + std::to_string(value) + " is below the smallest side " + std::to_string(kSmallestSide);
+        if (value > largest)
+            return std::string(name) + " " + std::to_string(value) + " is above the largest side " + std::to_string(largest) +
+                   " for " + format;
+        return {};
+    };
+    if (auto why = side("width", width); !why.empty()) return why;
+    return side("height", height);
+}
+
+} // namespace xol::cli

@@ -1,0 +1,94 @@
+#include "cli/value_parsers.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace xol::cli {
+
+namespace {
+
+// Index = imageFormat number of the library (0 is "no format").
+constexpr std::array<std::string_view, 10> kFormatNames{"", "bmp", "jpg", "png", "webp", "avif", "tiff", "ico", "gif", "tga"};
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<std::uint16_t> ParseSide(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size() || value < 1 || value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+} // namespace
+
+Parsed<PixelSize> ParseSize(std::string_view text) {
+    Parsed<PixelSize> result;
+    std::size_t sep = std::string_view::npos, sepLength = 1;
+    if (const auto times = text.find("\xC3\x97"); times != std::string_view::npos) {
+        sep = times;
+        sepLength = 2;
+    } else {
+        sep = text.find_first_of("xX");
+    }
+    if (sep == std::string_view::npos) {
+        result.error = "size '" + std::string(text) + "' is not of the form WxH (for example 256x256)";
+        return result;
+    }
+    const auto width = ParseSide(text.substr(0, sep));
+    const auto height = ParseSide(text.substr(sep + sepLength));
+    if (!width || !height) {
+        result.error = "size '" + std::string(text) + "' needs a width and a height from 1 to 65535 (WxH)";
+        return result;
+    }
+    result.value = PixelSize{*width, *height};
+    return result;
+}
+
+Parsed<std::uint8_t> ParseImageFormat(std::string_view name) {
+    Parsed<std::uint8_t> result;
+    std::string key = Lower(name);
+    if (!key.empty() && key.front() == '.') key.erase(0, 1);
+    if (key == "jpeg") key = "jpg";
+    if (key == "tif") key = "tiff";
+    for (std::size_t i = 1; i < kFormatNames.size(); ++i) {
+        if (kFormatNames[i] == key) {
+            result.value = static_cast<std::uint8_t>(i);
+            return result;
+        }
+    }
+    result.error = "unknown format '" + std::string(name) + "' (choose " + ImageFormatChoices() + ")";
+    return result;
+}
+
+std::string_view ImageFormatName(std::uint8_t imageFormat) {
+    return imageFormat < kFormatNames.size() ? kFormatNames[imageFormat] : std::string_view{};
+}
+
+std::string ImageFormatChoices() { return "png|gif|tiff|webp|avif|ico|bmp|jpg|tga"; }
+
+Parsed<std::uint8_t> ParseFitMode(std::string_view name) {
+    Parsed<std::uint8_t> result;
+    const std::string key = Lower(name);
+    if (key == "none") result.value = 0;
+    else if (key == "aspect") result.value = 1;
+    else if (key == "resize") result.value = 2;
+    else result.error = "unknown fit '" + std::string(name) + "' (choose none|aspect|resize)";
+    return result;
+}
+
+Parsed<std::string> ParseColour(std::string_view text) {
+    Parsed<std::string> result;
+    bool ok = text.size() == 9 && text.front() == '#';
+    for (std::size_t i = 1; ok && i < text.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (ok) result.value = std::string(text);
+    else result.error = "colour '" + std::string(text) + "' is not of the form #AARRGGBB";
+    return result;
+}
+
+} // namespace xol::cli

@@ -1,0 +1,36 @@
+// Everything a generation job talks to, bound by the front end (desktop program, command
+// line, tests). An empty slot takes the default named next to it. Start takes a copy, so
+// re-binding never changes a running job.
+#pragma once
+
+#include "core/toast_sink.h"
+#include "core/worker_pool.h"
+#include "generation/engine_call.h"
+#include "generation/generation_observer.h"
+#include "generation/generation_tracker.h"
+#include "generation/template_source.h"
+#include "generation/test_set.h"
+#include "generation/ui_dispatcher.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xol {
+
+struct GenerationBindings {
+    std::shared_ptr<TemplateSource> templates;        // none: Start reports "anErrorOccurred"
+    std::function<std::u16string()> sourcePath;       // the drop zone's source; none: no source
+    std::shared_ptr<GenerationObserver> observer;     // none: nothing shown
+    std::shared_ptr<UiDispatcher> dispatcher;         // none: steps run inline on the pool
+    std::shared_ptr<GenerationTracker> tracker;       // none: no statistics event
+    std::shared_ptr<GenerationTally> tally;           // none: no settings counters
+    std::shared_ptr<ToastSink> toasts;                // none: the registered toast host
+    WorkerPool* pool = nullptr;                       // none: the shared pool
+    EngineCall engine = kDefaultEngineCall;           // ProcessXol
+    std::function<std::u16string()> desktopFolder;    // none: the XDG desktop directory
+    std::vector<TestSetSize> testSetSizes;            // none: kTestSetSizes (tests shrink it)
+};
+
+} // namespace xol

@@ -1,0 +1,26 @@
+// What a generation job shows while it runs: the overlay, the progress page and its progress
+// Signal, the end. The desktop program binds its window, the command line a terminal bar,
+// tests a recorder. Every method defaults to doing nothing.
+// ShowOverlay and OpenProgress run on the thread that calls Start; the others run where the
+// job's UiDispatcher runs its steps (with the inline dispatcher: on a pool thread).
+#pragma once
+
+#include "generation/generation_summary.h"
+
+#include <cstdint>
+
+namespace xol {
+
+class GenerationObserver {
+public:
+    virtual ~GenerationObserver() = default;
+    virtual void ShowOverlay() {}
+    virtual void HideOverlay() {} // fades the overlay out
+    virtual void OpenProgress(std::uint16_t /*total*/) {}
+    virtual void Progress(std::uint16_t /*done*/, std::uint16_t /*total*/) {} // the progress Signal
+    virtual void CloseProgress() {}
+    // After the final toast; also after a job that stopped before queuing anything.
+    virtual void Finished(const GenerationSummary& /*summary*/) {}
+};
+
+} // namespace xol

@@ -1,0 +1,40 @@
+// What a generation job reports: how Start went, and at the end the counts, the translated
+// "generatedImages" text and one result per output file (for the command line's --json).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xol {
+
+enum class GenerationOutcome : std::uint8_t {
+    Queued,       // tasks are queued; the job ends with Finished
+    Finished,     // every task has run (see the counts)
+    NoSelection,  // no template source bound or nothing selected: "anErrorOccurred"
+    NoTemplates,  // nothing ticked: "noImageTemplateFound"
+    NoSource,     // test set without a source path: "anErrorOccurred"
+    NoDesktop,    // test set without a desktop folder
+    FolderFailed, // an output folder could not be created or is not writable; nothing queued
+    TooMany,      // more templates than the 16-bit counters hold
+    Busy,         // a job is still running
+};
+
+struct OutputResult {
+    std::u16string path;    // empty when the item's names were refused
+    bool succeeded = false; // the engine produced a picture (outputWidth and outputHeight non-zero)
+    std::u16string message; // the engine's message; "unsafeName" for a refused name
+    std::uint16_t outputWidth = 0;
+    std::uint16_t outputHeight = 0;
+};
+
+struct GenerationSummary {
+    GenerationOutcome outcome = GenerationOutcome::Finished;
+    std::uint16_t succeeded = 0;
+    std::uint16_t total = 0;
+    std::u16string text;   // "generatedImages" with {0} and {1} filled in (Finished only)
+    std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
+    std::vector<OutputResult> outputs; // in item order
+};
+
+} // namespace xol

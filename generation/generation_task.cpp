@@ -1,0 +1,58 @@
+#include "generation_task.h"
+
+#include "core/text.h"
+
+#include <cwctype>
+
+namespace xol {
+
+void FillGenerationRecords(const GenerationTask& task, EngineSource& source, EngineOutput& output) {
+    source = EngineSource{};
+    source.path = task.sourcePath;
+    output = EngineOutput{};
+    output.outPath = task.outputPath;
+    output.format = EngineFormatFromImageFormat(task.item.imageFormat);
+    output.targetWidth = task.item.width;
+    output.targetHeight = task.item.height;
+    output.fitMode = task.item.resizeMode ? 2 : 0;
+    output.toMemory = false;
+    output.asBase64 = false;
+    output.cropToFit = !task.item.outSideMode;
+}
+
+OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output) {
+    EngineSource* sourceHandle = &source;
+    EngineOutput* outputHandle = &output;
+    (void)engine(&sourceHandle, &outputHandle);
+    OutputResult result;
+    result.path = output.outPath;
+    // A picture is only written when the engine also says so: the fitted size is recorded
+    // before the encoder runs, so a file that could not be written still carries it.
+    result.succeeded = output.outputWidth != 0 && output.outputHeight != 0 && output.status == 0;
+    result.message = output.message;
+    result.outputWidth = output.outputWidth;
+    result.outputHeight = output.outputHeight;
+    return result;
+}
+
+OutputResult RunGenerationTask(const GenerationTask& task, EngineCall engine) {
+    EngineSource source;
+    EngineOutput output;
+    FillGenerationRecords(task, source, output);
+    return CallEngine(engine, source, output);
+}
+
+std::string FailedGenerationEventName(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                                      std::u16string_view sourcePath) {
+    const auto slash = sourcePath.find_last_of(u"/\\");
+    const std::u16string_view fileName = slash == std::u16string_view::npos ? sourcePath : sourcePath.substr(slash + 1);
+    const auto dot = fileName.rfind(u'.');
+    std::u16string extension(dot == std::u16string_view::npos || dot == 0 ? std::u16string_view() : fileName.substr(dot + 1));
+    for (auto& c : extension) c = static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
+    std::string name(outputExtension);
+    name += " - " + std::to_string(width) + " \xD7 " + std::to_string(height) + " - ";
+    name += ToUtf8(extension);
+    return name;
+}
+
+} // namespace xol

@@ -1,0 +1,36 @@
+// One engine call of a job: the request records built from a generation item (fitMode 2
+// when resizing, crop when outSideMode is cleared, transparent background, file output), the
+// call itself, and the anonymous name of the failed-generation statistics event.
+#pragma once
+
+#include "engine/engine_api/xol_engine.h"
+#include "generation/engine_call.h"
+#include "generation/generation_item.h"
+#include "generation/generation_summary.h"
+
+#include <string>
+
+namespace xol {
+
+struct GenerationTask {
+    std::u16string sourcePath; // the dropped source file
+    GenerationItem item;
+    std::u16string outputPath; // computed by the job
+};
+
+// Fills fresh records (defaults of the engine API) for one task.
+void FillGenerationRecords(const GenerationTask& task, EngineSource& source, EngineOutput& output);
+
+// Calls the engine on the records; success is a non-zero outputWidth and outputHeight with
+// status 0 (written). The return value of the call is not used.
+[[nodiscard]] OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output);
+
+// Builds the records of `task`, calls the engine and reports the result.
+[[nodiscard]] OutputResult RunGenerationTask(const GenerationTask& task, EngineCall engine);
+
+// "{ext} - {width} × {height} - {source extension}" (× as the byte 0xD7); the source is named
+// by its lower-case extension only, so the event carries no path or user-typed name.
+[[nodiscard]] std::string FailedGenerationEventName(std::string_view outputExtension, std::uint16_t width,
+                                                    std::uint16_t height, std::u16string_view sourcePath);
+
+} // namespace xol

@@ -1,0 +1,73 @@
+#include "output_path.h"
+
+#include "core/constants.h"
+#include "core/paths.h"
+
+#include <algorithm>
+
+namespace xol {
+
+namespace {
+
+bool IsDropped(char16_t c) {
+    return c == u'/' || c == u'\\' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+char16_t Lower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool EndsWithExtension(std::u16string_view name, std::u16string_view ext) {
+    if (ext.empty() || name.size() <= ext.size() + 1) return false;
+    const auto tail = name.substr(name.size() - ext.size());
+    return name[name.size() - ext.size() - 1] == u'.' &&
+           std::equal(tail.begin(), tail.end(), ext.begin(), [](char16_t a, char16_t b) { return Lower(a) == b; });
+}
+
+} // namespace
+
+std::optional<std::u16string> SafePathComponent(std::u16string_view name) {
+    std::u16string safe(name);
+    std::erase_if(safe, IsDropped);
+    if (safe.empty() || safe == u"." || safe == u"..") return std::nullopt;
+    return safe;
+}
+
+std::optional<std::u16string> OutputBaseFolder(const std::u16string& outputFolder,
+                                               const std::optional<std::u16string>& groupName) {
+    if (outputFolder.empty()) return std::nullopt;
+    std::u16string base = outputFolder;
+    if (base.back() != kPathSeparator) base += kPathSeparator;
+    if (!groupName) return base;
+    const auto group = SafePathComponent(*groupName);
+    if (!group) return std::nullopt;
+    return AppendPath(base, *group) + kPathSeparator;
+}
+
+std::u16string OutputFileName(std::u16string_view name, std::uint8_t imageFormat) {
+    const std::u16string_view ext = ExtensionForImageFormat(imageFormat);
+    std::u16string file(name);
+    if (EndsWithExtension(name, ext)) return file;
+    // Alternative spellings of the same format are kept as well ("photo.jpeg", "scan.tif").
+    if ((imageFormat == 2 && EndsWithExtension(name, u"jpeg")) || (imageFormat == 6 && EndsWithExtension(name, u"tif")))
+        return file;
+    file += u'.';
+    file += ext;
+    return file;
+}
+
+std::optional<std::u16string> OutputPathFor(const std::u16string& base, const GenerationItem& item) {
+    std::u16string path = base;
+    for (const auto& folder : item.folders) {
+        const auto safe = SafePathComponent(folder);
+        if (!safe) return std::nullopt;
+        path += *safe;
+        path += kPathSeparator;
+    }
+    const auto name = SafePathComponent(item.name);
+    if (!name) return std::nullopt;
+    path += OutputFileName(*name, item.imageFormat);
+    return path;
+}
+
+} // namespace xol

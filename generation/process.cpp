@@ -1,0 +1,397 @@
+#include "process.h"
+
+#include "core/logger.h"
+#include "core/paths.h"
+#include "core/service_table.h"
+#include "core/text.h"
+#include "core/translator.h"
+#include "generation/generation_task.h"
+#include "generation/output_path.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+using xol::GenerationOutcome;
+using xol::GenerationSummary;
+using xol::OutputResult;
+
+struct process_::Job {
+    xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
+    std::u16string sourcePath;
+    std::vector<OutputResult> outputs; // one slot per task output, written by its task only
+    std::atomic<bool> finished{false};
+    bool sendsEvents = true; // the failed-generation event and the settings counters
+    bool overlayShown = false;
+    bool progressOpen = false;
+};
+
+namespace {
+
+constexpr std::u16string_view kUnsafeName = u"unsafeName";
+constexpr std::u16string_view kFolderFailed = u"folderFailed";
+
+void Toast(const xol::GenerationBindings& bindings, xol::ToastLevel level, const std::string& title,
+           const std::string& text = {}, const std::u16string& extra = {}) {
+    const auto sink = bindings.toasts ? bindings.toasts : xol::CurrentToastSink();
+    if (sink) sink->ShowToast(level, title, text, xol::kToastDefaultMs, extra);
+}
+
+xol::WorkerPool& Pool(const xol::GenerationBindings& bindings) {
+    return bindings.pool ? *bindings.pool : xol::SharedWorkerPool();
+}
+
+std::u16string Replace(std::u16string text, std::u16string_view from, const std::u16string& to) {
+    for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::u16string GeneratedImagesText(std::uint16_t succeeded, std::uint16_t total) {
+    std::u16string text = xol::TranslateKey("generatedImages");
+    text = Replace(std::move(text), u"{0}", xol::FromUtf8(std::to_string(succeeded)));
+    return Replace(std::move(text), u"{1}", xol::FromUtf8(std::to_string(total)));
+}
+
+// Creates `folder` with its missing ancestors and checks that files can be written into it.
+// Empty on success, else what went wrong.
+std::u16string PrepareFolder(const std::u16string& folder) {
+    const std::string native = xol::ToUtf8(folder);
+    std::error_code error;
+    std::filesystem::create_directories(native, error);
+    if (error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(error.message());
+    if (::access(native.c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
+    return {};
+}
+
+std::u16string ParentFolder(const std::u16string& path) {
+    const auto slash = path.rfind(u'/');
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+}
+
+} // namespace
+
+process_::process_() = default;
+
+process_::process_(xol::GenerationBindings bindings) : bindings_(std::move(bindings)) {}
+
+process_::~process_() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return outstanding_ == 0; });
+}
+
+void process_::Bind(xol::GenerationBindings bindings) {
+    std::lock_guard lock(mutex_);
+    bindings_ = std::move(bindings);
+}
+
+bool process_::Running() const {
+    std::lock_guard lock(mutex_);
+    return job_ != nullptr;
+}
+
+GenerationSummary process_::LastSummary() const {
+    std::lock_guard lock(mutex_);
+    return last_;
+}
+
+GenerationOutcome process_::Start(const std::u16string& outputFolder) {
+    auto job = std::make_shared<Job>();
+    {
+        std::lock_guard lock(mutex_);
+        if (job_) return GenerationOutcome::Busy;
+        job_ = job;
+        job->bindings = bindings_;
+    }
+    auto& bindings = job->bindings;
+    if (!bindings.dispatcher) bindings.dispatcher = std::make_shared<xol::InlineDispatcher>();
+    const auto observer = bindings.observer ? bindings.observer : std::make_shared<xol::GenerationObserver>();
+    bindings.observer = observer;
+
+    if (!bindings.templates) {
+        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+        return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
+    }
+    observer->ShowOverlay();
+    job->overlayShown = true;
+    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
+
+    xol::TemplateList list = bindings.templates->Collect();
+    if (!list.available) {
+        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+        return StopEarly(job, GenerationOutcome::NoSelection, u"no group selected", false);
+    }
+    if (list.items.empty()) {
+        Toast(bindings, xol::ToastLevel::Warning, "warning", "noImageTemplateFound");
+        return StopEarly(job, GenerationOutcome::NoTemplates, u"no image template to generate", false);
+    }
+    if (list.items.size() > std::numeric_limits<std::uint16_t>::max()) {
+        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+        return StopEarly(job, GenerationOutcome::TooMany, u"more than 65535 templates in one generation", false);
+    }
+    const auto base = xol::OutputBaseFolder(outputFolder, list.groupName);
+    if (!base) {
+        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+        return StopEarly(job, GenerationOutcome::FolderFailed,
+                         outputFolder.empty() ? u"no output folder" : u"the group name cannot be used as a folder name",
+                         false);
+    }
+
+    const auto count = static_cast<std::uint16_t>(list.items.size());
+    succeeded = 0;
+    done = 0;
+    total = count;
+    observer->OpenProgress(count);
+    job->progressOpen = true;
+
+    // Output paths; a refused name fails its own template and nothing else.
+    std::vector<xol::GenerationTask> tasks;
+    tasks.reserve(count);
+    job->outputs.resize(count);
+    std::set<std::u16string> folders;
+    for (auto& item : list.items) {
+        xol::GenerationTask task{job->sourcePath, std::move(item), {}};
+        if (auto path = xol::OutputPathFor(*base, task.item)) {
+            task.outputPath = std::move(*path);
+            folders.insert(ParentFolder(task.outputPath));
+        } else {
+            xol::WriteLog(xol::LogLevel::Warning, u"process_ : a template name cannot be used as a file name: \"" +
+                                                      task.item.name + u"\"");
+        }
+        tasks.push_back(std::move(task));
+    }
+    // Every folder exists before the first task is queued.
+    for (const auto& folder : folders) {
+        if (auto problem = PrepareFolder(folder); !problem.empty()) {
+            xol::WriteLog(xol::LogLevel::Error, u"process_ : " + problem);
+            Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred", {}, folder);
+            return StopEarly(job, GenerationOutcome::FolderFailed, std::move(problem), true);
+        }
+    }
+
+    if (bindings.tally) bindings.tally->JobStarted();
+    // One loop task posts one task per template; none runs inline.
+    Queue(job, [this, job, tasks = std::move(tasks)]() mutable {
+        for (std::size_t slot = 0; slot < tasks.size(); ++slot) {
+            Queue(job, [this, job, slot, task = std::move(tasks[slot])] {
+                OutputResult result;
+                if (task.outputPath.empty()) {
+                    result.message = kUnsafeName;
+                } else {
+                    result = xol::RunGenerationTask(task, job->bindings.engine);
+                }
+                Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height);
+            });
+        }
+    });
+    return GenerationOutcome::Queued;
+}
+
+GenerationOutcome process_::StartTestSet() {
+    auto job = std::make_shared<Job>();
+    {
+        std::lock_guard lock(mutex_);
+        if (job_) return GenerationOutcome::Busy;
+        job_ = job;
+        job->bindings = bindings_;
+    }
+    auto& bindings = job->bindings;
+    job->sendsEvents = false;
+    if (!bindings.dispatcher) bindings.dispatcher = std::make_shared<xol::InlineDispatcher>();
+    const auto observer = bindings.observer ? bindings.observer : std::make_shared<xol::GenerationObserver>();
+    bindings.observer = observer;
+
+    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
+    if (job->sourcePath.empty()) {
+        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+        return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
+    }
+    std::vector<xol::TestSetSize> sizes = bindings.testSetSizes;
+    if (sizes.empty()) sizes.assign(xol::kTestSetSizes.begin(), xol::kTestSetSizes.end());
+    const std::size_t perTask = sizes.size();
+    const std::size_t count = 2 * xol::kTestSetFormats.size() * perTask;
+    if (count > std::numeric_limits<std::uint16_t>::max()) {
+        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+        return StopEarly(job, GenerationOutcome::TooMany, u"too many test-set sizes", false);
+    }
+
+    observer->ShowOverlay();
+    job->overlayShown = true;
+    succeeded = 0;
+    done = 0;
+    total = static_cast<std::uint16_t>(count);
+    observer->OpenProgress(static_cast<std::uint16_t>(count));
+    job->progressOpen = true;
+
+    const std::u16string desktop = bindings.desktopFolder ? bindings.desktopFolder() : xol::DesktopFolder();
+    if (desktop.empty()) {
+        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+        return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
+    }
+    job->outputs.resize(count);
+
+    std::size_t slot = 0;
+    for (const std::uint8_t format : xol::kTestSetFormats) {
+        for (const bool crop : {false, true}) {
+            Queue(job, [this, job, desktop, sizes, format, crop, first = slot] {
+                const std::u16string folder = xol::TestSetFolder(desktop, format);
+                const std::u16string problem = PrepareFolder(folder);
+                if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"process_ : " + problem);
+                for (std::size_t i = 0; i < sizes.size(); ++i) {
+                    const auto [width, height] = sizes[i];
+                    OutputResult result;
+                    result.path = folder + xol::TestSetFileName(sizes[i], crop, format);
+                    if (!problem.empty()) {
+                        result.message = kFolderFailed;
+                    } else {
+                        EngineSource source;
+                        source.path = job->sourcePath;
+                        EngineOutput output;
+                        output.format = EngineFormatFromImageFormat(format);
+                        output.targetWidth = width;
+                        output.targetHeight = height;
+                        output.fitMode = 2;
+                        output.toMemory = false;
+                        output.asBase64 = false;
+                        output.cropToFit = crop;
+                        output.outPath = result.path;
+                        result = xol::CallEngine(job->bindings.engine, source, output);
+                    }
+                    Count(job, first + i, std::move(result), format, width, height);
+                }
+            });
+            slot += perTask;
+        }
+    }
+    return GenerationOutcome::Queued;
+}
+
+GenerationSummary process_::RunAndWait(const std::u16string& outputFolder) {
+    return WaitForEnd(Start(outputFolder));
+}
+
+GenerationSummary process_::RunTestSetAndWait() {
+    return WaitForEnd(StartTestSet());
+}
+
+GenerationSummary process_::WaitForEnd(GenerationOutcome started) {
+    if (started == GenerationOutcome::Busy) {
+        GenerationSummary busy;
+        busy.outcome = GenerationOutcome::Busy;
+        busy.detail = u"a generation is already running";
+        return busy;
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return job_ == nullptr; });
+    return last_;
+}
+
+void process_::UpdateProgressBar() {
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard lock(mutex_);
+        job = job_;
+    }
+    if (job) PostStep(job);
+}
+
+GenerationOutcome process_::StopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
+                                      bool progressOpen) {
+    auto& observer = *job->bindings.observer;
+    if (progressOpen) observer.CloseProgress();
+    if (job->overlayShown) {
+        const auto shown = job->bindings.observer;
+        job->bindings.dispatcher->Post([shown] { shown->HideOverlay(); });
+    }
+    GenerationSummary summary;
+    summary.outcome = outcome;
+    summary.detail = std::move(detail);
+    summary.succeeded = succeeded;
+    summary.total = total;
+    observer.Finished(summary);
+    {
+        std::lock_guard lock(mutex_);
+        last_ = std::move(summary);
+        job_.reset();
+    }
+    changed_.notify_all();
+    return outcome;
+}
+
+void process_::Queue(const std::shared_ptr<Job>& job, std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        ++outstanding_;
+    }
+    Pool(job->bindings).Post([this, task = std::move(task)] {
+        struct EndGuard {
+            process_* self;
+            ~EndGuard() { self->TaskEnded(); }
+        } guard{this};
+        task();
+    });
+}
+
+void process_::TaskEnded() {
+    {
+        std::lock_guard lock(mutex_);
+        --outstanding_;
+    }
+    changed_.notify_all();
+}
+
+void process_::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputResult result, std::uint8_t imageFormat,
+                     std::uint16_t width, std::uint16_t height) {
+    if (result.succeeded) {
+        succeeded.fetch_add(1);
+    } else if (job->sendsEvents && job->bindings.tracker && result.message != kUnsafeName) {
+        job->bindings.tracker->GenerationFailed(xol::ToUtf8(xol::ExtensionForImageFormat(imageFormat)), width, height,
+                                                job->sourcePath);
+    }
+    job->outputs[slot] = std::move(result);
+    done.fetch_add(1);
+    PostStep(job);
+}
+
+void process_::PostStep(const std::shared_ptr<Job>& job) {
+    job->bindings.dispatcher->Post([this, job, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.expired()) return;
+        Step(job);
+    });
+}
+
+void process_::Step(const std::shared_ptr<Job>& job) {
+    if (progressLock_.try_lock()) {
+        job->bindings.observer->Progress(done, total);
+        progressLock_.unlock();
+    }
+    if (done == total && !job->finished.exchange(true)) Finish(job);
+}
+
+void process_::Finish(const std::shared_ptr<Job>& job) {
+    auto& observer = *job->bindings.observer;
+    observer.CloseProgress();
+    observer.HideOverlay();
+
+    GenerationSummary summary;
+    summary.outcome = GenerationOutcome::Finished;
+    summary.succeeded = succeeded;
+    summary.total = total;
+    summary.text = GeneratedImagesText(summary.succeeded, summary.total);
+    summary.outputs = job->outputs;
+    const bool allWritten = summary.succeeded == summary.total;
+    Toast(job->bindings, allWritten ? xol::ToastLevel::Success : xol::ToastLevel::Warning,
+          allWritten ? "success" : "warning", {}, summary.text);
+    if (allWritten && job->sendsEvents && job->bindings.tally) job->bindings.tally->JobSucceeded();
+    observer.Finished(summary);
+    {
+        std::lock_guard lock(mutex_);
+        last_ = std::move(summary);
+        if (job_ == job) job_.reset();
+    }
+    changed_.notify_all();
+}

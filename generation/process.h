@@ -1,0 +1,76 @@
+// process_, the generation job: one instance for the program's whole run (service table
+// slot 3), reused by every generation. Start prepares on the calling (UI) thread, creates
+// every output folder, then queues one task per item on the worker pool; each finished task
+// posts a progress step through the bound UiDispatcher, and the step that sees done == total
+// ends the job exactly once (progress closed, "generatedImages" toast). One job at a time.
+#pragma once
+
+#include "generation/generation_bindings.h"
+#include "generation/generation_summary.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class process_ {
+public:
+    process_();
+    explicit process_(xol::GenerationBindings bindings);
+    ~process_(); // waits for queued tasks of a running job
+    process_(const process_&) = delete;
+    process_& operator=(const process_&) = delete;
+
+    // Replaces the bindings used by later jobs.
+    void Bind(xol::GenerationBindings bindings);
+
+    // Generates the bound template source's items below `outputFolder`. Returns Queued when the
+    // tasks are queued (the job then ends on the pool); any other value means nothing was queued.
+    [[nodiscard]] xol::GenerationOutcome Start(const std::u16string& outputFolder);
+    // The test set from the bound source path into the desktop folder.
+    [[nodiscard]] xol::GenerationOutcome StartTestSet();
+
+    // Blocking forms for the command line and tests: start, wait for the end, return the summary.
+    // Not to be called on the thread a queued dispatcher runs its steps on.
+    [[nodiscard]] xol::GenerationSummary RunAndWait(const std::u16string& outputFolder);
+    [[nodiscard]] xol::GenerationSummary RunTestSetAndWait();
+
+    // Queues one progress step of the running job on the dispatcher (each finished task calls it).
+    void UpdateProgressBar();
+
+    [[nodiscard]] bool Running() const;
+    // The summary of the last job (or of the last Start that stopped early).
+    [[nodiscard]] xol::GenerationSummary LastSummary() const;
+    // Held by the progress page while it connects to or disconnects from the progress Signal.
+    [[nodiscard]] std::mutex& ProgressLock() { return progressLock_; }
+
+    std::atomic<std::uint16_t> succeeded{0};
+    std::atomic<std::uint16_t> done{0};
+    std::atomic<std::uint16_t> total{0};
+
+private:
+    struct Job;
+
+    [[nodiscard]] xol::GenerationOutcome StopEarly(const std::shared_ptr<Job>& job, xol::GenerationOutcome outcome,
+                                                   std::u16string detail, bool progressOpen);
+    void Queue(const std::shared_ptr<Job>& job, std::function<void()> task);
+    void TaskEnded();
+    void Count(const std::shared_ptr<Job>& job, std::size_t slot, xol::OutputResult result, std::uint8_t imageFormat,
+               std::uint16_t width, std::uint16_t height);
+    void PostStep(const std::shared_ptr<Job>& job);
+    void Step(const std::shared_ptr<Job>& job);
+    void Finish(const std::shared_ptr<Job>& job);
+    [[nodiscard]] xol::GenerationSummary WaitForEnd(xol::GenerationOutcome started);
+
+    mutable std::mutex mutex_; // guards the members below
+    std::condition_variable changed_;
+    xol::GenerationBindings bindings_;
+    std::shared_ptr<Job> job_; // the running job, if any
+    xol::GenerationSummary last_;
+    std::size_t outstanding_ = 0; // queued tasks that have not ended yet
+
+    std::mutex progressLock_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // steps queued on a UI dispatcher check it
+};

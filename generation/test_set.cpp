@@ -1,0 +1,25 @@
+#include "test_set.h"
+
+#include "core/constants.h"
+#include "core/paths.h"
+#include "generation/generation_item.h"
+
+namespace xol {
+
+std::u16string TestSetFolder(const std::u16string& desktop, std::uint8_t imageFormat) {
+    std::u16string extension(ExtensionForImageFormat(imageFormat));
+    for (auto& c : extension)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    return AppendPath(AppendPath(desktop, kTestSetFolderName), extension) + kPathSeparator;
+}
+
+std::u16string TestSetFileName(TestSetSize size, bool crop, std::uint8_t imageFormat) {
+    std::string stem = std::to_string(size.first) + "-" + std::to_string(size.second);
+    std::u16string name(stem.begin(), stem.end());
+    if (crop) name += u"_Inside";
+    name += u'.';
+    name += ExtensionForImageFormat(imageFormat);
+    return name;
+}
+
+} // namespace xol

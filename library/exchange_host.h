@@ -1,0 +1,22 @@
+// What export and import need from the front end: posting work to its UI thread and the
+// progress bar (show, one step, remove). The desktop program implements it over its dispatcher;
+// without a host (command-line tool, tests) posted work runs at once on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace xol {
+
+class ExchangeHost {
+public:
+    virtual ~ExchangeHost() = default;
+    // Runs `task` on the UI thread, later; safe from any thread.
+    virtual void Post(std::function<void()> task) = 0;
+    // UI thread.
+    virtual void ShowProgressBar() {}
+    virtual void Progress(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+    virtual void RemoveProgressBar() {}
+};
+
+} // namespace xol

@@ -1,0 +1,52 @@
+// Runs the built xolDudi-cli as a user would: a separate process with its own arguments and
+// environment, standard output and standard error captured, the exit status returned.
+// Every CliSandbox is a throwaway folder that serves as HOME and as the data folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace xol::clitest {
+
+struct RunResult {
+    int exitCode = -1; // the process's exit status; 128 + signal when it was killed
+    std::string out;   // standard output
+    std::string err;   // standard error
+};
+
+class CliSandbox {
+public:
+    CliSandbox();  // creates a fresh folder under the system's temporary folder
+    ~CliSandbox(); // removes it with everything in it
+    CliSandbox(const CliSandbox&) = delete;
+    CliSandbox& operator=(const CliSandbox&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
+    [[nodiscard]] std::filesystem::path DataDir() const { return root_ / "data"; }
+    [[nodiscard]] std::filesystem::path Path(const std::string& relative) const { return root_ / relative; }
+
+    // Runs xolDudi-cli with `args` (XOLDUDI_DATA_DIR = DataDir(), HOME = Root(), no terminal).
+    [[nodiscard]] RunResult Run(const std::vector<std::string>& args) const;
+    // Same with extra or overriding environment entries (an empty value removes the entry).
+    [[nodiscard]] RunResult RunWithEnv(const std::vector<std::string>& args,
+                                       const std::map<std::string, std::string>& env) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// The path of the binary under test.
+[[nodiscard]] std::string CliBinary();
+
+// Small pictures made by the tests themselves.
+void WriteSvg(const std::filesystem::path& file, int width, int height); // opaque red rectangle
+void WriteBmp(const std::filesystem::path& file, int width, int height); // 24-bit blue gradient
+void WriteText(const std::filesystem::path& file, const std::string& text);
+[[nodiscard]] std::string ReadFile(const std::filesystem::path& file);
+
+// Width and height from a PNG's header; {0, 0} when the file is not a PNG.
+[[nodiscard]] std::pair<int, int> PngSize(const std::string& bytes);
+
+} // namespace xol::clitest

@@ -1,0 +1,222 @@
+// The job with the real engine and real files in a throwaway folder: the folder tree of a
+// group, source size without resizing, pad against crop, failures, one end for tasks that
+// finish together, hostile names, previews, the application icon and the test set.
+#include "test_support.h"
+
+#include "core/text.h"
+#include "core/translator.h"
+#include "generation/app_icon.h"
+#include "generation/preview.h"
+#include "generation/process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using xol::GenerationItem;
+using xol::GenerationOutcome;
+namespace fs = std::filesystem;
+
+GenerationItem Item(std::vector<std::u16string> folders, std::u16string name, std::uint8_t format,
+                    std::uint16_t width, std::uint16_t height, bool resize = true, bool pad = true) {
+    GenerationItem item;
+    item.folders = std::move(folders);
+    item.name = std::move(name);
+    item.imageFormat = format;
+    item.width = width;
+    item.height = height;
+    item.resizeMode = resize;
+    item.outSideMode = pad;
+    return item;
+}
+
+std::string PngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(0, 4, "\x89PNG") != 0) return {};
+    auto big32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    return std::to_string(big32(16)) + " " + std::to_string(big32(20));
+}
+
+class EngineJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xol::RegisterTranslator([](std::string_view key) -> std::u16string {
+            if (key == "generatedImages") return u"{0} / {1}";
+            return xol::FromUtf8(key);
+        });
+        gentest::WritePng(folder.Path() / "wide.png", 40, 20, 0xFF0000FF); // opaque red, 2:1
+        source = folder.Wide() + u"/wide.png";
+        output = folder.Wide() + u"/out";
+    }
+    void TearDown() override { xol::RegisterTranslator({}); }
+
+    xol::GenerationBindings Bindings(std::vector<GenerationItem> items, std::optional<std::u16string> group = u"App") {
+        xol::GenerationBindings bindings;
+        bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), std::move(group));
+        bindings.sourcePath = [this] { return source; };
+        bindings.observer = observer;
+        bindings.toasts = toasts;
+        bindings.pool = &pool;
+        bindings.desktopFolder = [this] { return folder.Wide() + u"/Desktop"; };
+        return bindings;
+    }
+    fs::path Out(const std::string& relative) const { return folder.Path() / "out" / relative; }
+
+    gentest::TempFolder folder;
+    std::u16string source, output;
+    xol::WorkerPool pool{2};
+    std::shared_ptr<gentest::ObserverRecorder> observer = std::make_shared<gentest::ObserverRecorder>();
+    std::shared_ptr<gentest::ToastRecorder> toasts = std::make_shared<gentest::ToastRecorder>();
+};
+
+TEST_F(EngineJobTest, GroupFolderTreeIsMirrored) {
+    process_ job(Bindings({Item({u"Windows", u"Large"}, u"icon", 3, 32, 32), Item({}, u"logo", 7, 48, 48)}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 2);
+    EXPECT_EQ(gentest::FilesBelow(folder.Path() / "out"),
+              (std::vector<std::string>{"App/Windows/Large/icon.png", "App/logo.ico"}));
+    EXPECT_EQ(gentest::ImageSize(Out("App/Windows/Large/icon.png")), "32 32");
+    EXPECT_EQ(gentest::ImageSize(Out("App/logo.ico")), "256 256"); // the engine makes every ICO 256 at most
+    ASSERT_EQ(toasts->Toasts().size(), 1u);
+    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Success);
+    EXPECT_EQ(toasts->Toasts()[0].extra, u"2 / 2");
+}
+
+TEST_F(EngineJobTest, WithoutResizingTheSourceSizeIsWritten) {
+    process_ job(Bindings({Item({}, u"asIs", 3, 16, 16, false), Item({}, u"asIsCrop", 3, 16, 16, false, false)}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 2);
+    EXPECT_EQ(gentest::ImageSize(Out("App/asIs.png")), "40 20");
+    EXPECT_EQ(gentest::ImageSize(Out("App/asIsCrop.png")), "40 20"); // outSideMode has no effect here
+}
+
+TEST_F(EngineJobTest, PadAddsTransparentBordersAndCropCuts) {
+    process_ job(Bindings({Item({}, u"pad", 3, 32, 32, true, true), Item({}, u"crop", 3, 32, 32, true, false)}));
+    ASSERT_EQ(job.RunAndWait(output).succeeded, 2);
+    EXPECT_EQ(gentest::ImageSize(Out("App/pad.png")), "32 32");
+    EXPECT_EQ(gentest::ImageSize(Out("App/crop.png")), "32 32");
+    EXPECT_EQ(gentest::AlphaAt(Out("App/pad.png"), 16, 2), 0);     // above the 2:1 picture
+    EXPECT_EQ(gentest::AlphaAt(Out("App/pad.png"), 16, 16), 255);  // the picture itself
+    EXPECT_EQ(gentest::AlphaAt(Out("App/crop.png"), 16, 2), 255);  // cropped to fill
+    EXPECT_EQ(gentest::AlphaAt(Out("App/crop.png"), 1, 30), 255);
+}
+
+TEST_F(EngineJobTest, MissingSourceFailsEveryTaskWithTheWarning) {
+    source = folder.Wide() + u"/gone.png";
+    process_ job(Bindings({Item({}, u"a", 3, 16, 16), Item({u"f"}, u"b", 4, 16, 16)}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 0);
+    EXPECT_EQ(summary.total, 2);
+    for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"fileNotFound");
+    ASSERT_EQ(toasts->Toasts().size(), 1u);
+    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Warning);
+    EXPECT_EQ(toasts->Toasts()[0].extra, u"0 / 2");
+    EXPECT_TRUE(gentest::FilesBelow(folder.Path() / "out").empty());
+}
+
+TEST_F(EngineJobTest, AFileThatCannotBeWrittenIsNoSuccess) {
+    fs::create_directories(folder.Path() / "out/App/taken.png"); // a folder where the file should go
+    process_ job(Bindings({Item({}, u"taken", 3, 16, 16), Item({}, u"free", 3, 16, 16)}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 1);
+    EXPECT_FALSE(summary.outputs[0].succeeded);
+    EXPECT_TRUE(summary.outputs[1].succeeded);
+}
+
+TEST_F(EngineJobTest, TasksFinishingTogetherEndOnce) {
+    auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
+    auto bindings = Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 3, 24, 24), Item({}, u"c", 3, 8, 8)});
+    bindings.dispatcher = dispatcher;
+    process_ job(bindings);
+    ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
+    pool.Wait();
+    pool.Wait();
+    EXPECT_EQ(job.done, 3);
+    dispatcher->RunAll();
+    EXPECT_EQ(observer->Count("close"), 1);
+    EXPECT_EQ(toasts->Toasts().size(), 1u);
+    EXPECT_EQ(job.LastSummary().succeeded, 3);
+}
+
+TEST_F(EngineJobTest, HostileNamesNeverWriteOutsideTheOutputFolder) {
+    fs::create_directories(folder.Path() / "out");
+    process_ job(Bindings({Item({}, u"..", 3, 8, 8), Item({}, u"a/b", 3, 8, 8), Item({}, u"", 3, 8, 8),
+                           Item({u".."}, u"up", 3, 8, 8), Item({u"../.."}, u"deep", 3, 8, 8),
+                           Item({}, u"../../escape", 3, 8, 8)},
+                          u"..")); // the group name alone is refused: nothing runs
+    EXPECT_EQ(job.RunAndWait(output).outcome, GenerationOutcome::FolderFailed);
+    job.Bind(Bindings({Item({}, u"..", 3, 8, 8), Item({}, u"a/b", 3, 8, 8), Item({}, u"", 3, 8, 8),
+                       Item({u".."}, u"up", 3, 8, 8), Item({u"../.."}, u"deep", 3, 8, 8),
+                       Item({}, u"../../escape", 3, 8, 8)},
+                      u"G/../.."));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.total, 6);
+    EXPECT_EQ(summary.succeeded, 3);
+    EXPECT_EQ(gentest::FilesBelow(folder.Path()),
+              (std::vector<std::string>{"out/G..../..../deep.png", "out/G..../....escape.png", "out/G..../ab.png", "wide.png"}));
+}
+
+TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
+    auto bindings = Bindings({});
+    bindings.testSetSizes = {{64, 64}, {48, 24}}; // the real table's 8192-pixel entries are for the benchmark
+    process_ job(bindings);
+    const auto summary = job.RunTestSetAndWait();
+    EXPECT_EQ(summary.total, 36);
+    EXPECT_EQ(summary.succeeded, 36);
+    const fs::path root = folder.Path() / "Desktop" / "XOL\xE2\x80\xA2" "DUDI - TEST";
+    const char* folders[] = {"AVIF", "BMP", "GIF", "ICO", "JPG", "PNG", "TGA", "TIFF", "WEBP"};
+    const char* extensions[] = {"avif", "bmp", "gif", "ico", "jpg", "png", "tga", "tiff", "webp"};
+    for (int f = 0; f < 9; ++f) {
+        const fs::path dir = root / folders[f];
+        const std::string ext = extensions[f];
+        EXPECT_EQ(gentest::FilesBelow(dir), (std::vector<std::string>{"48-24." + ext, "48-24_Inside." + ext,
+                                                                      "64-64." + ext, "64-64_Inside." + ext}))
+            << folders[f];
+        if (ext == "avif") continue; // ImageMagick 6 reads AVIF back unreliably; the size is checked through the summary
+        const bool ico = ext == "ico";
+        EXPECT_EQ(gentest::ImageSize(dir / ("48-24." + ext)), ico ? "256 256" : "48 24") << folders[f];
+        EXPECT_EQ(gentest::ImageSize(dir / ("64-64_Inside." + ext)), ico ? "256 256" : "64 64") << folders[f];
+    }
+    for (const auto& o : summary.outputs) {
+        const bool ico = o.path.ends_with(u".ico");
+        const bool wide = o.path.find(u"/48-24") != std::u16string::npos;
+        EXPECT_EQ(o.outputWidth, ico ? 256 : (wide ? 48 : 64)) << xol::ToUtf8(o.path);
+        EXPECT_EQ(o.outputHeight, ico ? 256 : (wide ? 24 : 64)) << xol::ToUtf8(o.path);
+    }
+}
+
+// The full test set with its 8192-pixel entries takes minutes; run it by hand with
+// --gtest_also_run_disabled_tests.
+TEST_F(EngineJobTest, DISABLED_FullTestSetWritesNinetyFiles) {
+    process_ job(Bindings({}));
+    const auto summary = job.RunTestSetAndWait();
+    EXPECT_EQ(summary.succeeded, 90);
+    EXPECT_EQ(gentest::FilesBelow(folder.Path() / "Desktop").size(), 90u);
+}
+
+TEST_F(EngineJobTest, PreviewIsAPngAtThePreviewSize) {
+    xol::PreviewRequest request;
+    request.sourcePath = source;
+    request.width = 60;
+    request.height = 60;
+    request.wantLarge = true;
+    request.largeWidth = 200;
+    request.largeHeight = 100;
+    const auto result = xol::RenderPreview(request);
+    EXPECT_TRUE(result.Ready());
+    EXPECT_EQ(PngSize(result.first), "60 60");
+    EXPECT_EQ(result.firstSize, result.first.size());
+    EXPECT_EQ(PngSize(result.large), "200 100");
+}
+
+TEST(ApplicationIconEngine, RendersSmallAndLarge) {
+    const auto small = xol::ApplicationIconPng(false);
+    const auto large = xol::ApplicationIconPng(true);
+    ASSERT_TRUE(small && large);
+    EXPECT_EQ(PngSize(*small), "32 32");
+    EXPECT_EQ(PngSize(*large), "256 256");
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// The job's own logic with a stand-in engine: how Start stops early, counters, the one finish
+// and its toast, folders made before any task, refused names, statistics and settings
+// counters, a job whose steps wait on a busy UI thread, and the test set's plan.
+#include "fake_engine.h"
+#include "test_support.h"
+
+#include "core/text.h"
+#include "core/translator.h"
+#include "generation/process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using xol::GenerationItem;
+using xol::GenerationOutcome;
+
+GenerationItem Item(std::vector<std::u16string> folders, std::u16string name, std::uint8_t format = 3,
+                    std::uint16_t width = 16, std::uint16_t height = 16) {
+    GenerationItem item;
+    item.folders = std::move(folders);
+    item.name = std::move(name);
+    item.imageFormat = format;
+    item.width = width;
+    item.height = height;
+    return item;
+}
+
+class JobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gentest::FakeEngine::Reset();
+        xol::RegisterTranslator([](std::string_view key) -> std::u16string {
+            if (key == "generatedImages") return u"{0} of {1} images generated";
+            return xol::FromUtf8(key);
+        });
+        gentest::WritePng(folder.Path() / "source.png", 8, 8, 0x00FF00FF);
+        sourcePath = folder.Wide() + u"/source.png";
+        output = folder.Wide() + u"/out";
+    }
+    void TearDown() override { xol::RegisterTranslator({}); }
+
+    xol::GenerationBindings Bindings(std::vector<GenerationItem> items, std::optional<std::u16string> group = u"App") {
+        xol::GenerationBindings bindings;
+        bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), std::move(group));
+        bindings.sourcePath = [this] { return sourcePath; };
+        bindings.observer = observer;
+        bindings.tracker = tracker;
+        bindings.tally = tally;
+        bindings.toasts = toasts;
+        bindings.pool = &pool;
+        bindings.engine = &gentest::FakeEngine::Call;
+        bindings.desktopFolder = [this] { return folder.Wide() + u"/Desktop"; };
+        return bindings;
+    }
+
+    gentest::TempFolder folder;
+    std::u16string sourcePath, output;
+    xol::WorkerPool pool{2};
+    std::shared_ptr<gentest::ObserverRecorder> observer = std::make_shared<gentest::ObserverRecorder>();
+    std::shared_ptr<gentest::TrackerRecorder> tracker = std::make_shared<gentest::TrackerRecorder>();
+    std::shared_ptr<gentest::TallyRecorder> tally = std::make_shared<gentest::TallyRecorder>();
+    std::shared_ptr<gentest::ToastRecorder> toasts = std::make_shared<gentest::ToastRecorder>();
+};
+
+TEST_F(JobTest, NoTemplateSourceIsAnError) {
+    auto bindings = Bindings({});
+    bindings.templates.reset();
+    process_ job(bindings);
+    EXPECT_EQ(job.Start(output), GenerationOutcome::NoSelection);
+    ASSERT_EQ(toasts->Toasts().size(), 1u);
+    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Error);
+    EXPECT_EQ(toasts->Toasts()[0].title, "anErrorOccurred");
+    EXPECT_EQ(observer->Count("showOverlay"), 0);
+    EXPECT_FALSE(job.Running());
+}
+
+TEST_F(JobTest, NoTickedTemplateWarnsAndOpensNoProgress) {
+    process_ job(Bindings({}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.outcome, GenerationOutcome::NoTemplates);
+    ASSERT_EQ(toasts->Toasts().size(), 1u);
+    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Warning);
+    EXPECT_EQ(toasts->Toasts()[0].title, "warning");
+    EXPECT_EQ(toasts->Toasts()[0].text, "noImageTemplateFound");
+    EXPECT_EQ(toasts->Durations()[0], 2400);
+    EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "hideOverlay", "finished"}));
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out"));
+    EXPECT_EQ(tally->started, 0);
+}
+
+TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
+    process_ job(Bindings({Item({u"Windows", u"Large"}, u"icon"), Item({}, u"logo", 7, 256, 256),
+                           Item({u"Windows"}, u"wide", 4, 64, 32)}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
+    EXPECT_EQ(summary.succeeded, 3);
+    EXPECT_EQ(summary.total, 3);
+    EXPECT_EQ(job.succeeded, 3);
+    EXPECT_EQ(job.done, 3);
+    EXPECT_EQ(job.total, 3);
+    EXPECT_EQ(summary.text, u"3 of 3 images generated");
+    ASSERT_EQ(summary.outputs.size(), 3u);
+    EXPECT_EQ(summary.outputs[0].path, output + u"/App/Windows/Large/icon.png");
+    EXPECT_EQ(summary.outputs[1].path, output + u"/App/logo.ico");
+    EXPECT_EQ(summary.outputs[2].path, output + u"/App/Windows/wide.webp");
+    EXPECT_TRUE(std::all_of(summary.outputs.begin(), summary.outputs.end(), [](const auto& o) { return o.succeeded; }));
+    // Every folder existed before the first engine call.
+    EXPECT_EQ(gentest::FakeEngine::Requests().size(), 3u);
+    EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "out/App/Windows/Large"));
+
+    const auto toastList = toasts->Toasts();
+    ASSERT_EQ(toastList.size(), 1u);
+    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Success);
+    EXPECT_EQ(toastList[0].title, "success");
+    EXPECT_EQ(toastList[0].extra, u"3 of 3 images generated");
+    EXPECT_EQ(toasts->Durations()[0], 2400);
+    EXPECT_EQ(observer->Count("open 3"), 1);
+    EXPECT_EQ(observer->Count("close"), 1);
+    EXPECT_EQ(observer->Count("finished"), 1);
+    EXPECT_GE(observer->ProgressCount(), 1);
+    EXPECT_TRUE(tracker->Names().empty());
+    EXPECT_EQ(tally->started, 1);
+    EXPECT_EQ(tally->succeeded, 1);
+}
+
+TEST_F(JobTest, WithoutAGroupTheItemsGoStraightIntoTheOutputFolder) {
+    process_ job(Bindings({Item({}, u"favicon.ico", 7, 256, 256), Item({u"a", u"b"}, u"x", 3)}, std::nullopt));
+    const auto summary = job.RunAndWait(output);
+    ASSERT_EQ(summary.outputs.size(), 2u);
+    EXPECT_EQ(summary.outputs[0].path, output + u"/favicon.ico");
+    EXPECT_EQ(summary.outputs[1].path, output + u"/a/b/x.png");
+}
+
+TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
+    sourcePath = folder.Wide() + u"/vanished.svg";
+    process_ job(Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 7, 32, 32), Item({u"f"}, u"c", 2, 64, 48)}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 0);
+    EXPECT_EQ(summary.total, 3);
+    EXPECT_EQ(summary.text, u"0 of 3 images generated");
+    for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"fileNotFound");
+    const auto toastList = toasts->Toasts();
+    ASSERT_EQ(toastList.size(), 1u);
+    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Warning);
+    EXPECT_EQ(toastList[0].title, "warning");
+    auto names = tracker->Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ico - 32 \xD7 32 - svg", "jpg - 64 \xD7 48 - svg", "png - 16 \xD7 16 - svg"}));
+    EXPECT_EQ(tally->started, 1);
+    EXPECT_EQ(tally->succeeded, 0);
+}
+
+TEST_F(JobTest, FittedSizeWithoutAWrittenFileIsAFailure) {
+    process_ job(Bindings({Item({}, u"unwritable"), Item({}, u"fine")}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 1);
+    EXPECT_FALSE(summary.outputs[0].succeeded);
+    EXPECT_EQ(summary.outputs[0].outputWidth, 16);
+    EXPECT_EQ(tracker->Names(), (std::vector<std::string>{"png - 16 \xD7 16 - png"}));
+    EXPECT_EQ(toasts->Toasts().at(0).level, xol::ToastLevel::Warning);
+}
+
+TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
+    sourcePath.clear();
+    process_ job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 0);
+    for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"noSourceFound");
+    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated");
+}
+
+TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
+    gentest::WritePng(folder.Path() / "plain-file", 1, 1, 0);
+    process_ job(Bindings({Item({u"sub"}, u"a"), Item({}, u"b")}));
+    const auto summary = job.RunAndWait(folder.Wide() + u"/plain-file");
+    EXPECT_EQ(summary.outcome, GenerationOutcome::FolderFailed);
+    EXPECT_NE(summary.detail.find(u"plain-file/App"), std::u16string::npos);
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    const auto toastList = toasts->Toasts();
+    ASSERT_EQ(toastList.size(), 1u);
+    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Error);
+    EXPECT_EQ(toastList[0].title, "anErrorOccurred");
+    EXPECT_EQ(observer->Events(),
+              (std::vector<std::string>{"showOverlay", "open 2", "close", "hideOverlay", "finished"}));
+    EXPECT_EQ(tally->started, 0);
+    EXPECT_FALSE(job.Running());
+    // The job object is usable again afterwards.
+    EXPECT_EQ(job.RunAndWait(output).outcome, GenerationOutcome::Finished);
+}
+
+TEST_F(JobTest, RefusedNamesFailTheirOwnTemplateOnly) {
+    process_ job(Bindings({Item({}, u".."), Item({}, u"a/b"), Item({}, u""), Item({u".."}, u"x"), Item({u"."}, u"y"),
+                           Item({u"../.."}, u"z")}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.total, 6);
+    EXPECT_EQ(summary.succeeded, 2);
+    ASSERT_EQ(summary.outputs.size(), 6u);
+    EXPECT_EQ(summary.outputs[1].path, output + u"/App/ab.png");
+    EXPECT_EQ(summary.outputs[5].path, output + u"/App/..../z.png");
+    for (std::size_t i : {0u, 2u, 3u, 4u}) {
+        EXPECT_TRUE(summary.outputs[i].path.empty());
+        EXPECT_EQ(summary.outputs[i].message, u"unsafeName");
+    }
+    for (const auto& request : gentest::FakeEngine::Requests())
+        EXPECT_EQ(request.outPath.rfind(output + u"/App/", 0), 0u) << xol::ToUtf8(request.outPath);
+    EXPECT_EQ(gentest::FakeEngine::Requests().size(), 2u);
+    EXPECT_TRUE(tracker->Names().empty()); // a refused name is no engine failure
+    EXPECT_EQ(gentest::FilesBelow(folder.Path()), (std::vector<std::string>{"source.png"}));
+}
+
+TEST_F(JobTest, RefusedGroupNameStopsTheJob) {
+    process_ job(Bindings({Item({}, u"a")}, u".."));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.outcome, GenerationOutcome::FolderFailed);
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    EXPECT_EQ(toasts->Toasts().at(0).title, "anErrorOccurred");
+}
+
+TEST_F(JobTest, StepsHeldByABusyUiThreadStillEndTheJobOnce) {
+    auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
+    auto bindings = Bindings({Item({}, u"a"), Item({}, u"b"), Item({}, u"c")});
+    bindings.dispatcher = dispatcher;
+    process_ job(bindings);
+    ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
+    pool.Wait(); // the loop task has queued the three tasks: wait for them too
+    pool.Wait();
+    EXPECT_EQ(job.done, 3);
+    EXPECT_TRUE(job.Running());
+    EXPECT_EQ(job.Start(output), GenerationOutcome::Busy);
+    EXPECT_TRUE(toasts->Toasts().empty());
+    EXPECT_EQ(dispatcher->Pending(), 3u);
+    // Every step now sees done == total; only the first ends the job.
+    EXPECT_EQ(dispatcher->RunAll(), 3);
+    EXPECT_EQ(observer->Count("close"), 1);
+    EXPECT_EQ(observer->Count("finished"), 1);
+    EXPECT_EQ(toasts->Toasts().size(), 1u);
+    EXPECT_FALSE(job.Running());
+}
+
+TEST_F(JobTest, ProgressIsSkippedWhileThePageHoldsTheLock) {
+    auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
+    auto bindings = Bindings({Item({}, u"a"), Item({}, u"b")});
+    bindings.dispatcher = dispatcher;
+    process_ job(bindings);
+    ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
+    pool.Wait();
+    pool.Wait();
+    {
+        std::lock_guard pageBusy(job.ProgressLock());
+        dispatcher->RunAll();
+    }
+    EXPECT_EQ(observer->ProgressCount(), 0);
+    EXPECT_EQ(observer->Count("finished"), 1); // the end is never skipped
+}
+
+TEST_F(JobTest, ManyTasksOnManyThreadsEndExactlyOnce) {
+    std::vector<GenerationItem> items;
+    for (int i = 0; i < 200; ++i) items.push_back(Item({u"f" + xol::FromUtf8(std::to_string(i % 7))}, xol::FromUtf8(std::to_string(i))));
+    xol::WorkerPool wide(6);
+    auto bindings = Bindings(std::move(items));
+    bindings.pool = &wide;
+    process_ job(bindings);
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.succeeded, 200);
+    EXPECT_EQ(job.done, 200);
+    EXPECT_EQ(observer->Count("finished"), 1);
+    EXPECT_EQ(toasts->Toasts().size(), 1u);
+}
+
+TEST_F(JobTest, CountersResetForTheNextJob) {
+    process_ job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    EXPECT_EQ(job.RunAndWait(output).succeeded, 2);
+    job.Bind(Bindings({Item({}, u"c")}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.total, 1);
+    EXPECT_EQ(job.done, 1);
+    EXPECT_EQ(job.total, 1);
+    EXPECT_EQ(tally->started, 2);
+}
+
+TEST_F(JobTest, TestSetPlansNinetyOutputsBelowTheDesktop) {
+    process_ job(Bindings({}));
+    const auto summary = job.RunTestSetAndWait();
+    EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
+    EXPECT_EQ(summary.total, 90);
+    EXPECT_EQ(summary.succeeded, 90);
+    const auto requests = gentest::FakeEngine::Requests();
+    ASSERT_EQ(requests.size(), 90u);
+    const std::u16string root = folder.Wide() + u"/Desktop/XOL\u2022DUDI - TEST/";
+    int crops = 0;
+    for (const auto& r : requests) {
+        EXPECT_EQ(r.fitMode, 2);
+        EXPECT_FALSE(r.toMemory);
+        EXPECT_EQ(r.background, "#00000000");
+        EXPECT_EQ(r.outPath.rfind(root, 0), 0u);
+        EXPECT_EQ(r.cropToFit, r.outPath.find(u"_Inside.") != std::u16string::npos);
+        crops += r.cropToFit ? 1 : 0;
+    }
+    EXPECT_EQ(crops, 45);
+    EXPECT_EQ(summary.outputs[0].path, root + u"AVIF/64-64.avif");
+    EXPECT_EQ(summary.outputs[5].path, root + u"AVIF/64-64_Inside.avif");
+    EXPECT_EQ(summary.outputs[89].path, root + u"WEBP/1024-512_Inside.webp");
+    EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0);
+    EXPECT_EQ(toasts->Toasts().at(0).extra, u"90 of 90 images generated");
+    EXPECT_EQ(tally->started, 0); // the test set is no generation of the user's
+}
+
+TEST_F(JobTest, TestSetWithoutASourceOrDesktopQueuesNothing) {
+    auto bindings = Bindings({});
+    bindings.desktopFolder = [] { return std::u16string(); };
+    process_ job(bindings);
+    auto summary = job.RunTestSetAndWait();
+    EXPECT_EQ(summary.outcome, GenerationOutcome::NoDesktop);
+    EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "open 90", "close", "hideOverlay", "finished"}));
+    sourcePath.clear();
+    summary = job.RunTestSetAndWait();
+    EXPECT_EQ(summary.outcome, GenerationOutcome::NoSource);
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    const auto toastList = toasts->Toasts();
+    ASSERT_EQ(toastList.size(), 2u);
+    EXPECT_EQ(toastList[1].title, "anErrorOccurred");
+}
+
+} // namespace

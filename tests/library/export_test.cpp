@@ -1,0 +1,550 @@
+#include "library/export_format.h"
+#include "library/library_model.h"
+#include "library/library_queries.h"
+#include "library/save_load.h"
+#include "library/sql_statement.h"
+
+#include "library_fixture.h"
+
+#include <condition_variable>
+
+namespace {
+
+using namespace xol::test;
+
+const std::filesystem::path kFixtures = XOL_FIXTURES_DIR;
+
+// Runs posted work at once and records the progress bar's life.
+class RecordingHost : public xol::ExchangeHost {
+public:
+    void Post(std::function<void()> task) override { task(); }
+    void ShowProgressBar() override { shown = true; }
+    void Progress(std::uint64_t done, std::uint64_t total) override {
+        std::lock_guard lock(mutex);
+        steps.emplace_back(done, total);
+    }
+    void RemoveProgressBar() override {
+        std::lock_guard lock(mutex);
+        removed = true;
+        cv.notify_all();
+    }
+    void WaitRemoved() {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return removed; });
+    }
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool shown = false;
+    bool removed = false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+};
+
+struct DecodedFile {
+    bool ok = false;
+    std::string footerText;
+    xol::FileExportFooter footer;
+    std::vector<std::string> recordTexts;
+    std::vector<std::string> blobs;
+};
+
+DecodedFile Decode(const std::string& bytes) {
+    DecodedFile out;
+    if (bytes.size() < 12) return out;
+    std::uint64_t offset = 0, size = 0;
+    for (int i = 7; i >= 0; --i) offset = (offset << 8) | static_cast<unsigned char>(bytes[bytes.size() - 12 + i]);
+    for (int i = 3; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(bytes[bytes.size() - 4 + i]);
+    if (offset + size + 12 != bytes.size()) return out;
+    const auto footer = xol::Inflate(bytes.substr(offset, size));
+    if (!footer.ok()) return out;
+    out.footerText = footer.bytes;
+    if (!xol::DecodeBlob(bytes.substr(offset, size), out.footer)) return out;
+    std::uint64_t expectedOffset = 0;
+    for (const auto& f : out.footer.fragments.items) {
+        if (f.offset != expectedOffset) return out;
+        expectedOffset += f.size;
+        out.blobs.push_back(bytes.substr(f.offset, f.size));
+        const auto text = xol::Inflate(out.blobs.back());
+        if (!text.ok()) return out;
+        out.recordTexts.push_back(text.bytes);
+    }
+    out.ok = expectedOffset == offset;
+    return out;
+}
+
+std::string BuildFile(const std::vector<std::pair<xol::FileExInFragment, std::string>>& parts, const std::string& footerBlob = {}) {
+    std::string file;
+    xol::FileExportFooter footer;
+    footer.date = "2025-01-14 09:31:00";
+    for (auto [fragment, blob] : parts) {
+        fragment.offset = file.size();
+        fragment.size = static_cast<std::uint32_t>(blob.size());
+        footer.fragments.items.push_back(fragment);
+        file += blob;
+    }
+    const std::string footerBytes = footerBlob.empty() ? xol::EncodeBlob(footer).bytes : footerBlob;
+    const auto offset = file.size();
+    file += footerBytes;
+    file += xol::EncodeTrailer(offset, static_cast<std::uint32_t>(footerBytes.size()));
+    return file;
+}
+
+class ExchangeTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        host = std::make_shared<RecordingHost>();
+        job = std::make_shared<saveLoad>(db, host);
+    }
+
+    std::vector<std::string> ToastKeys() {
+        std::vector<std::string> keys;
+        for (const auto& t : toasts->Take()) keys.push_back(t.text.empty() ? t.title : t.title + "/" + t.text);
+        return keys;
+    }
+
+    // A second, empty library in its own folder.
+    std::shared_ptr<LibraryDatabase> OtherLibrary() {
+        std::filesystem::create_directories(folder.path() / "other");
+        auto other = std::make_shared<LibraryDatabase>(xol::FromUtf8((folder.path() / "other" / "xolDudi.db").string()), "~~~");
+        EXPECT_TRUE(other->createSchema());
+        EXPECT_TRUE(other->open());
+        others.push_back(other);
+        return other;
+    }
+
+    void TearDown() override {
+        for (auto& other : others)
+            while (other->UseCount() > 0) (void)other->close();
+        LibraryTest::TearDown();
+    }
+
+    int CountRows(LibraryDatabase& library, const char* table) {
+        xol::Statement s(library.connection(), std::string("SELECT COUNT(*) FROM ") + table + ";");
+        s.Step();
+        return sqlite3_column_int(s.get(), 0);
+    }
+
+    // group ─ A ─ B ─ C, templates on every level, names outside the BMP, all modes set differently.
+    XolGroup BuildDeepGroup() {
+        auto g = MakeGroup(u"Grp \U0001F3A8");
+        g.description = u"desc \U0001F600";
+        g.hasDudi = true;
+        g.icon = {std::string("\x89PNG\r\n\x1a\n\0\0icon", 14), imageFormat::png};
+        EXPECT_TRUE(xol::InsertGroup(*db, g));
+        auto a = MakeFolder(u"A \U00010348", g.xolId, "");
+        EXPECT_TRUE(xol::InsertFolder(*db, a));
+        auto b = MakeFolder(u"B", "", a.xolId);
+        EXPECT_TRUE(xol::InsertFolder(*db, b));
+        auto c = MakeFolder(u"C", "", b.xolId);
+        EXPECT_TRUE(xol::InsertFolder(*db, c));
+        auto i1 = MakeImage(u"top \U0001F600", g.xolId, "", imageFormat::ico, 256, 256);
+        i1.resizeMode = false;
+        auto i2 = MakeImage(u"inA", "", a.xolId, imageFormat::webp, 1024, 500);
+        i2.outSideMode = false;
+        i2.fullPath = u"/some/where \U0001F4C1";
+        i2.isFullPath = true;
+        auto i3 = MakeImage(u"inC", "", c.xolId, imageFormat::tga, 32, 16);
+        i3.options = "plain options";
+        for (auto* i : {&i1, &i2, &i3}) EXPECT_TRUE(xol::InsertImage(*db, *i));
+        EXPECT_TRUE(xol::RefreshGroupCount(*db, g.xolId));
+        return g;
+    }
+
+    std::shared_ptr<RecordingHost> host;
+    std::shared_ptr<saveLoad> job;
+    std::vector<std::shared_ptr<LibraryDatabase>> others;
+};
+
+TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
+    ASSERT_TRUE(job->Import(xol::FromUtf8((kFixtures / "web-sample.xolDudi").string())));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
+    const auto groups = xol::LoadGroups(*db);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].name, u"Web");
+    EXPECT_EQ(groups[0].description, u"Favicons and PWA");
+    EXPECT_EQ(groups[0].xolId, "kQz20250114Abc093015XyZ");
+    EXPECT_EQ(groups[0].childrensCount, 0u); // as the file carries it
+    xol::FormatCounters counters;
+    const auto tree = xol::LoadGroupTree(*db, groups[0], &counters);
+    ASSERT_EQ(tree.children.size(), 3u);
+    const auto& favicons = std::get<XolFolder>(tree.children[0].record);
+    EXPECT_EQ(favicons.name, u"favicons");
+    ASSERT_EQ(tree.children[0].children.size(), 1u);
+    const auto& fav = std::get<XolImage>(tree.children[0].children[0].record);
+    EXPECT_EQ(fav.name, u"favicon-32");
+    EXPECT_EQ(fav.size, (std::array<std::uint16_t, 2>{32, 32}));
+    EXPECT_EQ(fav.imageFormat, imageFormat::png);
+    const auto& app = std::get<XolImage>(tree.children[1].record);
+    EXPECT_EQ(app.name, u"app");
+    EXPECT_EQ(app.imageFormat, imageFormat::ico);
+    const auto& banner = std::get<XolImage>(tree.children[2].record);
+    EXPECT_EQ(banner.name, u"banner");
+    EXPECT_EQ(banner.size, (std::array<std::uint16_t, 2>{1024, 500}));
+    EXPECT_FALSE(banner.outSideMode);
+    EXPECT_TRUE(banner.resizeMode);
+    EXPECT_EQ(counters.all, 3);
+
+    const auto target = folder.path() / "again.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    const auto mine = Decode(ReadFile(target));
+    const auto theirs = Decode(ReadFile(kFixtures / "web-sample.xolDudi"));
+    ASSERT_TRUE(mine.ok);
+    ASSERT_TRUE(theirs.ok);
+    ASSERT_EQ(mine.recordTexts.size(), 5u);
+    ASSERT_EQ(theirs.recordTexts.size(), 5u);
+    // The row ids differ between the libraries; every other token is the same.
+    const auto withoutId = [](std::string text) {
+        const auto at = text.find(' ', 8); // "0 0 0 0 <id> ..."
+        return text.substr(0, 8) + text.substr(at);
+    };
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(withoutId(mine.recordTexts[i]), withoutId(theirs.recordTexts[i])) << i;
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(mine.footer.fragments.items[i].xolId, theirs.footer.fragments.items[i].xolId);
+        EXPECT_EQ(mine.footer.fragments.items[i].tag, theirs.footer.fragments.items[i].tag);
+    }
+}
+
+TEST_F(ExchangeTest, GoldenFileOfASmallLibrary) {
+    XolGroup g;
+    g.name = u"G";
+    g.xolId = "aaa20250101aaa000000aaa";
+    g.xolVersion = "bbb20250101bbb000000bbb";
+    g.options = "o1";
+    ASSERT_TRUE(xol::InsertGroup(*db, g, xol::OptionsForm::Stored));
+    XolFolder f;
+    f.name = u"F";
+    f.xolId = "ccc20250101ccc000000ccc";
+    f.xolVersion = "ddd20250101ddd000000ddd";
+    f.groupId = g.xolId;
+    ASSERT_TRUE(xol::InsertFolder(*db, f, xol::OptionsForm::Stored));
+    XolImage i;
+    i.name = u"\U0001F600";
+    i.xolId = "eee20250101eee000000eee";
+    i.xolVersion = "fff20250101fff000000fff";
+    i.folderId = f.xolId;
+    i.imageFormat = imageFormat::jpg;
+    i.size = {48, 32};
+    i.resizeMode = false;
+    ASSERT_TRUE(xol::InsertImage(*db, i, xol::OptionsForm::Stored));
+
+    const auto target = folder.path() / "golden.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false), xol::ExportResult::Written);
+    const auto file = Decode(ReadFile(target));
+    ASSERT_TRUE(file.ok);
+    ASSERT_EQ(file.recordTexts.size(), 3u);
+    EXPECT_EQ(file.recordTexts[0], Bytes("0 0 0 0 1 1 G\0 23 aaa20250101aaa000000aaa 23 bbb20250101bbb000000bbb 2 o1 0 0  0 0 0 0  0\n"));
+    EXPECT_EQ(file.recordTexts[1], Bytes("0 0 0 0 1 1 F\0 23 ccc20250101ccc000000ccc 23 ddd20250101ddd000000ddd 0  23 aaa20250101aaa000000aaa 0 \n"));
+    EXPECT_EQ(file.recordTexts[2], Bytes("0 0 0 0 1 2 =\xD8\0\xDE 23 eee20250101eee000000eee 23 fff20250101fff000000fff 0  0  23 "
+                                         "ccc20250101ccc000000ccc 0  0 0 1 0 0 2 48 32 2\n"));
+    // Footer: date, version, then the fragment list (count, item version, fragments).
+    const auto& items = file.footer.fragments.items;
+    const std::string expectedFooter = "0 0 19 " + file.footer.date + " 5 1.0.0 0 0 3 0 0 0 23 aaa20250101aaa000000aaa 23 "
+        "bbb20250101bbb000000bbb 0 " + std::to_string(items[0].size) + " 6 xolGrp 23 ccc20250101ccc000000ccc 23 "
+        "ddd20250101ddd000000ddd " + std::to_string(items[1].offset) + " " + std::to_string(items[1].size) +
+        " 6 xolFld 23 eee20250101eee000000eee 23 fff20250101fff000000fff " + std::to_string(items[2].offset) + " " +
+        std::to_string(items[2].size) + " 6 xolImg\n";
+    EXPECT_EQ(file.footerText, expectedFooter);
+    EXPECT_EQ(file.footer.date.size(), 19u);
+    // Blobs are zlib streams at level 9.
+    EXPECT_EQ(static_cast<unsigned char>(file.blobs[0][0]), 0x78);
+    EXPECT_EQ(static_cast<unsigned char>(file.blobs[0][1]), 0xDA);
+}
+
+TEST_F(ExchangeTest, DeepGroupRoundTripsAndARepeatIsIdentical) {
+    const auto g = BuildDeepGroup();
+    auto stray = MakeGroup(u"not exported");
+    ASSERT_TRUE(xol::InsertGroup(*db, stray));
+    const auto target = folder.path() / "deep.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false), xol::ExportResult::Written);
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
+    EXPECT_EQ(job->Done(), 7u);
+    EXPECT_EQ(job->Total(), 7u);
+
+    auto other = OtherLibrary();
+    saveLoad importer(other);
+    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
+    const auto mineGroups = xol::LoadGroups(*db);
+    const auto theirGroups = xol::LoadGroups(*other);
+    ASSERT_EQ(theirGroups.size(), 1u);
+    const auto findGroup = [&](const std::vector<XolGroup>& list) {
+        return *std::find_if(list.begin(), list.end(), [&](const XolGroup& x) { return x.xolId == g.xolId; });
+    };
+    XolGroup mine = findGroup(mineGroups);
+    XolGroup theirs = theirGroups[0];
+    EXPECT_EQ(theirs.icon, mine.icon);
+    theirs.id = mine.id;
+    EXPECT_EQ(theirs, mine);
+    const auto mineTree = xol::LoadGroupTree(*db, mine);
+    const auto theirTree = xol::LoadGroupTree(*other, theirs);
+    // Same shape, same records (row ids aside).
+    std::function<void(const xol::LibraryTreeNode&, const xol::LibraryTreeNode&)> same =
+        [&](const xol::LibraryTreeNode& a, const xol::LibraryTreeNode& b) {
+            ASSERT_EQ(a.children.size(), b.children.size());
+            EXPECT_EQ(a.xolId(), b.xolId());
+            EXPECT_EQ(a.name(), b.name());
+            if (a.kind() == xol::NodeKind::Image) {
+                auto x = std::get<XolImage>(a.record);
+                auto y = std::get<XolImage>(b.record);
+                y.id = x.id;
+                EXPECT_EQ(x, y);
+            }
+            for (std::size_t i = 0; i < a.children.size(); ++i) same(a.children[i], b.children[i]);
+        };
+    same(mineTree, theirTree);
+    EXPECT_EQ(CountRows(*other, "images"), 3);
+
+    EXPECT_FALSE(importer.Import(xol::FromUtf8(target.string())));
+    EXPECT_EQ(importer.LastImportResult(), xol::ImportResult::Identical);
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"warning/noModificationNecessaryBecauseDataIdentical"});
+}
+
+TEST_F(ExchangeTest, ExportImportExportIsByteIdentical) {
+    BuildDeepGroup();
+    const auto first = folder.path() / "first.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(first.string()), {}, true), xol::ExportResult::Written);
+    auto other = OtherLibrary();
+    auto second = std::make_shared<saveLoad>(other);
+    ASSERT_TRUE(second->Import(xol::FromUtf8(first.string())));
+    const auto again = folder.path() / "second.xolDudi";
+    ASSERT_EQ(second->ExportNow(xol::FromUtf8(again.string()), {}, true), xol::ExportResult::Written);
+    const auto a = Decode(ReadFile(first));
+    const auto b = Decode(ReadFile(again));
+    ASSERT_TRUE(a.ok && b.ok);
+    EXPECT_EQ(a.blobs, b.blobs);
+    EXPECT_EQ(a.recordTexts, b.recordTexts);
+}
+
+TEST_F(ExchangeTest, ChangedVersionsAreAppliedWhateverTheirOrder) {
+    const auto g = BuildDeepGroup();
+    const auto target = folder.path() / "v.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    auto other = OtherLibrary();
+    saveLoad importer(other);
+    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    // The receiving library renames the group under a newer stamp; the file's older stamp still wins.
+    auto local = xol::LoadGroups(*other)[0];
+    const auto row = xol::ReadGroupRow(*other, local.id);
+    ASSERT_TRUE(row);
+    local = *row;
+    local.name = u"renamed";
+    local.xolVersion = "zzz29991231zzz235959zzz";
+    ASSERT_TRUE(xol::UpdateGroup(*other, local, xol::OptionsForm::Stored));
+    toasts->Take();
+    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    const auto after = xol::LoadGroups(*other);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].name, g.name);
+    EXPECT_EQ(after[0].xolVersion, g.xolVersion);
+    EXPECT_EQ(after[0].id, local.id); // the local row id is kept
+}
+
+TEST_F(ExchangeTest, ImportThroughTheModelUpdatesTheView) {
+    BuildDeepGroup();
+    const auto target = folder.path() / "m.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    auto other = OtherLibrary();
+    RecordingListener listener;
+    xol::LibraryModel model(other, &listener);
+    ASSERT_TRUE(model.LoadXolGroups());
+    saveLoad importer(other);
+    importer.SetLibraryModel(&model);
+    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    ASSERT_EQ(model.Groups().size(), 1u);
+    EXPECT_EQ(model.Groups()[0].childrensCount, 3u);
+    ASSERT_EQ(listener.lastGroups.size(), 1u);
+    EXPECT_EQ(listener.lastGroups[0].xolId, model.Groups()[0].xolId);
+}
+
+TEST_F(ExchangeTest, EmptyLibraryExportsNothingAndLeavesNoFile) {
+    const auto target = folder.path() / "empty.xolDudi";
+    EXPECT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::NothingToExport);
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"error/noDataHaveBeenFound"});
+    EXPECT_TRUE(host->removed);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().extension() != ".db") ++files;
+    EXPECT_EQ(files, 0u);
+    EXPECT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {"unknown"}, false), xol::ExportResult::NothingToExport);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(ExchangeTest, RefusedRequestsShowTheErrorToast) {
+    EXPECT_FALSE(job->Export(folder.file("x.xolDudi"), {}, false));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+    EXPECT_FALSE(host->shown);
+    EXPECT_EQ(job->ExportNow(folder.file("missing-folder/x.xolDudi"), {}, true), xol::ExportResult::Failed);
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+}
+
+TEST_F(ExchangeTest, DetachedExportReportsProgressAndEnds) {
+    BuildDeepGroup();
+    const auto target = folder.path() / "bg.xolDudi";
+    ASSERT_TRUE(job->Export(xol::FromUtf8(target.string()), {}, true));
+    EXPECT_TRUE(host->shown);
+    host->WaitRemoved();
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
+    ASSERT_FALSE(host->steps.empty());
+    EXPECT_EQ(host->steps.back(), std::make_pair(std::uint64_t{7}, std::uint64_t{7}));
+    EXPECT_TRUE(Decode(ReadFile(target)).ok);
+    // A second export starts from zero again.
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    EXPECT_EQ(job->Total(), 7u);
+}
+
+TEST_F(ExchangeTest, ZeroLengthAndZeroTrailerFiles) {
+    WriteFile(folder.path() / "zero.xolDudi", "");
+    EXPECT_FALSE(job->Import(folder.file("zero.xolDudi")));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+    EXPECT_FALSE(job->Import(folder.file("does-not-exist.xolDudi")));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+    WriteFile(folder.path() / "zeros.xolDudi", std::string("some bytes") + std::string(12, '\0'));
+    EXPECT_FALSE(job->Import(folder.file("zeros.xolDudi")));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"error/noDataHaveBeenFound"});
+}
+
+// Damaged variants of one valid file; each ends with its toasts, no crash, no stray records.
+struct DamageCase {
+    const char* name;
+    std::function<std::string(const std::string& file, std::uint64_t footerOffset)> damage;
+    std::vector<std::string> toasts;
+    int groupsAfter;
+    int imagesAfter = 0;
+};
+
+class DamagedImport : public ExchangeTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedImport, EndsWithItsToasts) {
+    BuildDeepGroup();
+    const auto target = folder.path() / "valid.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    const std::string valid = ReadFile(target);
+    std::uint64_t footerOffset = 0;
+    for (int i = 7; i >= 0; --i) footerOffset = (footerOffset << 8) | static_cast<unsigned char>(valid[valid.size() - 12 + i]);
+    toasts->Take();
+    WriteFile(folder.path() / "damaged.xolDudi", GetParam().damage(valid, footerOffset));
+    auto other = OtherLibrary();
+    saveLoad importer(other);
+    EXPECT_FALSE(importer.Import(folder.file("damaged.xolDudi")));
+    EXPECT_EQ(ToastKeys(), GetParam().toasts);
+    EXPECT_EQ(CountRows(*other, "groups"), GetParam().groupsAfter);
+    EXPECT_EQ(CountRows(*other, "images"), GetParam().imagesAfter);
+}
+
+std::string Trailer(const std::string& file, std::uint64_t offset, std::uint32_t size) {
+    return file.substr(0, file.size() - 12) + xol::EncodeTrailer(offset, size);
+}
+
+std::string WithFooter(const std::string& file, std::uint64_t offset, const xol::FileExportFooter& footer) {
+    const auto blob = xol::EncodeBlob(footer).bytes;
+    return file.substr(0, offset) + blob + xol::EncodeTrailer(offset, static_cast<std::uint32_t>(blob.size()));
+}
+
+xol::FileExportFooter FooterOf(const std::string& file) { return Decode(file).footer; }
+
+const std::vector<std::string> kUnreadable{"anErrorOccurred", "error/noDataHaveBeenFound"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedImport,
+    ::testing::Values(
+        DamageCase{"TruncatedByOne", [](const std::string& f, std::uint64_t) { return f.substr(0, f.size() - 1); }, kUnreadable, 0},
+        DamageCase{"TruncatedInTheFooter", [](const std::string& f, std::uint64_t o) { return f.substr(0, o + 5); }, kUnreadable, 0},
+        DamageCase{"TruncatedToTheRecords", [](const std::string& f, std::uint64_t o) { return f.substr(0, o / 2); }, kUnreadable, 0},
+        DamageCase{"ElevenBytes", [](const std::string& f, std::uint64_t) { return f.substr(0, 11); }, kUnreadable, 0},
+        DamageCase{"FlippedByteInTheFooter",
+                   [](const std::string& f, std::uint64_t o) { std::string d = f; d[o + 20] ^= 0x55; return d; }, kUnreadable, 0},
+        DamageCase{"FlippedByteInTheFirstBlob",
+                   [](const std::string& f, std::uint64_t) { std::string d = f; d[20] ^= 0x55; return d; },
+                   std::vector<std::string>{"anErrorOccurred"}, 0},
+        DamageCase{"FlippedByteInTheLastBlob",
+                   [](const std::string& f, std::uint64_t o) { std::string d = f; d[o - 8] ^= 0x55; return d; },
+                   std::vector<std::string>{"anErrorOccurred"}, 1, 2},
+        DamageCase{"FooterOffsetPastTheEnd", [](const std::string& f, std::uint64_t) { return Trailer(f, f.size() * 4, 100); }, kUnreadable, 0},
+        DamageCase{"FooterClaimingFourGiB", [](const std::string& f, std::uint64_t o) { return Trailer(f, o, 0xFFFFFFFFu); }, kUnreadable, 0},
+        DamageCase{"FooterOffsetNearTheTop", [](const std::string& f, std::uint64_t) { return Trailer(f, ~std::uint64_t{0} - 4, 64); }, kUnreadable, 0},
+        DamageCase{"FragmentPastTheRecords",
+                   [](const std::string& f, std::uint64_t o) {
+                       auto footer = FooterOf(f);
+                       footer.fragments.items.back().offset = o + 100;
+                       return WithFooter(f, o, footer);
+                   },
+                   kUnreadable, 0},
+        DamageCase{"FragmentSizeOverflow",
+                   [](const std::string& f, std::uint64_t o) {
+                       auto footer = FooterOf(f);
+                       footer.fragments.items[0].offset = ~std::uint64_t{0} - 10;
+                       return WithFooter(f, o, footer);
+                   },
+                   kUnreadable, 0},
+        DamageCase{"FooterThatInflatesWithoutEnd",
+                   [](const std::string& f, std::uint64_t o) {
+                       const auto bomb = xol::Deflate(std::string(80u * 1024u * 1024u, '7'), 1).bytes;
+                       return f.substr(0, o) + bomb + xol::EncodeTrailer(o, static_cast<std::uint32_t>(bomb.size()));
+                   },
+                   kUnreadable, 0},
+        DamageCase{"FooterWithAHugeListCount",
+                   [](const std::string& f, std::uint64_t o) {
+                       const auto blob = xol::Deflate("0 0 1 x 1 y 0 0 99999999999999 0 0 0 1 a\n").bytes;
+                       return f.substr(0, o) + blob + xol::EncodeTrailer(o, static_cast<std::uint32_t>(blob.size()));
+                   },
+                   kUnreadable, 0},
+        DamageCase{"FooterWithANewerClassVersion",
+                   [](const std::string& f, std::uint64_t o) {
+                       const auto blob = xol::Deflate("0 3 1 x 1 y 0 0 0 0\n").bytes;
+                       return f.substr(0, o) + blob + xol::EncodeTrailer(o, static_cast<std::uint32_t>(blob.size()));
+                   },
+                   kUnreadable, 0},
+        DamageCase{"FooterWithoutFragments",
+                   [](const std::string& f, std::uint64_t o) { return WithFooter(f, o, xol::FileExportFooter{}); },
+                   std::vector<std::string>{"error/noDataHaveBeenFound"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExchangeTest, HostileBlobsStopTheImportAndUnknownTagsAreIgnored) {
+    XolGroup g = MakeGroup(u"g");
+    xol::FileExInFragment groupFragment{g.xolId, g.xolVersion, 0, 0, "xolGrp"};
+    xol::FileExInFragment unknown{NewId(), NewId(), 0, 0, "xolXyz"};
+    const auto bomb = xol::Deflate(std::string(80u * 1024u * 1024u, '\0'), 1).bytes;
+    xol::FileExInFragment bombFragment{NewId(), NewId(), 0, 0, "xolImg"};
+    xol::FileExInFragment newer{NewId(), NewId(), 0, 0, "xolFld"};
+    const std::string file = BuildFile({{groupFragment, xol::EncodeBlob(g).bytes},
+                                        {unknown, "not even zlib"},
+                                        {newer, xol::Deflate("0 1 0 0 1 1 F\0 0  0  0  0 \n").bytes},
+                                        {bombFragment, bomb}});
+    WriteFile(folder.path() / "hostile.xolDudi", file);
+    EXPECT_FALSE(job->Import(folder.file("hostile.xolDudi")));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+    EXPECT_EQ(CountRows(*db, "groups"), 1); // written before the bad blob, kept
+    EXPECT_EQ(CountRows(*db, "folders"), 0);
+
+    const std::string onlyBomb = BuildFile({{bombFragment, bomb}});
+    WriteFile(folder.path() / "bomb.xolDudi", onlyBomb);
+    EXPECT_FALSE(job->Import(folder.file("bomb.xolDudi")));
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+    EXPECT_EQ(CountRows(*db, "images"), 0);
+}
+
+TEST_F(ExchangeTest, BoundedMutationRunNeverCrashes) {
+    BuildDeepGroup();
+    const auto target = folder.path() / "m.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    const std::string valid = ReadFile(target);
+    auto other = OtherLibrary();
+    saveLoad importer(other);
+    std::mt19937 rng(20250114);
+    const auto damaged = folder.path() / "mutant.xolDudi";
+    const int kRuns = 2000;
+    int imported = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::string bytes = valid;
+        const int flips = 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] ^= static_cast<char>(1 + rng() % 255);
+        if (rng() % 8 == 0) bytes.resize(rng() % bytes.size());
+        WriteFile(damaged, bytes);
+        if (importer.Import(xol::FromUtf8(damaged.string()))) ++imported;
+    }
+    toasts->Take();
+    EXPECT_LE(CountRows(*other, "groups"), 1 + imported);
+    SUCCEED() << imported << " mutants imported";
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// Widgets on the offscreen platform: the modal host with its pages, the keys on it, the toast
+// host, the progress bar, the languages menu of the window, and a second program start.
+#include "core/monitors.h"
+#include "core/text.h"
+#include "core/service_table.h"
+#include "ui/delete_confirmation.h"
+#include "ui/main_window.h"
+#include "ui/modal_pages.h"
+#include "ui/overlay_modal.h"
+#include "ui/progressbar.h"
+#include "ui/qt_ui_platform.h"
+#include "ui/shell_services.h"
+#include "ui/theme.h"
+#include "ui/xol_toast.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace XOL_DUDI;
+
+namespace {
+struct Slots final : EditSlotAccess {
+    std::optional<SlotItem> slot;
+    int deletes = 0, cleared = 0;
+    std::optional<SlotItem> FilledSlot() const override { return slot; }
+    bool Delete(const std::string&, const std::string&) override {
+        ++deletes;
+        return true;
+    }
+    void ClearSlots() override { ++cleared; }
+};
+} // namespace
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<MainWindow> window_;
+
+    void WaitClosed() {
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->Modal()->isVisible(), 5000);
+        QVERIFY(!ModalOpenFlag().load());
+    }
+    void Open(const char* page) {
+        window_->OpenModal(page);
+        QVERIFY(window_->Modal()->isVisible());
+        QVERIFY(ModalOpenFlag().load());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        SetPlatform(std::make_shared<QtUiPlatform>());
+        ShellServices shell = DefaultShellServices();
+        shell.languageList = [] {
+            return std::vector<DictionaryEntry>{{u"fr-FR", u"Français"}, {u"en-US", u"English"}, {u"de-DE", u"Deutsch"}};
+        };
+        SetShell(shell);
+        ApplyDarkTheme(*qApp);
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void cleanupTestCase() { window_.reset(); }
+
+    void eachPageOpensAndCloses() {
+        for (const char* name : {"information", "confirmDelete", "progressBar_"}) {
+            Open(name);
+            QCOMPARE(QString::fromStdString(window_->Modal()->CurrentName()), QString::fromLatin1(name));
+            QVERIFY(window_->Modal()->CurrentPage() != nullptr);
+            window_->CloseModal();
+            WaitClosed();
+            QVERIFY(window_->Modal()->CurrentPage() == nullptr);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->OverlayLayer()->isVisible(), 5000);
+    }
+
+    void pageDescriptionsAreApplied() {
+        Open("confirmDelete");
+        QCOMPARE(window_->Modal()->Frame()->width(), 540);
+        QCOMPARE(window_->Modal()->Frame()->height(), 228);
+        QVERIFY(window_->Modal()->CancelButton()->isVisibleTo(window_->Modal()));
+        QCOMPARE(window_->Modal()->ValidateButton()->property("xolStyle").toString(),
+                 QStringLiteral("xolButtonStyleRedSms"));
+        QCOMPARE(window_->Modal()->CancelButton()->property("xolStyle").toString(),
+                 QStringLiteral("xolButtonStyleGreenSms"));
+        window_->CloseModal();
+        WaitClosed();
+        Open("progressBar_");
+        QCOMPARE(window_->Modal()->Frame()->width(), 640);
+        QVERIFY(!window_->Modal()->ValidateButton()->isVisibleTo(window_->Modal()));
+        QTest::keyClick(window_.get(), Qt::Key_Escape); // no buttons, not closable
+        QTest::qWait(50);
+        QVERIFY(ModalOpenFlag().load());
+        window_->CloseModal();
+        WaitClosed();
+    }
+
+    void unknownPageOpensNothing() {
+        window_->OpenModal("noSuchPage");
+        QVERIFY(!ModalOpenFlag().load());
+        QVERIFY(window_->Modal()->CurrentPage() == nullptr);
+    }
+
+    void escapeClosesOnlyThePage() {
+        Open("information");
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        WaitClosed();
+        QVERIFY(window_->isVisible());
+    }
+
+    void enterOnLockedButtonsDoesNothing() {
+        auto slots = std::make_shared<Slots>();
+        slots->slot = SlotItem{SlotKind::Folder, u"Icons", "abc20260101def120000ghi"};
+        SetEditSlotAccess(slots);
+        Open("confirmDelete");
+        window_->Modal()->LockButtons();
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(slots->deletes, 0);
+        QVERIFY(ModalOpenFlag().load());
+        window_->Modal()->UnlockButtons();
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QCOMPARE(slots->deletes, 1);
+        QCOMPARE(slots->cleared, 1);
+        WaitClosed();
+        SetEditSlotAccess(nullptr);
+    }
+
+    void progressBarLabelFillAndSheen() {
+        Progressbar bar;
+        bar.resize(400, 40);
+        bar.PerCent(1.7);
+        QCOMPARE(bar.Label(), QStringLiteral("100.00 %"));
+        QCOMPARE(bar.Value(), 1.0);
+        bar.PerCent(0.05);
+        QCOMPARE(bar.Label(), QStringLiteral("05.00 %"));
+        bar.SetMode(1);
+        QVERIFY(bar.SheenRunning());
+        bar.SetMode(0);
+        QVERIFY(!bar.SheenRunning());
+        bar.SetColour(2);
+        QCOMPARE(bar.ColourState(), QStringLiteral("Yellow"));
+        bar.SetPerCentAsync(0.0525);
+        QTRY_COMPARE(bar.Label(), QStringLiteral("05.25 %"));
+    }
+
+    void toastsAppearOneAfterTheOther() {
+        xolToast* host = window_->Toasts();
+        QStringList order;
+        std::vector<std::size_t> waiting; // behind the one shown, at each showing
+        const auto connection = connect(host, &xolToast::shown, this, [&](const QString& title, const QString&) {
+            order << title;
+            waiting.push_back(host->Waiting());
+        });
+        auto sink = xol::CurrentToastSink();
+        QVERIFY(sink != nullptr);
+        for (const char* title : {"first", "second", "third"}) {
+            ToastRecord r;
+            r.level = 0;
+            r.title = xol::FromUtf8(title);
+            r.duration = 60; // level 0 keeps short durations
+            ShowToast(r);
+        }
+        QVERIFY(host->Waiting() == 2);
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 10000);
+        QCOMPARE(order, (QStringList{"first", "second", "third"}));
+        QCOMPARE(waiting, (std::vector<std::size_t>{2, 1, 0}));
+        QTRY_VERIFY_WITH_TIMEOUT(!host->Showing(), 5000);
+        disconnect(connection);
+    }
+
+    void languagesMenuSortedWithCurrentChecked() {
+        QStringList names;
+        int checked = 0;
+        for (QAction* a : window_->LanguagesMenu()->actions()) {
+            names << a->objectName();
+            checked += a->isChecked() ? 1 : 0;
+        }
+        QCOMPARE(names, (QStringList{"mnLng_de-DE", "mnLng_en-US", "mnLng_fr-FR"}));
+        QCOMPARE(checked, 1);
+        window_->MenuItem_Click(QStringLiteral("mnLng_fr-FR"));
+        QCOMPARE(QString::fromStdString(Shell().currentLanguage()), QStringLiteral("fr-FR"));
+        QVERIFY(window_->findChild<QAction*>(QStringLiteral("mnLng_fr-FR"))->isChecked());
+        QVERIFY(!window_->findChild<QAction*>(QStringLiteral("mnLng_en-US"))->isChecked());
+        window_->MenuItem_Click(QStringLiteral("mnLng_en-US"));
+    }
+
+    void informationOpensFromTheMenu() {
+        window_->MenuItem_Click(QStringLiteral("mnInfo"));
+        QCOMPARE(QString::fromStdString(window_->Modal()->CurrentName()), QStringLiteral("information"));
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        WaitClosed();
+    }
+
+    void exportAllWithoutTheJobShowsTheErrorToast() {
+        QSignalSpy spy(window_->Toasts(), &xolToast::shown);
+        window_->MenuItem_Click(QStringLiteral("mnExportAll"));
+        QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 3000);
+        QCOMPARE(spy.first().at(0).toString(), QStringLiteral("anErrorOccurred"));
+    }
+
+    void menuBarFadesAndReturnsNearThePointer() {
+        QTRY_VERIFY_WITH_TIMEOUT(window_->MenuBarOpacity() <= 0.0, 5000);
+        const QPoint near = window_->Menu()->geometry().center();
+        QMouseEvent move(QEvent::MouseMove, near, window_->mapToGlobal(near), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window_->centralWidget(), &move);
+        QCOMPARE(window_->MenuBarOpacity(), 1.0);
+    }
+
+    void doubleEscapeClosesTheWindow() {
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QVERIFY(window_->isVisible());
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!window_->isVisible());
+    }
+
+    void secondStartForwardsAndExitsWithZero() {
+        QTemporaryDir data;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XOLDUDI_DATA_DIR"), data.path());
+        env.insert(QStringLiteral("XOLDUDI_NO_STATS"), QStringLiteral("1"));
+        QProcess first, second;
+        first.setProcessEnvironment(env);
+        second.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(QStringLiteral(XOL_PROGRAM_PATH), {});
+        QVERIFY(first.waitForStarted());
+        // wait until the first one listens: a second start before that would become the first
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAll()).contains("listening"), 15000);
+        second.start(QStringLiteral(XOL_PROGRAM_PATH), {});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAll()).contains("activation forwarded"), 5000);
+        first.terminate();
+        first.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(WidgetsTest)
+#include "widgets_test.moc"

@@ -1,0 +1,17 @@
+// The program's logo as a picture: rendered through the engine when the generation module
+// provides it, else drawn here (also the window icon).
+#pragma once
+
+#include <QPixmap>
+
+#include <cstdint>
+#include <vector>
+
+namespace XOL_DUDI {
+
+[[nodiscard]] QPixmap ProgramLogo(int side);
+[[nodiscard]] QPixmap DrawnLogo(int side);
+// Encoded bytes (PNG, or a stored icon) as a displayable picture; null when undecodable.
+[[nodiscard]] QPixmap PixmapFromBytes(const std::vector<std::uint8_t>& bytes);
+
+} // namespace XOL_DUDI
