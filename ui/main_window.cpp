@@ -89,9 +89,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform(
     RestorePlacement();
     setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side));
-    setWindowIcon(icon);
+    ApplyProgramIcon();
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
@@ -278,6 +276,12 @@ void MainWindow::SetMainView(QWidget* view) {
 
 void MainWindow::SetPendingExportSelection(std::vector<std::string> groupIds) {
     pendingExportSelection_ = std::move(groupIds);
+}
+
+void MainWindow::ApplyProgramIcon() {
+    QIcon icon;
+    for (const int side : {16, 32, 48, 256}) icon.addPixmap(ProgramLogo(side));
+    setWindowIcon(icon);
 }
 
 void MainWindow::BringToFront() {
