@@ -76,69 +76,65 @@ TEST(LibraryCycle, CreateGenerateExportImportIntoSecondFolderGenerateAgain) {
     EXPECT_NE(twice.err.find("identical"), std::string::npos) << twice.err;
 }
 
-// One library shared by the refusal cases: none of them changes it.
-class Refusals : public testing::TestWithParam<std::pair<std::vector<std::string>, std::string>> {
-protected:
-    static void SetUpTestSuite() {
-        box_ = new CliSandbox;
-        WriteSvg(box_->Path("logo.svg"), 64, 48);
-        WriteText(box_->Path("junk.xolDudi"), std::string(3000, '\x5A'));
-        WriteText(box_->Path("short.xolDudi"), "abc");
-        BuildApp(*box_);
-    }
-    static void TearDownTestSuite() {
-        delete box_;
-        box_ = nullptr;
-    }
-    static CliSandbox* box_;
-};
-CliSandbox* Refusals::box_ = nullptr;
-
-TEST_P(Refusals, ExitTwoWithOneClearLine) {
-    std::vector<std::string> args = GetParam().first;
-    for (auto& arg : args) {
-        if (arg == "{src}") arg = box_->Path("logo.svg").string();
-        if (arg == "{out}") arg = box_->Path("out").string();
-        if (arg.rfind("{dir}/", 0) == 0) arg = box_->Path(arg.substr(6)).string();
-    }
-    const RunResult run = box_->Run(args);
-    EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_EQ(Lines(run.err), 1u) << run.err;
-    EXPECT_EQ(run.err.rfind("xolDudi-cli: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(GetParam().second), std::string::npos) << run.err;
-    EXPECT_TRUE(run.out.empty()) << run.out;
-    EXPECT_FALSE(std::filesystem::exists(box_->Path("out/App")));
-}
-
+// Refusals of the library-backed commands: exit 2, one clear line, nothing changed. One table
+// over one library (none of the cases changes it), so the library is built once.
 using Case = std::pair<std::vector<std::string>, std::string>;
-INSTANTIATE_TEST_SUITE_P(
-    Library, Refusals,
-    testing::Values(
-        Case{{"tree", "Nope"}, "unknown group 'Nope'"},
-        Case{{"generate", "Nope", "{src}", "{out}"}, "unknown group 'Nope'"},
-        Case{{"export", "Nope", "-o", "{dir}/x.xolDudi"}, "unknown group 'Nope'"},
-        Case{{"group", "rm", "Nope"}, "unknown group"},
-        Case{{"group", "add", ":: ::"}, "empty once cleaned"},
-        Case{{"group", "rename", "App", "  "}, "empty once cleaned"},
-        Case{{"template", "add", "App/Nope", "x", "--format", "png", "--size", "8x8"}, "no folder or template 'Nope' in 'App'"},
-        Case{{"template", "add", "App", "x", "--format", "ico", "--size", "300x300"}, "largest side 256 for ico"},
-        Case{{"template", "add", "App", "x", "--format", "webp", "--size", "15000x10"}, "largest side 14000 for webp"},
-        Case{{"template", "add", "App", "x", "--format", "png", "--size", "3x8"}, "smallest side 4"},
-        Case{{"template", "add", "App", "x", "--format", "png", "--size", "8by8"}, "size '8by8'"},
-        Case{{"template", "add", "App", "..", "--format", "png", "--size", "8x8"}, "cannot be used as a file name"},
-        Case{{"template", "add", "App", "logo", "--format", "ico", "--size", "16x16"}, "already holds a template 'logo.ico'"},
-        Case{{"template", "add", "App/logo", "x", "--format", "png", "--size", "8x8"}, "is a template"},
-        Case{{"folder", "add", "App", "Windows"}, "already holds a folder 'Windows'"},
-        Case{{"folder", "rm", "App/logo"}, "is not a folder"},
-        Case{{"template", "rm", "App/Windows"}, "is not a template"},
-        Case{{"template", "dup", "App/Windows/nothing"}, "no folder or template 'nothing'"},
-        Case{{"generate", "App", "{dir}/missing.svg", "{out}"}, "cannot read source"},
-        Case{{"generate", "App", "{src}", "{out}", "--only", "App/Nope"}, "--only"},
-        Case{{"generate", "App", "{src}", "{out}", "--only", "Other/x"}, "not inside group 'App'"},
-        Case{{"import", "{dir}/junk.xolDudi"}, "import of"},
-        Case{{"import", "{dir}/short.xolDudi"}, "too short"},
-        Case{{"export", "App", "-o", "{dir}/missing/x.xolDudi"}, "no folder"},
-        Case{{"--lang", "xx-XX", "groups"}, "unknown language 'xx-XX'"}));
+const std::vector<Case> kRefusals{
+    {{"tree", "Nope"}, "unknown group 'Nope'"},
+    {{"generate", "Nope", "{src}", "{out}"}, "unknown group 'Nope'"},
+    {{"export", "Nope", "-o", "{dir}/x.xolDudi"}, "unknown group 'Nope'"},
+    {{"group", "rm", "Nope"}, "unknown group"},
+    {{"group", "add", ":: ::"}, "empty once cleaned"},
+    {{"group", "rename", "App", "  "}, "empty once cleaned"},
+    {{"template", "add", "App/Nope", "x", "--format", "png", "--size", "8x8"}, "no folder or template 'Nope' in 'App'"},
+    {{"template", "add", "App", "x", "--format", "ico", "--size", "300x300"}, "largest side 256 for ico"},
+    {{"template", "add", "App", "x", "--format", "webp", "--size", "15000x10"}, "largest side 14000 for webp"},
+    {{"template", "add", "App", "x", "--format", "png", "--size", "3x8"}, "smallest side 4"},
+    {{"template", "add", "App", "x", "--format", "png", "--size", "8by8"}, "size '8by8'"},
+    {{"template", "add", "App", "..", "--format", "png", "--size", "8x8"}, "cannot be used as a file name"},
+    {{"template", "add", "App", "logo", "--format", "ico", "--size", "16x16"}, "already holds a template 'logo.ico'"},
+    {{"template", "add", "App/logo", "x", "--format", "png", "--size", "8x8"}, "is a template"},
+    {{"folder", "add", "App", "Windows"}, "already holds a folder 'Windows'"},
+    {{"folder", "rm", "App/logo"}, "is not a folder"},
+    {{"template", "rm", "App/Windows"}, "is not a template"},
+    {{"template", "dup", "App/Windows/nothing"}, "no folder or template 'nothing'"},
+    {{"generate", "App", "{dir}/missing.svg", "{out}"}, "cannot read source"},
+    {{"generate", "App", "{src}", "{out}", "--only", "App/Nope"}, "--only"},
+    {{"generate", "App", "{src}", "{out}", "--only", "Other/x"}, "not inside group 'App'"},
+    {{"import", "{dir}/junk.xolDudi"}, "import of"},
+    {{"import", "{dir}/short.xolDudi"}, "too short"},
+    {{"export", "App", "-o", "{dir}/missing/x.xolDudi"}, "no folder"},
+    {{"--lang", "xx-XX", "groups"}, "unknown language 'xx-XX'"},
+};
+
+TEST(LibraryRefusals, ExitTwoWithOneClearLineAndChangeNothing) {
+    CliSandbox box;
+    WriteSvg(box.Path("logo.svg"), 64, 48);
+    WriteText(box.Path("junk.xolDudi"), std::string(3000, '\x5A'));
+    WriteText(box.Path("short.xolDudi"), "abc");
+    BuildApp(box);
+    const std::string before = box.Run({"tree", "App", "--json"}).out;
+    for (const auto& [command, says] : kRefusals) {
+        std::vector<std::string> args = command;
+        std::string label;
+        for (auto& arg : args) {
+            label += arg + " ";
+            if (arg == "{src}") arg = box.Path("logo.svg").string();
+            if (arg == "{out}") arg = box.Path("out").string();
+            if (arg.rfind("{dir}/", 0) == 0) arg = box.Path(arg.substr(6)).string();
+        }
+        SCOPED_TRACE(label);
+        const RunResult run = box.Run(args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("xolDudi-cli: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(box.Path("out/App")));
+    }
+    EXPECT_EQ(box.Run({"tree", "App", "--json"}).out, before);
+    EXPECT_EQ(json::parse(box.Run({"groups", "--json"}).out).size(), 1u);
+}
 
 TEST(LibraryExitCodes, SomeOutputsNotWrittenIsOne) {
     CliSandbox box;
