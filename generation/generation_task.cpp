@@ -42,14 +42,14 @@ OutputResult RunGenerationTask(const GenerationTask& task, EngineCall engine) {
     return CallEngine(engine, source, output);
 }
 
-std::string FailedGenerationEventName(std::uint8_t imageFormat, std::uint16_t width, std::uint16_t height,
-                                      const std::u16string& sourcePath) {
+std::string FailedGenerationEventName(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                                      std::u16string_view sourcePath) {
     const auto slash = sourcePath.find_last_of(u"/\\");
-    const std::u16string fileName = slash == std::u16string::npos ? sourcePath : sourcePath.substr(slash + 1);
+    const std::u16string_view fileName = slash == std::u16string_view::npos ? sourcePath : sourcePath.substr(slash + 1);
     const auto dot = fileName.rfind(u'.');
-    std::u16string extension = (dot == std::u16string::npos || dot == 0) ? std::u16string() : fileName.substr(dot + 1);
+    std::u16string extension(dot == std::u16string_view::npos || dot == 0 ? std::u16string_view() : fileName.substr(dot + 1));
     for (auto& c : extension) c = static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
-    std::string name = ToUtf8(ExtensionForImageFormat(imageFormat));
+    std::string name(outputExtension);
     name += " - " + std::to_string(width) + " \xD7 " + std::to_string(height) + " - ";
     name += ToUtf8(extension);
     return name;

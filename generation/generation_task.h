@@ -30,7 +30,7 @@ void FillGenerationRecords(const GenerationTask& task, EngineSource& source, Eng
 
 // "{ext} - {width} × {height} - {source extension}" (× as the byte 0xD7); the source is named
 // by its lower-case extension only, so the event carries no path or user-typed name.
-[[nodiscard]] std::string FailedGenerationEventName(std::uint8_t imageFormat, std::uint16_t width,
-                                                    std::uint16_t height, const std::u16string& sourcePath);
+[[nodiscard]] std::string FailedGenerationEventName(std::string_view outputExtension, std::uint16_t width,
+                                                    std::uint16_t height, std::u16string_view sourcePath);
 
 } // namespace xol

@@ -3,17 +3,20 @@
 // started and completed ("startedGenerate", "successGenerate") behind GenerationTally.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 namespace xol {
 
 class GenerationTracker {
 public:
     virtual ~GenerationTracker() = default;
-    // One template failed. `eventName` is "{ext} - {width} × {height} - {source extension}" in
-    // 8-bit text with the multiplication sign as the single byte 0xD7; it names no path.
-    // Sent as category "Runtime", action "Error" when statistics are on. Called on pool threads.
-    virtual void GenerationFailed(const std::string& eventName) = 0;
+    // One template failed: its extension ("png"), its size and the source path. The client
+    // sends category "Runtime", action "Error" and the name "{ext} - {width} × {height} - {source
+    // extension}" (FailedGenerationEventName) when statistics are on: the path itself never
+    // leaves the program. Called on pool threads.
+    virtual void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                                  std::u16string_view sourcePath) = 0;
 };
 
 class GenerationTally {

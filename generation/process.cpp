@@ -349,7 +349,8 @@ void process_::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputRe
     if (result.succeeded) {
         succeeded.fetch_add(1);
     } else if (job->sendsEvents && job->bindings.tracker && result.message != kUnsafeName) {
-        job->bindings.tracker->GenerationFailed(xol::FailedGenerationEventName(imageFormat, width, height, job->sourcePath));
+        job->bindings.tracker->GenerationFailed(xol::ToUtf8(xol::ExtensionForImageFormat(imageFormat)), width, height,
+                                                job->sourcePath);
     }
     job->outputs[slot] = std::move(result);
     done.fetch_add(1);

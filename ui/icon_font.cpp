@@ -6,10 +6,14 @@
 #include <array>
 #include <utility>
 
+// The font resource lives in the static ui library, so it is registered by hand.
+static void InitFontResource() { Q_INIT_RESOURCE(fonts); }
+
 namespace XOL_DUDI {
 
 QString IconFontFamily() {
     static const QString family = [] {
+        InitFontResource();
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/xol/fonts/fas.ttf"));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
         return families.isEmpty() ? QString() : families.first();
@@ -22,6 +26,10 @@ QFont IconFont(int pixelSize) {
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+QString IconStyleSheet(int pixelSize, const QString& colour) {
+    return QStringLiteral("font-family: '%1'; font-size: %2px; color: %3;").arg(IconFontFamily()).arg(pixelSize).arg(colour);
 }
 
 char16_t NearestGlyph(char16_t codePoint) {

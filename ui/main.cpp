@@ -8,6 +8,7 @@
 #include "ui/qt_ui_platform.h"
 #include "ui/single_instance.h"
 #include "ui/theme.h"
+#include "ui/views/view_services.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -23,7 +24,7 @@ int main(int argc, char* argv[]) {
 
     // A second start only hands its activation to the running program.
     XOL_DUDI::SingleInstance single;
-    if (single.ForwardToRunning()) return 0;
+    if (single.ForwardToRunning(1500, QApplication::arguments().mid(1))) return 0;
     if (single.Listen())
         xol::WriteLog(xol::LogLevel::Debug, std::string_view("single instance: listening"));
 
@@ -36,13 +37,19 @@ int main(int argc, char* argv[]) {
 
     xol::CoreStartPaths();
     XOL_DUDI::CreateProgramServices();
+    XOL_DUDI::CreateViewServices();
     xol::CoreStartRandom();
+    XOL_DUDI::StartStatistics();
     xol::CoreStartPool();
 
     XOL_DUDI::ApplyDarkTheme(app);
     XOL_DUDI::MainWindow window;
     platform->SetPickerOwner(&window);
     QObject::connect(&single, &XOL_DUDI::SingleInstance::activated, &window, &XOL_DUDI::MainWindow::BringToFront);
+    XOL_DUDI::InstallMainView(window);
+    QObject::connect(&single, &XOL_DUDI::SingleInstance::arguments, &window, &XOL_DUDI::ImportArguments);
     window.show();
+    // files named on the command line (the desktop entry passes the opened file)
+    XOL_DUDI::ImportArguments(QApplication::arguments().mid(1));
     return QApplication::exec();
 }

@@ -80,18 +80,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform(
     auto* rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
     viewHost_ = root;
-    mainView_ = Placeholder(root);
-    mainView_->setMouseTracking(true);
-    rootLayout->addWidget(mainView_);
     setCentralWidget(root);
 
     BuildMenus();
+    mainView_ = Placeholder(root);
+    mainView_->setMouseTracking(true);
+    rootLayout->addWidget(mainView_);
     RestorePlacement();
     setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side));
-    setWindowIcon(icon);
+    ApplyProgramIcon();
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
@@ -280,6 +278,12 @@ void MainWindow::SetPendingExportSelection(std::vector<std::string> groupIds) {
     pendingExportSelection_ = std::move(groupIds);
 }
 
+void MainWindow::ApplyProgramIcon() {
+    QIcon icon;
+    for (const int side : {16, 32, 48, 256}) icon.addPixmap(ProgramLogo(side));
+    setWindowIcon(icon);
+}
+
 void MainWindow::BringToFront() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     showNormal();
@@ -302,6 +306,10 @@ void MainWindow::ExportAll() {
 }
 
 void MainWindow::Import() {
+    if (!Shell().exchangeAvailable()) {
+        ErrorToast();
+        return;
+    }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
     Platform().PickOpenFile(xol::kExportBaseName, [self](PickedPath file) {

@@ -2,6 +2,7 @@
 
 #include "ui/icon_font.h"
 #include "ui/qt_text.h"
+#include "ui/theme.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -10,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include <map>
@@ -34,6 +37,19 @@ void StyleButton(QPushButton* button, std::string_view colourKey) {
     button->style()->polish(button);
 }
 } // namespace
+
+void FadingButton::SetOpacity(double opacity) {
+    opacity_ = opacity;
+    update();
+}
+
+void FadingButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
 
 std::atomic<bool>& ModalOpenFlag() {
     static std::atomic<bool> flag{false};
@@ -66,7 +82,7 @@ overlayModal::overlayModal(QWidget* parent) : QWidget(parent), controller_([this
     icon_ = new QLabel(header_);
     icon_->setFont(IconFont(20));
     icon_->setObjectName(QStringLiteral("modalIcon"));
-    icon_->setStyleSheet(QStringLiteral("color: #3D9BFF;"));
+    icon_->setStyleSheet(IconStyleSheet(20, QStringLiteral("#3D9BFF")));
     title_ = new QLabel(header_);
     title_->setObjectName(QStringLiteral("modalTitle"));
     headerRow->addWidget(icon_);
@@ -79,12 +95,8 @@ overlayModal::overlayModal(QWidget* parent) : QWidget(parent), controller_([this
     auto* buttons = new QHBoxLayout(buttonRow_);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(12);
-    cancel_ = new QPushButton(buttonRow_);
-    validate_ = new QPushButton(buttonRow_);
-    cancelEffect_ = new QGraphicsOpacityEffect(cancel_);
-    validateEffect_ = new QGraphicsOpacityEffect(validate_);
-    cancel_->setGraphicsEffect(cancelEffect_);
-    validate_->setGraphicsEffect(validateEffect_);
+    cancel_ = new FadingButton(buttonRow_);
+    validate_ = new FadingButton(buttonRow_);
     cancel_->setCursor(Qt::PointingHandCursor);
     validate_->setCursor(Qt::PointingHandCursor);
     buttons->addWidget(cancel_);
@@ -163,7 +175,12 @@ void overlayModal::ApplyDescription(ModalPageDescription page) {
     title_->setText(page.title ? ToQ(*page.title) : QString());
     const bool icon = ShowsIcon(page) && *page.iconFamily == u"fas";
     icon_->setVisible(icon);
-    if (icon) icon_->setText(QString(QChar(NearestGlyph((*page.iconGlyph)[0]))));
+    if (icon) {
+        const char16_t glyph = NearestGlyph((*page.iconGlyph)[0]);
+        icon_->setText(QString(QChar(glyph)));
+        // warnings in orange, everything else in the accent blue
+        icon_->setStyleSheet(IconStyleSheet(20, ThemeColour(glyph == u'\uF071' ? "xolColorOrange" : "xolAccent").name()));
+    }
     header_->setVisible(page.title.has_value() || icon);
     cancel_->setVisible(page.cancel.has_value());
     if (page.cancel) {
@@ -198,8 +215,8 @@ void overlayModal::UnlockButtons() {
 void overlayModal::Popup(float v) { popupEffect_->setOpacity(v); }
 
 void overlayModal::Buttons(float v) {
-    cancelEffect_->setOpacity(ButtonOpacity(v));
-    validateEffect_->setOpacity(ButtonOpacity(v));
+    cancel_->SetOpacity(ButtonOpacity(v));
+    validate_->SetOpacity(ButtonOpacity(v));
 }
 
 void overlayModal::Reset() {

@@ -7,6 +7,7 @@
 #include "ui/animation.h"
 #include "ui/modal_controller.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include <atomic>
@@ -16,13 +17,28 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QGraphicsOpacityEffect;
 class QVBoxLayout;
 
 namespace XOL_DUDI {
 
 class overlayModal;
+
+// A push button that paints itself at an opacity (the lock look), without a graphics effect:
+// effects do not nest inside the frame's fading.
+class FadingButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    void SetOpacity(double opacity);
+    [[nodiscard]] double Opacity() const { return opacity_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double opacity_ = 1.0;
+};
 
 // A page shown inside the host.
 class ModalPage : public QWidget {
@@ -84,11 +100,9 @@ private:
     QWidget* header_;
     QVBoxLayout* body_;
     QWidget* buttonRow_;
-    QPushButton* cancel_;
-    QPushButton* validate_;
+    FadingButton* cancel_;
+    FadingButton* validate_;
     QGraphicsOpacityEffect* popupEffect_;
-    QGraphicsOpacityEffect* cancelEffect_;
-    QGraphicsOpacityEffect* validateEffect_;
     ModalPage* page_ = nullptr;
     std::string name_;
     std::unique_ptr<WinRtAnimation> popup_;

@@ -1,9 +1,14 @@
 // Creates the long-lived services of the program in the service table's order (those whose
-// modules are part of the build), between the core's path and pool start.
+// modules are part of the build), between the core's path and pool start, and then starts the
+// usage statistics.
 #pragma once
 
 namespace XOL_DUDI {
 
+// translations and styles → settings store (registered for the services) → the jobs and the
+// database as their modules join the program.
 void CreateProgramServices();
+// The installation identifier and the start event (after the identifier generator exists).
+void StartStatistics();
 
 } // namespace XOL_DUDI

@@ -82,6 +82,10 @@ ToastRecord UpdateCheckToast(const UpdateResult& result) {
         toast.level = 2;
         toast.message = xol::TranslateKey("unableConnectServer");
         break;
+    case UpdateOutcome::Failed:
+        toast.level = 3;
+        toast.title = xol::TranslateKey("anErrorOccurred");
+        break;
     case UpdateOutcome::Newer:
         toast.level = 1;
         toast.title = xol::TranslateKey("aNewVersionIsAvailable");

@@ -13,7 +13,7 @@
 
 namespace XOL_DUDI {
 
-enum class UpdateOutcome : std::uint8_t { Unreachable, Newer, UpToDate };
+enum class UpdateOutcome : std::uint8_t { Unreachable, Failed, Newer, UpToDate };
 struct UpdateResult {
     UpdateOutcome outcome = UpdateOutcome::Unreachable;
     std::u16string version; // the published version

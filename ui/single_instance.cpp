@@ -1,5 +1,7 @@
 #include "ui/single_instance.h"
 
+#include <memory>
+
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -25,11 +27,17 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::ForwardToRunning(int timeoutMs) {
+bool SingleInstance::ForwardToRunning(int timeoutMs, const QStringList& arguments) {
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(kActivate);
+    QByteArray message;
+    for (const QString& argument : arguments) {
+        if (argument.contains(QLatin1Char('\n'))) continue; // one argument per line
+        message += "arg " + argument.toUtf8() + '\n';
+    }
+    message += kActivate; // last: the running side reads up to it
+    socket.write(message);
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     // the running instance answers once it has taken the activation
     socket.waitForReadyRead(timeoutMs);
@@ -48,10 +56,21 @@ bool SingleInstance::Listen() {
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->readAll().contains("activate")) return;
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+                *buffer += socket->readAll();
+                if (buffer->size() > (1 << 20)) { // nobody forwards this much: drop the peer
+                    socket->abort();
+                    return;
+                }
+                if (!buffer->endsWith(kActivate)) return;
+                QStringList forwarded;
+                for (const QByteArray& line : buffer->split('\n'))
+                    if (line.startsWith("arg ")) forwarded << QString::fromUtf8(line.mid(4));
+                buffer->clear();
                 socket->write("ok\n");
                 socket->flush();
+                if (!forwarded.isEmpty()) Q_EMIT arguments(forwarded);
                 Q_EMIT activated();
             });
         }

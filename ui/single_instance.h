@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,12 +24,14 @@ public:
     explicit SingleInstance(QString name = InstanceSocketName(), QObject* parent = nullptr);
     ~SingleInstance() override;
     // true: another instance runs and has received our activation (exit with 0 now).
-    [[nodiscard]] bool ForwardToRunning(int timeoutMs = 1500);
+    // The arguments (files to open) travel along, one per line after the activation.
+    [[nodiscard]] bool ForwardToRunning(int timeoutMs = 1500, const QStringList& arguments = {});
     // Becomes the running instance; false when the socket could not be opened.
     bool Listen();
 
 Q_SIGNALS:
     void activated(); // a later start forwarded its activation here
+    void arguments(const QStringList& arguments); // … with these arguments (emitted before activated)
 
 private:
     QString name_;

@@ -30,7 +30,7 @@ QColor ThemeColour(std::string_view key) {
 
 QString DarkStyleSheet() {
     return QStringLiteral(R"(
-QWidget { color: #ECECEE; font-size: 10pt; }
+QWidget { color: #ECECEE; }
 QMainWindow, QWidget#xolRoot { background: #161618; }
 QMenuBar { background: transparent; padding: 4px 8px; }
 QMenuBar::item { background: transparent; padding: 5px 12px; border-radius: 6px; color: #D8D8DC; }
@@ -90,6 +90,9 @@ void ApplyDarkTheme(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6A, 0x6A, 0x70));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6A, 0x6A, 0x70));
     app.setPalette(p);
+    QFont font = QApplication::font();
+    font.setPointSizeF(10.0);
+    app.setFont(font);
     app.setStyleSheet(DarkStyleSheet());
 }
 

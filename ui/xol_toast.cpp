@@ -103,7 +103,7 @@ void xolToast::Present(const ToastRecord& record) {
     icon_->setVisible(fas);
     if (fas) {
         icon_->setText(QString(QChar(NearestGlyph((*record.iconGlyph)[0]))));
-        icon_->setStyleSheet(QStringLiteral("color: %1;").arg(colour_.name()));
+        icon_->setStyleSheet(IconStyleSheet(22, colour_.name()));
     }
     title_->setVisible(record.title.has_value() && !record.title->empty());
     title_->setText(record.title ? ToQ(*record.title) : QString());

@@ -128,11 +128,11 @@ TEST(TestSetNames, FolderAndFiles) {
 }
 
 TEST(FailedGenerationEvent, NamesTheSourceByItsExtensionOnly) {
-    EXPECT_EQ(xol::FailedGenerationEventName(3, 64, 32, u"/home/someone/Secret Plans/Logo.SVG"), "png - 64 \xD7 32 - svg");
-    EXPECT_EQ(xol::FailedGenerationEventName(7, 256, 256, u"/tmp/no-extension"), "ico - 256 \xD7 256 - ");
-    EXPECT_EQ(xol::FailedGenerationEventName(2, 4, 4, u""), "jpg - 4 \xD7 4 - ");
-    EXPECT_EQ(xol::FailedGenerationEventName(5, 8, 8, u"/a.b/file"), "avif - 8 \xD7 8 - ");
-    EXPECT_EQ(xol::FailedGenerationEventName(6, 8, 8, u"/x/.hidden"), "tiff - 8 \xD7 8 - ");
+    EXPECT_EQ(xol::FailedGenerationEventName("png", 64, 32, u"/home/someone/Secret Plans/Logo.SVG"), "png - 64 \xD7 32 - svg");
+    EXPECT_EQ(xol::FailedGenerationEventName("ico", 256, 256, u"/tmp/no-extension"), "ico - 256 \xD7 256 - ");
+    EXPECT_EQ(xol::FailedGenerationEventName("jpg", 4, 4, u""), "jpg - 4 \xD7 4 - ");
+    EXPECT_EQ(xol::FailedGenerationEventName("avif", 8, 8, u"/a.b/file"), "avif - 8 \xD7 8 - ");
+    EXPECT_EQ(xol::FailedGenerationEventName("tiff", 8, 8, u"/x/.hidden"), "tiff - 8 \xD7 8 - ");
 }
 
 } // namespace

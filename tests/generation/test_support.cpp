@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "core/text.h"
+#include "generation/generation_task.h"
 
 #include <zlib.h>
 
@@ -162,9 +163,10 @@ int ObserverRecorder::ProgressCount() const {
     return progress_;
 }
 
-void TrackerRecorder::GenerationFailed(const std::string& eventName) {
+void TrackerRecorder::GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                                       std::u16string_view sourcePath) {
     std::lock_guard lock(mutex_);
-    names_.push_back(eventName);
+    names_.push_back(xol::FailedGenerationEventName(outputExtension, width, height, sourcePath));
 }
 
 std::vector<std::string> TrackerRecorder::Names() const {

@@ -84,7 +84,9 @@ private:
 
 class TrackerRecorder final : public xol::GenerationTracker {
 public:
-    void GenerationFailed(const std::string& eventName) override;
+    void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                          std::u16string_view sourcePath) override;
+    // The event names the statistics client would send.
     [[nodiscard]] std::vector<std::string> Names() const;
 
 private:

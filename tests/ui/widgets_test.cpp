@@ -226,6 +226,7 @@ private Q_SLOTS:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XOLDUDI_DATA_DIR"), data.path());
+        env.insert(QStringLiteral("XOLDUDI_NO_STATS"), QStringLiteral("1"));
         QProcess first, second;
         first.setProcessEnvironment(env);
         second.setProcessEnvironment(env);

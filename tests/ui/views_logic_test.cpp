@@ -1,0 +1,569 @@
+// The main view, drop zone and editor rules without a window, on a real library file.
+#include "core/text.h"
+#include "library/library_queries.h"
+#include "tests/library/library_fixture.h"
+#include "ui/drop/drop_logic.h"
+#include "ui/editors/editor_logic.h"
+#include "ui/views/main_control_logic.h"
+#include "ui/views/name_order.h"
+#include "ui/views/tree_node.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace XOL_DUDI;
+using xol::test::LibraryTest;
+
+struct RecordingSink : MainViewSink {
+    void GroupsReset(const std::vector<XolGroup>& groups, int selected) override {
+        names.clear();
+        for (const auto& g : groups) names.push_back(g.name);
+        selectedIndex = selected;
+    }
+    void GroupCountChanged(std::size_t index, std::uint32_t count) override { counts.emplace_back(index, count); }
+    void TreeReset(XolTreeViewNodeData* r) override { root = r; }
+    void CounterChanged(std::size_t entry, std::uint16_t count) override { counters[entry] = count; }
+    void GenerateEnabled(bool enabled) override { generate = enabled; }
+    void OpenPage(const std::string& name) override { pages.push_back(name); }
+    void HeaderSelected(bool selected) override { header.push_back(selected); }
+
+    std::vector<std::u16string> names;
+    int selectedIndex = -2;
+    std::vector<std::pair<std::size_t, std::uint32_t>> counts;
+    XolTreeViewNodeData* root = nullptr;
+    std::array<std::uint16_t, 10> counters{};
+    bool generate = false;
+    std::vector<std::string> pages;
+    std::vector<bool> header;
+};
+
+class ViewsTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        ProcessEditSlots().Clear();
+        ProcessEditSlots().groupUnderEdit.reset();
+        logic = std::make_unique<MainControlLogic>(db, &sink);
+        SetCurrentMainControl(logic.get());
+    }
+    void TearDown() override {
+        logic.reset();
+        LibraryTest::TearDown();
+    }
+    XolGroup AddGroup(std::u16string name) {
+        XolGroup g = MakeGroup(std::move(name));
+        EXPECT_TRUE(logic->Model().AddXolGroup(g));
+        return g;
+    }
+    int IndexOf(const std::string& xolId) {
+        for (std::size_t i = 0; i < logic->Groups().size(); ++i)
+            if (logic->Groups()[i].xolId == xolId) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::u16string> ChildNames(const XolTreeViewNodeData& node) {
+        std::vector<std::u16string> out;
+        for (const auto& c : node.Children()) out.push_back(c->Name());
+        return out;
+    }
+
+    RecordingSink sink;
+    std::unique_ptr<MainControlLogic> logic;
+};
+
+// --- order -------------------------------------------------------------------------------
+
+struct OrderCase {
+    std::u16string a, b;
+    bool less;
+};
+class NameOrder : public ::testing::TestWithParam<OrderCase> {};
+TEST_P(NameOrder, CaseInsensitiveCodeUnits) { EXPECT_EQ(NameLess(GetParam().a, GetParam().b), GetParam().less); }
+INSTANTIATE_TEST_SUITE_P(Table, NameOrder,
+                         ::testing::Values(OrderCase{u"Alpha", u"alpha2", true}, OrderCase{u"alpha2", u"beta", true},
+                                           OrderCase{u"beta", u"Alpha", false}, OrderCase{u"A", u"b", true},
+                                           OrderCase{u"b", u"A", false}, OrderCase{u"ab", u"AB", false},
+                                           OrderCase{u"Z", u"_", true}));
+
+TEST_F(ViewsTest, GroupsAreListedCaseInsensitively) {
+    AddGroup(u"beta");
+    AddGroup(u"Alpha");
+    AddGroup(u"alpha2");
+    ASSERT_TRUE(logic->Load());
+    EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"Alpha", u"alpha2", u"beta"}));
+}
+
+TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder top = MakeFolder(u"top", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(top));
+    for (const char16_t* name : {u"b", u"A"}) {
+        XolFolder f = MakeFolder(name, "", top.xolId);
+        ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    }
+    for (const char16_t* name : {u"C", u"a"}) {
+        XolImage i = MakeImage(name, "", top.xolId);
+        ASSERT_TRUE(logic->Model().AddXolImage(i));
+    }
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    ASSERT_NE(sink.root, nullptr);
+    XolTreeViewNodeData* node = sink.root->Find(top.xolId);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(ChildNames(*node), (std::vector<std::u16string>{u"A", u"b", u"a", u"C"}));
+
+    // an added template is sorted in at once
+    XolImage added = MakeImage(u"B", "", top.xolId);
+    ASSERT_TRUE(logic->Model().AddXolImage(added));
+    EXPECT_EQ(ChildNames(*sink.root->Find(top.xolId)), (std::vector<std::u16string>{u"A", u"b", u"a", u"B", u"C"}));
+}
+
+// --- tri-state ---------------------------------------------------------------------------
+
+std::unique_ptr<XolTreeViewNodeData> SmallTree() {
+    XolGroup g;
+    g.xolId = "g";
+    auto root = std::make_unique<XolTreeViewNodeData>(g);
+    XolFolder f;
+    f.xolId = "f";
+    f.name = u"f";
+    auto& folder = root->AddChild(std::make_unique<XolTreeViewNodeData>(f));
+    for (const char* id : {"i1", "i2"}) {
+        XolImage i;
+        i.xolId = id;
+        i.name = xol::FromUtf8(id);
+        folder.AddChild(std::make_unique<XolTreeViewNodeData>(i));
+    }
+    XolImage top;
+    top.xolId = "i3";
+    root->AddChild(std::make_unique<XolTreeViewNodeData>(top));
+    return root;
+}
+
+struct TickCase {
+    std::vector<std::pair<std::string, CheckState>> ticks;
+    CheckState root, folder, i1, i2, i3;
+};
+class TriState : public ::testing::TestWithParam<TickCase> {};
+TEST_P(TriState, Propagation) {
+    auto root = SmallTree();
+    int notifications = 0;
+    root->SetChangeHook([&notifications](XolTreeViewNodeData&) { ++notifications; });
+    for (const auto& [id, state] : GetParam().ticks) root->Find(id)->SetIsSelected(state);
+    EXPECT_EQ(root->IsSelected(), GetParam().root);
+    EXPECT_EQ(root->Find("f")->IsSelected(), GetParam().folder);
+    EXPECT_EQ(root->Find("i1")->IsSelected(), GetParam().i1);
+    EXPECT_EQ(root->Find("i2")->IsSelected(), GetParam().i2);
+    EXPECT_EQ(root->Find("i3")->IsSelected(), GetParam().i3);
+    EXPECT_GT(notifications, 0);
+}
+constexpr auto U = CheckState::Unchecked;
+constexpr auto C = CheckState::Checked;
+constexpr auto P = CheckState::Partial;
+INSTANTIATE_TEST_SUITE_P(
+    Table, TriState,
+    ::testing::Values(TickCase{{{"f", C}}, P, C, C, C, U},                       // a folder ticks its subtree
+                      TickCase{{{"g", C}}, C, C, C, C, C},                       // the group root ticks all
+                      TickCase{{{"g", C}, {"i2", U}}, P, P, C, U, C},            // one unticked child: partial
+                      TickCase{{{"i1", C}, {"i2", C}, {"i3", C}}, C, C, C, C, C}, // all children alike: the parent too
+                      TickCase{{{"g", C}, {"g", U}}, U, U, U, U, U}));
+
+TEST(TreeNode, Badges) {
+    XolImage i;
+    i.size = {640, 480};
+    i.imageFormat = imageFormat::webp;
+    XolTreeViewNodeData node(i);
+    EXPECT_EQ(node.GetImageSizeSms(), u"640 \u00D7 480");
+    EXPECT_EQ(node.GetImageFormatSms(), u"WEBP");
+    XolTreeViewNodeData folder{XolFolder{}};
+    EXPECT_EQ(folder.GetImageSizeSms(), u"- \u00D7 -");
+    EXPECT_EQ(folder.GetImageFormatSms(), u"");
+    EXPECT_EQ(CounterCaption(kCounterEntries[0]), u"\u2022");
+    EXPECT_EQ(CounterCaption(kCounterEntries[9]), u"WEBP");
+}
+
+// --- counters, group count, generate button -----------------------------------------------
+
+TEST_F(ViewsTest, CountersFollowAddAndEdit) {
+    const XolGroup g = AddGroup(u"g");
+    for (const char16_t* name : {u"p1", u"p2"}) {
+        XolImage i = MakeImage(name, g.xolId, "", imageFormat::png);
+        ASSERT_TRUE(logic->Model().AddXolImage(i));
+    }
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    EXPECT_EQ(logic->Count("png"), 2);
+    EXPECT_EQ(logic->Count("all"), 2);
+
+    ProcessEditSlots().group = logic->SelectedGroup();
+    TemplateEditorLogic add;
+    ASSERT_TRUE(add.NavigatedTo(u"."));
+    add.SetSelectedIndex(IndexForFormat(imageFormat::webp));
+    add.SetWidth(64);
+    add.SetHeight(64);
+    ASSERT_TRUE(add.Validate(u"w"));
+    EXPECT_EQ(logic->Count("webp"), 1);
+    EXPECT_EQ(logic->Count("png"), 2);
+    EXPECT_EQ(logic->Count("all"), 3);
+    EXPECT_EQ(sink.counters[9], 1); // the webp label
+    // the live group count of the list entry
+    EXPECT_EQ(logic->Groups()[static_cast<std::size_t>(IndexOf(g.xolId))].childrensCount, 3u);
+    EXPECT_FALSE(sink.counts.empty());
+
+    ProcessEditSlots().image = add.Image();
+    ProcessEditSlots().image->id = sink.root->Find(add.Image().xolId)->record().index() == 2
+                                       ? std::get<XolImage>(sink.root->Find(add.Image().xolId)->record()).id
+                                       : 0;
+    ProcessEditSlots().imageEdit = true;
+    TemplateEditorLogic edit;
+    ASSERT_TRUE(edit.NavigatedTo(u"."));
+    EXPECT_TRUE(edit.EditMode());
+    edit.SetSelectedIndex(IndexForFormat(imageFormat::png));
+    ASSERT_TRUE(edit.Validate(u"w"));
+    EXPECT_EQ(logic->Count("webp"), 0);
+    EXPECT_EQ(logic->Count("png"), 3);
+    EXPECT_EQ(logic->Count("all"), 3);
+}
+
+TEST_F(ViewsTest, GenerateNeedsASourceAndAGroup) {
+    const XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SourceChanged(u"/tmp/a.png");
+    EXPECT_FALSE(sink.generate);
+    logic->SelectIndex(IndexOf(g.xolId));
+    EXPECT_TRUE(sink.generate);
+    logic->SourceChanged(u"");
+    EXPECT_FALSE(sink.generate);
+    logic->SourceChanged(u"/tmp/a.png");
+    logic->SelectIndex(-1); // right press on the list
+    EXPECT_FALSE(sink.generate);
+    EXPECT_EQ(sink.root, nullptr);
+    EXPECT_EQ(sink.header, (std::vector<bool>{true, false}));
+}
+
+// --- menus -------------------------------------------------------------------------------
+
+TEST_F(ViewsTest, GroupMenuRefusesABadIdentity) {
+    XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    (void)toasts->Take();
+    // a stored identity of the wrong length (a damaged or foreign record)
+    logic->GroupsChanged({[&] {
+        XolGroup bad = logic->SelectedGroup();
+        bad.xolVersion = "short";
+        return bad;
+    }()});
+    for (const char* item : {"mnEditGroup", "mnExportGroup", "mnDeleteGroup"}) EXPECT_FALSE(logic->GroupMenu(item));
+    EXPECT_EQ(toasts->Take().size(), 3u);
+    EXPECT_TRUE(sink.pages.empty());
+}
+
+TEST_F(ViewsTest, GroupMenuFillsTheSlots) {
+    XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    EXPECT_TRUE(logic->GroupMenu("mnEditGroup"));
+    EXPECT_TRUE(ProcessEditSlots().groupUnderEdit.has_value());
+    EXPECT_TRUE(logic->GroupMenu("mnDeleteGroup"));
+    EXPECT_EQ(ProcessEditSlots().group->xolId, g.xolId);
+    EXPECT_EQ(sink.pages, (std::vector<std::string>{"xolGroup", "confirmDelete"}));
+    // the confirmation deletes through the slot
+    DeleteConfirmation confirm(logic->SlotAccess());
+    EXPECT_TRUE(confirm.Validate());
+    EXPECT_TRUE(logic->Groups().empty());
+    EXPECT_FALSE(logic->HasSelection());
+}
+
+struct MenuCase {
+    int node; // 0 group root, 1 folder, 2 template
+    std::string item;
+    std::string page; // empty: refused
+    bool folderEdit, imageEdit;
+};
+class TreeMenus : public ViewsTest, public ::testing::WithParamInterface<MenuCase> {};
+TEST_P(TreeMenus, SlotsAndPages) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    XolImage i = MakeImage(u"i", "", f.xolId);
+    ASSERT_TRUE(logic->Model().AddXolImage(i));
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    const std::string ids[] = {g.xolId, f.xolId, i.xolId};
+    logic->SetRightClicked(sink.root->Find(ids[GetParam().node]));
+    const bool ok = logic->TreeMenu(GetParam().item);
+    EXPECT_EQ(ok, !GetParam().page.empty());
+    if (ok) EXPECT_EQ(sink.pages.back(), GetParam().page);
+    const EditSlots& s = ProcessEditSlots();
+    EXPECT_EQ(s.folderEdit, GetParam().folderEdit);
+    EXPECT_EQ(s.imageEdit, GetParam().imageEdit);
+    if (GetParam().item == "mnDuplicateTemplate") {
+        ASSERT_TRUE(s.image.has_value());
+        EXPECT_NE(s.image->xolId, i.xolId); // the editor opens on the copy
+        EXPECT_EQ(s.image->name, i.name);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Table, TreeMenus,
+                         ::testing::Values(MenuCase{0, "mnAddFolder", "xolFolder", false, false},
+                                           MenuCase{1, "mnAddTemplate", "xolImage_", false, false},
+                                           MenuCase{1, "mnEditFolder", "xolFolder", true, false},
+                                           MenuCase{1, "mnDeleteFolder", "confirmDelete", false, false},
+                                           MenuCase{2, "mnEditTemplate", "xolImage_", false, true},
+                                           MenuCase{2, "mnDuplicateTemplate", "xolImage_", false, true},
+                                           MenuCase{2, "mnDeleteTemplate", "confirmDelete", false, false},
+                                           MenuCase{0, "mnEditTemplate", "", false, false},
+                                           MenuCase{0, "", "", false, false}));
+
+TEST_F(ViewsTest, TreeMenuWithoutANodeIsRefused) {
+    (void)toasts->Take();
+    EXPECT_FALSE(logic->TreeMenu("mnAddFolder"));
+    EXPECT_EQ(toasts->Take().size(), 1u);
+}
+
+// --- drop machine --------------------------------------------------------------------------
+
+struct DropTrace {
+    std::vector<std::string> events;
+    DropVisuals Visuals() {
+        DropVisuals v;
+        v.dropIcon = [this](bool on) { events.push_back(on ? "icon+" : "icon-"); };
+        v.loader = [this](bool on) { events.push_back(on ? "loader+" : "loader-"); };
+        v.image = [this](bool on) { events.push_back(on ? "image+" : "image-"); };
+        v.showPreview = [this](const std::string&) { events.push_back("preview"); };
+        v.fileNotFound = [this] { events.push_back("fileNotFound"); };
+        return v;
+    }
+};
+
+xol::PreviewResult Answer(const xol::PreviewRequest& r, std::string bytes) {
+    xol::PreviewResult out;
+    out.first = bytes;
+    out.firstSize = static_cast<std::uint32_t>(bytes.size());
+    out.token = r.token;
+    return out;
+}
+
+TEST(DropMachine, TransitionTable) {
+    struct Row {
+        DropState from;
+        DropEvent event;
+        DropState to;
+        bool ran;
+    };
+    const Row rows[] = {{DropState::idle, DropEvent::LoadingStarted, DropState::loading, true},
+                        {DropState::idle, DropEvent::RightClick, DropState::idle, false},
+                        {DropState::idle, DropEvent::ResultAccepted, DropState::idle, false},
+                        {DropState::loading, DropEvent::LoadingStarted, DropState::loading, false},
+                        {DropState::loading, DropEvent::ResultAccepted, DropState::show, true},
+                        {DropState::loading, DropEvent::ResultEmpty, DropState::idle, true},
+                        {DropState::loading, DropEvent::FileMissing, DropState::idle, true},
+                        {DropState::loading, DropEvent::RightClick, DropState::loading, false},
+                        {DropState::show, DropEvent::LoadingStarted, DropState::loading, true},
+                        {DropState::show, DropEvent::RightClick, DropState::idle, true}};
+    for (const Row& row : rows) {
+        std::vector<std::string> trace;
+        DropActions a;
+        a.exitIdle = [&] { trace.push_back("exit"); };
+        a.exitLoading = a.exitShow = a.exitIdle;
+        a.enterIdle = [&] { trace.push_back("enter"); };
+        a.enterLoading = a.enterShow = a.enterIdle;
+        a.clearResult = [&] { trace.push_back("clear"); };
+        ImageDropMachine m(a);
+        if (row.from != DropState::idle) m.Raise(DropEvent::LoadingStarted);
+        if (row.from == DropState::show) m.Raise(DropEvent::ResultAccepted);
+        trace.clear();
+        EXPECT_EQ(m.Raise(row.event), row.ran);
+        EXPECT_EQ(m.State(), row.to);
+        if (!row.ran) EXPECT_TRUE(trace.empty());
+        else if (row.from == DropState::show && row.event == DropEvent::LoadingStarted)
+            EXPECT_EQ(trace, (std::vector<std::string>{"exit", "clear", "enter"}));
+        else EXPECT_EQ(trace, (std::vector<std::string>{"exit", "enter"}));
+    }
+}
+
+TEST(DropLogic, OnlyTheNewestLoadShows) {
+    DropTrace t;
+    ImageDropLogic logic(t.Visuals());
+    std::vector<std::u16string> changes;
+    logic.imageChanged.connect([&changes](const std::u16string& p) { changes.push_back(p); });
+    const auto first = logic.BeginLoad(u"/a.png", 100, 80);
+    const auto second = logic.BeginLoad(u"/b.png", 100, 80); // while the first still loads
+    EXPECT_NE(first.token, second.token);
+    EXPECT_TRUE(logic.Result(Answer(second, "BBBB")));
+    EXPECT_FALSE(logic.Result(Answer(first, "AAAA"))); // the slow earlier load arrives last
+    EXPECT_EQ(logic.State(), DropState::show);
+    EXPECT_EQ(logic.PreviewBytes(), "BBBB");
+    EXPECT_EQ(changes, (std::vector<std::u16string>{u"/b.png"}));
+    EXPECT_TRUE(logic.HasImage());
+    EXPECT_EQ(t.events, (std::vector<std::string>{"icon-", "loader+", "loader-", "preview", "image+"}));
+
+    logic.RightClick();
+    EXPECT_EQ(logic.State(), DropState::idle);
+    EXPECT_EQ(changes.back(), u"");
+    EXPECT_FALSE(logic.HasImage());
+}
+
+TEST(DropLogic, MissingFileAndEmptyResult) {
+    DropTrace t;
+    ImageDropLogic logic(t.Visuals());
+    const auto r = logic.BeginLoad(u"/gone.png", 10, 10);
+    logic.RightClick(); // nothing while loading
+    EXPECT_EQ(logic.State(), DropState::loading);
+    logic.FileMissing(r.token);
+    EXPECT_EQ(logic.State(), DropState::idle);
+    EXPECT_EQ(t.events.back(), "fileNotFound");
+    const auto r2 = logic.BeginLoad(u"/x.bin", 10, 10);
+    EXPECT_FALSE(logic.Result(Answer(r2, "")));
+    EXPECT_EQ(logic.State(), DropState::idle);
+}
+
+TEST(DropLogic, LargeCopyFlag) {
+    ImageDropLogic logic;
+    EXPECT_FALSE(logic.ProducesLargeCopy());
+    logic.SetTargetWidth(2048); // the current value: no change
+    EXPECT_FALSE(logic.ProducesLargeCopy());
+    logic.SetTargetWidth(512);
+    EXPECT_TRUE(logic.ProducesLargeCopy());
+    logic.SetTargetHeight(0);
+    EXPECT_FALSE(logic.ProducesLargeCopy());
+    logic.SetTargetHeight(512);
+    // with a large copy asked, a preview without one ends in idle
+    const auto r = logic.BeginLoad(u"/a.png", 10, 10);
+    EXPECT_TRUE(r.wantLarge);
+    EXPECT_FALSE(logic.Result(Answer(r, "PP")));
+    EXPECT_EQ(logic.State(), DropState::idle);
+    logic.SetImage("ICON");
+    EXPECT_EQ(logic.State(), DropState::show);
+    EXPECT_EQ(logic.IconBytes(), "ICON");
+}
+
+// --- editors -------------------------------------------------------------------------------
+
+TEST_F(ViewsTest, FolderNameIsShortenedThenAccepted) {
+    const XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    ProcessEditSlots().group = g;
+    std::u16string written;
+    EditorHost host;
+    host.nameAdjusted = [&written](const std::u16string& s) { written = s; };
+    FolderEditorLogic page(host);
+    ASSERT_TRUE(page.NavigatedTo(u"."));
+    EXPECT_FALSE(ProcessEditSlots().group.has_value()); // consumed
+    EXPECT_FALSE(page.Validate(u""));
+    EXPECT_TRUE(page.NameError());
+    const std::u16string typed(26, u'x');
+    EXPECT_TRUE(page.Validate(typed));
+    EXPECT_EQ(written.size(), 25u);
+    EXPECT_EQ(page.Folder().name.size(), 25u);
+    EXPECT_NE(sink.root->Find(page.Folder().xolId), nullptr);
+}
+
+TEST_F(ViewsTest, FolderPageWithoutASlot) {
+    FolderEditorLogic page;
+    (void)toasts->Take();
+    EXPECT_FALSE(page.NavigatedTo(u"."));
+    EXPECT_FALSE(page.NavigatedTo(u"x"));
+    EXPECT_EQ(toasts->Take().size(), 2u);
+}
+
+struct TemplateCase {
+    std::u16string name;
+    int format; // list index, -1 none
+    double width, height;
+    bool pageAccepts; // passes the page's checks
+    bool saved;
+    std::size_t toasts;
+};
+class TemplateEditor : public ViewsTest, public ::testing::WithParamInterface<TemplateCase> {};
+TEST_P(TemplateEditor, Validation) {
+    const XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    ProcessEditSlots().group = g;
+    std::vector<int> errors;
+    EditorHost host;
+    int locks = 0;
+    host.lockButtons = [&locks] { ++locks; };
+    host.errorChanged = [&errors](int box, bool e) {
+        if (e) errors.push_back(box);
+    };
+    TemplateEditorLogic page(host);
+    ASSERT_TRUE(page.NavigatedTo(u"."));
+    page.SetWidth(GetParam().width);
+    page.SetHeight(GetParam().height);
+    page.SetSelectedIndex(GetParam().format);
+    (void)toasts->Take();
+    EXPECT_EQ(page.Validate(GetParam().name), GetParam().saved);
+    EXPECT_EQ(locks, GetParam().pageAccepts ? 1 : 0);
+    EXPECT_EQ(toasts->Take().size(), GetParam().toasts);
+}
+const double kNaN = std::nan("");
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateEditor,
+    ::testing::Values(TemplateCase{std::u16string(50, u'n'), 5, 64, 64, true, true, 0}, // 50 characters
+                      TemplateCase{u"t", 5, 0, 64, false, false, 0},                     // width 0
+                      TemplateCase{u"t", 5, kNaN, 64, false, false, 0},                  // empty width box
+                      TemplateCase{u"t", 5, 24576, 64, true, true, 0},                   // the largest side
+                      TemplateCase{u"t", 5, 3, 64, true, false, 1},  // the page passes it; the save refuses it
+                      TemplateCase{u"t", -1, 64, 64, false, false, 0}, // no format: false without a toast
+                      TemplateCase{u"", 5, 64, 64, false, false, 0}));
+
+TEST_F(ViewsTest, IcoLimitsTheSides) {
+    const XolGroup g = AddGroup(u"g");
+    ProcessEditSlots().group = g;
+    TemplateEditorLogic page;
+    ASSERT_TRUE(page.NavigatedTo(u"."));
+    EXPECT_EQ(page.Width(), 4096);
+    (void)toasts->Take();
+    page.SetSelectedIndex(IndexForFormat(imageFormat::ico));
+    EXPECT_EQ(page.Width(), 256);
+    EXPECT_EQ(page.Height(), 256);
+    EXPECT_EQ(page.Maximum(), 256);
+    const auto shown = toasts->Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].level, xol::ToastLevel::Warning);
+    EXPECT_EQ(shown[0].text, "respectThePoint");
+    page.SetSelectedIndex(IndexForFormat(imageFormat::png));
+    EXPECT_EQ(page.Width(), 256);
+    EXPECT_EQ(page.Maximum(), 24576);
+    EXPECT_TRUE(toasts->Take().empty());
+}
+
+TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
+    ASSERT_TRUE(logic->Load());
+    GroupEditorLogic create;
+    EXPECT_FALSE(create.NavigatedTo(u".").has_value());
+    EXPECT_FALSE(create.EditMode());
+    ASSERT_TRUE(create.Validate(u"plain", u"no icon", std::nullopt));
+    EXPECT_FALSE(create.Group().hasDudi);
+    EXPECT_TRUE(create.Group().icon.data.empty());
+    EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"plain"}));
+
+    XolGroup withIcon = create.Group();
+    withIcon.hasDudi = true;
+    withIcon.icon = {"\x89PNG-bytes", imageFormat::png};
+    ProcessEditSlots().groupUnderEdit = withIcon;
+    GroupEditorLogic edit;
+    EXPECT_EQ(edit.NavigatedTo(u"."), std::optional<std::string>("\x89PNG-bytes"));
+    EXPECT_TRUE(edit.EditMode());
+    ASSERT_TRUE(edit.Validate(u"renamed", u"", std::string("\x89PNG-new")));
+    EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"renamed"}));
+    EXPECT_EQ(logic->Groups()[0].icon.imageFormat, imageFormat::png);
+    EXPECT_TRUE(logic->Groups()[0].hasDudi);
+}
+
+TEST_F(ViewsTest, EmptyExportSelectionWarns) {
+    std::vector<std::string> pending;
+    EXPECT_FALSE(ValidateGroupSelection({}, [&pending](std::vector<std::string> ids) { pending = std::move(ids); }));
+    const auto shown = toasts->Take();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "noItemsHaveBeenSelect");
+    EXPECT_TRUE(ValidateGroupSelection({"a"}, [&pending](std::vector<std::string> ids) { pending = std::move(ids); }));
+    EXPECT_EQ(pending, (std::vector<std::string>{"a"}));
+}
+
+} // namespace

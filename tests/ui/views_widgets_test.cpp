@@ -1,0 +1,195 @@
+// The main view, the drop zone and the editors as widgets on the offscreen platform, with the
+// real engine and a real library file in a temporary data folder.
+#include "core/random_id.h"
+#include "core/service_table.h"
+#include "core/text.h"
+#include "generation/process.h"
+#include "library/library_database.h"
+#include "ui/drop/image_drop_control.h"
+#include "ui/editors/editor_pages.h"
+#include "ui/main_window.h"
+#include "ui/overlay_modal.h"
+#include "ui/qt_text.h"
+#include "ui/qt_ui_platform.h"
+#include "ui/shell_services.h"
+#include "ui/views/main_control.h"
+#include "ui/views/view_services.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+using namespace XOL_DUDI;
+
+namespace {
+// The program's platform with the folder picker answered by the test.
+class PickingPlatform final : public UiPlatform {
+public:
+    void Post(UiTask task) override { inner.Post(std::move(task)); }
+    std::unique_ptr<TimerHandle> StartPeriodic(std::int64_t p, UiTask t) override { return inner.StartPeriodic(p, std::move(t)); }
+    std::unique_ptr<TimerHandle> StartOneShot(std::chrono::milliseconds d, UiTask t) override {
+        return inner.StartOneShot(d, std::move(t));
+    }
+    std::unique_ptr<TimerHandle> StartUiTimer(std::chrono::milliseconds i, UiTask t) override {
+        return inner.StartUiTimer(i, std::move(t));
+    }
+    void PickFolder(PickCallback done) override { done(folder); }
+    void PickSaveFile(std::u16string_view, std::u16string_view, PickCallback done) override { done(std::nullopt); }
+    void PickOpenFile(std::u16string_view, PickCallback done) override { done(std::nullopt); }
+    bool OpenAddress(std::string_view) override { return false; }
+    std::vector<DictionaryEntry> LoadDictionary(std::string_view a) override { return inner.LoadDictionary(a); }
+
+    QtUiPlatform inner;
+    PickedPath folder;
+};
+
+QString WritePng(const QString& path, int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(QColor(0x3D, 0x9B, 0xFF));
+    for (int y = 0; y < side / 2; ++y)
+        for (int x = 0; x < side / 2; ++x) image.setPixelColor(x, y, QColor(0xFF, 0xA2, 0x3A));
+    image.save(path, "PNG");
+    return path;
+}
+} // namespace
+
+class ViewsWidgetsTest : public QObject {
+    Q_OBJECT
+private:
+    std::shared_ptr<PickingPlatform> platform_;
+    QTemporaryDir dir_;
+
+    void Validate(MainWindow& window) {
+        QVERIFY(window.Modal()->ValidateButton()->isVisible());
+        window.Modal()->ValidateButton()->click();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        platform_ = std::make_shared<PickingPlatform>();
+        SetPlatform(platform_);
+        SetShell(DefaultShellServices());
+        QVERIFY(dir_.isValid());
+    }
+
+    // A real PNG dropped from a file manager (the first of two files) shows its preview.
+    void dropOfAPngShowsAPreview() {
+        const QString png = WritePng(dir_.filePath(QStringLiteral("source.png")), 96);
+        ImageDropControl drop;
+        drop.resize(220, 200);
+        drop.show();
+        std::vector<std::u16string> changes;
+        drop.Logic().imageChanged.connect([&changes](const std::u16string& p) { changes.push_back(p); });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(png), QUrl::fromLocalFile(dir_.filePath(QStringLiteral("other.png")))});
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&drop, &event);
+        QCOMPARE(drop.Logic().State(), DropState::loading);
+        QTRY_VERIFY_WITH_TIMEOUT(drop.HasImage(), 20000);
+        QVERIFY(!drop.Preview().isNull());
+        QCOMPARE(drop.Preview().width(), 220); // fitted to the zone's size
+        QCOMPARE(changes.size(), std::size_t{1});
+        QCOMPARE(ToQ(changes[0]), png);
+        // right click clears it
+        QTest::mouseClick(&drop, Qt::RightButton);
+        QCOMPARE(drop.Logic().State(), DropState::idle);
+        // a file that does not exist ends in idle
+        drop.LoadFile(FromQ(dir_.filePath(QStringLiteral("gone.png"))));
+        QTRY_COMPARE_WITH_TIMEOUT(drop.Logic().State(), DropState::idle, 10000);
+    }
+
+    // Create a group, a folder and a template through the editors, tick, drop and generate.
+    void createTickGenerate() {
+        auto& table = xol::Services();
+        const std::u16string dbPath = FromQ(dir_.filePath(QStringLiteral("xolDudi.db")));
+        auto db = std::make_shared<LibraryDatabase>(dbPath, "~~~");
+        QVERIFY(db->createSchema());
+        table.database = db;
+        table.generation = std::make_shared<process_>();
+        table.exchange.reset();
+        if (!table.random) table.random = std::make_shared<xol::RandomGenerator>();
+
+        MainWindow window;
+        window.resize(1280, 800);
+        MainControl* view = InstallMainView(window);
+        QVERIFY(view);
+        window.show();
+        QVERIFY(!view->GenerateButton()->isEnabled());
+
+        // group
+        window.OpenModal("xolGroup");
+        auto* groupPage = dynamic_cast<xolGroup*>(window.Modal()->CurrentPage());
+        QVERIFY(groupPage);
+        groupPage->NameBox()->setText(QStringLiteral("Phone"));
+        groupPage->DescriptionBox()->setText(QStringLiteral("Launcher icons"));
+        Validate(window);
+        QTRY_COMPARE_WITH_TIMEOUT(view->GroupList()->count(), 1, 5000);
+        view->SelectGroupIndex(0);
+        QVERIFY(view->Logic().HasSelection());
+        QVERIFY(view->Logic().Root());
+
+        // folder in the group
+        view->Logic().SetRightClicked(view->Logic().Root());
+        QVERIFY(view->Logic().TreeMenu("mnAddFolder"));
+        auto* folderPage = dynamic_cast<xolFolder*>(window.Modal()->CurrentPage());
+        QVERIFY(folderPage);
+        folderPage->NameBox()->setText(QStringLiteral("android"));
+        Validate(window);
+        QCOMPARE(view->Logic().Root()->Children().size(), std::size_t{1});
+        XolTreeViewNodeData* folder = view->Logic().Root()->Children()[0].get();
+        QVERIFY(folder->IsFolder());
+
+        // template in the folder
+        view->Logic().SetRightClicked(folder);
+        QVERIFY(view->Logic().TreeMenu("mnAddTemplate"));
+        auto* imagePage = dynamic_cast<xolImage_*>(window.Modal()->CurrentPage());
+        QVERIFY(imagePage);
+        imagePage->NameBox()->setText(QStringLiteral("icon"));
+        imagePage->SetSelectedIndex(IndexForFormat(imageFormat::png));
+        imagePage->WidthBox()->setValue(48);
+        imagePage->HeightBox()->setValue(32);
+        Validate(window);
+        folder = view->Logic().Root()->Find(folder->GetXolId());
+        QCOMPARE(folder->Children().size(), std::size_t{1});
+        QCOMPARE(view->CounterLabel(6)->text(), QStringLiteral("1")); // png
+        QCOMPARE(view->CounterLabel(0)->text(), QStringLiteral("1")); // all
+        QTRY_COMPARE_WITH_TIMEOUT(view->GroupList()->item(0)->data(Qt::UserRole + 2).toUInt(), 1u, 5000);
+
+        // tick the group root in the tree: the template follows
+        QTreeWidgetItem* root = view->Tree()->topLevelItem(0);
+        QVERIFY(root);
+        root->setCheckState(0, Qt::Checked);
+        QCOMPARE(view->Logic().CheckedTemplates().size(), std::size_t{1});
+        QCOMPARE(view->ItemOf(folder->Children()[0]->GetXolId())->checkState(0), Qt::Checked);
+
+        // the source, then generate into the picked folder
+        QVERIFY(!view->GenerateButton()->isEnabled());
+        view->Drop()->LoadFile(FromQ(WritePng(dir_.filePath(QStringLiteral("logo.png")), 128)));
+        QTRY_VERIFY_WITH_TIMEOUT(view->GenerateButton()->isEnabled(), 20000);
+        const QString out = dir_.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        platform_->folder = FromQ(out);
+        view->Generate();
+        const QString expected = out + QStringLiteral("/Phone/android/icon.png");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(expected) && !table.generation->Running(), 30000);
+        QImage written(expected);
+        QCOMPARE(written.size(), QSize(48, 32));
+        QCOMPARE(table.generation->LastSummary().succeeded, std::uint16_t{1});
+
+        table.generation.reset();
+        table.database.reset();
+    }
+};
+
+QTEST_MAIN(ViewsWidgetsTest)
+#include "views_widgets_test.moc"

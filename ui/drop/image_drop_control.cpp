@@ -1,0 +1,260 @@
+#include "ui/drop/image_drop_control.h"
+
+#include "core/colour.h"
+#include "core/logger.h"
+#include "core/text.h"
+#include "core/translator.h"
+#include "ui/icon_font.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/theme.h"
+#include "ui/xol_toast.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace XOL_DUDI {
+namespace {
+std::mutex rendererMutex;
+ImageDropControl::Renderer& RendererSlot() {
+    static ImageDropControl::Renderer renderer;
+    return renderer;
+}
+ImageDropControl::Renderer CurrentRenderer() {
+    std::lock_guard lock(rendererMutex);
+    if (RendererSlot()) return RendererSlot();
+    return [](const xol::PreviewRequest& r) { return xol::RenderPreview(r); };
+}
+QColor FromArgbText(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
+
+void FileNotFoundToast() {
+    ToastRecord toast;
+    toast.level = 3;
+    toast.title = xol::TranslateKey("error");
+    toast.message = xol::TranslateKey("fileNotFound");
+    toast.duration = 2400;
+    ShowToast(std::move(toast));
+}
+} // namespace
+
+void ImageDropControl::SetRenderer(Renderer renderer) {
+    std::lock_guard lock(rendererMutex);
+    RendererSlot() = std::move(renderer);
+}
+
+ImageDropControl::ImageDropControl(QWidget* parent)
+    : QWidget(parent), logic_([this] {
+          DropVisuals v;
+          v.dropIcon = [this](bool on) { dropAnimation_->Pulls(on); };
+          v.loader = [this](bool on) {
+              Rotation(on);
+              loaderAnimation_->Pulls(on);
+          };
+          v.image = [this](bool on) { imageAnimation_->Pulls(on); };
+          v.showPreview = [this](const std::string& bytes) {
+              QPixmap pixmap;
+              pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+              preview_ = pixmap;
+          };
+          v.fileNotFound = [] { FileNotFoundToast(); };
+          return v;
+      }()) {
+    setObjectName(QStringLiteral("imageDropControl"));
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(180, 150);
+    QPointer<ImageDropControl> self(this);
+    // each animation posts its value to the UI thread on every tick
+    auto make = [this, self](void (ImageDropControl::*apply)(float), std::unique_ptr<WinRtAnimation>& slot) {
+        auto cell = std::make_shared<WinRtAnimation*>(nullptr);
+        slot = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [cell, self, apply] {
+            const float v = (*cell)->Advance();
+            Platform().Post([self, apply, v] {
+                if (self) (self->*apply)(v);
+            });
+        });
+        *cell = slot.get();
+    };
+    make(&ImageDropControl::UpdateOpacityImage, imageAnimation_);
+    make(&ImageDropControl::UpdateOpacityLoader, loaderAnimation_);
+    make(&ImageDropControl::UpdateOpacityDropDudi, dropAnimation_);
+    make(&ImageDropControl::UpdateHoverDropZone, hoverAnimation_);
+    rotation_ = new QVariantAnimation(this);
+    rotation_->setStartValue(0.0);
+    rotation_->setEndValue(359.0);
+    rotation_->setDuration(400);
+    rotation_->setLoopCount(-1);
+    rotation_->setEasingCurve(QEasingCurve::Linear);
+    connect(rotation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        angle_ = value.toDouble();
+        update();
+    });
+    // the machine started in idle before the animations existed: show the drop icon now
+    dropOpacity_ = 1.0f;
+    dropAnimation_->SetValue(1.0f);
+    Retranslate();
+}
+
+ImageDropControl::~ImageDropControl() {
+    imageAnimation_.reset();
+    loaderAnimation_.reset();
+    dropAnimation_.reset();
+    hoverAnimation_.reset();
+}
+
+void ImageDropControl::SetHintKey(std::string key) {
+    hintKey_ = std::move(key);
+    Retranslate();
+}
+
+void ImageDropControl::Retranslate() {
+    hint_ = Tr(hintKey_);
+    update();
+}
+
+void ImageDropControl::Rotation(bool on) {
+    // each entry and exit of loading toggles it once
+    if (rotation_->state() == QAbstractAnimation::Running || !on) rotation_->stop();
+    else rotation_->start();
+}
+
+void ImageDropControl::LoadFile(const std::u16string& path) {
+    const xol::PreviewRequest request = logic_.BeginLoad(path, static_cast<std::uint16_t>(std::max(0, width())),
+                                                         static_cast<std::uint16_t>(std::max(0, height())));
+    QPointer<ImageDropControl> self(this);
+    Renderer render = CurrentRenderer();
+    std::thread([self, request, render] {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(std::filesystem::path(xol::ToUtf8(request.sourcePath)), ec);
+        if (!exists || ec) {
+            Platform().Post([self, token = request.token] {
+                if (self) self->logic_.FileMissing(token);
+            });
+            return;
+        }
+        xol::PreviewResult result;
+        try {
+            result = render(request);
+        } catch (...) {
+            result = {}; // a failing engine call ends in idle like an empty result
+            result.token = request.token;
+        }
+        Platform().Post([self, result = std::move(result)] {
+            if (self) (void)self->logic_.Result(result);
+        });
+    }).detach();
+}
+
+void ImageDropControl::SetImage(const std::string& bytes) {
+    QPointer<ImageDropControl> self(this);
+    std::thread([self, bytes] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Platform().Post([self, bytes] {
+            if (self) self->logic_.SetImage(bytes);
+        });
+    }).detach();
+}
+
+void ImageDropControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF zone = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    QPainterPath path;
+    path.addRoundedRect(zone, 14, 14);
+    p.fillPath(path, QColor(0x1B, 0x1B, 0x1E));
+    // the border between its rest and hover colours, with an accent dash while dragging over
+    p.setPen(QPen(FromArgbText(xol::interpolate("#FF202020", "#FF262626", hover_, true)), 2));
+    p.drawPath(path);
+    QColor dash = ThemeColour("xolAccent");
+    dash.setAlphaF(0.25 + 0.55 * hover_);
+    QPen dashed(dash, 1.6, Qt::DashLine);
+    dashed.setDashPattern({5, 4});
+    p.setPen(dashed);
+    p.drawRoundedRect(zone.adjusted(7, 7, -7, -7), 10, 10);
+
+    if (dropOpacity_ > 0.0f) {
+        p.setOpacity(dropOpacity_);
+        p.setFont(IconFont(40));
+        p.setPen(QColor(0xB8, 0xC8, 0xE8));
+        const QRectF iconRect(zone.left(), zone.center().y() - 52, zone.width(), 56);
+        p.drawText(iconRect, Qt::AlignCenter, QString(QChar(NearestGlyph(u'\uF093'))));
+        QFont text = font();
+        text.setPointSizeF(9.5);
+        p.setFont(text);
+        p.setPen(theme::kMuted);
+        p.drawText(QRectF(zone.left() + 18, zone.center().y() + 8, zone.width() - 36, 48),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hint_);
+    }
+    if (imageOpacity_ > 0.0f && !preview_.isNull()) {
+        p.setOpacity(imageOpacity_);
+        const QSizeF room = zone.adjusted(14, 14, -14, -14).size();
+        QSizeF shown = QSizeF(preview_.size()).scaled(room, Qt::KeepAspectRatio);
+        const QRectF target(zone.center().x() - shown.width() / 2, zone.center().y() - shown.height() / 2, shown.width(),
+                            shown.height());
+        p.drawPixmap(target, preview_, QRectF(preview_.rect()));
+    }
+    if (loaderOpacity_ > 0.0f) {
+        p.setOpacity(loaderOpacity_);
+        p.save();
+        p.translate(zone.center());
+        p.rotate(angle_);
+        QPen ring(ThemeColour("xolAccent"), 4, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(ring);
+        p.drawArc(QRectF(-20, -20, 40, 40), 0, 270 * 16);
+        p.restore();
+    }
+}
+
+void ImageDropControl::mousePressEvent(QMouseEvent* event) {
+    try {
+        if (event->button() == Qt::RightButton) {
+            logic_.RightClick();
+            return;
+        }
+        if (event->button() != Qt::LeftButton) return;
+        MainWindow* window = MainWindow::Instance();
+        if (window) window->ShowModalOverlay(true);
+        QPointer<ImageDropControl> self(this);
+        Platform().PickOpenFile(u"", [self](PickedPath file) {
+            if (MainWindow* w = MainWindow::Instance()) w->ShowModalOverlay(false);
+            if (self && file) self->LoadFile(*file);
+        });
+    } catch (...) {
+        xol::WriteLog(xol::LogLevel::Error, std::string_view("drop zone: picker failed"));
+    }
+}
+
+void ImageDropControl::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls()) return;
+    event->acceptProposedAction();
+    hoverAnimation_->Pulls(true);
+}
+
+void ImageDropControl::dragLeaveEvent(QDragLeaveEvent*) { hoverAnimation_->Pulls(false); }
+
+void ImageDropControl::dropEvent(QDropEvent* event) {
+    hoverAnimation_->Pulls(false);
+    QString first;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            first = url.toLocalFile();
+            break;
+        }
+    if (first.isEmpty()) {
+        FileNotFoundToast();
+        return;
+    }
+    event->acceptProposedAction();
+    LoadFile(FromQ(first));
+}
+
+} // namespace XOL_DUDI

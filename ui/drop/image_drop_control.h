@@ -1,0 +1,70 @@
+// ImageDropControl: the zone that takes the source picture (drop from a file manager, click to
+// pick, right-click to clear), renders its preview through the engine on a worker thread and
+// shows a spinning loader meanwhile. The rules live in ImageDropLogic; this is the widget.
+#pragma once
+
+#include "ui/animation.h"
+#include "ui/drop/drop_logic.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QVariantAnimation;
+
+namespace XOL_DUDI {
+
+class ImageDropControl : public QWidget {
+    Q_OBJECT
+public:
+    using Renderer = std::function<xol::PreviewResult(const xol::PreviewRequest&)>;
+
+    explicit ImageDropControl(QWidget* parent = nullptr);
+    ~ImageDropControl() override;
+
+    // Load file: the engine renders the file at the zone's size off the UI thread.
+    void LoadFile(const std::u16string& path);
+    // Shows encoded bytes (a stored group icon) without the engine.
+    void SetImage(const std::string& bytes);
+    void SetTargetWidth(std::uint16_t width) { logic_.SetTargetWidth(width); }
+    void SetTargetHeight(std::uint16_t height) { logic_.SetTargetHeight(height); }
+    // The text under the drop icon (a message key).
+    void SetHintKey(std::string key);
+    void Retranslate();
+
+    [[nodiscard]] ImageDropLogic& Logic() { return logic_; }
+    [[nodiscard]] bool HasImage() const { return logic_.HasImage(); }
+    [[nodiscard]] const QPixmap& Preview() const { return preview_; }
+    // Tests replace the engine.
+    static void SetRenderer(Renderer renderer);
+
+    QSize sizeHint() const override { return {260, 220}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void UpdateOpacityImage(float v) { imageOpacity_ = v, update(); }
+    void UpdateOpacityLoader(float v) { loaderOpacity_ = v, update(); }
+    void UpdateOpacityDropDudi(float v) { dropOpacity_ = v, update(); }
+    void UpdateHoverDropZone(float v) { hover_ = v, update(); }
+    void Rotation(bool on);
+
+    ImageDropLogic logic_;
+    QPixmap preview_;
+    std::string hintKey_ = "dropSourceHere";
+    QString hint_;
+    float imageOpacity_ = 0, loaderOpacity_ = 0, dropOpacity_ = 0, hover_ = 0;
+    double angle_ = 0;
+    QVariantAnimation* rotation_ = nullptr;
+    std::unique_ptr<WinRtAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
+};
+
+} // namespace XOL_DUDI

@@ -1,0 +1,280 @@
+#include "ui/editors/editor_logic.h"
+
+#include "core/clean_name.h"
+#include "core/logger.h"
+#include "core/random_id.h"
+#include "core/service_table.h"
+#include "core/toast_sink.h"
+#include "ui/views/edit_slots.h"
+#include "ui/views/main_control_logic.h"
+
+#include <array>
+
+namespace XOL_DUDI {
+namespace {
+struct FormatRow {
+    const char* label;
+    imageFormat format;
+    std::uint16_t largest;
+};
+constexpr std::array<FormatRow, kFormatCount> kFormats{{{"AVIF", imageFormat::avif, 16384},
+                                                        {"BMP", imageFormat::bmp, 16384},
+                                                        {"GIF", imageFormat::gif, 16384},
+                                                        {"ICO", imageFormat::ico, 256},
+                                                        {"JPG", imageFormat::jpg, 24576},
+                                                        {"PNG", imageFormat::png, 24576},
+                                                        {"TGA", imageFormat::tga, 16384},
+                                                        {"TIFF", imageFormat::tiff, 24576},
+                                                        {"WEBP", imageFormat::webp, 14000}}};
+constexpr std::uint16_t kNoFormatLargest = 16383;
+
+void ErrorToast() {
+    if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "", xol::kToastDefaultMs);
+}
+void WarningToast(const char* key) {
+    if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Warning, "warning", key, xol::kToastDefaultMs);
+}
+std::string NewId() {
+    if (auto random = xol::Services().random) return random->NewNodeId();
+    static xol::RandomGenerator fallback;
+    return fallback.NewNodeId();
+}
+xol::LibraryModel* Model() {
+    MainControlLogic* main = CurrentMainControl();
+    return main ? &main->Model() : nullptr;
+}
+template <class F>
+void Call(const F& f, auto&&... args) {
+    if (f) f(std::forward<decltype(args)>(args)...);
+}
+// The name check of every editor, writing back the cleaned name and driving the error look.
+bool NameInError(const EditorHost& host, ErrorFlag& flag, const std::u16string& typed, std::uint8_t limit,
+                 std::u16string& out) {
+    const NameCheck check = CheckName(typed, limit);
+    if (check.cleaned != typed) Call(host.nameAdjusted, check.cleaned);
+    out = check.cleaned;
+    if (flag.Set(check.error)) Call(host.errorChanged, 0, check.error);
+    return check.error;
+}
+} // namespace
+
+imageFormat FormatForIndex(int index) {
+    if (index < 0 || index >= kFormatCount) return imageFormat::none;
+    return kFormats[static_cast<std::size_t>(index)].format;
+}
+
+int IndexForFormat(imageFormat format) {
+    for (std::size_t i = 0; i < kFormats.size(); ++i)
+        if (kFormats[i].format == format) return static_cast<int>(i);
+    return -1;
+}
+
+std::uint16_t LargestSide(imageFormat format) {
+    const int index = IndexForFormat(format);
+    return index < 0 ? kNoFormatLargest : kFormats[static_cast<std::size_t>(index)].largest;
+}
+
+const char* FormatListLabel(int index) {
+    return (index < 0 || index >= kFormatCount) ? "" : kFormats[static_cast<std::size_t>(index)].label;
+}
+
+NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
+    NameCheck out;
+    out.cleaned = xol::cleanName(typed, true, limit);
+    out.error = out.cleaned.empty() || out.cleaned.size() > limit;
+    return out;
+}
+
+// --- xolFolder ---------------------------------------------------------------------------
+
+bool FolderEditorLogic::NavigatedTo(const std::u16string& argument) {
+    if (argument != u".") {
+        xol::ReportError("7ZtmOqvpOVan");
+        return false;
+    }
+    EditSlots& slots = ProcessEditSlots();
+    if (slots.group) {
+        folder_ = XolFolder{};
+        folder_.groupId = slots.group->xolId;
+        slots.group.reset();
+    } else if (slots.folder && slots.folderEdit) {
+        edit_ = true;
+        folder_ = *slots.folder;
+        slots.folder.reset();
+        slots.folderEdit = false;
+    } else if (slots.folder) {
+        folder_ = XolFolder{};
+        folder_.folderId = slots.folder->xolId;
+        slots.folder.reset();
+    } else {
+        xol::ReportError("6Kv5Slr6Dc69");
+        return false;
+    }
+    if (edit_) Call(host_.retitle, std::string("editFolder"));
+    return true;
+}
+
+bool FolderEditorLogic::Validate(const std::u16string& typedName) {
+    std::u16string name;
+    if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
+    if (folder_.groupId.empty() && folder_.folderId.empty()) {
+        xol::ReportError("IiWy2GpKXTT5");
+        return false;
+    }
+    Call(host_.lockButtons);
+    XolFolder folder = folder_;
+    folder.name = name;
+    if (!edit_) folder.xolId = NewId();
+    folder.xolVersion = NewId();
+    xol::LibraryModel* model = Model();
+    const bool saved = model && (edit_ ? model->UpdateXolFolder(folder) : model->AddXolFolder(folder));
+    if (saved) folder_ = folder;
+    else ErrorToast();
+    Call(host_.unlockButtons);
+    return saved;
+}
+
+// --- xolGroup ----------------------------------------------------------------------------
+
+std::optional<std::string> GroupEditorLogic::NavigatedTo(const std::u16string& argument) {
+    if (argument != u".") {
+        ErrorToast();
+        return std::nullopt;
+    }
+    EditSlots& slots = ProcessEditSlots();
+    group_ = slots.groupUnderEdit.value_or(XolGroup{});
+    slots.groupUnderEdit.reset();
+    edit_ = HasIdentity(group_);
+    if (!edit_) {
+        group_ = XolGroup{};
+        return std::nullopt;
+    }
+    Call(host_.retitle, std::string("editGroup"));
+    if (group_.hasDudi && !group_.icon.data.empty()) return group_.icon.data;
+    return std::nullopt;
+}
+
+bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16string& description,
+                                const std::optional<std::string>& icon) {
+    std::u16string name;
+    if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
+    Call(host_.lockButtons);
+    XolGroup group = group_;
+    group.name = name;
+    group.description = description;
+    if (icon && !icon->empty()) {
+        group.icon.data = *icon;
+        group.icon.imageFormat = imageFormat::png;
+        group.hasDudi = true;
+    } else {
+        group.icon.data.clear();
+        group.icon.imageFormat = imageFormat::none;
+        group.hasDudi = false;
+    }
+    if (!edit_) group.xolId = NewId();
+    group.xolVersion = NewId();
+    xol::LibraryModel* model = Model();
+    const bool saved = model && (edit_ ? model->UpdateXolGroup(group) : model->AddXolGroup(group));
+    if (saved) group_ = group;
+    else ErrorToast();
+    Call(host_.unlockButtons);
+    return saved;
+}
+
+// --- xolImage_ ---------------------------------------------------------------------------
+
+bool TemplateEditorLogic::NavigatedTo(const std::u16string& argument) {
+    if (argument != u".") {
+        ErrorToast();
+        return false;
+    }
+    EditSlots& slots = ProcessEditSlots();
+    XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
+    if (slots.group) {
+        image.groupId = slots.group->xolId;
+        slots.group.reset();
+    } else if (slots.folder) {
+        image.folderId = slots.folder->xolId;
+        slots.folder.reset();
+    } else if (slots.image && slots.imageEdit) {
+        edit_ = true;
+        image = *slots.image;
+        formatBefore_ = image.imageFormat;
+        slots.image.reset();
+        slots.imageEdit = false;
+    } else {
+        ErrorToast();
+        return false;
+    }
+    image_ = image;
+    width_ = image_.width();
+    height_ = image_.height();
+    IsResizeMode = image_.resizeMode;
+    SelectedSideIndex = image_.outSideMode ? 1 : 0;
+    maximum_ = LargestSide(image_.imageFormat);
+    if (edit_) Call(host_.retitle, std::string("editImageTemplate"));
+    return true;
+}
+
+void TemplateEditorLogic::SetSelectedIndex(int index) {
+    if (index > kFormatCount - 1) return;
+    image_.imageFormat = FormatForIndex(index);
+    const std::uint16_t largest = LargestSide(image_.imageFormat);
+    if (index >= 0 && (width_ > largest || height_ > largest)) {
+        WarningToast("respectThePoint");
+        if (width_ > largest) width_ = largest;
+        if (height_ > largest) height_ = largest;
+    }
+    maximum_ = largest;
+}
+
+bool TemplateEditorLogic::SideError(double side) const {
+    return std::isnan(side) || side < 1 || side > LargestSide(image_.imageFormat);
+}
+
+bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
+    std::u16string name;
+    const bool nameError = NameInError(host_, nameError_, typedName, xol::kImageNameLimit, name);
+    const bool widthError = SideError(width_);
+    const bool heightError = SideError(height_);
+    if (widthError_.Set(widthError)) Call(host_.errorChanged, 1, widthError);
+    if (heightError_.Set(heightError)) Call(host_.errorChanged, 2, heightError);
+    if (nameError || image_.imageFormat == imageFormat::none || widthError || heightError) return false;
+
+    Call(host_.lockButtons);
+    XolImage image = image_;
+    image.name = name;
+    if (!edit_) image.xolId = NewId();
+    image.xolVersion = NewId();
+    image.resizeMode = IsResizeMode;
+    image.outSideMode = SelectedSideIndex == 1;
+    image.size = {static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_)};
+    xol::LibraryModel* model = Model();
+    // The library refuses an invalid template (sides below 4, …); checked here first so the
+    // user sees one error toast, not two.
+    bool saved = false;
+    if (model && xol::IsValid(image)) saved = edit_ ? model->UpdateXolImage(image) : model->AddXolImage(image);
+    if (saved) {
+        model->UpdateImageFormatCountUi(formatBefore_, image.imageFormat);
+        image_ = image;
+    } else {
+        ErrorToast();
+    }
+    Call(host_.unlockButtons);
+    return saved;
+}
+
+// --- xolGroupSelect ----------------------------------------------------------------------
+
+bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
+                            const std::function<void(std::vector<std::string>)>& setPendingSelection) {
+    if (!chosenIds.empty()) {
+        if (setPendingSelection) setPendingSelection(chosenIds);
+        return true;
+    }
+    ErrorToast();
+    WarningToast("noItemsHaveBeenSelect");
+    return false;
+}
+
+} // namespace XOL_DUDI

@@ -1,0 +1,136 @@
+// The editors' rules without a window: the format list of the template page with its largest
+// sides, the shared name check (cleanName with the 25/50 limits), the error flags that drive
+// the input-box animations, and the slot reading, validation and save of each page
+// (xolFolder, xolGroup, xolImage_, xolGroupSelect) through the main view's library operations.
+#pragma once
+
+#include "library/records.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace XOL_DUDI {
+
+class MainControlLogic;
+
+// Index of the format list → format (index -1: none); out of range gives none.
+[[nodiscard]] imageFormat FormatForIndex(int index);
+[[nodiscard]] int IndexForFormat(imageFormat format);
+// Largest width and height of the format (16383 for none and unknown).
+[[nodiscard]] std::uint16_t LargestSide(imageFormat format);
+inline constexpr int kFormatCount = 9;
+// "AVIF", "BMP", … in list order.
+[[nodiscard]] const char* FormatListLabel(int index);
+
+struct NameCheck {
+    std::u16string cleaned; // put back into the box when it differs from the typed text
+    bool error = false;     // empty or longer than the limit
+};
+// cleanName with invalid-character removal on ("adjustedFileName" warning) and the limit.
+[[nodiscard]] NameCheck CheckName(const std::u16string& typed, std::uint8_t limit);
+
+// An input box's error state; Set returns true when it changed (the animation and, on an
+// error, the shake run then).
+class ErrorFlag {
+public:
+    bool Set(bool error) {
+        const bool changed = error != error_;
+        error_ = error;
+        return changed;
+    }
+    [[nodiscard]] bool Error() const { return error_; }
+
+private:
+    bool error_ = false;
+};
+
+// What a page asks of its host while it saves.
+struct EditorHost {
+    std::function<void()> lockButtons, unlockButtons;
+    std::function<void(const std::u16string& cleaned)> nameAdjusted; // write back into the name box
+    std::function<void(int box, bool error)> errorChanged;           // box: 0 name, 1 width, 2 height
+    std::function<void(const std::string& titleKey)> retitle;         // edit mode's title
+};
+
+class FolderEditorLogic {
+public:
+    explicit FolderEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
+    // Reads the slots; false (error toast) when the argument is not "." or no slot is usable.
+    bool NavigatedTo(const std::u16string& argument);
+    bool Validate(const std::u16string& typedName);
+    [[nodiscard]] bool EditMode() const { return edit_; }
+    [[nodiscard]] const XolFolder& Folder() const { return folder_; }
+    [[nodiscard]] bool NameError() const { return nameError_.Error(); }
+
+private:
+    EditorHost host_;
+    XolFolder folder_;
+    bool edit_ = false;
+    ErrorFlag nameError_;
+};
+
+class GroupEditorLogic {
+public:
+    explicit GroupEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
+    // Takes the group under edit; the icon bytes to show (edit mode with an icon), if any.
+    std::optional<std::string> NavigatedTo(const std::u16string& argument);
+    // `icon`: the drop control's PNG bytes when it holds an image.
+    bool Validate(const std::u16string& typedName, const std::u16string& description, const std::optional<std::string>& icon);
+    [[nodiscard]] bool EditMode() const { return edit_; }
+    [[nodiscard]] const XolGroup& Group() const { return group_; }
+
+private:
+    EditorHost host_;
+    XolGroup group_;
+    bool edit_ = false;
+    ErrorFlag nameError_;
+};
+
+class TemplateEditorLogic {
+public:
+    explicit TemplateEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
+    bool NavigatedTo(const std::u16string& argument);
+
+    // Width_ / Height_: NaN stands for an empty box.
+    void SetWidth(double w) { width_ = w; }
+    void SetHeight(double h) { height_ = h; }
+    [[nodiscard]] double Width() const { return width_; }
+    [[nodiscard]] double Height() const { return height_; }
+    // The format list: adjusts the sides to the format's largest side (with the
+    // "respectThePoint" warning) and sets the boxes' maximum. Above 8 changes nothing.
+    void SetSelectedIndex(int index);
+    [[nodiscard]] int SelectedIndex() const { return IndexForFormat(image_.imageFormat); }
+    [[nodiscard]] std::uint16_t Maximum() const { return maximum_; }
+    bool IsResizeMode = true;
+    int SelectedSideIndex = 1;
+
+    bool Validate(const std::u16string& typedName);
+    [[nodiscard]] bool EditMode() const { return edit_; }
+    [[nodiscard]] const XolImage& Image() const { return image_; }
+    [[nodiscard]] imageFormat FormatBefore() const { return formatBefore_; }
+    [[nodiscard]] bool WidthError() const { return widthError_.Error(); }
+    [[nodiscard]] bool HeightError() const { return heightError_.Error(); }
+    [[nodiscard]] bool NameError() const { return nameError_.Error(); }
+
+private:
+    [[nodiscard]] bool SideError(double side) const;
+
+    EditorHost host_;
+    XolImage image_;
+    double width_ = 4096, height_ = 4096;
+    std::uint16_t maximum_ = 16383;
+    imageFormat formatBefore_ = imageFormat::none;
+    bool edit_ = false;
+    ErrorFlag nameError_, widthError_, heightError_;
+};
+
+// Appends the chosen groups to the pending export selection; false (error toast and the
+// "noItemsHaveBeenSelect" warning) when nothing was chosen.
+bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
+                            const std::function<void(std::vector<std::string>)>& setPendingSelection);
+
+} // namespace XOL_DUDI

@@ -1,0 +1,340 @@
+#include "ui/editors/editor_pages.h"
+
+#include "core/colour.h"
+#include "core/text.h"
+#include "core/translator.h"
+#include "services/format_palette.h"
+#include "ui/composition.h"
+#include "ui/drop/image_drop_control.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/views/main_control_logic.h"
+#include "ui/views/view_style.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <mutex>
+
+namespace XOL_DUDI {
+namespace {
+QLabel* FieldLabel(const char* key, QWidget* parent) {
+    auto* label = new QLabel(Tr(key), parent);
+    label->setObjectName(QStringLiteral("fieldLabel"));
+    return label;
+}
+
+ModalPageDescription EditorDescription(std::uint16_t w, std::uint16_t h, char16_t glyph, const char* titleKey,
+                                       std::function<bool()> validate) {
+    ModalPageDescription d;
+    d.closable = true;
+    d.width = w;
+    d.height = h;
+    d.title = xol::TranslateKey(titleKey);
+    d.iconFamily = u"fas";
+    d.iconGlyph = std::u16string(1, glyph);
+    d.cancel = ModalCancelButton{xol::TranslateKey("cancel"), "sRed", true, {}};
+    d.validate = ModalValidateButton{xol::TranslateKey("validate"), "sGreen", std::move(validate)};
+    return d;
+}
+
+EditorHost HostFor(overlayModal& host, QLineEdit* name, std::vector<InputErrorLook*> looks) {
+    EditorHost h;
+    QPointer<overlayModal> modal(&host);
+    h.lockButtons = [modal] {
+        if (modal) modal->LockButtons();
+    };
+    h.unlockButtons = [modal] {
+        if (modal) modal->UnlockButtons();
+    };
+    h.nameAdjusted = [name](const std::u16string& cleaned) { name->setText(ToQ(cleaned)); };
+    h.errorChanged = [looks](int box, bool error) {
+        if (box >= 0 && static_cast<std::size_t>(box) < looks.size() && looks[static_cast<std::size_t>(box)])
+            looks[static_cast<std::size_t>(box)]->SetError(error);
+    };
+    return h;
+}
+
+QColor FromArgb(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
+} // namespace
+
+void RegisterEditorPages() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        overlayModal::RegisterPage("xolFolder", [](overlayModal& h, const QString& a) { return new xolFolder(h, a); });
+        overlayModal::RegisterPage("xolGroup", [](overlayModal& h, const QString& a) { return new xolGroup(h, a); });
+        overlayModal::RegisterPage("xolImage_", [](overlayModal& h, const QString& a) { return new xolImage_(h, a); });
+        overlayModal::RegisterPage("xolGroupSelect", [](overlayModal& h, const QString& a) { return new xolGroupSelect(h, a); });
+    });
+}
+
+// --- the error look ------------------------------------------------------------------------
+
+InputErrorLook::InputErrorLook(QWidget* box) : box_(box) {
+    QPointer<QWidget> target(box);
+    animation_ = std::make_unique<WinRtAnimation2D>(Platform(), 60, 320, [target](float u, float v) {
+        Platform().Post([target, u, v] {
+            if (target) Apply(target, u, v);
+        });
+    });
+    animation_->SetValues(0.0f, 0.0f);
+    animation_->SetTargets(0.0f, 0.0f);
+    Apply(box_, 0.0f, 0.0f);
+}
+
+InputErrorLook::~InputErrorLook() { animation_.reset(); }
+
+void InputErrorLook::SetError(bool error) {
+    // from the opposite end towards 1 (error) or 0 (fixed); the second value stays
+    animation_->SetValues(error ? 0.0f : 1.0f, animation_->Second());
+    animation_->SetTargets(error ? 1.0f : 0.0f, animation_->Second());
+    animation_->Pulls();
+    if (error) StartShake(box_);
+}
+
+void InputErrorLook::Apply(QWidget* box_, float u, float v) {
+    const QColor back = FromArgb(xol::interpolate2D("#0FFFFFFF", "#0FFF4141", "#15FFFFFF", "#15FF4141", u, v, true));
+    const QColor border = FromArgb(xol::interpolate("#99FFFFFF", "#99FF4141", u, true));
+    box_->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border: 1px solid rgba(%5,%6,%7,%8);")
+                            .arg(back.red()).arg(back.green()).arg(back.blue()).arg(back.alphaF())
+                            .arg(border.red()).arg(border.green()).arg(border.blue()).arg(border.alphaF()));
+}
+
+// --- xolFolder -----------------------------------------------------------------------------
+
+xolFolder::xolFolder(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+    setStyleSheet(ViewStyleSheet());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(FieldLabel("name", this));
+    name_ = new QLineEdit(this);
+    name_->setMaxLength(200);
+    name_->setPlaceholderText(Tr("folder"));
+    column->addWidget(name_);
+    column->addStretch(1);
+    nameLook_ = std::make_unique<InputErrorLook>(name_);
+    logic_ = FolderEditorLogic(HostFor(host_, name_, {nameLook_.get()}));
+    if (logic_.NavigatedTo(FromQ(argument))) name_->setText(ToQ(logic_.Folder().name));
+    name_->setFocus();
+}
+
+ModalPageDescription xolFolder::Describe() {
+    return EditorDescription(540, 298, u'\uF07C', logic_.EditMode() ? "editFolder" : "createFolder",
+                             [this] { return logic_.Validate(FromQ(name_->text())); });
+}
+
+// --- xolGroup ------------------------------------------------------------------------------
+
+xolGroup::xolGroup(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+    setStyleSheet(ViewStyleSheet());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(18);
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(6);
+    fields->addWidget(FieldLabel("name", this));
+    name_ = new QLineEdit(this);
+    name_->setMaxLength(200);
+    fields->addWidget(name_);
+    fields->addSpacing(6);
+    fields->addWidget(FieldLabel("description", this));
+    description_ = new QLineEdit(this);
+    description_->setMaxLength(500);
+    fields->addWidget(description_);
+    fields->addStretch(1);
+    row->addLayout(fields, 1);
+    drop_ = new ImageDropControl(this);
+    drop_->setFixedSize(140, 140);
+    drop_->setMinimumSize(140, 140);
+    drop_->SetHintKey("groupIcon");
+    drop_->SetTargetWidth(256);
+    drop_->SetTargetHeight(256);
+    row->addWidget(drop_, 0, Qt::AlignTop);
+    nameLook_ = std::make_unique<InputErrorLook>(name_);
+    logic_ = GroupEditorLogic(HostFor(host_, name_, {nameLook_.get()}));
+    const std::optional<std::string> icon = logic_.NavigatedTo(FromQ(argument));
+    name_->setText(ToQ(logic_.Group().name));
+    description_->setText(ToQ(logic_.Group().description));
+    if (icon) drop_->SetImage(*icon);
+    name_->setFocus();
+}
+
+ModalPageDescription xolGroup::Describe() {
+    return EditorDescription(540, 298, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
+        std::optional<std::string> icon;
+        if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
+        return logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon);
+    });
+}
+
+// --- xolImage_ -----------------------------------------------------------------------------
+
+xolImage_::xolImage_(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+    setStyleSheet(ViewStyleSheet());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(FieldLabel("name", this));
+    name_ = new QLineEdit(this);
+    name_->setMaxLength(200);
+    column->addWidget(name_);
+    column->addSpacing(8);
+
+    auto* sizes = new QGridLayout;
+    sizes->setHorizontalSpacing(14);
+    sizes->setVerticalSpacing(6);
+    auto* wl = FieldLabel("sizeX", this);
+    wl->setProperty("tag", QStringLiteral("sizeX"));
+    auto* hl = FieldLabel("sizeY", this);
+    hl->setProperty("tag", QStringLiteral("sizeY"));
+    sizes->addWidget(wl, 0, 0);
+    sizes->addWidget(hl, 0, 1);
+    width_ = new QSpinBox(this);
+    height_ = new QSpinBox(this);
+    for (QSpinBox* box : {width_, height_}) {
+        box->setRange(0, 16383);
+        box->setSuffix(QStringLiteral(" ") + Tr("pixels"));
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        box->setObjectName(QStringLiteral("InputBox"));
+    }
+    sizes->addWidget(width_, 1, 0);
+    sizes->addWidget(height_, 1, 1);
+    column->addLayout(sizes);
+    column->addSpacing(8);
+
+    column->addWidget(FieldLabel("format", this));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    formats_ = new QButtonGroup(this);
+    formats_->setExclusive(true);
+    for (int i = 0; i < kFormatCount; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(FormatListLabel(i)), this);
+        const auto brush = xol::FormatBrush(static_cast<std::uint8_t>(FormatForIndex(i)), false);
+        radio->setStyleSheet(QStringLiteral("QRadioButton { color: rgb(%1,%2,%3); font-weight: 600; }").arg(brush.r).arg(brush.g).arg(brush.b));
+        radio->setCursor(Qt::PointingHandCursor);
+        formats_->addButton(radio, i);
+        grid->addWidget(radio, i / 5, i % 5);
+    }
+    column->addLayout(grid);
+    column->addSpacing(8);
+
+    resize_ = new QCheckBox(Tr("resizeImage"), this);
+    column->addWidget(resize_);
+    auto* sideRow = new QHBoxLayout;
+    sides_ = new QButtonGroup(this);
+    auto* crop = new QRadioButton(Tr("cropToFit"), this);
+    auto* pad = new QRadioButton(Tr("padToFit"), this);
+    sides_->addButton(crop, 0);
+    sides_->addButton(pad, 1);
+    sideRow->addWidget(FieldLabel("anchor", this));
+    sideRow->addWidget(crop);
+    sideRow->addWidget(pad);
+    sideRow->addStretch(1);
+    column->addLayout(sideRow);
+    column->addStretch(1);
+
+    nameLook_ = std::make_unique<InputErrorLook>(name_);
+    widthLook_ = std::make_unique<InputErrorLook>(width_);
+    heightLook_ = std::make_unique<InputErrorLook>(height_);
+    logic_ = TemplateEditorLogic(HostFor(host_, name_, {nameLook_.get(), widthLook_.get(), heightLook_.get()}));
+    if (logic_.NavigatedTo(FromQ(argument))) {
+        name_->setText(ToQ(logic_.Image().name));
+        if (QAbstractButton* b = formats_->button(logic_.SelectedIndex())) b->setChecked(true);
+    }
+    resize_->setChecked(logic_.IsResizeMode);
+    if (QAbstractButton* b = sides_->button(logic_.SelectedSideIndex)) b->setChecked(true);
+    PushSides();
+    connect(formats_, &QButtonGroup::idClicked, this, [this](int id) { SetSelectedIndex(id); });
+    connect(resize_, &QCheckBox::toggled, this, [this](bool on) { logic_.IsResizeMode = on; });
+    connect(sides_, &QButtonGroup::idClicked, this, [this](int id) { logic_.SelectedSideIndex = id; });
+    name_->setFocus();
+}
+
+void xolImage_::PullSides() {
+    logic_.SetWidth(width_->cleanText().isEmpty() ? std::nan("") : width_->value());
+    logic_.SetHeight(height_->cleanText().isEmpty() ? std::nan("") : height_->value());
+}
+
+void xolImage_::PushSides() {
+    width_->setMaximum(logic_.Maximum());
+    height_->setMaximum(logic_.Maximum());
+    if (!std::isnan(logic_.Width())) width_->setValue(static_cast<int>(logic_.Width()));
+    if (!std::isnan(logic_.Height())) height_->setValue(static_cast<int>(logic_.Height()));
+}
+
+void xolImage_::SetSelectedIndex(int index) {
+    PullSides();
+    logic_.SetSelectedIndex(index);
+    if (QAbstractButton* b = formats_->button(index)) b->setChecked(true);
+    PushSides();
+}
+
+ModalPageDescription xolImage_::Describe() {
+    return EditorDescription(640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
+        PullSides();
+        return logic_.Validate(FromQ(name_->text()));
+    });
+}
+
+// --- xolGroupSelect ------------------------------------------------------------------------
+
+xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullptr) {
+    setStyleSheet(ViewStyleSheet());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(8);
+    auto* actions = new QHBoxLayout;
+    auto* all = new QPushButton(Tr("selectAll"), this);
+    auto* none = new QPushButton(Tr("unselectAll"), this);
+    for (QPushButton* b : {all, none}) {
+        b->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
+        actions->addWidget(b);
+    }
+    actions->addStretch(1);
+    column->addLayout(actions);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("xolGroupList"));
+    list_->setSelectionMode(QAbstractItemView::MultiSelection);
+    list_->setIconSize(QSize(28, 28));
+    list_->setSpacing(2);
+    if (MainControlLogic* main = CurrentMainControl()) {
+        for (const XolGroup& g : main->Groups()) {
+            auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
+            item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
+            QPixmap icon;
+            if (g.hasDudi) icon.loadFromData(reinterpret_cast<const uchar*>(g.icon.data.data()), static_cast<uint>(g.icon.data.size()));
+            item->setIcon(icon.isNull() ? QIcon(GlyphTile(u'\uF187', 28, QColor(0x3D, 0x9B, 0xFF))) : QIcon(icon));
+        }
+    }
+    column->addWidget(list_, 1);
+    connect(all, &QPushButton::clicked, list_, &QListWidget::selectAll);
+    connect(none, &QPushButton::clicked, list_, &QListWidget::clearSelection);
+}
+
+bool xolGroupSelect::Validate() {
+    std::vector<std::string> ids;
+    for (const QListWidgetItem* item : list_->selectedItems()) ids.push_back(item->data(Qt::UserRole).toString().toStdString());
+    return ValidateGroupSelection(ids, [](std::vector<std::string> chosen) {
+        if (MainWindow* w = MainWindow::Instance()) w->SetPendingExportSelection(std::move(chosen));
+    });
+}
+
+ModalPageDescription xolGroupSelect::Describe() {
+    ModalPageDescription d = EditorDescription(718, 500, u'\uF2F5', "exportFolders", [this] { return Validate(); });
+    return d;
+}
+
+} // namespace XOL_DUDI

@@ -1,0 +1,114 @@
+// The editor pages shown in the modal host: xolGroup, xolFolder, xolImage_ and
+// xolGroupSelect. Each reads its slot when it is opened, validates through its plain logic
+// (editor_logic.h) and shows errors with the red input-box look and the shake.
+#pragma once
+
+#include "ui/animation.h"
+#include "ui/editors/editor_logic.h"
+#include "ui/overlay_modal.h"
+
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QSpinBox;
+
+namespace XOL_DUDI {
+
+class ImageDropControl;
+
+// Registers the four pages with the modal host (once).
+void RegisterEditorPages();
+
+// The error look of one input box: background and border between white and red through a
+// two-value animation, and the shake on an error.
+class InputErrorLook {
+public:
+    explicit InputErrorLook(QWidget* box);
+    ~InputErrorLook();
+    void SetError(bool error);
+    [[nodiscard]] float Value() const { return animation_->First(); }
+
+private:
+    static void Apply(QWidget* box, float u, float v);
+    QWidget* box_;
+    std::unique_ptr<WinRtAnimation2D> animation_;
+};
+
+class xolFolder : public ModalPage {
+    Q_OBJECT
+public:
+    xolFolder(overlayModal& host, const QString& argument);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] FolderEditorLogic& Logic() { return logic_; }
+    [[nodiscard]] QLineEdit* NameBox() const { return name_; }
+
+private:
+    overlayModal& host_;
+    QLineEdit* name_;
+    std::unique_ptr<InputErrorLook> nameLook_;
+    FolderEditorLogic logic_;
+};
+
+class xolGroup : public ModalPage {
+    Q_OBJECT
+public:
+    xolGroup(overlayModal& host, const QString& argument);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
+    [[nodiscard]] QLineEdit* NameBox() const { return name_; }
+    [[nodiscard]] QLineEdit* DescriptionBox() const { return description_; }
+    [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
+
+private:
+    overlayModal& host_;
+    QLineEdit* name_;
+    QLineEdit* description_;
+    ImageDropControl* drop_;
+    std::unique_ptr<InputErrorLook> nameLook_;
+    GroupEditorLogic logic_;
+};
+
+class xolImage_ : public ModalPage {
+    Q_OBJECT
+public:
+    xolImage_(overlayModal& host, const QString& argument);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] TemplateEditorLogic& Logic() { return logic_; }
+    [[nodiscard]] QLineEdit* NameBox() const { return name_; }
+    [[nodiscard]] QSpinBox* WidthBox() const { return width_; }
+    [[nodiscard]] QSpinBox* HeightBox() const { return height_; }
+    [[nodiscard]] QButtonGroup* Formats() const { return formats_; }
+    // Setting the format list's index (as a click does).
+    void SetSelectedIndex(int index);
+
+private:
+    void PullSides();
+    void PushSides();
+    overlayModal& host_;
+    QLineEdit* name_;
+    QSpinBox* width_;
+    QSpinBox* height_;
+    QButtonGroup* formats_;
+    QCheckBox* resize_;
+    QButtonGroup* sides_;
+    std::unique_ptr<InputErrorLook> nameLook_, widthLook_, heightLook_;
+    TemplateEditorLogic logic_;
+};
+
+class xolGroupSelect : public ModalPage {
+    Q_OBJECT
+public:
+    xolGroupSelect(overlayModal& host, const QString& argument);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] QListWidget* List() const { return list_; }
+    bool Validate();
+
+private:
+    QListWidget* list_;
+};
+
+} // namespace XOL_DUDI

@@ -1,0 +1,11 @@
+// The order the views list names in: each UTF-16 unit lower-cased in the classic locale
+// (only A-Z change), then compared as code units; a prefix comes before a longer name.
+#pragma once
+
+#include <string_view>
+
+namespace XOL_DUDI {
+
+[[nodiscard]] bool NameLess(std::u16string_view a, std::u16string_view b);
+
+} // namespace XOL_DUDI

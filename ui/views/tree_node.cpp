@@ -1,0 +1,145 @@
+#include "ui/views/tree_node.h"
+
+#include "core/text.h"
+#include "ui/views/name_order.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace XOL_DUDI {
+
+XolTreeViewNodeData::XolTreeViewNodeData(Record record) : record_(std::move(record)) {}
+
+std::unique_ptr<XolTreeViewNodeData> XolTreeViewNodeData::FromLibrary(const xol::LibraryTreeNode& node) {
+    auto out = std::make_unique<XolTreeViewNodeData>(node.record);
+    for (const auto& child : node.children) out->AddChild(FromLibrary(child));
+    out->Sort();
+    return out;
+}
+
+void XolTreeViewNodeData::SetRecord(Record record) { record_ = std::move(record); }
+
+const std::string& XolTreeViewNodeData::GetXolId() const {
+    return std::visit([](const auto& r) -> const std::string& { return r.xolId; }, record_);
+}
+
+const std::u16string& XolTreeViewNodeData::Name() const {
+    return std::visit([](const auto& r) -> const std::u16string& { return r.name; }, record_);
+}
+
+std::uint8_t XolTreeViewNodeData::FormatNumber() const {
+    if (const auto* image = std::get_if<XolImage>(&record_)) return static_cast<std::uint8_t>(image->imageFormat);
+    return 0;
+}
+
+std::u16string XolTreeViewNodeData::GetImageSizeSms() const {
+    if (const auto* image = std::get_if<XolImage>(&record_))
+        return xol::FromUtf8(std::to_string(image->width()) + " \u00D7 " + std::to_string(image->height()));
+    return u"- \u00D7 -";
+}
+
+std::u16string XolTreeViewNodeData::GetImageFormatSms() const {
+    const std::uint8_t format = FormatNumber();
+    if (format < 1 || format > 9) return {};
+    std::string name(xol::FormatName(static_cast<imageFormat>(format)));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return xol::FromUtf8(name);
+}
+
+const XolTreeViewNodeData::ChangeHook* XolTreeViewNodeData::Hook() const {
+    const XolTreeViewNodeData* n = this;
+    while (n->parent_) n = n->parent_;
+    return n->hook_ ? n->hook_.get() : nullptr;
+}
+
+void XolTreeViewNodeData::Notify() {
+    if (const ChangeHook* hook = Hook(); hook && *hook) (*hook)(*this);
+}
+
+void XolTreeViewNodeData::SetChangeHook(ChangeHook hook) { hook_ = std::make_shared<ChangeHook>(std::move(hook)); }
+
+void XolTreeViewNodeData::SetDown(CheckState state) {
+    for (auto& child : children_) {
+        if (child->state_ != state) {
+            child->state_ = state;
+            child->Notify();
+        }
+        child->SetDown(state);
+    }
+}
+
+void XolTreeViewNodeData::RecomputeUp() {
+    XolTreeViewNodeData* parent = parent_;
+    while (parent) {
+        CheckState next = parent->children_.front()->state_;
+        for (const auto& child : parent->children_)
+            if (child->state_ != next) {
+                next = CheckState::Partial;
+                break;
+            }
+        if (parent->state_ == next) break; // nothing above changes either
+        parent->state_ = next;
+        parent->Notify();
+        parent = parent->parent_;
+    }
+}
+
+void XolTreeViewNodeData::SetIsSelected(CheckState state) {
+    const bool changed = state_ != state;
+    state_ = state;
+    if (changed) Notify();
+    if (state != CheckState::Partial) {
+        SetDown(state);
+        RecomputeUp();
+    }
+}
+
+XolTreeViewNodeData& XolTreeViewNodeData::AddChild(std::unique_ptr<XolTreeViewNodeData> child) {
+    child->parent_ = this;
+    child->hook_.reset();
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+bool XolTreeViewNodeData::RemoveDescendant(const std::string& xolId) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if ((*it)->GetXolId() == xolId) {
+            children_.erase(it);
+            if (!children_.empty()) children_.front()->RecomputeUp();
+            return true;
+        }
+        if ((*it)->RemoveDescendant(xolId)) return true;
+    }
+    return false;
+}
+
+XolTreeViewNodeData* XolTreeViewNodeData::Find(const std::string& xolId) {
+    if (GetXolId() == xolId) return this;
+    for (auto& child : children_)
+        if (auto* found = child->Find(xolId)) return found;
+    return nullptr;
+}
+
+bool TreeLess(const XolTreeViewNodeData& a, const XolTreeViewNodeData& b) {
+    const bool aFolder = !a.IsImage(), bFolder = !b.IsImage();
+    if (aFolder != bFolder) return aFolder;
+    return NameLess(a.Name(), b.Name());
+}
+
+void XolTreeViewNodeData::Sort() {
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const auto& a, const auto& b) { return TreeLess(*a, *b); });
+    for (auto& child : children_) child->Sort();
+}
+
+std::vector<XolImage> XolTreeViewNodeData::CheckedTemplates() const {
+    std::vector<XolImage> out;
+    auto walk = [&out](const XolTreeViewNodeData& node, auto& self) -> void {
+        if (node.IsImage() && node.state_ == CheckState::Checked) out.push_back(std::get<XolImage>(node.record_));
+        for (const auto& child : node.children_) self(*child, self);
+    };
+    walk(*this, walk);
+    return out;
+}
+
+} // namespace XOL_DUDI
