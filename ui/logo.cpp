@@ -44,7 +44,8 @@ QPixmap DrawnLogo(int side) {
 
 QPixmap ProgramLogo(int side) {
     QPixmap rendered = PixmapFromBytes(Shell().logoPng(side));
-    if (!rendered.isNull()) return rendered;
+    if (!rendered.isNull())
+        return rendered.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return DrawnLogo(side);
 }
 

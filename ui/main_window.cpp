@@ -89,7 +89,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform(
     RestorePlacement();
     setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
-    ApplyProgramIcon();
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side));
+    setWindowIcon(icon);
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
@@ -278,12 +280,6 @@ void MainWindow::SetPendingExportSelection(std::vector<std::string> groupIds) {
     pendingExportSelection_ = std::move(groupIds);
 }
 
-void MainWindow::ApplyProgramIcon() {
-    QIcon icon;
-    for (const int side : {16, 32, 48, 256}) icon.addPixmap(ProgramLogo(side));
-    setWindowIcon(icon);
-}
-
 void MainWindow::BringToFront() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     showNormal();
@@ -306,6 +302,10 @@ void MainWindow::ExportAll() {
 }
 
 void MainWindow::Import() {
+    if (!Shell().exchangeAvailable()) {
+        ErrorToast();
+        return;
+    }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
     Platform().PickOpenFile(xol::kExportBaseName, [self](PickedPath file) {

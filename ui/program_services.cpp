@@ -6,8 +6,12 @@
 #include "services/settings_access.h"
 #include "services/statistics.h"
 #include "services/translations.h"
-#include "ui/store_bridge.h"
-#include "ui/store_settings.h"
+#include "generation/process.h"
+#include "ui/exchange_binding.h"
+#include "ui/generation_binding.h"
+#include "library/library_database.h"
+#include "library/store.h"
+#include "services/store_settings.h"
 
 namespace XOL_DUDI {
 
@@ -19,11 +23,16 @@ void CreateProgramServices() {
         table.translations->LoadStyle("S0");
     }
     if (!table.options && !xol::DataPaths().settingsPath.empty()) {
-        table.options = store_bridge::OpenStore(xol::DataPaths().settingsPath);
-        xol::RegisterSettings(std::make_shared<StoreSettings>(table.options));
+        table.options = std::make_shared<::store>(xol::DataPaths().settingsPath);
+        xol::RegisterStoreSettings();
     }
-    // process_ (3), LibraryDatabase (4) and saveLoad (5) are created here once their modules
-    // are part of the program.
+    if (!table.generation) table.generation = std::make_shared<process_>(ShellGenerationBindings());
+    if (!table.database && !xol::DataPaths().databasePath.empty()) {
+        table.database = std::make_shared<LibraryDatabase>(xol::DataPaths().databasePath,
+                                                           xol::LibraryPassphrase(table.options.get()));
+        table.database->createSchema(); // a failure is logged; later uses fail softly
+    }
+    CreateExchangeJob();
 }
 
 void StartStatistics() {

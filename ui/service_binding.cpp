@@ -1,11 +1,14 @@
 // Binds the shell to the services of the program as they exist in the service table.
 #include "core/service_table.h"
 #include "core/text.h"
+#include "generation/app_icon.h"
+#include "generation/process.h"
 #include "services/service_config.h"
 #include "services/settings_access.h"
 #include "services/settings_catalogue.h"
 #include "services/translations.h"
 #include "services/update_check.h"
+#include "ui/exchange_binding.h"
 #include "ui/shell_services.h"
 
 namespace XOL_DUDI {
@@ -38,7 +41,7 @@ void BindProgramServices(ShellServices& s) {
         const auto settings = xol::CurrentSettings();
         if (!settings) return fallbackLoad();
         const xol::WindowPlacement p = xol::ReadWindowPlacement(*settings);
-        return WindowRect{p.position.first, p.position.second, p.size.first, p.size.second};
+        return WindowRect{p.position[0], p.position[1], p.size[0], p.size[1]};
     };
     const auto fallbackSave = s.savePlacement;
     s.savePlacement = [fallbackSave](const WindowRect& r) {
@@ -63,6 +66,17 @@ void BindProgramServices(ShellServices& s) {
         }
         return result;
     };
+    s.runTestSet = [] {
+        const auto job = xol::Services().generation;
+        if (!job) return false;
+        (void)job->StartTestSet(); // refusals (no source, a job running) report themselves
+        return true;
+    };
+    s.logoPng = [](int side) {
+        const auto png = xol::ApplicationIconPng(side > 48);
+        return png ? std::vector<std::uint8_t>(png->begin(), png->end()) : std::vector<std::uint8_t>{};
+    };
+    BindExchange(s);
     s.webServiceBase = [] {
         const auto settings = xol::CurrentSettings();
         return xol::ResolveServiceConfig(settings.get()).webServiceBase;
