@@ -398,7 +398,7 @@ TEST(DropLogic, OnlyTheNewestLoadShows) {
     EXPECT_EQ(logic.PreviewBytes(), "BBBB");
     EXPECT_EQ(changes, (std::vector<std::u16string>{u"/b.png"}));
     EXPECT_TRUE(logic.HasImage());
-    EXPECT_EQ(t.events, (std::vector<std::string>{"icon-", "loader+", "loader-", "preview", "image+"}));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"icon+", "icon-", "loader+", "preview", "loader-", "image+"}));
 
     logic.RightClick();
     EXPECT_EQ(logic.State(), DropState::idle);
