@@ -1,7 +1,7 @@
 // Generation benchmark: the icon set of the shared benchmark (48 outputs) made from each
 // source through the real job (worker pool, engine), side by side with the ImageMagick
-// command-line peer, round by round. Prints median wall seconds, peak memory (largest
-// resident set of one process) and the job/peer ratio; --profile also times every output
+// command-line peer, round by round. Prints median wall and cpu seconds, peak memory (largest
+// resident set of one process) and the job/peer ratios (medians of the per-round ratios); --profile also times every output
 // alone on one thread to show where the time goes.
 //
 //   generation_bench [--rounds N] [--profile] [--iconset FILE] [--peer SCRIPT] [SOURCE...]
@@ -79,6 +79,7 @@ int RunJob(const fs::path& iconSet, const fs::path& source, const fs::path& out)
 
 struct Measure {
     double wall = 0;
+    double cpu = 0; // user + system seconds of the child and everything it waited for
     long peakKb = 0;
     int status = -1;
 };
@@ -129,6 +130,8 @@ Measure Spawn(const std::vector<std::string>& args, bool quiet) {
     ::wait4(pid, &status, 0, &usage);
     m.wall = std::chrono::duration<double>(Clock::now() - start).count();
     m.peakKb = usage.ru_maxrss;
+    m.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m;
 }
@@ -208,10 +211,11 @@ int main(int argc, char** argv) {
     std::printf("generation benchmark: %zu outputs per set, %d round(s), job pool of %zu thread(s), peer %s (2 at a time)\n",
                 ReadIconSet(iconSet).size(), rounds,
                 xol::PoolSizeFor(xol::PhysicalCoreCount(), std::thread::hardware_concurrency()), peer.filename().c_str());
-    std::printf("%-16s %10s %10s %10s %10s %8s\n", "source", "job s", "job MB", "magick s", "magick MB", "x magick");
+    std::printf("%-16s %8s %8s %7s %9s %9s %9s %8s %8s\n", "source", "job s", "job cpu", "job MB", "magick s",
+                "magick cpu", "magick MB", "x wall", "x cpu");
     int failures = 0;
     for (const auto& source : sources) {
-        std::vector<double> jobWall, peerWall, ratios;
+        std::vector<double> jobWall, peerWall, jobCpu, peerCpu, ratios, cpuRatios;
         long jobPeak = 0, peerPeak = 0;
         for (int r = 0; r < rounds; ++r) {
             const fs::path jobOut = work / ("job-" + std::to_string(r));
@@ -227,15 +231,19 @@ int main(int argc, char** argv) {
             }
             jobWall.push_back(job.wall);
             peerWall.push_back(magick.wall);
+            jobCpu.push_back(job.cpu);
+            peerCpu.push_back(magick.cpu);
             ratios.push_back(magick.wall > 0 ? job.wall / magick.wall : 0);
+            cpuRatios.push_back(magick.cpu > 0 ? job.cpu / magick.cpu : 0);
             jobPeak = std::max(jobPeak, job.peakKb);
             peerPeak = std::max(peerPeak, magick.peakKb);
             std::error_code ignored;
             fs::remove_all(jobOut, ignored);
             fs::remove_all(peerOut, ignored);
         }
-        std::printf("%-16s %10.2f %10.0f %10.2f %10.0f %8.2f\n", source.filename().c_str(), Median(jobWall), jobPeak / 1024.0,
-                    Median(peerWall), peerPeak / 1024.0, Median(ratios));
+        std::printf("%-16s %8.2f %8.2f %7.0f %9.2f %9.2f %9.0f %8.2f %8.2f\n", source.filename().c_str(), Median(jobWall),
+                    Median(jobCpu), jobPeak / 1024.0, Median(peerWall), Median(peerCpu), peerPeak / 1024.0, Median(ratios),
+                    Median(cpuRatios));
         std::fflush(stdout);
         if (profile) Profile(iconSet, source, work / "profile");
     }

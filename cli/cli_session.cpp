@@ -1,7 +1,12 @@
 #include "cli/cli_session.h"
 
+#include "core/core_start.h"
 #include "core/logger.h"
 #include "core/paths.h"
+#include "core/random_id.h"
+#include "generation/process.h"
+#include "library/library_database.h"
+#include "library/library_model.h"
 #include "library/store.h"
 #include "services/translations.h"
 #include "core/service_table.h"
@@ -30,6 +35,8 @@ std::vector<ToastLine> CollectingToastSink::Take() {
 CliSession::CliSession() : toasts_(std::make_shared<CollectingToastSink>()) { RegisterToastSink(toasts_); }
 
 CliSession::~CliSession() {
+    model_.reset();
+    databaseUse_.reset();
     RegisterToastSink(nullptr);
     RedirectDiagnostics({});
 }
@@ -96,13 +103,32 @@ bool CliSession::StartMessages() {
 bool CliSession::StartLibrary() {
     if (libraryStarted_) return true;
     if (!StartMessages()) return false;
-    Fail(ExitCode::WorkFailed, "the template library is not part of this build yet");
-    return false;
+    database_ = std::make_shared<LibraryDatabase>(DataPaths().databasePath, LibraryPassphrase(Services().options.get()));
+    Services().database = database_;
+    databaseUse_ = std::make_unique<DatabaseUse>(*database_);
+    if (!databaseUse_->ok() || !database_->createSchema()) {
+        Fail(ExitCode::WorkFailed, "cannot open the library '" + ToUtf8(DataPaths().databasePath) +
+                                       "' (a damaged file, or another key; details in log.txt)");
+        return false;
+    }
+    CoreStartRandom();
+    model_ = std::make_unique<LibraryModel>(database_);
+    (void)model_->LoadXolGroups();
+    (void)toasts_->Take(); // start-up has nothing to say
+    libraryStarted_ = true;
+    return true;
 }
+
+LibraryDatabase& CliSession::Database() { return *database_; }
+
+RandomGenerator& CliSession::Random() { return *Services().random; }
 
 bool CliSession::StartGeneration() {
     if (generationStarted_) return true;
-    if (!StartLibrary()) return false;
+    if (!StartMessages()) return false;
+    if (!Services().generation) Services().generation = std::make_shared<process_>();
+    CoreStartRandom();
+    CoreStartPool();
     generationStarted_ = true;
     return true;
 }

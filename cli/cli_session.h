@@ -8,8 +8,17 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+class LibraryDatabase;
+
+namespace xol {
+class DatabaseUse;
+class LibraryModel;
+class RandomGenerator;
+} // namespace xol
 
 namespace xol::cli {
 
@@ -54,7 +63,8 @@ public:
     [[nodiscard]] bool StartMessages();
     // Everything above plus the library database, the export/import job and the identifiers.
     [[nodiscard]] bool StartLibrary();
-    // Everything above plus the generation job and the worker pool.
+    // Data folder, settings, translations, the generation job and the worker pool (the library
+    // stays closed: an icon set does not need it).
     [[nodiscard]] bool StartGeneration();
 
     // The text of a message key in the chosen language (the key itself before StartMessages).
@@ -64,7 +74,15 @@ public:
     std::vector<ToastLine> PrintToasts();
     [[nodiscard]] CollectingToastSink& Toasts() { return *toasts_; }
 
+    // After StartLibrary: the library operations (groups loaded), the database and identifiers.
+    [[nodiscard]] LibraryModel& Library() { return *model_; }
+    [[nodiscard]] LibraryDatabase& Database();
+    [[nodiscard]] RandomGenerator& Random();
+
 private:
+    std::shared_ptr<LibraryDatabase> database_;
+    std::unique_ptr<DatabaseUse> databaseUse_; // one open for the whole run: the key is derived once
+    std::unique_ptr<LibraryModel> model_;
     std::shared_ptr<CollectingToastSink> toasts_;
     bool dataStarted_ = false;
     bool messagesStarted_ = false;

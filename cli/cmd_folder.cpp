@@ -1,9 +1,15 @@
 // folder add|rm: folders created under the folder editor's rules, removed with their content.
+#include "cli/accepted_name.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/library_lookup.h"
+#include "core/random_id.h"
+#include "core/text.h"
+#include "library/library_model.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <memory>
 
 namespace xol::cli {
@@ -16,13 +22,43 @@ struct FolderOptions {
     std::string path;
 };
 
-ExitCode RunFolderAdd(const FolderOptions&, CliSession& session) {
+ExitCode RunFolderAdd(const FolderOptions& options, CliSession& session) {
     if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    auto& library = session.Library();
+    const Located parent = Locate(session.Database(), library.Groups(), options.parent);
+    if (!parent.node) return Fail(ExitCode::UsageError, parent.error);
+    if (parent.node->kind() == NodeKind::Image)
+        return Fail(ExitCode::UsageError, "'" + options.parent + "' is a template, not a group or folder");
+    const auto name = AcceptName(session, options.name, NameKind::Folder);
+    if (!name) return ExitCode::UsageError;
+    // Two folders of one name would share one output folder and make paths ambiguous.
+    for (const auto& child : parent.node->children) {
+        if (child.kind() == NodeKind::Folder && child.name() == *name)
+            return Fail(ExitCode::UsageError, "'" + options.parent + "' already holds a folder '" + ToUtf8(*name) + "'");
+    }
+    XolFolder folder;
+    folder.name = *name;
+    if (parent.node->kind() == NodeKind::Group) folder.groupId = parent.group.xolId;
+    else folder.folderId = parent.node->xolId();
+    folder.xolId = session.Random().NewNodeId();
+    folder.xolVersion = session.Random().NewNodeId();
+    (void)library.SelectGroup(parent.group.xolId);
+    if (!library.AddXolFolder(folder)) return Fail(ExitCode::WorkFailed, "cannot save the folder (details in log.txt)");
+    std::printf("%s\n", folder.xolId.c_str());
     return ExitCode::Success;
 }
 
-ExitCode RunFolderRemove(const FolderOptions&, CliSession& session) {
+ExitCode RunFolderRemove(const FolderOptions& options, CliSession& session) {
     if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    auto& library = session.Library();
+    const Located target = Locate(session.Database(), library.Groups(), options.path);
+    if (!target.node) return Fail(ExitCode::UsageError, target.error);
+    if (target.node->kind() != NodeKind::Folder)
+        return Fail(ExitCode::UsageError, "'" + options.path + "' is not a folder" +
+                                              (target.node->kind() == NodeKind::Group ? " (remove a group with 'group rm')" : ""));
+    (void)library.SelectGroup(target.group.xolId); // the group's count is refreshed after the delete
+    if (!library.DeleteXolFolder(target.node->xolId()))
+        return Fail(ExitCode::WorkFailed, "cannot remove the folder (details in log.txt)");
     return ExitCode::Success;
 }
 
@@ -33,7 +69,7 @@ void AddFolderCommands(CLI::App& app, CommandTable& table) {
     folder->require_subcommand(1);
 
     auto add = std::make_shared<FolderOptions>();
-    CLI::App* addCommand = folder->add_subcommand("add", "Create a folder in a group or in another folder");
+    CLI::App* addCommand = folder->add_subcommand("add", "Create a folder in a group or in another folder; prints its xolId");
     addCommand->add_option("PARENT", add->parent, "GROUP or GROUP/FOLDER/...")->required();
     addCommand->add_option("NAME", add->name, "Folder name (1 to 25 characters)")->required();
     addCommand->callback([add, &table] { table.selected = [add, &table] { return RunFolderAdd(*add, table.session); }; });

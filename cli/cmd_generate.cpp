@@ -2,12 +2,17 @@
 // paths) or over an icon-set file, with a progress bar on a terminal and a summary or JSON.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/generation_run.h"
 #include "cli/icon_set.h"
+#include "cli/library_lookup.h"
+#include "library/library_model.h"
+#include "generation/generation_item.h"
 #include "cli/source_file.h"
 
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <set>
 
 namespace xol::cli {
 
@@ -20,6 +25,52 @@ struct GenerateOptions {
     bool json = false;
 };
 
+// Marks a node and everything below it as ticked.
+void Tick(const LibraryTreeNode& node, std::set<std::string>& ticked) {
+    ticked.insert(node.xolId());
+    for (const auto& child : node.children) Tick(child, ticked);
+}
+
+// The ticked templates in the job's order (depth first, parent before children), each with its
+// folder chain below the group.
+void CollectItems(const LibraryTreeNode& node, const std::set<std::string>* ticked, std::vector<std::u16string>& folders,
+                  std::vector<GenerationItem>& items) {
+    if (node.kind() == NodeKind::Image) {
+        if (ticked && !ticked->count(node.xolId())) return;
+        const auto& image = std::get<XolImage>(node.record);
+        items.push_back(GenerationItem{folders, image.name, static_cast<std::uint8_t>(image.imageFormat), image.width(),
+                                       image.height(), image.resizeMode, image.outSideMode});
+        return;
+    }
+    if (node.kind() == NodeKind::Folder) folders.push_back(node.name());
+    for (const auto& child : node.children) CollectItems(child, ticked, folders, items);
+    if (node.kind() == NodeKind::Folder) folders.pop_back();
+}
+
+// GROUP with every template ticked, or only those at or below the --only paths.
+ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, GenerationRequest request) {
+    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    const Located located = Locate(session.Database(), session.Library().Groups(), options.arguments.front());
+    if (!located.node) return Fail(ExitCode::UsageError, located.error);
+    if (located.node->kind() != NodeKind::Group)
+        return Fail(ExitCode::UsageError, "'" + options.arguments.front() + "' is not a group (use --only GROUP/PATH)");
+    std::set<std::string> ticked;
+    for (const auto& path : options.only) {
+        const auto parts = SplitPath(path);
+        const GroupLookup lookup = FindGroup(session.Library().Groups(), parts.empty() ? path : parts.front());
+        if (!lookup.group || lookup.group->xolId != located.group.xolId)
+            return Fail(ExitCode::UsageError, "--only '" + path + "' is not inside group '" + options.arguments.front() + "'");
+        const Located only = Locate(session.Database(), session.Library().Groups(), path);
+        if (!only.node) return Fail(ExitCode::UsageError, "--only: " + only.error);
+        Tick(*only.node, ticked);
+    }
+    std::vector<std::u16string> folders;
+    CollectItems(*located.tree, options.only.empty() ? nullptr : &ticked, folders, request.items);
+    request.groupName = located.group.name;
+    if (!session.StartGeneration()) return ExitCode::UsageError;
+    return RunGeneration(session, std::move(request));
+}
+
 ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     const bool fromSet = !options.setFile.empty();
     if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with --set");
@@ -28,13 +79,23 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
                                                   : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json)");
     const std::string& source = options.arguments[fromSet ? 0 : 1];
     if (auto why = CheckReadableFile(source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
+    GenerationRequest request;
+    request.source = source;
+    request.outputFolder = options.arguments.back();
+    request.json = options.json;
     if (fromSet) {
-        const IconSet set = ReadIconSet(options.setFile);
+        IconSet set = ReadIconSet(options.setFile);
         if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
         for (const auto& warning : set.warnings) Warn(warning);
+        for (auto& entry : set.entries) {
+            request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
+                                                   entry.width, entry.height, entry.resizeMode, entry.outSideMode});
+        }
+        // The library stays closed: an icon set needs only the job and the engine.
+        if (!session.StartGeneration()) return ExitCode::UsageError;
+        return RunGeneration(session, std::move(request));
     }
-    if (!session.StartGeneration()) return ExitCode::WorkFailed;
-    return Fail(ExitCode::WorkFailed, "generation is not part of this build yet");
+    return GenerateGroup(options, session, std::move(request));
 }
 
 } // namespace

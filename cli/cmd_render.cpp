@@ -43,7 +43,7 @@ Parsed<std::uint8_t> ChosenFormat(const RenderOptions& options) {
     return Parsed<std::uint8_t>{3, {}};
 }
 
-nlohmann::json ResultRecord(bool returned, const EngineOutput& output) {
+nlohmann::ordered_json ResultRecord(bool returned, const EngineOutput& output) {
     return {{"returned", returned},
             {"status", output.status},
             {"message", ToUtf8(output.message)},

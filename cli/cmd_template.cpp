@@ -1,10 +1,18 @@
 // template add|rm|dup: image templates under the template editor's name, size and format rules.
+#include "cli/accepted_name.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/library_lookup.h"
 #include "cli/value_parsers.h"
+#include "core/clean_name.h"
+#include "core/random_id.h"
+#include "core/text.h"
+#include "library/library_model.h"
+#include "library/library_queries.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <memory>
 
 namespace xol::cli {
@@ -21,18 +29,112 @@ struct TemplateOptions {
     std::string path;
 };
 
-ExitCode RunTemplateAdd(const TemplateOptions&, CliSession& session) {
+// A sibling that would write the same output file.
+bool SameFileTaken(const LibraryTreeNode& parent, const std::u16string& name, ::imageFormat format) {
+    for (const auto& child : parent.children) {
+        if (child.kind() != NodeKind::Image) continue;
+        const auto& image = std::get<XolImage>(child.record);
+        if (image.name == name && image.imageFormat == format) return true;
+    }
+    return false;
+}
+
+ExitCode RunTemplateAdd(const TemplateOptions& options, CliSession& session) {
+    const auto format = ParseImageFormat(options.format);
+    if (!format) return Fail(ExitCode::UsageError, format.error);
+    const auto size = ParseSize(options.size);
+    if (!size) return Fail(ExitCode::UsageError, size.error);
+    if (auto why = CheckTemplateSize(*format.value, size.value->width, size.value->height); !why.empty())
+        return Fail(ExitCode::UsageError, why);
     if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    auto& library = session.Library();
+    const Located parent = Locate(session.Database(), library.Groups(), options.parent);
+    if (!parent.node) return Fail(ExitCode::UsageError, parent.error);
+    if (parent.node->kind() == NodeKind::Image)
+        return Fail(ExitCode::UsageError, "'" + options.parent + "' is a template, not a group or folder");
+    const auto name = AcceptName(session, options.name, NameKind::Template);
+    if (!name) return ExitCode::UsageError;
+
+    XolImage image;
+    image.name = *name;
+    image.imageFormat = static_cast<::imageFormat>(*format.value);
+    image.size = {size.value->width, size.value->height};
+    image.resizeMode = !options.noResize;
+    image.outSideMode = !options.crop;
+    if (parent.node->kind() == NodeKind::Group) image.groupId = parent.group.xolId;
+    else image.folderId = parent.node->xolId();
+    if (SameFileTaken(*parent.node, image.name, image.imageFormat))
+        return Fail(ExitCode::UsageError, "'" + options.parent + "' already holds a template '" + ToUtf8(image.name) + "." +
+                                              std::string(FormatName(image.imageFormat)) + "'");
+    image.xolId = session.Random().NewNodeId();
+    image.xolVersion = session.Random().NewNodeId();
+    (void)library.SelectGroup(parent.group.xolId);
+    if (!library.AddXolImage(image)) return Fail(ExitCode::WorkFailed, "cannot save the template (details in log.txt)");
+    std::printf("%s\n", image.xolId.c_str());
     return ExitCode::Success;
 }
 
-ExitCode RunTemplateRemove(const TemplateOptions&, CliSession& session) {
+// The template a PATH names, or a refusal already reported.
+const LibraryTreeNode* TemplateAt(const Located& target, const std::string& path) {
+    if (!target.node) {
+        (void)Fail(ExitCode::UsageError, target.error);
+        return nullptr;
+    }
+    if (target.node->kind() != NodeKind::Image) {
+        (void)Fail(ExitCode::UsageError, "'" + path + "' is not a template");
+        return nullptr;
+    }
+    return target.node;
+}
+
+ExitCode RunTemplateRemove(const TemplateOptions& options, CliSession& session) {
     if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    auto& library = session.Library();
+    const Located target = Locate(session.Database(), library.Groups(), options.path);
+    const LibraryTreeNode* node = TemplateAt(target, options.path);
+    if (!node) return ExitCode::UsageError;
+    (void)library.SelectGroup(target.group.xolId);
+    if (!library.DeleteXolImage(node->xolId())) return Fail(ExitCode::WorkFailed, "cannot remove the template (details in log.txt)");
     return ExitCode::Success;
 }
 
-ExitCode RunTemplateDuplicate(const TemplateOptions&, CliSession& session) {
+// The copy is named "NAME 2", "NAME 3", …: no editor opens on it here, and two templates of one
+// name and format would write the same file.
+std::u16string CopyName(const LibraryTreeNode& parent, const XolImage& image) {
+    for (int n = 2;; ++n) {
+        const std::u16string suffix = u" " + FromUtf8(std::to_string(n));
+        std::u16string base = image.name;
+        if (base.size() + suffix.size() > kImageNameLimit) base.resize(kImageNameLimit - suffix.size());
+        const std::u16string candidate = base + suffix;
+        if (!SameFileTaken(parent, candidate, image.imageFormat)) return candidate;
+    }
+}
+
+const LibraryTreeNode* ParentOf(const LibraryTreeNode& root, const LibraryTreeNode& node) {
+    for (const auto& child : root.children) {
+        if (&child == &node) return &root;
+        if (const auto* found = ParentOf(child, node)) return found;
+    }
+    return nullptr;
+}
+
+ExitCode RunTemplateDuplicate(const TemplateOptions& options, CliSession& session) {
     if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    auto& library = session.Library();
+    const Located target = Locate(session.Database(), library.Groups(), options.path);
+    const LibraryTreeNode* node = TemplateAt(target, options.path);
+    if (!node) return ExitCode::UsageError;
+    const auto& source = std::get<XolImage>(node->record);
+    XolImage copy = CopyThroughArchive(source);
+    copy.id = 0;
+    copy.name = CopyName(*ParentOf(*target.tree, *node), source);
+    copy.xolId = session.Random().NewNodeId();
+    copy.xolVersion = session.Random().NewNodeId();
+    if (copy.xolId == source.xolId || copy.xolVersion == source.xolVersion)
+        return Fail(ExitCode::WorkFailed, "cannot make new identifiers for the copy");
+    (void)library.SelectGroup(target.group.xolId);
+    if (!library.AddXolImage(copy)) return Fail(ExitCode::WorkFailed, "cannot save the copy (details in log.txt)");
+    std::printf("%s\t%s\n", copy.xolId.c_str(), ToUtf8(copy.name).c_str());
     return ExitCode::Success;
 }
 
@@ -43,13 +145,14 @@ void AddTemplateCommands(CLI::App& app, CommandTable& table) {
     group->require_subcommand(1);
 
     auto add = std::make_shared<TemplateOptions>();
-    CLI::App* addCommand = group->add_subcommand("add", "Create an image template in a group or folder");
+    CLI::App* addCommand = group->add_subcommand("add", "Create an image template in a group or folder; prints its xolId");
     addCommand->add_option("PARENT", add->parent, "GROUP or GROUP/FOLDER/...")->required();
     addCommand->add_option("NAME", add->name, "Template name, the output file's name (1 to 50 characters)")->required();
     addCommand->add_option("--format", add->format, "Output format: " + ImageFormatChoices())
         ->option_text("F")
         ->required();
-    addCommand->add_option("--size", add->size, "Output size WxH, within the format's largest side")
+    addCommand->add_option("--size", add->size, "Output size WxH: 4 up to the format's largest side (ico 256, webp 14000, "
+                                                "avif/bmp/gif/tga 16384, jpg/png/tiff 24576)")
         ->option_text("WxH")
         ->required();
     addCommand->add_flag("--no-resize", add->noResize, "Write the source at its own size");
@@ -58,13 +161,14 @@ void AddTemplateCommands(CLI::App& app, CommandTable& table) {
 
     auto remove = std::make_shared<TemplateOptions>();
     CLI::App* removeCommand = group->add_subcommand("rm", "Remove an image template");
-    removeCommand->add_option("PATH", remove->path, "GROUP/FOLDER/.../NAME")->required();
+    removeCommand->add_option("PATH", remove->path, "GROUP/FOLDER/.../NAME (or NAME.ext)")->required();
     removeCommand->callback(
         [remove, &table] { table.selected = [remove, &table] { return RunTemplateRemove(*remove, table.session); }; });
 
     auto duplicate = std::make_shared<TemplateOptions>();
-    CLI::App* duplicateCommand = group->add_subcommand("dup", "Duplicate an image template beside itself");
-    duplicateCommand->add_option("PATH", duplicate->path, "GROUP/FOLDER/.../NAME")->required();
+    CLI::App* duplicateCommand =
+        group->add_subcommand("dup", "Duplicate an image template beside itself as \"NAME 2\"; prints its xolId and name");
+    duplicateCommand->add_option("PATH", duplicate->path, "GROUP/FOLDER/.../NAME (or NAME.ext)")->required();
     duplicateCommand->callback([duplicate, &table] {
         table.selected = [duplicate, &table] { return RunTemplateDuplicate(*duplicate, table.session); };
     });

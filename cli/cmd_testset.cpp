@@ -1,6 +1,9 @@
 // testset: every format at the test sizes, padded and cropped, into "XOL•DUDI - TEST".
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/generation_run.h"
+#include "core/paths.h"
+#include "core/text.h"
 #include "cli/source_file.h"
 
 #include <CLI/CLI.hpp>
@@ -18,8 +21,13 @@ struct TestSetOptions {
 
 ExitCode RunTestSet(const TestSetOptions& options, CliSession& session) {
     if (auto why = CheckReadableFile(options.source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
-    if (!session.StartGeneration()) return ExitCode::WorkFailed;
-    return Fail(ExitCode::WorkFailed, "the test set is not part of this build yet");
+    GenerationRequest request;
+    request.source = options.source;
+    request.outputFolder = options.outDir.empty() ? ToUtf8(DesktopFolder()) : options.outDir;
+    if (request.outputFolder.empty()) return Fail(ExitCode::UsageError, "no desktop folder: give OUTDIR");
+    request.testSet = true;
+    if (!session.StartGeneration()) return ExitCode::UsageError;
+    return RunGeneration(session, std::move(request));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cli/value_parsers.h"
 #include "core/clean_name.h"
 #include "core/text.h"
+#include "services/format_palette.h"
 
 namespace xol::cli {
 
@@ -23,20 +24,7 @@ NameCheck CheckName(std::string_view typed, NameKind kind) {
     return check;
 }
 
-std::uint16_t EditorMaxSide(std::uint8_t imageFormat) {
-    switch (imageFormat) {
-    case 1: return 16384; // bmp
-    case 2: return 24576; // jpg
-    case 3: return 24576; // png
-    case 4: return 14000; // webp
-    case 5: return 16384; // avif
-    case 6: return 24576; // tiff
-    case 7: return 256;   // ico
-    case 8: return 16384; // gif
-    case 9: return 16384; // tga
-    default: return 16383;
-    }
-}
+std::uint16_t EditorMaxSide(std::uint8_t imageFormat) { return MaxSide(imageFormat); }
 
 std::string CheckTemplateSize(std::uint8_t imageFormat, std::uint16_t width, std::uint16_t height) {
     const std::uint16_t largest = EditorMaxSide(imageFormat);

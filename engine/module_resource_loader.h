@@ -14,4 +14,9 @@ namespace xol::engine {
 // with "anErrorOccurred".
 void RunModuleResourceStep(LoaderState& state, const std::string& path, EngineOutput& output);
 
+// True for a PE file with icon or bitmap resources, or a damaged one: for those the resource
+// step, not the file type's generic icon, gives the picture (what the system shell shows for
+// a program is its own icon).
+[[nodiscard]] bool IsModuleWithPictures(const std::string& path);
+
 } // namespace xol::engine

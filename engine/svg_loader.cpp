@@ -125,9 +125,9 @@ Picture ThroughTemporaryPng(cairo_surface_t* surface) {
     }
 }
 
-// The fallback: cairo's ARGB32 is premultiplied BGRA in memory (little-endian); the image library
-// wants straight alpha, so the colours are divided back out before reading.
-Picture FromSurfacePixels(cairo_surface_t* surface) {
+// cairo's ARGB32 is premultiplied BGRA in memory (little-endian); pictures want straight alpha,
+// so the colours are divided back out.
+std::vector<unsigned char> StraightRgba(cairo_surface_t* surface) {
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -138,12 +138,20 @@ Picture FromSurfacePixels(cairo_surface_t* surface) {
         unsigned char* out = pixels.data() + static_cast<std::size_t>(y) * width * 4;
         for (int x = 0; x < width; ++x, row += 4, out += 4) {
             const unsigned alpha = row[3];
-            for (int c = 0; c < 3; ++c) out[c] = alpha == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (row[c] * 255u + alpha / 2) / alpha));
+            for (int c = 0; c < 3; ++c) // BGR in, RGB out
+                out[2 - c] = alpha == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (row[c] * 255u + alpha / 2) / alpha));
             out[3] = static_cast<unsigned char>(alpha);
         }
     }
+    return pixels;
+}
+
+// The fallback: the picture straight from the rendered pixels.
+Picture FromSurfacePixels(cairo_surface_t* surface) {
+    const auto pixels = StraightRgba(surface);
     auto picture = NewPicture();
-    picture->read(static_cast<std::size_t>(width), static_cast<std::size_t>(height), "BGRA", Magick::CharPixel, pixels.data());
+    picture->read(static_cast<std::size_t>(cairo_image_surface_get_width(surface)),
+                  static_cast<std::size_t>(cairo_image_surface_get_height(surface)), "RGBA", Magick::CharPixel, pixels.data());
     return picture;
 }
 
@@ -171,6 +179,20 @@ void LoadSvgDocument(LoaderState& state, const EngineSource& source, EngineOutpu
     Picture picture = ThroughTemporaryPng(surface.get());
     if (!picture) picture = FromSurfacePixels(surface.get());
     WritePicture(state, std::move(picture), output);
+}
+
+std::optional<IconPixels> RenderSvgFile(const std::string& path, std::uint32_t side) {
+    GError* raw = nullptr;
+    const Handle handle(rsvg_handle_new_from_file(path.c_str(), &raw));
+    std::unique_ptr<GError, ErrorDeleter> error(raw);
+    if (!handle || side == 0 || side > kMaxRenderSide) return std::nullopt;
+    rsvg_handle_set_dpi(handle.get(), 96.0);
+    const Surface surface = Render(handle.get(), {side, side});
+    if (!surface) return std::nullopt;
+    IconPixels icon;
+    icon.width = icon.height = side;
+    icon.rgba = StraightRgba(surface.get());
+    return icon;
 }
 
 } // namespace xol::engine

@@ -39,6 +39,16 @@ GenerationCounters ReadGenerationCounters(SettingsAccess& settings) {
     return counters;
 }
 
+void CountGenerationStarted(SettingsAccess& settings) {
+    const auto key = settings::kStartedGenerate.key;
+    settings.SetInt(key, settings.GetInt(key, 0, false) + 1, true);
+}
+
+void CountGenerationSucceeded(SettingsAccess& settings) {
+    const auto key = settings::kSuccessGenerate.key;
+    settings.SetInt(key, settings.GetInt(key, 0, false) + 1, true);
+}
+
 void EraseGenerationCounters(SettingsAccess& settings) {
     settings.Erase(settings::kSuccessGenerate.key, true);
     settings.Erase(settings::kStartedGenerate.key, true);

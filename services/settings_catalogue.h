@@ -63,6 +63,9 @@ struct GenerationCounters {
     std::int32_t started = 0;
 };
 [[nodiscard]] GenerationCounters ReadGenerationCounters(SettingsAccess& settings);
+// Raise one counter by one (save soon); the report of earlier generations sends and clears them.
+void CountGenerationStarted(SettingsAccess& settings);
+void CountGenerationSucceeded(SettingsAccess& settings);
 void EraseGenerationCounters(SettingsAccess& settings);
 
 } // namespace xol

@@ -165,6 +165,10 @@ void Statistics::TrackFailedGeneration(std::string_view outputExtension, std::ui
     Track({"Runtime", "Error", std::move(name), std::nullopt, std::nullopt}, false);
 }
 
+void Statistics::TrackFailedGeneration(const std::string& eventName) {
+    Track({"Runtime", "Error", eventName, std::nullopt, std::nullopt}, false);
+}
+
 namespace {
 std::mutex clientMutex;
 std::shared_ptr<Statistics> client;
@@ -188,6 +192,10 @@ void SendFailedGenerationEvent(std::string_view outputExtension, std::uint16_t w
                                std::u16string_view sourcePath) {
     if (const auto statistics = StatisticsClient())
         statistics->TrackFailedGeneration(outputExtension, width, height, sourcePath);
+}
+
+void SendFailedGenerationEvent(const std::string& eventName) {
+    if (const auto statistics = StatisticsClient()) statistics->TrackFailedGeneration(eventName);
 }
 
 } // namespace xol

@@ -73,6 +73,8 @@ public:
     // byte 0xD7); the source is named by its extension only. Not waited.
     void TrackFailedGeneration(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
                                std::u16string_view sourcePath);
+    // The same event with a name already built by the generation job (it names no path).
+    void TrackFailedGeneration(const std::string& eventName);
     // Sends an event when statistics have started.
     void Track(const TrackerEvent& event, bool wait);
 
@@ -93,8 +95,10 @@ private:
 // registered), empty before. Thread-safe to read.
 std::shared_ptr<Statistics> CreateStatistics();
 [[nodiscard]] std::shared_ptr<Statistics> StatisticsClient();
-// The generation job's hook: sends the failed-generation event through the process client.
+// The generation job's hooks: send the failed-generation event through the process client
+// (nothing before it exists or while statistics are off).
 void SendFailedGenerationEvent(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
                                std::u16string_view sourcePath);
+void SendFailedGenerationEvent(const std::string& eventName);
 
 } // namespace xol

@@ -31,26 +31,26 @@ void LogMissing(std::string_view key, std::string_view dictionary) {
 
 } // namespace
 
-std::string Style::Get(std::string_view name) const {
+std::string xol::Style::Get(std::string_view name) const {
     const auto it = properties.find(name);
     return it != properties.end() ? it->second : std::string{};
 }
 
-std::vector<LanguageEntry> Translations::LanguageList() {
-    std::vector<LanguageEntry> list;
+std::vector<xol::LanguageEntry> Translations::LanguageList() {
+    std::vector<xol::LanguageEntry> list;
     const auto json = ReadJsonResource("lng");
     if (!json) return list;
     for (const auto& [code, name] : json->items()) {
         if (!name.is_string()) continue;
         list.push_back({code, xol::FromUtf8(name.get<std::string>())});
     }
-    std::sort(list.begin(), list.end(), [](const LanguageEntry& a, const LanguageEntry& b) {
+    std::sort(list.begin(), list.end(), [](const xol::LanguageEntry& a, const xol::LanguageEntry& b) {
         return a.displayName < b.displayName; // char16_t order: ordinal over UTF-16 code units
     });
     return list;
 }
 
-std::vector<LanguageEntry> Translations::LoadLanguageList() {
+std::vector<xol::LanguageEntry> Translations::LoadLanguageList() {
     auto list = LanguageList();
     std::vector<std::string> codes;
     for (const auto& entry : list) codes.push_back(entry.code);
@@ -136,10 +136,10 @@ bool Translations::HasKey(std::string_view key) const {
 bool Translations::LoadStyle(std::string_view styleName) {
     const auto json = ReadJsonResource(styleName);
     if (!json) return false;
-    std::unordered_map<std::string, Style> styles;
+    std::unordered_map<std::string, xol::Style> styles;
     for (const auto& [key, value] : json->items()) {
         if (!value.is_object()) continue;
-        Style style;
+        xol::Style style;
         for (const auto& [property, text] : value.items())
             if (text.is_string()) style.properties.emplace(property, text.get<std::string>());
         styles.emplace(key, std::move(style));
@@ -149,9 +149,9 @@ bool Translations::LoadStyle(std::string_view styleName) {
     return true;
 }
 
-std::optional<Style> Translations::GetStyle(std::optional<std::string_view> key) const {
+std::optional<xol::Style> Translations::GetStyle(std::optional<std::string_view> key) const {
     if (!key) return std::nullopt;
-    Style style;
+    xol::Style style;
     {
         std::shared_lock lock(mutex_);
         if (const auto it = currentStyle_.find(std::string(*key)); it != currentStyle_.end()) return it->second;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace xol {
+
 // A style resource: named properties ("background", "foreground", "qss", ...) as texts.
 struct Style {
     std::map<std::string, std::string, std::less<>> properties;
@@ -27,15 +29,17 @@ struct LanguageEntry {
     std::u16string displayName; // "English (United States)"
 };
 
+} // namespace xol
+
 class Translations {
 public:
     Translations() = default; // both dictionaries empty
 
     // The language list, sorted by display name (UTF-16 code-unit order); entries whose
     // display name is not a text are skipped.
-    [[nodiscard]] static std::vector<LanguageEntry> LanguageList();
+    [[nodiscard]] static std::vector<xol::LanguageEntry> LanguageList();
     // Fills knownLanguageCodes from the language list, in its sorted order, and returns it.
-    std::vector<LanguageEntry> LoadLanguageList();
+    std::vector<xol::LanguageEntry> LoadLanguageList();
     void SetKnownLanguageCodes(std::vector<std::string> codes);
     [[nodiscard]] std::vector<std::string> knownLanguageCodes() const;
     [[nodiscard]] static const std::vector<std::string>& knownStyleNames(); // "S0", "S1"
@@ -58,7 +62,7 @@ public:
     bool LoadStyle(std::string_view styleName);
     // No key → nothing; a present key → its Style; an absent key logs
     // "Key {} not found in currentStyle." and answers an empty Style.
-    [[nodiscard]] std::optional<Style> GetStyle(std::optional<std::string_view> key) const;
+    [[nodiscard]] std::optional<xol::Style> GetStyle(std::optional<std::string_view> key) const;
 
     // Registers this service as the translator of the modules below (xol::TranslateKey).
     // The registration holds a weak reference; it answers the key once the service is gone.
@@ -70,7 +74,7 @@ public:
 private:
     mutable std::shared_mutex mutex_;
     std::unordered_map<std::string, std::u16string> currentLanguage_;
-    std::unordered_map<std::string, Style> currentStyle_;
+    std::unordered_map<std::string, xol::Style> currentStyle_;
     std::vector<std::string> knownLanguageCodes_;
     std::string currentCode_;
 };

@@ -72,13 +72,14 @@ TEST(EngineEntry, ResultsOfAReusedRecordDoNotLeakIntoTheNextCall) {
     call.output.outPath = Wide(folder / "a-out.png");
     ASSERT_TRUE(call.Run());
     EXPECT_EQ(call.output.status, 0);
-    WriteBytes(folder / "text.txt", "plain words, not a picture\n");
-    call.source.path = Wide(folder / "text.txt");
+    const std::string words = "plain words, not a picture\n";
+    call.source.path.clear();
+    call.source.data = words;
+    call.source.dataSize = static_cast<std::uint32_t>(words.size());
     EXPECT_FALSE(call.Run());
     EXPECT_EQ(call.output.status, 2);
     EXPECT_EQ(call.output.sourceWidth, 0);
     EXPECT_EQ(call.output.outputWidth, 0);
-    EXPECT_EQ(call.output.message, u"anErrorOccurred");
 }
 
 } // namespace

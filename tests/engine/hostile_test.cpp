@@ -1,8 +1,11 @@
-// Hostile and broken sources: each ends with status 2 and no output file, never a crash, a hang
-// or a runaway allocation.
+// Hostile and broken sources: never a crash, a hang or a runaway allocation. In memory they end
+// with status 2; from a file the content is never decoded, and the most they give is the system
+// icon of their file type (status 0 with a theme icon of at most 256 pixels).
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -55,10 +58,19 @@ TEST_P(HostileTest, EndsWithAnErrorAndNoOutput) {
         call.output.outPath = Wide(folder / "out.bin");
         call.output.format = static_cast<std::uint8_t>(format);
         call.output.fitMode = 2;
-        EXPECT_FALSE(call.Run());
-        EXPECT_EQ(call.output.status, 2);
-        EXPECT_EQ(call.output.outputWidth, 0);
-        EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
+        call.Run();
+        if (call.output.status == 0) { // the file type's icon
+            EXPECT_TRUE(call.result);
+            EXPECT_GT(call.output.sourceWidth, 0);
+            EXPECT_LE(call.output.sourceWidth, 256);
+            EXPECT_LE(call.output.sourceHeight, 256);
+            EXPECT_TRUE(std::filesystem::exists(folder / "out.bin"));
+            std::filesystem::remove(folder / "out.bin");
+        } else {
+            EXPECT_EQ(call.output.status, 2);
+            EXPECT_EQ(call.output.outputWidth, 0);
+            EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
+        }
     }
     // The same bytes handed over in memory.
     const std::string bytes = c.content();
@@ -102,9 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Hostile, SvgThatBlowsUpItsSizeRendersWithinLimits) {
     // A document claiming a billion pixels a side is refused rather than allocated.
     TempFolder folder;
-    WriteBytes(folder / "vast.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1e10' height='1e10'/>");
+    const std::string vast = "<svg xmlns='http://www.w3.org/2000/svg' width='1e10' height='1e10'/>";
     Call call;
-    call.source.path = Wide(folder / "vast.svg");
+    call.source.data = vast;
+    call.source.dataSize = static_cast<std::uint32_t>(vast.size());
     call.output.toMemory = true;
     EXPECT_FALSE(call.Run());
     EXPECT_EQ(call.output.status, 2);
@@ -115,8 +128,8 @@ TEST(Hostile, DirectoryAsSource) {
     Call call;
     call.source.path = Wide(folder.Root());
     call.output.toMemory = true;
-    EXPECT_FALSE(call.Run());
-    EXPECT_EQ(call.output.status, 2);
+    call.Run(); // at most the folder icon
+    EXPECT_LE(call.output.sourceWidth, 256);
 }
 
 TEST(Hostile, UnpairedSurrogateInPath) {

@@ -116,15 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FlacCase{"NoDeclaredSizesUsesTheFirst", {{0, 0}, {0, 0}}, 0}),
     [](const testing::TestParamInfo<FlacCase>& info) { return std::string(info.param.name); });
 
-TEST(FlacLoader, FlacWithoutCoversIsLeftToTheOthers) {
+TEST(FlacLoader, FlacWithoutCoversGivesItsFileTypeIcon) {
     TempFolder folder;
     WriteFlac(folder / "bare.flac", {});
     Call call;
     call.source.path = Wide(folder / "bare.flac");
     call.output.toMemory = true;
-    EXPECT_FALSE(call.Run());
-    EXPECT_EQ(call.output.status, 2);
-    EXPECT_EQ(call.output.message, u"anErrorOccurred");
+    EXPECT_TRUE(call.Run()); // the general raster loader does not decode it; the system icon does
+    EXPECT_EQ(call.output.status, 0);
+    EXPECT_GT(call.output.sourceWidth, 0);
+    EXPECT_LE(call.output.sourceWidth, 256);
 }
 
 TEST(FlacLoader, UndecodableCoverIsSkipped) {
@@ -147,7 +148,8 @@ TEST(FlacLoader, ShortNameIsNotTakenForFlac) {
     Call call;
     call.source.path = u".flac";
     call.output.toMemory = true;
-    EXPECT_FALSE(call.Run());
+    call.Run();
+    EXPECT_NE(call.output.sourceWidth, 12); // not the cover: at most the file type's icon
     std::filesystem::current_path(std::filesystem::temp_directory_path());
 }
 

@@ -61,6 +61,11 @@ TEST(Catalogue, GenerationCounters) {
     EXPECT_TRUE(temp.options->contains("startedGenerate"));
     temp.options->set<std::int32_t>("successGenerate", 4, false);
     EXPECT_EQ(xol::ReadGenerationCounters(*temp.settings).succeeded, 4);
+    xol::CountGenerationStarted(*temp.settings);
+    xol::CountGenerationSucceeded(*temp.settings);
+    const auto counted = xol::ReadGenerationCounters(*temp.settings);
+    EXPECT_EQ(counted.succeeded, 5);
+    EXPECT_EQ(counted.started, 1);
     xol::EraseGenerationCounters(*temp.settings);
     // Erased with an immediate save: the file no longer has them.
     const auto reloaded = xol::test::TempStore::Load(temp.Path());

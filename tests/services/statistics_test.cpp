@@ -188,6 +188,11 @@ TEST_F(StatisticsTest, FailedGenerationNamesTheSourceByItsExtensionOnly) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[1].ends_with("&e_c=Runtime&e_a=Error&e_n=png%20-%2064%20%D7%2048%20-%20svg")) << lines[1];
     EXPECT_EQ(lines[1].find("Secret"), std::string::npos);
+    // The same event with the name the generation job builds.
+    statistics.TrackFailedGeneration(std::string("ico - 256 \xD7 256 - flac"));
+    const auto more = server->WaitForRecorded(3);
+    ASSERT_EQ(more.size(), 3u);
+    EXPECT_TRUE(more[2].ends_with("&e_a=Error&e_n=ico%20-%20256%20%D7%20256%20-%20flac")) << more[2];
 }
 
 TEST_F(StatisticsTest, EventWithoutCategoryOrActionIsNotSent) {

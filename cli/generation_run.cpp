@@ -1,0 +1,109 @@
+#include "cli/generation_run.h"
+
+#include "cli/cli_session.h"
+#include "cli/progress_bar.h"
+#include "core/service_table.h"
+#include "core/text.h"
+#include "generation/generation_item.h"
+#include "generation/process.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace xol::cli {
+
+namespace {
+
+// The terminal's view of a job: the bar follows the progress Signal.
+class TerminalObserver final : public GenerationObserver {
+public:
+    explicit TerminalObserver(bool enabled) : bar_("generating", enabled) {}
+    void OpenProgress(std::uint16_t total) override { bar_.Update(0, total); }
+    void Progress(std::uint16_t done, std::uint16_t total) override { bar_.Update(done, total); }
+    void CloseProgress() override { bar_.Clear(); }
+
+private:
+    ProgressBar bar_;
+};
+
+// The job's own toasts are left unshown: the summary is printed from the job's result.
+class QuietToasts final : public ToastSink {
+public:
+    void ShowToast(ToastLevel, const std::string&, const std::string&, int, const std::u16string&) override {}
+};
+
+std::string WhyStopped(const GenerationSummary& summary, CliSession& session) {
+    switch (summary.outcome) {
+    case GenerationOutcome::NoTemplates: return session.Text("noImageTemplateFound");
+    case GenerationOutcome::FolderFailed: return "cannot create the output folders";
+    case GenerationOutcome::TooMany: return "more templates than one job can hold (65535)";
+    case GenerationOutcome::NoDesktop: return "no output folder for the test set";
+    case GenerationOutcome::Busy: return "a generation is already running";
+    default: return session.Text("anErrorOccurred");
+    }
+}
+
+} // namespace
+
+ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
+    const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
+    const std::u16string outputFolder =
+        FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
+    {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(ToUtf8(outputFolder)), error);
+        if (error) return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + error.message());
+    }
+    const auto observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
+    GenerationBindings bindings;
+    bindings.templates = std::make_shared<ItemListSource>(std::move(request.items), request.groupName);
+    bindings.sourcePath = [source] { return source; };
+    bindings.observer = observer;
+    bindings.dispatcher = std::make_shared<InlineDispatcher>();
+    bindings.toasts = std::make_shared<QuietToasts>();
+    bindings.desktopFolder = [outputFolder] { return outputFolder; };
+    auto job = Services().generation;
+    job->Bind(std::move(bindings));
+    const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
+
+    if (summary.outcome != GenerationOutcome::Finished) {
+        std::string why = WhyStopped(summary, session);
+        if (!summary.detail.empty()) why += ": " + ToUtf8(summary.detail);
+        const bool input = summary.outcome == GenerationOutcome::NoTemplates || summary.outcome == GenerationOutcome::FolderFailed ||
+                           summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop;
+        return Fail(input ? ExitCode::UsageError : ExitCode::WorkFailed, why);
+    }
+    if (request.json) {
+        nlohmann::ordered_json outputs = nlohmann::ordered_json::array();
+        for (const auto& output : summary.outputs) {
+            outputs.push_back({{"path", ToUtf8(output.path)},
+                               {"success", output.succeeded},
+                               {"message", ToUtf8(output.message)},
+                               {"width", output.outputWidth},
+                               {"height", output.outputHeight}});
+        }
+        const nlohmann::ordered_json report{{"total", summary.total},
+                                    {"succeeded", summary.succeeded},
+                                    {"failed", summary.total - summary.succeeded},
+                                    {"summary", ToUtf8(summary.text)},
+                                    {"outputs", std::move(outputs)}};
+        std::fputs((report.dump() + "\n").c_str(), stdout);
+    } else {
+        std::fputs((ToUtf8(summary.text) + "\n").c_str(), stdout);
+    }
+    std::fflush(stdout);
+    if (summary.succeeded == summary.total) return ExitCode::Success;
+    std::string first;
+    for (const auto& output : summary.outputs) {
+        if (output.succeeded) continue;
+        const std::string message = output.message.empty() ? std::string() : " (" + session.Text(ToUtf8(output.message)) + ")";
+        first = (output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + message;
+        break;
+    }
+    return Fail(ExitCode::WorkFailed, std::to_string(summary.total - summary.succeeded) + " of " + std::to_string(summary.total) +
+                                          " outputs were not written, first " + first);
+}
+
+} // namespace xol::cli

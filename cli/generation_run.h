@@ -1,0 +1,28 @@
+// Runs the generation job (process_) for a command and reports it: a progress bar on a
+// terminal, the translated "generatedImages" line or one JSON object, and the exit code.
+// Used by generate (library group or icon set) and testset.
+#pragma once
+
+#include "cli/exit_code.h"
+#include "generation/generation_item.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xol::cli {
+
+class CliSession;
+
+struct GenerationRequest {
+    std::string source;                      // the source picture (checked readable)
+    std::string outputFolder;                // created when missing
+    std::optional<std::u16string> groupName; // outputs go below OUTDIR/GROUP/ when set
+    std::vector<GenerationItem> items;       // empty for the test set
+    bool testSet = false;                    // the test set into OUTDIR/"XOL•DUDI - TEST"
+    bool json = false;
+};
+
+[[nodiscard]] ExitCode RunGeneration(CliSession& session, GenerationRequest request);
+
+} // namespace xol::cli
