@@ -41,9 +41,9 @@ public:
 
 class StatisticsTracker final : public xol::GenerationTracker {
 public:
-    void GenerationFailed(const std::string& eventName) override {
-        if (const auto client = xol::StatisticsClient())
-            client->Track(xol::TrackerEvent{"Runtime", "Error", eventName, std::nullopt, std::nullopt}, false);
+    void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                          std::u16string_view sourcePath) override {
+        xol::SendFailedGenerationEvent(outputExtension, width, height, sourcePath);
     }
 };
 

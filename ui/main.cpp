@@ -37,7 +37,6 @@ int main(int argc, char* argv[]) {
 
     xol::CoreStartPaths();
     XOL_DUDI::CreateProgramServices();
-    XOL_DUDI::CreateViewServices();
     xol::CoreStartRandom();
     XOL_DUDI::StartStatistics();
     xol::CoreStartPool();

@@ -89,7 +89,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform(
     RestorePlacement();
     setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
-    ApplyProgramIcon();
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side));
+    setWindowIcon(icon);
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
@@ -276,12 +278,6 @@ void MainWindow::SetMainView(QWidget* view) {
 
 void MainWindow::SetPendingExportSelection(std::vector<std::string> groupIds) {
     pendingExportSelection_ = std::move(groupIds);
-}
-
-void MainWindow::ApplyProgramIcon() {
-    QIcon icon;
-    for (const int side : {16, 32, 48, 256}) icon.addPixmap(ProgramLogo(side));
-    setWindowIcon(icon);
 }
 
 void MainWindow::BringToFront() {

@@ -65,8 +65,6 @@ public:
     void SetPendingExportSelection(std::vector<std::string> groupIds);
     // Brings the window to the front, un-minimised (a second start was forwarded here).
     void BringToFront();
-    // Sets the window icon from the program's logo (again, once the logo source changed).
-    void ApplyProgramIcon();
 
     [[nodiscard]] overlayModal* Modal() const { return modal_; }
     [[nodiscard]] xolToast* Toasts() const { return toast_; }

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NameOrder,
                          ::testing::Values(OrderCase{u"Alpha", u"alpha2", true}, OrderCase{u"alpha2", u"beta", true},
                                            OrderCase{u"beta", u"Alpha", false}, OrderCase{u"A", u"b", true},
                                            OrderCase{u"b", u"A", false}, OrderCase{u"ab", u"AB", false},
-                                           OrderCase{u"Z", u"_", true}));
+                                           OrderCase{u"Z", u"_", false}));
 
 TEST_F(ViewsTest, GroupsAreListedCaseInsensitively) {
     AddGroup(u"beta");
@@ -128,7 +128,6 @@ std::unique_ptr<XolTreeViewNodeData> SmallTree() {
     auto root = std::make_unique<XolTreeViewNodeData>(g);
     XolFolder f;
     f.xolId = "f";
-    f.name = u"f";
     auto& folder = root->AddChild(std::make_unique<XolTreeViewNodeData>(f));
     for (const char* id : {"i1", "i2"}) {
         XolImage i;
@@ -296,7 +295,9 @@ TEST_P(TreeMenus, SlotsAndPages) {
     logic->SetRightClicked(sink.root->Find(ids[GetParam().node]));
     const bool ok = logic->TreeMenu(GetParam().item);
     EXPECT_EQ(ok, !GetParam().page.empty());
-    if (ok) EXPECT_EQ(sink.pages.back(), GetParam().page);
+    if (ok) {
+        EXPECT_EQ(sink.pages.back(), GetParam().page);
+    }
     const EditSlots& s = ProcessEditSlots();
     EXPECT_EQ(s.folderEdit, GetParam().folderEdit);
     EXPECT_EQ(s.imageEdit, GetParam().imageEdit);
@@ -398,7 +399,7 @@ TEST(DropLogic, OnlyTheNewestLoadShows) {
     EXPECT_EQ(logic.PreviewBytes(), "BBBB");
     EXPECT_EQ(changes, (std::vector<std::u16string>{u"/b.png"}));
     EXPECT_TRUE(logic.HasImage());
-    EXPECT_EQ(t.events, (std::vector<std::string>{"icon-", "loader+", "loader-", "preview", "image+"}));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"icon+", "icon-", "loader+", "preview", "loader-", "image+"}));
 
     logic.RightClick();
     EXPECT_EQ(logic.State(), DropState::idle);

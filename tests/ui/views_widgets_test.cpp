@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -92,8 +93,14 @@ private Q_SLOTS:
         drop.Logic().imageChanged.connect([&changes](const std::u16string& p) { changes.push_back(p); });
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(png), QUrl::fromLocalFile(dir_.filePath(QStringLiteral("other.png")))});
+        // delivered to the widget as the drag manager does (enter, then drop); the application's
+        // event filter for drags is bypassed, it needs a real drag in progress
+        QObject& target = drop;
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        target.event(&enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&drop, &event);
+        target.event(&event);
         QCOMPARE(drop.Logic().State(), DropState::loading);
         QTRY_VERIFY_WITH_TIMEOUT(drop.HasImage(), 20000);
         QVERIFY(!drop.Preview().isNull());

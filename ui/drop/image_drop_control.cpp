@@ -53,12 +53,18 @@ void ImageDropControl::SetRenderer(Renderer renderer) {
 ImageDropControl::ImageDropControl(QWidget* parent)
     : QWidget(parent), logic_([this] {
           DropVisuals v;
-          v.dropIcon = [this](bool on) { dropAnimation_->Pulls(on); };
+          // the machine enters idle while the control is being built: the animations come later
+          v.dropIcon = [this](bool on) {
+              if (dropAnimation_) dropAnimation_->Pulls(on);
+          };
           v.loader = [this](bool on) {
+              if (!loaderAnimation_) return;
               Rotation(on);
               loaderAnimation_->Pulls(on);
           };
-          v.image = [this](bool on) { imageAnimation_->Pulls(on); };
+          v.image = [this](bool on) {
+              if (imageAnimation_) imageAnimation_->Pulls(on);
+          };
           v.showPreview = [this](const std::string& bytes) {
               QPixmap pixmap;
               pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));

@@ -57,14 +57,15 @@ private:
     void UpdateHoverDropZone(float v) { hover_ = v, update(); }
     void Rotation(bool on);
 
-    ImageDropLogic logic_;
+    // before the logic: its machine enters idle (and calls the visuals) while it is built
+    std::unique_ptr<WinRtAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
+    QVariantAnimation* rotation_ = nullptr;
     QPixmap preview_;
+    ImageDropLogic logic_;
     std::string hintKey_ = "dropSourceHere";
     QString hint_;
     float imageOpacity_ = 0, loaderOpacity_ = 0, dropOpacity_ = 0, hover_ = 0;
     double angle_ = 0;
-    QVariantAnimation* rotation_ = nullptr;
-    std::unique_ptr<WinRtAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
 };
 
 } // namespace XOL_DUDI

@@ -15,6 +15,7 @@
 #include "ui/views/view_style.h"
 #include "ui/xol_toast.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +38,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kCountRole = Qt::UserRole + 2;
 constexpr int kNodeRole = Qt::UserRole + 3;
 constexpr int kFormatRole = Qt::UserRole + 4;
+constexpr int kDescriptionRole = Qt::UserRole + 5;
 
 QColor BrushColour(const xol::Brush& b) { return QColor(b.r, b.g, b.b, b.a); }
 
@@ -82,8 +84,12 @@ public:
         small.setPointSizeF(8.8);
         p->setFont(small);
         p->setPen(theme::kMuted);
+        const QString description = index.data(kDescriptionRole).toString();
+        const QString second = description.isEmpty()
+                                   ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr("templatesCount"))
+                                   : description;
         p->drawText(QRectF(text.left(), text.bottom(), text.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
-                    QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr("templatesCount")));
+                    QFontMetrics(small).elidedText(second, Qt::ElideRight, int(text.width())));
         // the count as a pill on the right
         const QString count = QString::number(index.data(kCountRole).toUInt());
         QFont pill = option.font;
@@ -107,8 +113,10 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem plain = option;
-        plain.text.clear();
-        QStyledItemDelegate::paint(p, plain, index); // selection and hover background
+        initStyleOption(&plain, index);
+        plain.text.clear(); // only the selection and hover background; the badge is drawn below
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, p, widget);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty()) return;
         p->save();
@@ -198,6 +206,9 @@ MainControl::MainControl(std::shared_ptr<LibraryDatabase> db, QWidget* parent) :
 }
 
 MainControl::~MainControl() {
+    // the children go after the state: no selection or check signal may reach it meanwhile
+    groups_->blockSignals(true);
+    tree_->blockSignals(true);
     drop_->Logic().imageChanged.disconnect(imageChangedId_);
     headerAnimation_.reset();
     generateAnimation_.reset();
@@ -427,6 +438,7 @@ void MainControl::GroupsReset(const std::vector<XolGroup>& groups, int selected)
         item->setData(kIdRole, QString::fromStdString(g.xolId));
         item->setData(kCountRole, g.childrensCount);
         item->setData(Qt::DecorationRole, GroupPixmap(g, 36));
+        item->setData(kDescriptionRole, ToQ(g.description));
         item->setToolTip(ToQ(g.description));
     }
     groups_->setCurrentRow(selected);

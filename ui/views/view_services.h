@@ -1,7 +1,7 @@
-// Puts the main view into the window and binds the jobs to it: the library database, the
-// generation job (ticked templates of the shown tree, the drop zone's source, the progress
-// page), the export and import job (progress page, model-driven import), the application
-// icon, and the import of files named on the command line or forwarded by a second start.
+// Puts the main view into the window and binds the jobs to it: the generation job takes the
+// ticked templates of the shown tree and the drop zone's source, imports write through the
+// view's library model; and the import of files named on the command line or forwarded by a
+// second start.
 #pragma once
 
 #include <QStringList>
@@ -11,9 +11,6 @@ namespace XOL_DUDI {
 class MainWindow;
 class MainControl;
 
-// Creates the services the views need that start-up has not made yet (library database,
-// generation job, export and import job), in the service table's order.
-void CreateViewServices();
 // Builds the main view inside the window and binds the jobs to it; null when the library
 // database is missing (the placeholder stays).
 MainControl* InstallMainView(MainWindow& window);

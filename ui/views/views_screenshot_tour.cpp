@@ -168,7 +168,6 @@ int main(int argc, char* argv[]) {
     xol::SetMonitors(std::move(monitors));
     xol::CoreStartPaths();
     CreateProgramServices();
-    CreateViewServices();
     xol::CoreStartRandom();
     xol::CoreStartPool();
     ApplyDarkTheme(app);
