@@ -6,7 +6,9 @@
 #include "cli/icon_set.h"
 #include "cli/library_lookup.h"
 #include "library/library_model.h"
+#include "core/service_table.h"
 #include "generation/generation_item.h"
+#include "generation/library_template_source.h"
 #include "cli/source_file.h"
 
 #include <CLI/CLI.hpp>
@@ -31,20 +33,13 @@ void Tick(const LibraryTreeNode& node, std::set<std::string>& ticked) {
     for (const auto& child : node.children) Tick(child, ticked);
 }
 
-// The ticked templates in the job's order (depth first, parent before children), each with its
-// folder chain below the group.
-void CollectItems(const LibraryTreeNode& node, const std::set<std::string>* ticked, std::vector<std::u16string>& folders,
-                  std::vector<GenerationItem>& items) {
+// The ticked templates in the job's order: depth first, parent before children.
+void CollectTicked(const LibraryTreeNode& node, const std::set<std::string>* ticked, std::vector<XolImage>& images) {
     if (node.kind() == NodeKind::Image) {
-        if (ticked && !ticked->count(node.xolId())) return;
-        const auto& image = std::get<XolImage>(node.record);
-        items.push_back(GenerationItem{folders, image.name, static_cast<std::uint8_t>(image.imageFormat), image.width(),
-                                       image.height(), image.resizeMode, image.outSideMode});
+        if (!ticked || ticked->count(node.xolId())) images.push_back(std::get<XolImage>(node.record));
         return;
     }
-    if (node.kind() == NodeKind::Folder) folders.push_back(node.name());
-    for (const auto& child : node.children) CollectItems(child, ticked, folders, items);
-    if (node.kind() == NodeKind::Folder) folders.pop_back();
+    for (const auto& child : node.children) CollectTicked(child, ticked, images);
 }
 
 // GROUP with every template ticked, or only those at or below the --only paths.
@@ -64,9 +59,11 @@ ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, Gene
         if (!only.node) return Fail(ExitCode::UsageError, "--only: " + only.error);
         Tick(*only.node, ticked);
     }
-    std::vector<std::u16string> folders;
-    CollectItems(*located.tree, options.only.empty() ? nullptr : &ticked, folders, request.items);
-    request.groupName = located.group.name;
+    // The desktop program's template source: each template's folder chain from the database.
+    LibrarySelection selection{located.group, {}};
+    CollectTicked(*located.tree, options.only.empty() ? nullptr : &ticked, selection.ticked);
+    request.templates = std::make_shared<LibraryTemplateSource>(
+        Services().database, [selection = std::move(selection)] { return selection; });
     if (!session.StartGeneration()) return session.StartFailure();
     return RunGeneration(session, std::move(request));
 }

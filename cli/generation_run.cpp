@@ -58,7 +58,8 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     }
     const auto observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
     GenerationBindings bindings;
-    bindings.templates = std::make_shared<ItemListSource>(std::move(request.items), request.groupName);
+    bindings.templates = request.templates ? request.templates
+                                           : std::make_shared<ItemListSource>(std::move(request.items), request.groupName);
     bindings.sourcePath = [source] { return source; };
     bindings.observer = observer;
     bindings.dispatcher = std::make_shared<InlineDispatcher>();

@@ -5,6 +5,9 @@
 
 #include "cli/exit_code.h"
 #include "generation/generation_item.h"
+#include "generation/template_source.h"
+
+#include <memory>
 
 #include <optional>
 #include <string>
@@ -18,7 +21,8 @@ struct GenerationRequest {
     std::string source;                      // the source picture (checked readable)
     std::string outputFolder;                // created when missing
     std::optional<std::u16string> groupName; // outputs go below OUTDIR/GROUP/ when set
-    std::vector<GenerationItem> items;       // empty for the test set
+    std::vector<GenerationItem> items;       // an icon set's entries (unused with `templates`)
+    std::shared_ptr<TemplateSource> templates; // set: a library group, as the desktop program collects it
     bool testSet = false;                    // the test set into OUTDIR/"XOL•DUDI - TEST"
     bool json = false;
 };

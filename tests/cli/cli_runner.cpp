@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,30 @@ RunResult CliSandbox::RunWithEnv(const std::vector<std::string>& args, const std
     return Finish(Start(args, extra));
 }
 
+RunResult CliSandbox::RunOnTerminal(const std::vector<std::string>& args) const {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) return RunResult{-1, {}, "cannot open a terminal"};
+    terminal_ = slave;
+    Started started = Start(args, {{"TERM", "xterm"}});
+    terminal_ = -1;
+    ::close(slave);
+    std::string screen;
+    char buffer[4096];
+    for (;;) { // until the program's side closes (EIO on Linux)
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) screen.append(buffer, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    ::close(master);
+    RunResult result = Finish(std::move(started));
+    result.out = std::move(screen);
+    return result;
+}
+
 std::vector<RunResult> CliSandbox::RunTogether(const std::vector<std::vector<std::string>>& commands) const {
     std::vector<Started> started;
     for (const auto& args : commands) started.push_back(Start(args, {}));
@@ -98,8 +123,13 @@ CliSandbox::Started CliSandbox::Start(const std::vector<std::string>& args, cons
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (terminal_ >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, terminal_, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, terminal_, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     const int spawned = ::posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] RunResult RunWithEnv(const std::vector<std::string>& args,
                                        const std::map<std::string, std::string>& env) const;
 
+    // Same as Run, with standard output and standard error on one pseudo-terminal (read as `out`).
+    [[nodiscard]] RunResult RunOnTerminal(const std::vector<std::string>& args) const;
     // Starts every command at once and waits for all of them (results in the same order).
     [[nodiscard]] std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& commands) const;
 
@@ -42,6 +44,7 @@ private:
     [[nodiscard]] static RunResult Finish(Started started);
 
     std::filesystem::path root_;
+    mutable int terminal_ = -1; // the terminal side handed to the next Start, if any
 };
 
 // The path of the binary under test.

@@ -52,6 +52,21 @@ TEST_F(IconSetTest, JsonListsCountsAndEveryOutput) {
     }
 }
 
+TEST_F(IconSetTest, ProgressBarOnlyOnATerminal) {
+    const std::vector<std::string> args{"generate", "--set", box.Path("set.json").string(), box.Path("source.svg").string(),
+                                        box.Path("out").string()};
+    const RunResult onTerminal = box.RunOnTerminal(args);
+    ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.out;
+    EXPECT_NE(onTerminal.out.find("generating ["), std::string::npos) << onTerminal.out;
+    EXPECT_NE(onTerminal.out.find("4/4"), std::string::npos) << onTerminal.out;
+    EXPECT_NE(onTerminal.out.find("4 of 4 images generated."), std::string::npos) << onTerminal.out;
+
+    const RunResult piped = box.Run(args);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, "4 of 4 images generated.\n");
+    EXPECT_TRUE(piped.err.empty()) << piped.err; // no bar, no carriage returns
+}
+
 struct BadSet {
     std::string label;
     std::string json;
