@@ -1,5 +1,6 @@
 // Generation benchmark: the icon set of the shared benchmark (48 outputs) made from each
-// source through the real job (worker pool, engine), side by side with the ImageMagick
+// source through the real job (a library database holding the set as one group, the worker
+// pool, the engine), side by side with the ImageMagick
 // command-line peer, round by round. Prints median wall and cpu seconds, peak memory (largest
 // resident set of one process) and the job/peer ratios (medians of the per-round ratios); --profile also times every output
 // alone on one thread to show where the time goes.
@@ -8,10 +9,14 @@
 //
 // Defaults: the iconset, sources and peer of ../shared/bench next to the repository
 // ($XOL_BENCH_DIR overrides the folder).
+#include "core/random_id.h"
 #include "core/text.h"
 #include "core/worker_pool.h"
 #include "generation/generation_task.h"
+#include "generation/library_template_source.h"
 #include "generation/process.h"
+#include "library/library_database.h"
+#include "library/library_queries.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,11 +66,64 @@ std::vector<xol::GenerationItem> ReadIconSet(const fs::path& file) {
     return items;
 }
 
-// One job in this process: the set as one group "bench" below `out`. Exit status 0 when every
+constexpr const char* kBenchKey = "bench-key";
+
+std::u16string Wide(const fs::path& path) { return xol::FromUtf8(path.string()); }
+
+// A library in `folder` holding the set as one group "bench" (folders from each entry's "folder").
+void CreateLibrary(const std::vector<xol::GenerationItem>& items, const fs::path& folder) {
+    fs::create_directories(folder);
+    LibraryDatabase db(Wide(folder / "xolDudi.db"), kBenchKey);
+    if (!db.createSchema()) throw std::runtime_error("cannot create the bench library");
+    xol::DatabaseUse use(db);
+    xol::RandomGenerator random;
+    XolGroup group;
+    group.name = u"bench";
+    group.xolId = random.NewNodeId();
+    group.xolVersion = random.NewNodeId();
+    if (!xol::InsertGroup(db, group)) throw std::runtime_error("cannot add the bench group");
+    std::map<std::u16string, std::string> folders; // "a/b" → xolId
+    for (const auto& item : items) {
+        std::string parent;
+        std::u16string path;
+        for (const auto& name : item.folders) {
+            path += u"/" + name;
+            auto& id = folders[path];
+            if (id.empty()) {
+                XolFolder f;
+                f.name = name;
+                f.xolId = random.NewNodeId();
+                f.xolVersion = random.NewNodeId();
+                (parent.empty() ? f.groupId : f.folderId) = parent.empty() ? group.xolId : parent;
+                if (!xol::InsertFolder(db, f)) throw std::runtime_error("cannot add a bench folder");
+                id = f.xolId;
+            }
+            parent = id;
+        }
+        XolImage image;
+        image.name = item.name;
+        image.xolId = random.NewNodeId();
+        image.xolVersion = random.NewNodeId();
+        (parent.empty() ? image.groupId : image.folderId) = parent.empty() ? group.xolId : parent;
+        image.imageFormat = static_cast<::imageFormat>(item.imageFormat);
+        image.size = {item.width, item.height};
+        image.resizeMode = item.resizeMode;
+        image.outSideMode = item.outSideMode;
+        if (!xol::InsertImage(db, image)) throw std::runtime_error("cannot add a bench template");
+    }
+}
+
+// One job in this process, as the desktop program runs it: the library's group "bench" with
+// every template ticked, folder chains from the database, below `out`. Exit status 0 when every
 // output was written.
-int RunJob(const fs::path& iconSet, const fs::path& source, const fs::path& out) {
+int RunJob(const fs::path& library, const fs::path& source, const fs::path& out) {
+    auto db = std::make_shared<LibraryDatabase>(Wide(library / "xolDudi.db"), kBenchKey);
+    const auto groups = xol::LoadGroups(*db);
+    const auto bench = std::find_if(groups.begin(), groups.end(), [](const XolGroup& g) { return g.name == u"bench"; });
+    if (bench == groups.end()) throw std::runtime_error("no bench group in " + library.string());
+    xol::LibrarySelection selection{*bench, xol::TemplatesOf(xol::LoadGroupTree(*db, *bench))};
     xol::GenerationBindings bindings;
-    bindings.templates = std::make_shared<xol::ItemListSource>(ReadIconSet(iconSet), u"bench");
+    bindings.templates = std::make_shared<xol::LibraryTemplateSource>(db, [selection] { return selection; });
     bindings.sourcePath = [source] { return xol::FromUtf8(source.string()); };
     process_ job(std::move(bindings));
     const auto summary = job.RunAndWait(xol::FromUtf8(out.string()));
@@ -208,6 +266,8 @@ int main(int argc, char** argv) {
         std::sort(sources.begin(), sources.end());
     }
     const fs::path work = fs::temp_directory_path() / ("xol-generation-bench-" + std::to_string(::getpid()));
+    const fs::path library = work / "library";
+    CreateLibrary(ReadIconSet(iconSet), library);
     std::printf("generation benchmark: %zu outputs per set, %d round(s), job pool of %zu thread(s), peer %s (2 at a time)\n",
                 ReadIconSet(iconSet).size(), rounds,
                 xol::PoolSizeFor(xol::PhysicalCoreCount(), std::thread::hardware_concurrency()), peer.filename().c_str());
@@ -222,7 +282,7 @@ int main(int argc, char** argv) {
             const fs::path peerOut = work / ("peer-" + std::to_string(r));
             // Alternate the order from round to round, so drift on a shared machine hits both.
             Measure job, magick;
-            auto runJob = [&] { job = Spawn({self.string(), "--job", iconSet.string(), source.string(), jobOut.string()}, false); };
+            auto runJob = [&] { job = Spawn({self.string(), "--job", library.string(), source.string(), jobOut.string()}, false); };
             auto runPeer = [&] { magick = Spawn({"/bin/bash", peer.string(), iconSet.string(), source.string(), peerOut.string()}, true); };
             if (r % 2 == 0) { runJob(); runPeer(); } else { runPeer(); runJob(); }
             if (job.status != 0 || magick.status != 0) {

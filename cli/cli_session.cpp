@@ -57,7 +57,7 @@ bool CliSession::StartData() {
         const std::filesystem::path folder = std::filesystem::absolute(dataDirOption, error);
         if (!error) std::filesystem::create_directories(folder, error);
         if (error || !std::filesystem::is_directory(folder)) {
-            Fail(ExitCode::UsageError, "cannot use data folder '" + dataDirOption + "': " +
+            startFailure_ = Fail(ExitCode::UsageError, "cannot use data folder '" + dataDirOption + "': " +
                                            (error ? error.message() : std::string("not a folder")));
             return false;
         }
@@ -67,7 +67,7 @@ bool CliSession::StartData() {
     } else {
         SetDataPaths(ResolveDataPaths());
         if (DataPaths().dataFolder.empty()) {
-            Fail(ExitCode::UsageError, "no data folder: set --data-dir or XOLDUDI_DATA_DIR");
+            startFailure_ = Fail(ExitCode::UsageError, "no data folder: set --data-dir or XOLDUDI_DATA_DIR");
             return false;
         }
     }
@@ -90,7 +90,7 @@ bool CliSession::StartMessages() {
         if (!translations->SetLanguage(FromUtf8(languageOption))) {
             std::string known;
             for (const auto& language : languages) known += (known.empty() ? "" : ", ") + language.code;
-            Fail(ExitCode::UsageError, "unknown language '" + languageOption + "' (choose " + known + ")");
+            startFailure_ = Fail(ExitCode::UsageError, "unknown language '" + languageOption + "' (choose " + known + ")");
             return false;
         }
     } else if (!translations->SetLanguage(Services().options->get<std::u16string>("lng", u"en-US", true))) {
@@ -107,7 +107,7 @@ bool CliSession::StartLibrary() {
     Services().database = database_;
     databaseUse_ = std::make_unique<DatabaseUse>(*database_);
     if (!databaseUse_->ok() || !database_->createSchema()) {
-        Fail(ExitCode::WorkFailed, "cannot open the library '" + ToUtf8(DataPaths().databasePath) +
+        startFailure_ = Fail(ExitCode::WorkFailed, "cannot open the library '" + ToUtf8(DataPaths().databasePath) +
                                        "' (a damaged file, or another key; details in log.txt)");
         return false;
     }
@@ -135,12 +135,22 @@ bool CliSession::StartGeneration() {
 
 std::string CliSession::Text(std::string_view key) const { return ToUtf8(TranslateKey(key)); }
 
+std::string CliSession::ToastText(const ToastLine& line) const {
+    std::string text = Text(line.titleKey);
+    if (!line.textKey.empty()) text += ": " + Text(line.textKey);
+    return text + ToUtf8(line.extraText);
+}
+
+std::string CliSession::TakeToastsAsOneLine() {
+    std::string joined;
+    for (const ToastLine& line : toasts_->Take()) joined += (joined.empty() ? "" : "; ") + ToastText(line);
+    return joined;
+}
+
 std::vector<ToastLine> CliSession::PrintToasts() {
     std::vector<ToastLine> lines = toasts_->Take();
     for (const ToastLine& line : lines) {
-        std::string text = Text(line.titleKey);
-        if (!line.textKey.empty()) text += ": " + Text(line.textKey);
-        text += ToUtf8(line.extraText);
+        const std::string text = ToastText(line);
         const bool bad = line.level == ToastLevel::Warning || line.level == ToastLevel::Error;
         std::fflush(bad ? stdout : stderr);
         std::fputs((text + "\n").c_str(), bad ? stderr : stdout);

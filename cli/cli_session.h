@@ -67,8 +67,16 @@ public:
     // stays closed: an icon set does not need it).
     [[nodiscard]] bool StartGeneration();
 
+    // The exit code a failed Start… call stands for (2 for a bad option, 1 for a library that
+    // cannot be opened).
+    [[nodiscard]] ExitCode StartFailure() const { return startFailure_; }
+
     // The text of a message key in the chosen language (the key itself before StartMessages).
     [[nodiscard]] std::string Text(std::string_view key) const;
+    // "Title: text" of one toast in the chosen language.
+    [[nodiscard]] std::string ToastText(const ToastLine& line) const;
+    // Takes the toasts raised so far as one line ("Title: text; Title: text").
+    [[nodiscard]] std::string TakeToastsAsOneLine();
     // Prints the toasts raised so far: success and information on standard output, warnings
     // and errors on standard error, each as "Title: text". Returns what was printed.
     std::vector<ToastLine> PrintToasts();
@@ -84,6 +92,7 @@ private:
     std::unique_ptr<DatabaseUse> databaseUse_; // one open for the whole run: the key is derived once
     std::unique_ptr<LibraryModel> model_;
     std::shared_ptr<CollectingToastSink> toasts_;
+    ExitCode startFailure_ = ExitCode::WorkFailed;
     bool dataStarted_ = false;
     bool messagesStarted_ = false;
     bool libraryStarted_ = false;

@@ -1,10 +1,18 @@
-// export and import: the library's .xolDudi files, reported with the translated toast texts.
+// export and import: the library's .xolDudi files through saveLoad, reported with the
+// translated toast texts; a progress bar follows the export on a terminal.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/library_lookup.h"
+#include "cli/progress_bar.h"
 #include "cli/source_file.h"
+#include "core/service_table.h"
+#include "core/text.h"
+#include "library/library_model.h"
+#include "library/save_load.h"
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <memory>
 
 namespace xol::cli {
@@ -17,16 +25,71 @@ struct ExchangeOptions {
     std::string file;
 };
 
+// The smallest file that can hold a trailer (footer position and size).
+constexpr std::uintmax_t kTrailerSize = 12;
+
+// The terminal side of an export: work runs at once, the bar follows the counters.
+class TerminalExchangeHost final : public ExchangeHost {
+public:
+    explicit TerminalExchangeHost(bool enabled) : bar_("exporting", enabled) {}
+    void Post(std::function<void()> task) override { task(); }
+    void Progress(std::uint64_t done, std::uint64_t total) override { bar_.Update(done, total); }
+    void RemoveProgressBar() override { bar_.Clear(); }
+
+private:
+    ProgressBar bar_;
+};
+
+std::shared_ptr<saveLoad> Exchange(CliSession& session, std::shared_ptr<ExchangeHost> host) {
+    auto exchange = std::make_shared<saveLoad>(Services().database, std::move(host));
+    exchange->SetLibraryModel(&session.Library());
+    Services().exchange = exchange;
+    return exchange;
+}
+
 ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
     if (options.all == !options.groups.empty()) return Fail(ExitCode::UsageError, "export needs either --all or GROUP ...");
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
-    return ExitCode::Success;
+    const std::string target = AbsolutePath(options.file);
+    std::error_code error;
+    const auto folder = std::filesystem::path(target).parent_path();
+    if (!std::filesystem::is_directory(folder, error))
+        return Fail(ExitCode::UsageError, "cannot write '" + options.file + "': no folder '" + folder.string() + "'");
+    if (std::filesystem::is_directory(target, error))
+        return Fail(ExitCode::UsageError, "cannot write '" + options.file + "': it is a folder");
+    if (!session.StartLibrary()) return session.StartFailure();
+    std::vector<std::string> groupIds;
+    for (const auto& text : options.groups) {
+        const GroupLookup lookup = FindGroup(session.Library().Groups(), text);
+        if (!lookup.group) return Fail(ExitCode::UsageError, lookup.error);
+        groupIds.push_back(lookup.group->xolId);
+    }
+    auto exchange = Exchange(session, std::make_shared<TerminalExchangeHost>(ProgressBar::TerminalAttached()));
+    const ExportResult result = exchange->ExportNow(FromUtf8(target), groupIds, options.all);
+    if (result == ExportResult::Written) {
+        (void)session.PrintToasts();
+        return ExitCode::Success;
+    }
+    // Nothing to export, or the file could not be written: one line, nothing left behind.
+    return Fail(ExitCode::WorkFailed, "export to '" + options.file + "': " + session.TakeToastsAsOneLine());
 }
 
 ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
     if (auto why = CheckReadableFile(options.file, "export file"); !why.empty()) return Fail(ExitCode::UsageError, why);
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
-    return ExitCode::Success;
+    std::error_code error;
+    if (std::filesystem::file_size(options.file, error) < kTrailerSize || error)
+        return Fail(ExitCode::UsageError, "'" + options.file + "' is too short to be an export file");
+    if (!session.StartLibrary()) return session.StartFailure();
+    auto exchange = Exchange(session, nullptr);
+    (void)exchange->Import(FromUtf8(AbsolutePath(options.file)));
+    switch (exchange->LastImportResult()) {
+    case ImportResult::Imported:
+    case ImportResult::Identical: (void)session.PrintToasts(); return ExitCode::Success;
+    case ImportResult::NothingFound: // not an export file, or a damaged footer: nothing was read
+        return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeToastsAsOneLine());
+    case ImportResult::Failed: break;
+    }
+    // Stopped part way: the records before the damage stay.
+    return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + session.TakeToastsAsOneLine());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ struct FolderOptions {
 };
 
 ExitCode RunFolderAdd(const FolderOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     auto& library = session.Library();
     const Located parent = Locate(session.Database(), library.Groups(), options.parent);
     if (!parent.node) return Fail(ExitCode::UsageError, parent.error);
@@ -49,7 +49,7 @@ ExitCode RunFolderAdd(const FolderOptions& options, CliSession& session) {
 }
 
 ExitCode RunFolderRemove(const FolderOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     auto& library = session.Library();
     const Located target = Locate(session.Database(), library.Groups(), options.path);
     if (!target.node) return Fail(ExitCode::UsageError, target.error);

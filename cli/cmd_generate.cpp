@@ -49,7 +49,7 @@ void CollectItems(const LibraryTreeNode& node, const std::set<std::string>* tick
 
 // GROUP with every template ticked, or only those at or below the --only paths.
 ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, GenerationRequest request) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     const Located located = Locate(session.Database(), session.Library().Groups(), options.arguments.front());
     if (!located.node) return Fail(ExitCode::UsageError, located.error);
     if (located.node->kind() != NodeKind::Group)
@@ -67,7 +67,7 @@ ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, Gene
     std::vector<std::u16string> folders;
     CollectItems(*located.tree, options.only.empty() ? nullptr : &ticked, folders, request.items);
     request.groupName = located.group.name;
-    if (!session.StartGeneration()) return ExitCode::UsageError;
+    if (!session.StartGeneration()) return session.StartFailure();
     return RunGeneration(session, std::move(request));
 }
 
@@ -92,7 +92,7 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
                                                    entry.width, entry.height, entry.resizeMode, entry.outSideMode});
         }
         // The library stays closed: an icon set needs only the job and the engine.
-        if (!session.StartGeneration()) return ExitCode::UsageError;
+        if (!session.StartGeneration()) return session.StartFailure();
         return RunGeneration(session, std::move(request));
     }
     return GenerateGroup(options, session, std::move(request));

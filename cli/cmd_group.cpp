@@ -57,7 +57,7 @@ ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
     if (!options.icon.empty()) {
         if (auto why = CheckReadableFile(options.icon, "icon"); !why.empty()) return Fail(ExitCode::UsageError, why);
     }
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     const auto name = AcceptName(session, options.name, NameKind::Group);
     if (!name) return ExitCode::UsageError;
     XolGroup group;
@@ -79,7 +79,7 @@ ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
 }
 
 ExitCode RunGroupRemove(const GroupOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     const GroupLookup lookup = FindGroup(session.Library().Groups(), options.group);
     if (!lookup.group) return Fail(ExitCode::UsageError, lookup.error);
     if (!session.Library().DeleteXolGroup(lookup.group->xolId))
@@ -88,7 +88,7 @@ ExitCode RunGroupRemove(const GroupOptions& options, CliSession& session) {
 }
 
 ExitCode RunGroupRename(const GroupOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     const GroupLookup lookup = FindGroup(session.Library().Groups(), options.group);
     if (!lookup.group) return Fail(ExitCode::UsageError, lookup.error);
     const auto name = AcceptName(session, options.name, NameKind::Group);

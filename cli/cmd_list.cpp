@@ -74,7 +74,7 @@ void PrintNode(const LibraryTreeNode& node, int depth) {
 }
 
 ExitCode RunGroups(const ListOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     const auto& groups = session.Library().Groups();
     if (options.json) {
         Json list = Json::array();
@@ -92,7 +92,7 @@ ExitCode RunGroups(const ListOptions& options, CliSession& session) {
 }
 
 ExitCode RunTree(const ListOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     const GroupLookup lookup = FindGroup(session.Library().Groups(), options.group);
     if (!lookup.group) return Fail(ExitCode::UsageError, lookup.error);
     const LibraryTreeNode tree = LoadGroupTree(session.Database(), *lookup.group);

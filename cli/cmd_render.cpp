@@ -81,7 +81,7 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     }
     // Messages in the chosen language when a data folder is at hand; rendering needs none.
     if (!session.dataDirOption.empty() || !session.languageOption.empty()) {
-        if (!session.StartMessages()) return ExitCode::UsageError;
+        if (!session.StartMessages()) return session.StartFailure();
     }
 
     auto source = std::make_unique<EngineSource>();

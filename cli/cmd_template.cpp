@@ -46,7 +46,7 @@ ExitCode RunTemplateAdd(const TemplateOptions& options, CliSession& session) {
     if (!size) return Fail(ExitCode::UsageError, size.error);
     if (auto why = CheckTemplateSize(*format.value, size.value->width, size.value->height); !why.empty())
         return Fail(ExitCode::UsageError, why);
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     auto& library = session.Library();
     const Located parent = Locate(session.Database(), library.Groups(), options.parent);
     if (!parent.node) return Fail(ExitCode::UsageError, parent.error);
@@ -88,7 +88,7 @@ const LibraryTreeNode* TemplateAt(const Located& target, const std::string& path
 }
 
 ExitCode RunTemplateRemove(const TemplateOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     auto& library = session.Library();
     const Located target = Locate(session.Database(), library.Groups(), options.path);
     const LibraryTreeNode* node = TemplateAt(target, options.path);
@@ -119,7 +119,7 @@ const LibraryTreeNode* ParentOf(const LibraryTreeNode& root, const LibraryTreeNo
 }
 
 ExitCode RunTemplateDuplicate(const TemplateOptions& options, CliSession& session) {
-    if (!session.StartLibrary()) return ExitCode::WorkFailed;
+    if (!session.StartLibrary()) return session.StartFailure();
     auto& library = session.Library();
     const Located target = Locate(session.Database(), library.Groups(), options.path);
     const LibraryTreeNode* node = TemplateAt(target, options.path);

@@ -70,6 +70,9 @@ std::optional<Theme> LoadTheme(const std::string& name, const std::vector<fs::pa
         const KeyFile index = LoadKeyFile(base / name / "index.theme");
         if (!index) continue;
         Theme theme;
+        std::vector<fs::path> themeBases; // only the base folders that hold this theme at all
+        for (const auto& other : bases)
+            if (std::error_code error; fs::is_directory(other / name, error)) themeBases.push_back(other);
         std::unique_ptr<gchar*, StrvDeleter> dirs(g_key_file_get_string_list(index.get(), "Icon Theme", "Directories", nullptr, nullptr));
         std::unique_ptr<gchar*, StrvDeleter> inherits(g_key_file_get_string_list(index.get(), "Icon Theme", "Inherits", nullptr, nullptr));
         for (gchar** p = inherits.get(); p && *p; ++p) theme.parents.emplace_back(*p);
@@ -81,7 +84,7 @@ std::optional<Theme> LoadTheme(const std::string& name, const std::vector<fs::pa
             folder.minSize = g_key_file_has_key(index.get(), *p, "MinSize", nullptr) ? g_key_file_get_integer(index.get(), *p, "MinSize", nullptr) : folder.size;
             folder.maxSize = g_key_file_has_key(index.get(), *p, "MaxSize", nullptr) ? g_key_file_get_integer(index.get(), *p, "MaxSize", nullptr) : folder.size;
             // The theme's folders may be spread over several base folders.
-            for (const auto& other : bases) {
+            for (const auto& other : themeBases) {
                 ThemeFolder located = folder;
                 located.path = other / name / *p;
                 if (std::error_code error; fs::is_directory(located.path, error)) theme.folders.push_back(located);

@@ -85,11 +85,13 @@ void Bitmap(LoaderState& state, std::string_view data) {
     Take(state, std::move(picture), depth, width, height);
 }
 
-[[nodiscard]] std::string ReadModule(const std::string& path) {
+// The whole file, or only its first `limit` bytes; empty when unreadable or larger than modules get.
+[[nodiscard]] std::string ReadModule(const std::string& path, std::size_t limit = kMaxModuleBytes) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg()));
+    auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg()));
     if (size > kMaxModuleBytes) return {};
+    size = std::min(size, limit);
     std::string bytes(size, '\0');
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(size));
@@ -100,6 +102,7 @@ void Bitmap(LoaderState& state, std::string_view data) {
 } // namespace
 
 bool IsModuleWithPictures(const std::string& path) {
+    if (!LooksLikePe(ReadModule(path, 64 * 1024))) return false; // the headers sit at the start
     const std::string bytes = ReadModule(path);
     if (!LooksLikePe(bytes)) return false;
     try {

@@ -42,7 +42,25 @@ CliSandbox::~CliSandbox() {
 
 RunResult CliSandbox::Run(const std::vector<std::string>& args) const { return RunWithEnv(args, {}); }
 
+struct CliSandbox::Started {
+    pid_t pid = -1;
+    std::filesystem::path outFile, errFile;
+    std::string startError;
+};
+
 RunResult CliSandbox::RunWithEnv(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra) const {
+    return Finish(Start(args, extra));
+}
+
+std::vector<RunResult> CliSandbox::RunTogether(const std::vector<std::vector<std::string>>& commands) const {
+    std::vector<Started> started;
+    for (const auto& args : commands) started.push_back(Start(args, {}));
+    std::vector<RunResult> results;
+    for (auto& one : started) results.push_back(Finish(std::move(one)));
+    return results;
+}
+
+CliSandbox::Started CliSandbox::Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra) const {
     std::map<std::string, std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -71,31 +89,41 @@ RunResult CliSandbox::RunWithEnv(const std::vector<std::string>& args, const std
 
     static std::atomic<int> runs{0};
     const int run = runs++;
-    const auto outFile = root_ / (".out." + std::to_string(run));
-    const auto errFile = root_ / (".err." + std::to_string(run));
+    Started started;
+    started.outFile = root_ / (".out." + std::to_string(run));
+    started.errFile = root_ / (".err." + std::to_string(run));
+    const auto& outFile = started.outFile;
+    const auto& errFile = started.errFile;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    RunResult result;
     if (spawned != 0) {
-        result.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
+        started.pid = -1;
+        started.startError = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
+    }
+    return started;
+}
+
+RunResult CliSandbox::Finish(Started started) {
+    RunResult result;
+    if (started.pid < 0) {
+        result.err = started.startError;
         return result;
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFile(outFile);
-    result.err = ReadFile(errFile);
+    result.out = ReadFile(started.outFile);
+    result.err = ReadFile(started.errFile);
     std::error_code error;
-    std::filesystem::remove(outFile, error);
-    std::filesystem::remove(errFile, error);
+    std::filesystem::remove(started.outFile, error);
+    std::filesystem::remove(started.errFile, error);
     return result;
 }
 

@@ -33,7 +33,14 @@ public:
     [[nodiscard]] RunResult RunWithEnv(const std::vector<std::string>& args,
                                        const std::map<std::string, std::string>& env) const;
 
+    // Starts every command at once and waits for all of them (results in the same order).
+    [[nodiscard]] std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& commands) const;
+
 private:
+    struct Started;
+    [[nodiscard]] Started Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) const;
+    [[nodiscard]] static RunResult Finish(Started started);
+
     std::filesystem::path root_;
 };
 

@@ -52,7 +52,7 @@ TEST_P(HostileTest, EndsWithAnErrorAndNoOutput) {
     const HostileCase& c = GetParam();
     TempFolder folder;
     WriteBytes(folder / c.fileName, c.content());
-    for (const EngineFormat format : {EngineFormat::PNG, EngineFormat::ICO}) {
+    for (const EngineFormat format : {EngineFormat::ICO}) { // the format that touches the file itself
         Call call;
         call.source.path = Wide(folder / c.fileName);
         call.output.outPath = Wide(folder / "out.bin");

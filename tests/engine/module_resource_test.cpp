@@ -1,5 +1,7 @@
 // The module resource step on small PE files built here, and on damaged copies of them.
 #include "engine_fixture.h"
+#include "engine/dib_icon.h"
+#include "engine/pe_resources.h"
 #include "pe_builder.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,47 @@ TEST(ModuleResources, ProgramWithoutPicturesGetsTheGenericIcon) {
     const Call call = RunOn(folder / "bare.exe");
     EXPECT_EQ(call.output.status, 0); // the file type's icon from the theme
     EXPECT_LE(call.output.sourceWidth, 256);
+}
+
+} // namespace
+
+namespace {
+
+// Every byte position of a valid file overwritten in turn, and random multi-byte damage: the
+// parser either lists resources or reports a malformed file, never anything else.
+TEST(PeParser, DamagedCopiesAreRejectedOrRead) {
+    const std::string pe = BuildPe({{3, DibIconResource(16, 8)}, {3, PngIcon(32)}, {2, BitmapResource(8, 8, true)}});
+    std::uint32_t seed = 12345;
+    const auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::size_t read = 0, rejected = 0;
+    const auto check = [&](const std::string& bytes) {
+        try {
+            for (const auto& resource : xol::engine::ReadPeResources(bytes)) {
+                EXPECT_GE(resource.data.data(), bytes.data());
+                EXPECT_LE(resource.data.data() + resource.data.size(), bytes.data() + bytes.size());
+                if (resource.type == 3) (void)xol::engine::DecodeDibIcon(resource.data);
+            }
+            ++read;
+        } catch (const xol::engine::MalformedPe&) {
+            ++rejected;
+        }
+    };
+    for (std::size_t at = 0; at < pe.size(); at += 3) {
+        std::string copy = pe;
+        copy[at] = static_cast<char>(0xFF);
+        check(copy);
+    }
+    for (int round = 0; round < 2000; ++round) {
+        std::string copy = pe;
+        for (int k = 0; k < 4; ++k) copy[random() % copy.size()] = static_cast<char>(random());
+        if (round % 7 == 0) copy.resize(random() % copy.size());
+        check(copy);
+    }
+    EXPECT_GT(read, 0u);
+    EXPECT_GT(rejected, 0u);
 }
 
 } // namespace

@@ -143,16 +143,16 @@ TEST(Writer, WebpTargetClampedOnARealEncode) {
     call.output.outPath = Wide(folder / "out.webp");
     call.output.format = static_cast<std::uint8_t>(EngineFormat::WEBP);
     call.output.fitMode = 2;
-    call.output.targetWidth = 28000;
-    call.output.targetHeight = 2000;
+    call.output.targetWidth = 28000; // a long, low banner keeps the one big encode cheap
+    call.output.targetHeight = 200;
     ASSERT_TRUE(call.Run());
     EXPECT_EQ(call.output.status, 0);
     EXPECT_EQ(call.output.targetWidth, 14000);
-    EXPECT_EQ(call.output.targetHeight, 1000);
+    EXPECT_EQ(call.output.targetHeight, 100);
     Magick::Image written;
     written.ping((folder / "out.webp").string());
     EXPECT_EQ(written.columns(), 14000u);
-    EXPECT_EQ(written.rows(), 1000u);
+    EXPECT_EQ(written.rows(), 100u);
 }
 
 TEST(Writer, OpaqueBackgroundFillsTransparentAreas) {
