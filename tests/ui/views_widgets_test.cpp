@@ -12,6 +12,7 @@
 #include "ui/qt_text.h"
 #include "ui/qt_ui_platform.h"
 #include "ui/shell_services.h"
+#include "ui/single_instance.h"
 #include "ui/views/main_control.h"
 #include "ui/views/view_services.h"
 
@@ -23,12 +24,15 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 using namespace XOL_DUDI;
 
@@ -113,6 +117,27 @@ private Q_SLOTS:
         // a file that does not exist ends in idle
         drop.LoadFile(FromQ(dir_.filePath(QStringLiteral("gone.png"))));
         QTRY_COMPARE_WITH_TIMEOUT(drop.Logic().State(), DropState::idle, 10000);
+    }
+
+    // A second start hands its file arguments to the running program.
+    void secondStartForwardsItsFiles() {
+        const QString name = QStringLiteral("xol-views-test-%1").arg(QCoreApplication::applicationPid());
+        SingleInstance running(name);
+        QVERIFY(running.Listen());
+        QSignalSpy forwarded(&running, &SingleInstance::arguments);
+        QSignalSpy activated(&running, &SingleInstance::activated);
+        std::atomic<bool> ok{false};
+        // the running side answers from this thread's event loop, so the second start runs beside it
+        std::thread second([&ok, name] {
+            SingleInstance other(name);
+            ok = other.ForwardToRunning(3000, {QStringLiteral("/tmp/one.xolDudi"), QStringLiteral("/tmp/two.xolDudi")});
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 5000);
+        second.join();
+        QVERIFY(ok.load());
+        QCOMPARE(forwarded.count(), 1);
+        QCOMPARE(forwarded.at(0).at(0).toStringList(),
+                 (QStringList{QStringLiteral("/tmp/one.xolDudi"), QStringLiteral("/tmp/two.xolDudi")}));
     }
 
     // Create a group, a folder and a template through the editors, tick, drop and generate.

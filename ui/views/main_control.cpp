@@ -300,15 +300,15 @@ QWidget* MainControl::BuildTreeColumn() {
 
     // the format counter bar
     auto* bar = new QHBoxLayout;
-    bar->setSpacing(6);
+    bar->setSpacing(4);
     for (std::size_t i = 0; i < kCounterEntries.size(); ++i) {
         auto* button = new QPushButton(column);
         button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
         button->setProperty("tag", QString::fromLatin1(kCounterEntries[i].label.data(), kCounterEntries[i].label.size()));
         button->setCursor(Qt::PointingHandCursor);
         auto* inner = new QHBoxLayout(button);
-        inner->setContentsMargins(10, 0, 10, 0);
-        inner->setSpacing(6);
+        inner->setContentsMargins(8, 0, 8, 0);
+        inner->setSpacing(5);
         auto* label = new QLabel(ToQ(CounterCaption(kCounterEntries[i])), button);
         auto* labelEffect = new QGraphicsOpacityEffect(label);
         labelEffect->setOpacity(0.82);
@@ -326,6 +326,10 @@ QWidget* MainControl::BuildTreeColumn() {
         count->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(label);
         inner->addWidget(count);
+        QFont wide = font();
+        wide.setPointSizeF(8.5);
+        wide.setWeight(QFont::DemiBold);
+        button->setMinimumWidth(QFontMetrics(wide).horizontalAdvance(label->text() + QStringLiteral(" 00")) + 16);
         // a counter button reads its tag and changes nothing else
         connect(button, &QPushButton::clicked, this, [button] { (void)button->property("tag"); });
         counters_[i] = button;

@@ -2,8 +2,8 @@
 
 #include "core/service_table.h"
 #include "core/text.h"
+#include "generation/library_template_source.h"
 #include "generation/process.h"
-#include "library/library_queries.h"
 #include "library/save_load.h"
 #include "services/statistics.h"
 #include "ui/editors/editor_pages.h"
@@ -19,41 +19,6 @@
 #include <thread>
 
 namespace XOL_DUDI {
-namespace {
-
-// The ticked templates of the shown tree, below a folder named after the group.
-class ShownTreeSource final : public xol::TemplateSource {
-public:
-    explicit ShownTreeSource(QPointer<MainControl> view) : view_(std::move(view)) {}
-    xol::TemplateList Collect() override {
-        xol::TemplateList list;
-        if (!view_ || !view_->Logic().HasSelection()) {
-            list.available = false;
-            return list;
-        }
-        MainControlLogic& logic = view_->Logic();
-        list.groupName = logic.SelectedGroup().name;
-        for (const XolImage& image : logic.CheckedTemplates()) {
-            const auto chain = xol::FolderChain(logic.Database(), image.xolId);
-            if (!chain || chain->empty()) continue; // the template is gone or the query failed
-            xol::GenerationItem item;
-            item.folders.assign(chain->begin(), chain->end() - 1);
-            item.name = image.name;
-            item.imageFormat = static_cast<std::uint8_t>(image.imageFormat);
-            item.width = image.width();
-            item.height = image.height();
-            item.resizeMode = image.resizeMode;
-            item.outSideMode = image.outSideMode;
-            list.items.push_back(std::move(item));
-        }
-        return list;
-    }
-
-private:
-    QPointer<MainControl> view_;
-};
-
-} // namespace
 
 MainControl* InstallMainView(MainWindow& window) {
     RegisterEditorPages();
@@ -66,7 +31,14 @@ MainControl* InstallMainView(MainWindow& window) {
 
     if (table.generation) {
         xol::GenerationBindings bindings = ShellGenerationBindings();
-        bindings.templates = std::make_shared<ShownTreeSource>(guard);
+        // the selected group and its ticked templates, with their folder chains from the library
+        bindings.templates = std::make_shared<xol::LibraryTemplateSource>(table.database, [guard] {
+            xol::LibrarySelection selection;
+            if (!guard || !guard->Logic().HasSelection()) return selection;
+            selection.group = guard->Logic().SelectedGroup();
+            selection.ticked = guard->Logic().CheckedTemplates();
+            return selection;
+        });
         bindings.sourcePath = [guard] { return guard ? guard->Logic().SourcePath() : std::u16string{}; };
         table.generation->Bind(std::move(bindings));
     }

@@ -8,6 +8,7 @@
 #include "core/service_table.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "library/library_database.h"
 #include "generation/app_icon.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/main_window.h"
@@ -90,6 +91,7 @@ void AddFolder(xol::LibraryModel& model, xol::RandomGenerator& random, const F& 
 void Populate(MainControl& view) {
     xol::RandomGenerator random;
     xol::LibraryModel& model = view.Logic().Model();
+    xol::DatabaseUse use(view.Logic().Database()); // one keyed connection for the whole filling
     using enum imageFormat;
     const std::vector<G> groups{
         {u"Web & PWA", u"Favicons, touch icons and social cards", u'\uF0AC', QColor(0x3D, 0x9B, 0xFF),
@@ -142,6 +144,7 @@ void Populate(MainControl& view) {
             image.size = {t.w, t.h};
             (void)model.AddXolImage(image);
         }
+        (void)model.UpdateGroupChildrensCount(group.xolId);
     }
 }
 
@@ -217,7 +220,7 @@ int main(int argc, char* argv[]) {
              tick(u"apple-touch-icon");
              view->Drop()->LoadFile(FromQ(source));
          }},
-        {1800, [&] { save("main-view.png"); }},
+        {2500, [&] { save("main-view.png"); }},
         {0, [&] { view->Logic().GroupMenu("mnEditGroup"); }},
         {900, [&] { save("editor-group.png"); }},
         {0, [&] { window.CloseModal(); }},
@@ -247,10 +250,14 @@ int main(int argc, char* argv[]) {
         {1300, [&] { save("generation.png"); }},
         {0, [&] { app.quit(); }},
     };
-    int at = 0;
-    for (auto& [delay, step] : steps) {
-        at += delay;
-        QTimer::singleShot(at, &window, step);
-    }
+    // each step waits for the one before it (filling the library takes a while)
+    std::function<void(std::size_t)> run = [&](std::size_t i) {
+        if (i >= steps.size()) return;
+        QTimer::singleShot(steps[i].first, &window, [&, i] {
+            steps[i].second();
+            run(i + 1);
+        });
+    };
+    run(0);
     return QApplication::exec();
 }
