@@ -43,7 +43,7 @@ std::u16string FormatLogLine(std::uint8_t level, std::u16string_view message,
     const std::time_t seconds = static_cast<std::time_t>(secs);
     std::tm local{};
     localtime_r(&seconds, &local);
-    char stamp[32];
+    char stamp[96]; // room for any int the format could receive
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
     std::u16string levelText = LevelText(level);
