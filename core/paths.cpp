@@ -60,7 +60,7 @@ std::u16string XdgUserDir(const std::string& key, const std::string& fallback) {
         std::string line;
         while (file && std::getline(file, line)) {
             std::string found = ParseUserDirsLine(line, key, home);
-            // The spec of user-dirs says a directory equal to $HOME means "disabled".
+            // xdg-user-dirs treats a directory equal to $HOME as "disabled".
             if (!found.empty() && found != home) return FromUtf8(found);
         }
     }
