@@ -1,4 +1,4 @@
-// Freedesktop icon theme lookup (Icon Theme Specification): the current theme, its parents,
+// Freedesktop icon theme lookup: the current theme, its parents,
 // "hicolor", then the legacy pixmaps folder; for each name the largest file the chain has,
 // preferring a 256-pixel icon, then a scalable one.
 #pragma once
