@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   # desktop program
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-font-awesome
   # image engine
