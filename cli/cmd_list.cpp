@@ -25,7 +25,7 @@ struct ListOptions {
 
 void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
-Json GroupJson(const XolGroup& group) {
+Json GroupJson(const xol::XolGroup& group) {
     return {{"name", ToUtf8(group.name)},         {"xolId", group.xolId},
             {"xolVersion", group.xolVersion},      {"description", ToUtf8(group.description)},
             {"templates", group.childrensCount},   {"hasIcon", group.hasDudi}};
@@ -34,10 +34,10 @@ Json GroupJson(const XolGroup& group) {
 Json NodeJson(const LibraryTreeNode& node) {
     Json json;
     switch (node.kind()) {
-    case NodeKind::Group: json = GroupJson(std::get<XolGroup>(node.record)); json["kind"] = "group"; break;
+    case NodeKind::Group: json = GroupJson(std::get<xol::XolGroup>(node.record)); json["kind"] = "group"; break;
     case NodeKind::Folder: json = {{"kind", "folder"}, {"name", ToUtf8(node.name())}, {"xolId", node.xolId()}}; break;
     case NodeKind::Image: {
-        const auto& image = std::get<XolImage>(node.record);
+        const auto& image = std::get<xol::XolImage>(node.record);
         json = {{"kind", "template"},
                 {"name", ToUtf8(image.name)},
                 {"xolId", image.xolId},
@@ -62,7 +62,7 @@ void PrintNode(const LibraryTreeNode& node, int depth) {
     if (node.kind() == NodeKind::Folder) {
         Print(indent + ToUtf8(node.name()) + "/\n");
     } else if (node.kind() == NodeKind::Image) {
-        const auto& image = std::get<XolImage>(node.record);
+        const auto& image = std::get<xol::XolImage>(node.record);
         const std::string file = ToUtf8(image.name) + "." + std::string(FormatName(image.imageFormat));
         char line[160];
         std::snprintf(line, sizeof line, "%-*s %5ux%-5u %s %s\n", std::max(1, 40 - depth * 2), file.c_str(),

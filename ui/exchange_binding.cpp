@@ -3,7 +3,8 @@
 #if __has_include("library/save_load.h")
 #include "core/service_table.h"
 #include "library/exchange_host.h"
-#include "library/save_load.h"
+#include "library/exchange_job.h"
+#include "services/app_context.h"
 #include "ui/main_window.h"
 #include "ui/modal_pages.h"
 #include "ui/overlay_modal.h"
@@ -28,14 +29,23 @@ public:
         if (auto* w = MainWindow::Instance())
             if (w->Modal()->CurrentName() == "progressBar_") w->CloseModal();
     }
+    void Report(const xol::UserMessage& message) override { xol::ShowMessage(xol::CurrentToastSink().get(), message); }
 };
+
+std::function<void()>& AfterImport() {
+    static std::function<void()> reload;
+    return reload;
+}
 } // namespace
 
-void CreateExchangeJob() {
+void CreateExchangeJob(xol::AppContext& context) {
     auto& table = xol::Services();
-    if (!table.exchange && table.database)
-        table.exchange = std::make_shared<saveLoad>(table.database, std::make_shared<WindowExchangeHost>());
+    if (!table.exchange && context.database)
+        table.exchange = std::make_shared<xol::ExchangeJob>(context.database, std::make_shared<WindowExchangeHost>(),
+                                                           context.jobs.get());
 }
+
+void SetAfterImport(std::function<void()> reload) { AfterImport() = std::move(reload); }
 
 void BindExchange(ShellServices& s) {
     s.exchangeAvailable = [] { return xol::Services().exchange != nullptr; };
@@ -46,17 +56,11 @@ void BindExchange(ShellServices& s) {
         if (const auto job = xol::Services().exchange) (void)job->Export(file, ids, false);
     };
     s.importFile = [](const std::u16string& file) {
-        if (const auto job = xol::Services().exchange) (void)job->Import(file);
+        const auto job = xol::Services().exchange;
+        if (!job) return;
+        const auto report = job->Import(file);
+        if (report.result == xol::ImportResult::Imported && AfterImport()) AfterImport()();
     };
 }
 
 } // namespace XOL_DUDI
-
-#else
-
-namespace XOL_DUDI {
-void CreateExchangeJob() {}
-void BindExchange(ShellServices&) {}
-} // namespace XOL_DUDI
-
-#endif

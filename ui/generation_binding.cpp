@@ -2,7 +2,10 @@
 
 #include "services/settings_access.h"
 #include "services/statistics.h"
+#include "core/service_table.h"
+#include "services/app_context.h"
 #include "ui/main_window.h"
+#include "ui/program_services.h"
 #include "ui/modal_pages.h"
 #include "ui/overlay_modal.h"
 #include "ui/ui_platform.h"
@@ -43,7 +46,17 @@ class StatisticsTracker final : public xol::GenerationTracker {
 public:
     void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
                           std::u16string_view sourcePath) override {
-        xol::SendFailedGenerationEvent(outputExtension, width, height, sourcePath);
+        if (const auto* context = ProgramContext(); context && context->statistics)
+            context->statistics->TrackFailedGeneration(outputExtension, width, height, sourcePath);
+    }
+};
+
+// The window's toast host, found when a toast is shown (the host comes with the window).
+class WindowToasts final : public xol::ToastSink {
+public:
+    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+                   const std::u16string& extraText) override {
+        if (const auto sink = xol::CurrentToastSink()) sink->ShowToast(level, titleKey, textKey, durationMs, extraText);
     }
 };
 
@@ -64,6 +77,7 @@ xol::GenerationBindings ShellGenerationBindings() {
     xol::GenerationBindings b;
     b.dispatcher = std::make_shared<PostingDispatcher>();
     b.observer = std::make_shared<WindowObserver>();
+    b.toasts = std::make_shared<WindowToasts>();
     b.tracker = std::make_shared<StatisticsTracker>();
     b.tally = std::make_shared<SettingsTally>();
     return b;

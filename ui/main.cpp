@@ -1,6 +1,5 @@
 // Entry point of the desktop program xolDudi: one instance per user, core start, the
 // services, the monitors, the dark theme, then the main window.
-#include "core/core_start.h"
 #include "core/logger.h"
 #include "core/monitors.h"
 #include "ui/main_window.h"
@@ -35,11 +34,8 @@ int main(int argc, char* argv[]) {
     }
     xol::SetMonitors(std::move(monitors));
 
-    xol::CoreStartPaths();
-    XOL_DUDI::CreateProgramServices();
-    xol::CoreStartRandom();
-    XOL_DUDI::StartStatistics();
-    xol::CoreStartPool();
+    const auto context = XOL_DUDI::StartProgram(true);
+    if (!context) return 1;
 
     XOL_DUDI::ApplyDarkTheme(app);
     XOL_DUDI::MainWindow window;

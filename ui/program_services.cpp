@@ -1,45 +1,60 @@
 #include "ui/program_services.h"
 
+#include "core/logger.h"
 #include "core/monitors.h"
-#include "core/paths.h"
 #include "core/service_table.h"
+#include "generation/generation_job.h"
+#include "library/library_database.h"
+#include "library/settings_store.h"
+#include "services/app_context.h"
 #include "services/settings_access.h"
-#include "services/statistics.h"
-#include "services/translations.h"
-#include "generation/process.h"
 #include "ui/exchange_binding.h"
 #include "ui/generation_binding.h"
-#include "library/library_database.h"
-#include "library/store.h"
-#include "services/store_settings.h"
+#include "ui/ui_platform.h"
+
 
 namespace XOL_DUDI {
+namespace {
+xol::AppContext* running = nullptr;
+} // namespace
 
-void CreateProgramServices() {
+std::unique_ptr<xol::AppContext> StartProgram(bool statistics) {
+    xol::StartOptions options;
+    options.style = "S0";
+    options.rememberLanguage = true;
+    options.statistics = statistics;
+    options.monitors = xol::Monitors();
+    options.poster = [](std::function<void()> task) { Platform().Post(std::move(task)); };
+    xol::StartResult started = xol::StartApplication(options);
+    if (!started.context && started.libraryFailed) {
+        // The program still opens: library operations then fail softly with their error toast.
+        xol::WriteLog(xol::LogLevel::Error, started.error);
+        options.openLibrary = false;
+        started = xol::StartApplication(options);
+        if (started.context)
+            started.context->database = std::make_shared<xol::LibraryDatabase>(
+                started.context->paths.databasePath, xol::LibraryPassphrase(started.context->settingsStore.get()));
+    }
+    if (!started.context) {
+        xol::WriteLog(xol::LogLevel::Error, started.error);
+        return nullptr;
+    }
+    auto& context = *started.context;
+    running = &context;
+
     auto& table = xol::Services();
-    if (!table.translations) {
-        table.translations = std::make_shared<Translations>();
-        Translations::RegisterAsTranslator(table.translations);
-        table.translations->LoadStyle("S0");
-    }
-    if (!table.options && !xol::DataPaths().settingsPath.empty()) {
-        table.options = std::make_shared<::store>(xol::DataPaths().settingsPath);
-        xol::RegisterStoreSettings();
-    }
-    if (!table.generation) table.generation = std::make_shared<process_>(ShellGenerationBindings());
-    if (!table.database && !xol::DataPaths().databasePath.empty()) {
-        table.database = std::make_shared<LibraryDatabase>(xol::DataPaths().databasePath,
-                                                           xol::LibraryPassphrase(table.options.get()));
-        table.database->createSchema(); // a failure is logged; later uses fail softly
-    }
-    CreateExchangeJob();
+    table.translations = context.translations;
+    table.options = context.settingsStore;
+    table.database = context.database;
+    table.random = context.random;
+    xol::RegisterSettings(context.settings);
+    auto bindings = ShellGenerationBindings();
+    bindings.pool = context.pool.get();
+    table.generation = std::make_shared<xol::GenerationJob>(std::move(bindings));
+    CreateExchangeJob(context);
+    return std::move(started.context);
 }
 
-void StartStatistics() {
-    const auto statistics = xol::CreateStatistics();
-    if (!statistics) return;
-    statistics->EstablishInstallationId();
-    statistics->Start(xol::Monitors());
-}
+xol::AppContext* ProgramContext() { return running; }
 
 } // namespace XOL_DUDI

@@ -1,7 +1,6 @@
 // xolDudi-screens: shows the main states of the desktop program one after the other and saves
 // each as a PNG (the window as drawn, without the system frame). scripts/screenshots.sh runs it
 // under Xvfb with a fresh data folder. Argument: the output folder.
-#include "core/core_start.h"
 #include "core/monitors.h"
 #include "ui/delete_confirmation.h"
 #include "ui/main_window.h"
@@ -48,10 +47,8 @@ int main(int argc, char* argv[]) {
         monitors.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
     }
     xol::SetMonitors(std::move(monitors));
-    xol::CoreStartPaths();
-    XOL_DUDI::CreateProgramServices();
-    xol::CoreStartRandom();
-    xol::CoreStartPool();
+    const auto context = XOL_DUDI::StartProgram(false);
+    if (!context) return 1;
     XOL_DUDI::ApplyDarkTheme(app);
     XOL_DUDI::SetEditSlotAccess(std::make_shared<DemoSlot>());
 

@@ -2,7 +2,7 @@
 #include "core/service_table.h"
 #include "core/text.h"
 #include "generation/app_icon.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "services/service_config.h"
 #include "services/settings_access.h"
 #include "services/settings_catalogue.h"
@@ -16,7 +16,7 @@ namespace XOL_DUDI {
 void BindProgramServices(ShellServices& s) {
     s.languageList = [] {
         std::vector<DictionaryEntry> entries;
-        for (const auto& language : Translations::LanguageList())
+        for (const auto& language : xol::Translations::LanguageList())
             entries.push_back({xol::FromUtf8(language.code), language.displayName});
         return entries;
     };

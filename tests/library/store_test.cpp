@@ -1,5 +1,5 @@
 #include "library/codec.h"
-#include "library/store.h"
+#include "library/settings_store.h"
 #include "library/store_form.h"
 
 #include "test_support.h"

@@ -18,7 +18,7 @@ using namespace XOL_DUDI;
 using xol::test::LibraryTest;
 
 struct RecordingSink : MainViewSink {
-    void GroupsReset(const std::vector<XolGroup>& groups, int selected) override {
+    void GroupsReset(const std::vector<xol::XolGroup>& groups, int selected) override {
         names.clear();
         for (const auto& g : groups) names.push_back(g.name);
         selectedIndex = selected;
@@ -53,8 +53,8 @@ protected:
         logic.reset();
         LibraryTest::TearDown();
     }
-    XolGroup AddGroup(std::u16string name) {
-        XolGroup g = MakeGroup(std::move(name));
+    xol::XolGroup AddGroup(std::u16string name) {
+        xol::XolGroup g = MakeGroup(std::move(name));
         EXPECT_TRUE(logic->Model().AddXolGroup(g));
         return g;
     }
@@ -96,15 +96,15 @@ TEST_F(ViewsTest, GroupsAreListedCaseInsensitively) {
 }
 
 TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
-    const XolGroup g = AddGroup(u"g");
-    XolFolder top = MakeFolder(u"top", g.xolId, "");
+    const xol::XolGroup g = AddGroup(u"g");
+    xol::XolFolder top = MakeFolder(u"top", g.xolId, "");
     ASSERT_TRUE(logic->Model().AddXolFolder(top));
     for (const char16_t* name : {u"b", u"A"}) {
-        XolFolder f = MakeFolder(name, "", top.xolId);
+        xol::XolFolder f = MakeFolder(name, "", top.xolId);
         ASSERT_TRUE(logic->Model().AddXolFolder(f));
     }
     for (const char16_t* name : {u"C", u"a"}) {
-        XolImage i = MakeImage(name, "", top.xolId);
+        xol::XolImage i = MakeImage(name, "", top.xolId);
         ASSERT_TRUE(logic->Model().AddXolImage(i));
     }
     ASSERT_TRUE(logic->Load());
@@ -115,7 +115,7 @@ TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
     EXPECT_EQ(ChildNames(*node), (std::vector<std::u16string>{u"A", u"b", u"a", u"C"}));
 
     // an added template is sorted in at once
-    XolImage added = MakeImage(u"B", "", top.xolId);
+    xol::XolImage added = MakeImage(u"B", "", top.xolId);
     ASSERT_TRUE(logic->Model().AddXolImage(added));
     EXPECT_EQ(ChildNames(*sink.root->Find(top.xolId)), (std::vector<std::u16string>{u"A", u"b", u"a", u"B", u"C"}));
 }
@@ -123,19 +123,19 @@ TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
 // --- tri-state ---------------------------------------------------------------------------
 
 std::unique_ptr<XolTreeViewNodeData> SmallTree() {
-    XolGroup g;
+    xol::XolGroup g;
     g.xolId = "g";
     auto root = std::make_unique<XolTreeViewNodeData>(g);
-    XolFolder f;
+    xol::XolFolder f;
     f.xolId = "f";
     auto& folder = root->AddChild(std::make_unique<XolTreeViewNodeData>(f));
     for (const char* id : {"i1", "i2"}) {
-        XolImage i;
+        xol::XolImage i;
         i.xolId = id;
         i.name = xol::FromUtf8(id);
         folder.AddChild(std::make_unique<XolTreeViewNodeData>(i));
     }
-    XolImage top;
+    xol::XolImage top;
     top.xolId = "i3";
     root->AddChild(std::make_unique<XolTreeViewNodeData>(top));
     return root;
@@ -170,25 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{{{"g", C}, {"g", U}}, U, U, U, U, U}));
 
 TEST(TreeNode, Badges) {
-    XolImage i;
+    xol::XolImage i;
     i.size = {640, 480};
-    i.imageFormat = imageFormat::webp;
+    i.imageFormat = xol::ImageFormat::webp;
     XolTreeViewNodeData node(i);
     EXPECT_EQ(node.GetImageSizeSms(), u"640 \u00D7 480");
     EXPECT_EQ(node.GetImageFormatSms(), u"WEBP");
-    XolTreeViewNodeData folder{XolFolder{}};
+    XolTreeViewNodeData folder{xol::XolFolder{}};
     EXPECT_EQ(folder.GetImageSizeSms(), u"- \u00D7 -");
     EXPECT_EQ(folder.GetImageFormatSms(), u"");
-    EXPECT_EQ(CounterCaption(kCounterEntries[0]), u"\u2022");
-    EXPECT_EQ(CounterCaption(kCounterEntries[9]), u"WEBP");
+    EXPECT_EQ(CounterCaption(CounterEntries()[0]), u"\u2022");
+    EXPECT_EQ(CounterCaption(CounterEntries()[9]), u"WEBP");
 }
 
 // --- counters, group count, generate button -----------------------------------------------
 
 TEST_F(ViewsTest, CountersFollowAddAndEdit) {
-    const XolGroup g = AddGroup(u"g");
+    const xol::XolGroup g = AddGroup(u"g");
     for (const char16_t* name : {u"p1", u"p2"}) {
-        XolImage i = MakeImage(name, g.xolId, "", imageFormat::png);
+        xol::XolImage i = MakeImage(name, g.xolId, "", xol::ImageFormat::png);
         ASSERT_TRUE(logic->Model().AddXolImage(i));
     }
     ASSERT_TRUE(logic->Load());
@@ -199,7 +199,7 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
     ProcessEditSlots().group = logic->SelectedGroup();
     TemplateEditorLogic add;
     ASSERT_TRUE(add.NavigatedTo(u"."));
-    add.SetSelectedIndex(IndexForFormat(imageFormat::webp));
+    add.SetSelectedIndex(IndexForFormat(xol::ImageFormat::webp));
     add.SetWidth(64);
     add.SetHeight(64);
     ASSERT_TRUE(add.Validate(u"w"));
@@ -213,13 +213,13 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
 
     ProcessEditSlots().image = add.Image();
     ProcessEditSlots().image->id = sink.root->Find(add.Image().xolId)->record().index() == 2
-                                       ? std::get<XolImage>(sink.root->Find(add.Image().xolId)->record()).id
+                                       ? std::get<xol::XolImage>(sink.root->Find(add.Image().xolId)->record()).id
                                        : 0;
     ProcessEditSlots().imageEdit = true;
     TemplateEditorLogic edit;
     ASSERT_TRUE(edit.NavigatedTo(u"."));
     EXPECT_TRUE(edit.EditMode());
-    edit.SetSelectedIndex(IndexForFormat(imageFormat::png));
+    edit.SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
     ASSERT_TRUE(edit.Validate(u"w"));
     EXPECT_EQ(logic->Count("webp"), 0);
     EXPECT_EQ(logic->Count("png"), 3);
@@ -227,7 +227,7 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
 }
 
 TEST_F(ViewsTest, GenerateNeedsASourceAndAGroup) {
-    const XolGroup g = AddGroup(u"g");
+    const xol::XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SourceChanged(u"/tmp/a.png");
     EXPECT_FALSE(sink.generate);
@@ -245,13 +245,13 @@ TEST_F(ViewsTest, GenerateNeedsASourceAndAGroup) {
 // --- menus -------------------------------------------------------------------------------
 
 TEST_F(ViewsTest, GroupMenuRefusesABadIdentity) {
-    XolGroup g = AddGroup(u"g");
+    xol::XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
     (void)toasts->Take();
     // a stored identity of the wrong length (a damaged or foreign record)
     logic->GroupsChanged({[&] {
-        XolGroup bad = logic->SelectedGroup();
+        xol::XolGroup bad = logic->SelectedGroup();
         bad.xolVersion = "short";
         return bad;
     }()});
@@ -261,7 +261,7 @@ TEST_F(ViewsTest, GroupMenuRefusesABadIdentity) {
 }
 
 TEST_F(ViewsTest, GroupMenuFillsTheSlots) {
-    XolGroup g = AddGroup(u"g");
+    xol::XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
     EXPECT_TRUE(logic->GroupMenu("mnEditGroup"));
@@ -284,10 +284,10 @@ struct MenuCase {
 };
 class TreeMenus : public ViewsTest, public ::testing::WithParamInterface<MenuCase> {};
 TEST_P(TreeMenus, SlotsAndPages) {
-    const XolGroup g = AddGroup(u"g");
-    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    const xol::XolGroup g = AddGroup(u"g");
+    xol::XolFolder f = MakeFolder(u"f", g.xolId, "");
     ASSERT_TRUE(logic->Model().AddXolFolder(f));
-    XolImage i = MakeImage(u"i", "", f.xolId);
+    xol::XolImage i = MakeImage(u"i", "", f.xolId);
     ASSERT_TRUE(logic->Model().AddXolImage(i));
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
@@ -444,7 +444,7 @@ TEST(DropLogic, LargeCopyFlag) {
 // --- editors -------------------------------------------------------------------------------
 
 TEST_F(ViewsTest, FolderNameIsShortenedThenAccepted) {
-    const XolGroup g = AddGroup(u"g");
+    const xol::XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
     ProcessEditSlots().group = g;
@@ -481,7 +481,7 @@ struct TemplateCase {
 };
 class TemplateEditor : public ViewsTest, public ::testing::WithParamInterface<TemplateCase> {};
 TEST_P(TemplateEditor, Validation) {
-    const XolGroup g = AddGroup(u"g");
+    const xol::XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
     ProcessEditSlots().group = g;
@@ -514,13 +514,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{u"", 5, 64, 64, false, false, 0}));
 
 TEST_F(ViewsTest, IcoLimitsTheSides) {
-    const XolGroup g = AddGroup(u"g");
+    const xol::XolGroup g = AddGroup(u"g");
     ProcessEditSlots().group = g;
     TemplateEditorLogic page;
     ASSERT_TRUE(page.NavigatedTo(u"."));
     EXPECT_EQ(page.Width(), 4096);
     (void)toasts->Take();
-    page.SetSelectedIndex(IndexForFormat(imageFormat::ico));
+    page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::ico));
     EXPECT_EQ(page.Width(), 256);
     EXPECT_EQ(page.Height(), 256);
     EXPECT_EQ(page.Maximum(), 256);
@@ -528,7 +528,7 @@ TEST_F(ViewsTest, IcoLimitsTheSides) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].level, xol::ToastLevel::Warning);
     EXPECT_EQ(shown[0].text, "respectThePoint");
-    page.SetSelectedIndex(IndexForFormat(imageFormat::png));
+    page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
     EXPECT_EQ(page.Width(), 256);
     EXPECT_EQ(page.Maximum(), 24576);
     EXPECT_TRUE(toasts->Take().empty());
@@ -544,16 +544,16 @@ TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
     EXPECT_TRUE(create.Group().icon.data.empty());
     EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"plain"}));
 
-    XolGroup withIcon = create.Group();
+    xol::XolGroup withIcon = create.Group();
     withIcon.hasDudi = true;
-    withIcon.icon = {"\x89PNG-bytes", imageFormat::png};
+    withIcon.icon = {"\x89PNG-bytes", xol::ImageFormat::png};
     ProcessEditSlots().groupUnderEdit = withIcon;
     GroupEditorLogic edit;
     EXPECT_EQ(edit.NavigatedTo(u"."), std::optional<std::string>("\x89PNG-bytes"));
     EXPECT_TRUE(edit.EditMode());
     ASSERT_TRUE(edit.Validate(u"renamed", u"", std::string("\x89PNG-new")));
     EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"renamed"}));
-    EXPECT_EQ(logic->Groups()[0].icon.imageFormat, imageFormat::png);
+    EXPECT_EQ(logic->Groups()[0].icon.imageFormat, xol::ImageFormat::png);
     EXPECT_TRUE(logic->Groups()[0].hasDudi);
 }
 

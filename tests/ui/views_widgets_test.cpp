@@ -3,7 +3,7 @@
 #include "core/random_id.h"
 #include "core/service_table.h"
 #include "core/text.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "library/library_database.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/editors/editor_pages.h"
@@ -144,10 +144,10 @@ private Q_SLOTS:
     void createTickGenerate() {
         auto& table = xol::Services();
         const std::u16string dbPath = FromQ(dir_.filePath(QStringLiteral("xolDudi.db")));
-        auto db = std::make_shared<LibraryDatabase>(dbPath, "~~~");
+        auto db = std::make_shared<xol::LibraryDatabase>(dbPath, "~~~");
         QVERIFY(db->createSchema());
         table.database = db;
-        table.generation = std::make_shared<process_>();
+        table.generation = std::make_shared<xol::GenerationJob>();
         table.exchange.reset();
         if (!table.random) table.random = std::make_shared<xol::RandomGenerator>();
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
         auto* imagePage = dynamic_cast<xolImage_*>(window.Modal()->CurrentPage());
         QVERIFY(imagePage);
         imagePage->NameBox()->setText(QStringLiteral("icon"));
-        imagePage->SetSelectedIndex(IndexForFormat(imageFormat::png));
+        imagePage->SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
         imagePage->WidthBox()->setValue(48);
         imagePage->HeightBox()->setValue(32);
         Validate(window);

@@ -1,5 +1,6 @@
 #include "ui/editors/editor_logic.h"
 
+#include "ui/error_report.h"
 #include "core/clean_name.h"
 #include "core/logger.h"
 #include "core/random_id.h"
@@ -12,22 +13,6 @@
 
 namespace XOL_DUDI {
 namespace {
-struct FormatRow {
-    const char* label;
-    imageFormat format;
-    std::uint16_t largest;
-};
-constexpr std::array<FormatRow, kFormatCount> kFormats{{{"AVIF", imageFormat::avif, 16384},
-                                                        {"BMP", imageFormat::bmp, 16384},
-                                                        {"GIF", imageFormat::gif, 16384},
-                                                        {"ICO", imageFormat::ico, 256},
-                                                        {"JPG", imageFormat::jpg, 24576},
-                                                        {"PNG", imageFormat::png, 24576},
-                                                        {"TGA", imageFormat::tga, 16384},
-                                                        {"TIFF", imageFormat::tiff, 24576},
-                                                        {"WEBP", imageFormat::webp, 14000}}};
-constexpr std::uint16_t kNoFormatLargest = 16383;
-
 void ErrorToast() {
     if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "", xol::kToastDefaultMs);
 }
@@ -58,29 +43,31 @@ bool NameInError(const EditorHost& host, ErrorFlag& flag, const std::u16string& 
 }
 } // namespace
 
-imageFormat FormatForIndex(int index) {
-    if (index < 0 || index >= kFormatCount) return imageFormat::none;
-    return kFormats[static_cast<std::size_t>(index)].format;
+xol::ImageFormat FormatForIndex(int index) {
+    const auto formats = xol::ImageFormatsByLabel();
+    if (index < 0 || index >= static_cast<int>(formats.size())) return xol::ImageFormat::none;
+    return formats[static_cast<std::size_t>(index)];
 }
 
-int IndexForFormat(imageFormat format) {
-    for (std::size_t i = 0; i < kFormats.size(); ++i)
-        if (kFormats[i].format == format) return static_cast<int>(i);
+int IndexForFormat(xol::ImageFormat format) {
+    const auto formats = xol::ImageFormatsByLabel();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (formats[i] == format) return static_cast<int>(i);
     return -1;
 }
 
-std::uint16_t LargestSide(imageFormat format) {
-    const int index = IndexForFormat(format);
-    return index < 0 ? kNoFormatLargest : kFormats[static_cast<std::size_t>(index)].largest;
-}
+std::uint16_t LargestSide(xol::ImageFormat format) { return xol::FormatRow(format).editorMaxSide; }
 
 const char* FormatListLabel(int index) {
-    return (index < 0 || index >= kFormatCount) ? "" : kFormats[static_cast<std::size_t>(index)].label;
+    const xol::ImageFormat format = FormatForIndex(index);
+    return format == xol::ImageFormat::none ? "" : xol::FormatRow(format).label.data();
 }
 
 NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
     NameCheck out;
-    out.cleaned = xol::cleanName(typed, true, limit);
+    bool removedInvalid = false;
+    out.cleaned = xol::cleanName(typed, true, limit, &removedInvalid);
+    if (removedInvalid) WarningToast("adjustedFileName");
     out.error = out.cleaned.empty() || out.cleaned.size() > limit;
     return out;
 }
@@ -89,12 +76,12 @@ NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
 
 bool FolderEditorLogic::NavigatedTo(const std::u16string& argument) {
     if (argument != u".") {
-        xol::ReportError("7ZtmOqvpOVan");
+        ReportError("7ZtmOqvpOVan");
         return false;
     }
     EditSlots& slots = ProcessEditSlots();
     if (slots.group) {
-        folder_ = XolFolder{};
+        folder_ = xol::XolFolder{};
         folder_.groupId = slots.group->xolId;
         slots.group.reset();
     } else if (slots.folder && slots.folderEdit) {
@@ -103,11 +90,11 @@ bool FolderEditorLogic::NavigatedTo(const std::u16string& argument) {
         slots.folder.reset();
         slots.folderEdit = false;
     } else if (slots.folder) {
-        folder_ = XolFolder{};
+        folder_ = xol::XolFolder{};
         folder_.folderId = slots.folder->xolId;
         slots.folder.reset();
     } else {
-        xol::ReportError("6Kv5Slr6Dc69");
+        ReportError("6Kv5Slr6Dc69");
         return false;
     }
     if (edit_) Call(host_.retitle, std::string("editFolder"));
@@ -118,11 +105,11 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     std::u16string name;
     if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
     if (folder_.groupId.empty() && folder_.folderId.empty()) {
-        xol::ReportError("IiWy2GpKXTT5");
+        ReportError("IiWy2GpKXTT5");
         return false;
     }
     Call(host_.lockButtons);
-    XolFolder folder = folder_;
+    xol::XolFolder folder = folder_;
     folder.name = name;
     if (!edit_) folder.xolId = NewId();
     folder.xolVersion = NewId();
@@ -142,11 +129,11 @@ std::optional<std::string> GroupEditorLogic::NavigatedTo(const std::u16string& a
         return std::nullopt;
     }
     EditSlots& slots = ProcessEditSlots();
-    group_ = slots.groupUnderEdit.value_or(XolGroup{});
+    group_ = slots.groupUnderEdit.value_or(xol::XolGroup{});
     slots.groupUnderEdit.reset();
     edit_ = HasIdentity(group_);
     if (!edit_) {
-        group_ = XolGroup{};
+        group_ = xol::XolGroup{};
         return std::nullopt;
     }
     Call(host_.retitle, std::string("editGroup"));
@@ -159,16 +146,16 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     std::u16string name;
     if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
     Call(host_.lockButtons);
-    XolGroup group = group_;
+    xol::XolGroup group = group_;
     group.name = name;
     group.description = description;
     if (icon && !icon->empty()) {
         group.icon.data = *icon;
-        group.icon.imageFormat = imageFormat::png;
+        group.icon.imageFormat = xol::ImageFormat::png;
         group.hasDudi = true;
     } else {
         group.icon.data.clear();
-        group.icon.imageFormat = imageFormat::none;
+        group.icon.imageFormat = xol::ImageFormat::none;
         group.hasDudi = false;
     }
     if (!edit_) group.xolId = NewId();
@@ -189,7 +176,7 @@ bool TemplateEditorLogic::NavigatedTo(const std::u16string& argument) {
         return false;
     }
     EditSlots& slots = ProcessEditSlots();
-    XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
+    xol::XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
     if (slots.group) {
         image.groupId = slots.group->xolId;
         slots.group.reset();
@@ -239,10 +226,10 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     const bool heightError = SideError(height_);
     if (widthError_.Set(widthError)) Call(host_.errorChanged, 1, widthError);
     if (heightError_.Set(heightError)) Call(host_.errorChanged, 2, heightError);
-    if (nameError || image_.imageFormat == imageFormat::none || widthError || heightError) return false;
+    if (nameError || image_.imageFormat == xol::ImageFormat::none || widthError || heightError) return false;
 
     Call(host_.lockButtons);
-    XolImage image = image_;
+    xol::XolImage image = image_;
     image.name = name;
     if (!edit_) image.xolId = NewId();
     image.xolVersion = NewId();

@@ -311,7 +311,7 @@ xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullpt
     list_->setIconSize(QSize(28, 28));
     list_->setSpacing(2);
     if (MainControlLogic* main = CurrentMainControl()) {
-        for (const XolGroup& g : main->Groups()) {
+        for (const xol::XolGroup& g : main->Groups()) {
             auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
             item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
             QPixmap icon;

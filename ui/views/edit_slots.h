@@ -10,12 +10,12 @@
 namespace XOL_DUDI {
 
 struct EditSlots {
-    std::optional<XolGroup> group;
-    std::optional<XolFolder> folder;
+    std::optional<xol::XolGroup> group;
+    std::optional<xol::XolFolder> folder;
     bool folderEdit = false;
-    std::optional<XolImage> image;
+    std::optional<xol::XolImage> image;
     bool imageEdit = false;
-    std::optional<XolGroup> groupUnderEdit;
+    std::optional<xol::XolGroup> groupUnderEdit;
 
     // The three slots and their flags (not the group under edit).
     void Clear() {
@@ -33,10 +33,10 @@ struct EditSlots {
 // The slot checks of the tree menus: a group needs a name, 23-character identity and version
 // and an icon exactly when hasDudi; a folder a name, identity, version and an owner; a
 // template the library's validity test.
-[[nodiscard]] bool SlotUsable(const XolGroup& group);
-[[nodiscard]] bool SlotUsable(const XolFolder& folder);
-[[nodiscard]] bool SlotUsable(const XolImage& image);
+[[nodiscard]] bool SlotUsable(const xol::XolGroup& group);
+[[nodiscard]] bool SlotUsable(const xol::XolFolder& folder);
+[[nodiscard]] bool SlotUsable(const xol::XolImage& image);
 // A group whose identity and version are both 23 characters (the group menu's test).
-[[nodiscard]] bool HasIdentity(const XolBase& node);
+[[nodiscard]] bool HasIdentity(const xol::XolBase& node);
 
 } // namespace XOL_DUDI

@@ -1,10 +1,11 @@
 #include "ui/views/main_control.h"
 
+#include "ui/error_report.h"
 #include "core/logger.h"
 #include "core/service_table.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "services/format_palette.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/icon_font.h"
@@ -42,7 +43,7 @@ constexpr int kDescriptionRole = Qt::UserRole + 5;
 
 QColor BrushColour(const xol::Brush& b) { return QColor(b.r, b.g, b.b, b.a); }
 
-QPixmap GroupPixmap(const XolGroup& group, int side) {
+QPixmap GroupPixmap(const xol::XolGroup& group, int side) {
     QPixmap icon;
     if (group.hasDudi && !group.icon.data.empty())
         icon.loadFromData(reinterpret_cast<const uchar*>(group.icon.data.data()), static_cast<uint>(group.icon.data.size()));
@@ -168,7 +169,7 @@ Qt::CheckState ToQt(CheckState s) {
 }
 } // namespace
 
-MainControl::MainControl(std::shared_ptr<LibraryDatabase> db, QWidget* parent) : QWidget(parent) {
+MainControl::MainControl(std::shared_ptr<xol::LibraryDatabase> db, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("mainControl"));
     setStyleSheet(ViewStyleSheet());
     QPointer<MainControl> self(this);
@@ -301,23 +302,23 @@ QWidget* MainControl::BuildTreeColumn() {
     // the format counter bar
     auto* bar = new QHBoxLayout;
     bar->setSpacing(4);
-    for (std::size_t i = 0; i < kCounterEntries.size(); ++i) {
+    for (std::size_t i = 0; i < kCounterCount; ++i) {
         auto* button = new QPushButton(column);
         button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
-        button->setProperty("tag", QString::fromLatin1(kCounterEntries[i].label.data(), kCounterEntries[i].label.size()));
+        button->setProperty("tag", QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         button->setCursor(Qt::PointingHandCursor);
         auto* inner = new QHBoxLayout(button);
         inner->setContentsMargins(8, 0, 8, 0);
         inner->setSpacing(5);
-        auto* label = new QLabel(ToQ(CounterCaption(kCounterEntries[i])), button);
+        auto* label = new QLabel(ToQ(CounterCaption(CounterEntries()[i])), button);
         auto* labelEffect = new QGraphicsOpacityEffect(label);
         labelEffect->setOpacity(0.82);
         label->setGraphicsEffect(labelEffect);
-        const QColor colour = kCounterEntries[i].format == 0 ? theme::kText
-                                                             : BrushColour(xol::FormatBrush(kCounterEntries[i].format, false));
+        const QColor colour = CounterEntries()[i].format == 0 ? theme::kText
+                                                             : BrushColour(xol::FormatBrush(CounterEntries()[i].format, false));
         label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 8.5pt;").arg(colour.name()));
         auto* count = new QLabel(QStringLiteral("0"), button);
-        count->setObjectName(QStringLiteral("imgCount_") + QString::fromLatin1(kCounterEntries[i].label.data(), kCounterEntries[i].label.size()));
+        count->setObjectName(QStringLiteral("imgCount_") + QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         count->setProperty("xolStyle", QStringLiteral("xolTextBlockNumber"));
         auto* countEffect = new QGraphicsOpacityEffect(count);
         countEffect->setOpacity(0.48);
@@ -424,7 +425,7 @@ void MainControl::UpdateHeader() {
         headerDescription_->setText(Tr("noGroupSelected"));
         return;
     }
-    const XolGroup& g = logic_->SelectedGroup();
+    const xol::XolGroup& g = logic_->SelectedGroup();
     headerIcon_->setPixmap(GroupPixmap(g, 44));
     headerName_->setText(ToQ(g.name));
     headerDescription_->setText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
@@ -434,10 +435,10 @@ void MainControl::UpdateHeader() {
 void MainControl::UpdateOpacityHeader(float v) { headerEffect_->setOpacity(0.32 + 0.68 * v); }
 void MainControl::UpdateOpacityButtonGenerate(float v) { generateEffect_->setOpacity(0.32 + 0.68 * v); }
 
-void MainControl::GroupsReset(const std::vector<XolGroup>& groups, int selected) {
+void MainControl::GroupsReset(const std::vector<xol::XolGroup>& groups, int selected) {
     syncing_ = true;
     groups_->clear();
-    for (const XolGroup& g : groups) {
+    for (const xol::XolGroup& g : groups) {
         auto* item = new QListWidgetItem(ToQ(g.name), groups_);
         item->setData(kIdRole, QString::fromStdString(g.xolId));
         item->setData(kCountRole, g.childrensCount);
@@ -526,7 +527,7 @@ void MainControl::OpenPage(const std::string& name) {
     if (MainWindow* window = MainWindow::Instance()) window->OpenModal(name, QStringLiteral("."));
 }
 
-void MainControl::ExportGroup(const XolGroup& group) {
+void MainControl::ExportGroup(const xol::XolGroup& group) {
     MainWindow* window = MainWindow::Instance();
     if (!window) return;
     window->ShowModalOverlay(true);
@@ -581,12 +582,12 @@ void MainControl::GroupContextMenu(const QPoint& pos) {
 void MainControl::TreeContextMenu(const QPoint& pos) {
     QTreeWidgetItem* item = tree_->itemAt(pos);
     if (!item) {
-        xol::ReportError("JX5thKUH3HD8");
+        ReportError("JX5thKUH3HD8");
         return;
     }
     auto* node = reinterpret_cast<XolTreeViewNodeData*>(item->data(0, kNodeRole).value<quintptr>());
     if (!node || node != logic_->Root()->Find(node->GetXolId())) {
-        xol::ReportError("sVai2zsYpf30");
+        ReportError("sVai2zsYpf30");
         return;
     }
     logic_->SetRightClicked(node);

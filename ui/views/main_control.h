@@ -28,7 +28,7 @@ class ImageDropControl;
 class MainControl : public QWidget, public MainViewSink {
     Q_OBJECT
 public:
-    explicit MainControl(std::shared_ptr<LibraryDatabase> db, QWidget* parent = nullptr);
+    explicit MainControl(std::shared_ptr<xol::LibraryDatabase> db, QWidget* parent = nullptr);
     ~MainControl() override;
 
     [[nodiscard]] MainControlLogic& Logic() { return *logic_; }
@@ -50,7 +50,7 @@ protected:
 
 private:
     // MainViewSink
-    void GroupsReset(const std::vector<XolGroup>& groups, int selected) override;
+    void GroupsReset(const std::vector<xol::XolGroup>& groups, int selected) override;
     void GroupCountChanged(std::size_t index, std::uint32_t count) override;
     void TreeReset(XolTreeViewNodeData* root) override;
     void NodeCheckChanged(XolTreeViewNodeData& node) override;
@@ -58,7 +58,7 @@ private:
     void HeaderSelected(bool selected) override;
     void GenerateEnabled(bool enabled) override;
     void OpenPage(const std::string& name) override;
-    void ExportGroup(const XolGroup& group) override;
+    void ExportGroup(const xol::XolGroup& group) override;
 
     QWidget* BuildGroupColumn();
     QWidget* BuildTreeColumn();
@@ -85,8 +85,8 @@ private:
     QPushButton* addFolder_ = nullptr;
     QPushButton* addTemplate_ = nullptr;
     QGraphicsOpacityEffect* headerEffect_ = nullptr;
-    std::array<QPushButton*, kCounterEntries.size()> counters_{};
-    std::array<QLabel*, kCounterEntries.size()> counterLabels_{};
+    std::array<QPushButton*, kCounterCount> counters_{};
+    std::array<QLabel*, kCounterCount> counterLabels_{};
     QStackedWidget* treeStack_ = nullptr;
     QLabel* noGroup_ = nullptr;
     QTreeWidget* tree_ = nullptr;

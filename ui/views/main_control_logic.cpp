@@ -1,5 +1,6 @@
 #include "ui/views/main_control_logic.h"
 
+#include "ui/error_report.h"
 #include "core/logger.h"
 #include "core/random_id.h"
 #include "core/service_table.h"
@@ -48,6 +49,18 @@ xol::RandomGenerator& SharedRandom() {
 MainControlLogic* CurrentMainControl() { return CurrentSlot(); }
 void SetCurrentMainControl(MainControlLogic* logic) { CurrentSlot() = logic; }
 
+const std::array<CounterEntry, kCounterCount>& CounterEntries() {
+    static const auto entries = [] {
+        std::array<CounterEntry, kCounterCount> list{};
+        list[0] = {"all", 0};
+        std::size_t i = 1;
+        for (const auto format : xol::ImageFormatsByLabel())
+            list[i++] = {xol::FormatRow(format).name, static_cast<std::uint8_t>(format)};
+        return list;
+    }();
+    return entries;
+}
+
 std::u16string CounterCaption(const CounterEntry& entry) {
     if (entry.format == 0) return u"\u2022";
     std::string upper(entry.label);
@@ -55,7 +68,7 @@ std::u16string CounterCaption(const CounterEntry& entry) {
     return xol::FromUtf8(upper);
 }
 
-MainControlLogic::MainControlLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink)
+MainControlLogic::MainControlLogic(std::shared_ptr<xol::LibraryDatabase> db, MainViewSink* sink)
     : db_(std::move(db)), sink_(sink ? sink : &quiet_), model_(db_, this) {}
 
 MainControlLogic::~MainControlLogic() {
@@ -86,7 +99,7 @@ void MainControlLogic::SelectIndex(int index) {
         if (!model_.SelectGroup(selected_.xolId)) ClearTree();
         loadingTree_ = false;
     } else {
-        selected_ = XolGroup{};
+        selected_ = xol::XolGroup{};
         ClearTree();
         counts_.fill(0);
         for (std::size_t i = 0; i < counts_.size(); ++i) sink_->CounterChanged(i, 0);
@@ -107,8 +120,8 @@ void MainControlLogic::TreeChanged() {
 }
 
 std::uint16_t MainControlLogic::Count(std::string_view label) const {
-    for (std::size_t i = 0; i < kCounterEntries.size(); ++i)
-        if (kCounterEntries[i].label == label) return counts_[i];
+    for (std::size_t i = 0; i < kCounterCount; ++i)
+        if (CounterEntries()[i].label == label) return counts_[i];
     return 0;
 }
 
@@ -124,7 +137,7 @@ void MainControlLogic::RefreshGenerateButton() {
 
 bool MainControlLogic::GroupMenu(std::string_view item) {
     if (!hasSelection_ || !HasIdentity(selected_)) {
-        xol::ReportError("1KoflN62fSlI");
+        ReportError("1KoflN62fSlI");
         return false;
     }
     EditSlots& slots = ProcessEditSlots();
@@ -135,7 +148,7 @@ bool MainControlLogic::GroupMenu(std::string_view item) {
     }
     if (item == "mnExportGroup") {
         if (!xol::Services().exchange) {
-            xol::ReportError("1KoflN62fSlI");
+            ReportError("1KoflN62fSlI");
             return false;
         }
         sink_->ExportGroup(selected_);
@@ -154,7 +167,7 @@ void MainControlLogic::SetRightClicked(XolTreeViewNodeData* node) { rightClicked
 
 bool MainControlLogic::TreeMenu(std::string_view item) {
     if (item.empty() || !rightClicked_) {
-        xol::ReportError("GP3BPtPvQ3E0");
+        ReportError("GP3BPtPvQ3E0");
         return false;
     }
     XolTreeViewNodeData& node = *rightClicked_;
@@ -164,15 +177,15 @@ bool MainControlLogic::TreeMenu(std::string_view item) {
         [&slots](const auto& record) {
             using T = std::decay_t<decltype(record)>;
             if (!SlotUsable(record)) return false;
-            if constexpr (std::is_same_v<T, XolGroup>) slots.group = record;
-            else if constexpr (std::is_same_v<T, XolFolder>) slots.folder = record;
+            if constexpr (std::is_same_v<T, xol::XolGroup>) slots.group = record;
+            else if constexpr (std::is_same_v<T, xol::XolFolder>) slots.folder = record;
             else slots.image = record;
             return true;
         },
         node.record());
     if (!usable) {
         rightClicked_ = nullptr;
-        xol::ReportError("TluJVRUPH5Hh");
+        ReportError("TluJVRUPH5Hh");
         return false;
     }
     if (item == "mnAddFolder") {
@@ -208,12 +221,12 @@ bool MainControlLogic::TreeMenu(std::string_view item) {
     }
     // an item that does not apply to this kind of node
     slots.Clear();
-    xol::ReportError("GP3BPtPvQ3E0");
+    ReportError("GP3BPtPvQ3E0");
     return false;
 }
 
-bool MainControlLogic::DuplicateTemplate(const XolImage& image) {
-    const std::optional<XolImage> copy = model_.DuplicateXolImage(image, SharedRandom());
+bool MainControlLogic::DuplicateTemplate(const xol::XolImage& image) {
+    const std::optional<xol::XolImage> copy = model_.DuplicateXolImage(image, SharedRandom());
     if (!copy || copy->xolId == image.xolId || copy->xolVersion == image.xolVersion) return false;
     EditSlots& slots = ProcessEditSlots();
     slots.Clear();
@@ -223,14 +236,14 @@ bool MainControlLogic::DuplicateTemplate(const XolImage& image) {
     return true;
 }
 
-std::vector<XolImage> MainControlLogic::CheckedTemplates() const {
+std::vector<xol::XolImage> MainControlLogic::CheckedTemplates() const {
     if (!root_) return {};
     return root_->CheckedTemplates();
 }
 
 std::shared_ptr<EditSlotAccess> MainControlLogic::SlotAccess() { return std::make_shared<SlotAccessOf>(*this); }
 
-void MainControlLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
+void MainControlLogic::GroupsChanged(const std::vector<xol::XolGroup>& groups) {
     groups_ = groups;
     int selected = -1;
     if (hasSelection_) {
@@ -245,12 +258,12 @@ void MainControlLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
 }
 
 void MainControlLogic::GroupRemoved(const std::string& xolId) {
-    std::erase_if(groups_, [&xolId](const XolGroup& g) { return g.xolId == xolId; });
+    std::erase_if(groups_, [&xolId](const xol::XolGroup& g) { return g.xolId == xolId; });
     const bool wasSelected = hasSelection_ && selected_.xolId == xolId;
     if (wasSelected) {
         hasSelection_ = false;
         sink_->HeaderSelected(false);
-        selected_ = XolGroup{};
+        selected_ = xol::XolGroup{};
     }
     sink_->GroupsReset(groups_, SelectedIndex());
     if (wasSelected) SelectIndex(-1);
@@ -294,9 +307,13 @@ void MainControlLogic::NodeRemoved(const std::string& xolId) {
     if (root_->Find(xolId) && root_->RemoveDescendant(xolId)) TreeChanged();
 }
 
+void MainControlLogic::OperationFailed(const xol::UserMessage& message) {
+    xol::ShowMessage(xol::CurrentToastSink().get(), message);
+}
+
 void MainControlLogic::FormatCountChanged(std::string_view formatName, std::uint16_t count) {
-    for (std::size_t i = 0; i < kCounterEntries.size(); ++i) {
-        if (kCounterEntries[i].label != formatName) continue;
+    for (std::size_t i = 0; i < kCounterCount; ++i) {
+        if (CounterEntries()[i].label != formatName) continue;
         counts_[i] = count;
         sink_->CounterChanged(i, count);
     }

@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+namespace xol {
 class LibraryDatabase;
+}
 
 namespace XOL_DUDI {
 
@@ -26,7 +28,7 @@ class MainViewSink {
 public:
     virtual ~MainViewSink() = default;
     // The list was rebuilt; `selected` is the index of the selected group or -1.
-    virtual void GroupsReset(const std::vector<XolGroup>& /*groups*/, int /*selected*/) {}
+    virtual void GroupsReset(const std::vector<xol::XolGroup>& /*groups*/, int /*selected*/) {}
     virtual void GroupCountChanged(std::size_t /*index*/, std::uint32_t /*count*/) {}
     // The tree was replaced (null: no group selected) or changed its structure or order.
     virtual void TreeReset(XolTreeViewNodeData* /*root*/) {}
@@ -37,30 +39,22 @@ public:
     // Opens a modal page by name with the argument ".".
     virtual void OpenPage(const std::string& /*name*/) {}
     // The export of one group (overlay, picker, then the export job).
-    virtual void ExportGroup(const XolGroup& /*group*/) {}
+    virtual void ExportGroup(const xol::XolGroup& /*group*/) {}
 };
 
 struct CounterEntry {
     std::string_view label; // "all", "avif", …
     std::uint8_t format;    // 0 counts every template
 };
-// The counter bar, in its order.
-inline constexpr std::array<CounterEntry, 10> kCounterEntries{{{"all", 0},
-                                                               {"avif", 5},
-                                                               {"bmp", 1},
-                                                               {"gif", 8},
-                                                               {"ico", 7},
-                                                               {"jpg", 2},
-                                                               {"png", 3},
-                                                               {"tga", 9},
-                                                               {"tiff", 6},
-                                                               {"webp", 4}}};
+// The counter bar: "all" first, then every format in label order.
+inline constexpr std::size_t kCounterCount = xol::kImageFormatCount + 1;
+[[nodiscard]] const std::array<CounterEntry, kCounterCount>& CounterEntries();
 // The text a counter button shows: the label upper-cased, "•" for "all".
 [[nodiscard]] std::u16string CounterCaption(const CounterEntry& entry);
 
 class MainControlLogic final : public xol::LibraryListener {
 public:
-    MainControlLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink);
+    MainControlLogic(std::shared_ptr<xol::LibraryDatabase> db, MainViewSink* sink);
     ~MainControlLogic() override;
     MainControlLogic(const MainControlLogic&) = delete;
     MainControlLogic& operator=(const MainControlLogic&) = delete;
@@ -71,8 +65,8 @@ public:
     void SelectIndex(int index);
     [[nodiscard]] int SelectedIndex() const;
     [[nodiscard]] bool HasSelection() const { return hasSelection_; }
-    [[nodiscard]] const XolGroup& SelectedGroup() const { return selected_; }
-    [[nodiscard]] const std::vector<XolGroup>& Groups() const { return groups_; }
+    [[nodiscard]] const xol::XolGroup& SelectedGroup() const { return selected_; }
+    [[nodiscard]] const std::vector<xol::XolGroup>& Groups() const { return groups_; }
     [[nodiscard]] XolTreeViewNodeData* Root() const { return root_.get(); }
     [[nodiscard]] std::uint16_t Count(std::string_view label) const;
 
@@ -92,19 +86,19 @@ public:
     // "mnEditTemplate", "mnDuplicateTemplate", "mnDeleteTemplate".
     bool TreeMenu(std::string_view item);
     // Copies the template with new identifiers, adds it, and opens the editor on the copy.
-    bool DuplicateTemplate(const XolImage& image);
+    bool DuplicateTemplate(const xol::XolImage& image);
 
     // The library operations the editors and the confirmation page call.
     [[nodiscard]] xol::LibraryModel& Model() { return model_; }
     // The ticked templates of the shown tree, in tree order.
-    [[nodiscard]] std::vector<XolImage> CheckedTemplates() const;
-    [[nodiscard]] LibraryDatabase& Database() { return *db_; }
+    [[nodiscard]] std::vector<xol::XolImage> CheckedTemplates() const;
+    [[nodiscard]] xol::LibraryDatabase& Database() { return *db_; }
 
     // The delete confirmation's view of the slots.
     [[nodiscard]] std::shared_ptr<EditSlotAccess> SlotAccess();
 
     // LibraryListener
-    void GroupsChanged(const std::vector<XolGroup>& groups) override;
+    void GroupsChanged(const std::vector<xol::XolGroup>& groups) override;
     void GroupRemoved(const std::string& xolId) override;
     void GroupCountChanged(std::uint32_t groupRowId, std::uint32_t count) override;
     void TreeLoaded(const xol::LibraryTreeNode& root) override;
@@ -112,21 +106,22 @@ public:
     void NodeUpdated(const xol::LibraryTreeNode& node) override;
     void NodeRemoved(const std::string& xolId) override;
     void FormatCountChanged(std::string_view formatName, std::uint16_t count) override;
+    void OperationFailed(const xol::UserMessage& message) override;
 
 private:
     void ClearTree();
     void TreeChanged();
 
-    std::shared_ptr<LibraryDatabase> db_;
+    std::shared_ptr<xol::LibraryDatabase> db_;
     MainViewSink* sink_;
     MainViewSink quiet_;
     xol::LibraryModel model_;
-    std::vector<XolGroup> groups_;
-    XolGroup selected_;
+    std::vector<xol::XolGroup> groups_;
+    xol::XolGroup selected_;
     bool hasSelection_ = false;
     std::unique_ptr<XolTreeViewNodeData> root_;
     XolTreeViewNodeData* rightClicked_ = nullptr;
-    std::array<std::uint16_t, kCounterEntries.size()> counts_{};
+    std::array<std::uint16_t, kCounterCount> counts_{};
     std::u16string source_;
     bool generateEnabled_ = false;
     bool loadingTree_ = false;

@@ -28,12 +28,12 @@ const std::u16string& XolTreeViewNodeData::Name() const {
 }
 
 std::uint8_t XolTreeViewNodeData::FormatNumber() const {
-    if (const auto* image = std::get_if<XolImage>(&record_)) return static_cast<std::uint8_t>(image->imageFormat);
+    if (const auto* image = std::get_if<xol::XolImage>(&record_)) return static_cast<std::uint8_t>(image->imageFormat);
     return 0;
 }
 
 std::u16string XolTreeViewNodeData::GetImageSizeSms() const {
-    if (const auto* image = std::get_if<XolImage>(&record_))
+    if (const auto* image = std::get_if<xol::XolImage>(&record_))
         return xol::FromUtf8(std::to_string(image->width()) + " \u00D7 " + std::to_string(image->height()));
     return u"- \u00D7 -";
 }
@@ -41,7 +41,7 @@ std::u16string XolTreeViewNodeData::GetImageSizeSms() const {
 std::u16string XolTreeViewNodeData::GetImageFormatSms() const {
     const std::uint8_t format = FormatNumber();
     if (format < 1 || format > 9) return {};
-    std::string name(xol::FormatName(static_cast<imageFormat>(format)));
+    std::string name(xol::FormatName(static_cast<xol::ImageFormat>(format)));
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return xol::FromUtf8(name);
 }
@@ -132,10 +132,10 @@ void XolTreeViewNodeData::Sort() {
     for (auto& child : children_) child->Sort();
 }
 
-std::vector<XolImage> XolTreeViewNodeData::CheckedTemplates() const {
-    std::vector<XolImage> out;
+std::vector<xol::XolImage> XolTreeViewNodeData::CheckedTemplates() const {
+    std::vector<xol::XolImage> out;
     auto walk = [&out](const XolTreeViewNodeData& node, auto& self) -> void {
-        if (node.IsImage() && node.state_ == CheckState::Checked) out.push_back(std::get<XolImage>(node.record_));
+        if (node.IsImage() && node.state_ == CheckState::Checked) out.push_back(std::get<xol::XolImage>(node.record_));
         for (const auto& child : node.children_) self(*child, self);
     };
     walk(*this, walk);

@@ -3,9 +3,11 @@
 #include "core/service_table.h"
 #include "core/text.h"
 #include "generation/library_template_source.h"
-#include "generation/process.h"
-#include "library/save_load.h"
-#include "services/statistics.h"
+#include "generation/generation_job.h"
+#include "library/exchange_job.h"
+#include "services/app_context.h"
+#include "ui/exchange_binding.h"
+#include "ui/program_services.h"
 #include "ui/editors/editor_pages.h"
 #include "ui/generation_binding.h"
 #include "ui/main_window.h"
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <thread>
 
 namespace XOL_DUDI {
 
@@ -42,17 +43,21 @@ MainControl* InstallMainView(MainWindow& window) {
         bindings.sourcePath = [guard] { return guard ? guard->Logic().SourcePath() : std::u16string{}; };
         table.generation->Bind(std::move(bindings));
     }
-    // imports write through the model, so the list, tree and counters follow
-    if (table.exchange) table.exchange->SetLibraryModel(&view->Logic().Model());
+    // after an import the list, the tree and the counters are read again
+    SetAfterImport([guard] {
+        if (!guard) return;
+        auto& model = guard->Logic().Model();
+        const std::string selected = model.SelectedGroup();
+        (void)model.LoadXolGroups();
+        if (!selected.empty()) (void)model.SelectGroup(selected);
+    });
     window.languageChanged.connect([guard](const bool&) {
         Platform().Post([guard] {
             if (guard) guard->Retranslate();
         });
     });
     // the report of the previous run's generations, off the UI thread
-    std::thread([] {
-        if (auto statistics = xol::StatisticsClient()) statistics->ReportEarlierGenerations();
-    }).detach();
+    if (auto* context = ProgramContext()) xol::ReportEarlierGenerations(*context);
     return view;
 }
 

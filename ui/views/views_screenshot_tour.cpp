@@ -2,7 +2,6 @@
 // every format), drops a picture on the source zone and saves the main view, each editor, the
 // export selection and a generation in progress as PNG files. scripts/screenshots.sh runs it
 // under Xvfb with a fresh data folder. Argument: the output folder.
-#include "core/core_start.h"
 #include "core/monitors.h"
 #include "core/random_id.h"
 #include "core/service_table.h"
@@ -41,7 +40,7 @@ using namespace XOL_DUDI;
 namespace {
 struct T {
     const char16_t* name;
-    imageFormat format;
+    xol::ImageFormat format;
     std::uint16_t w, h;
 };
 struct F {
@@ -68,7 +67,7 @@ std::string PngOf(const QPixmap& pixmap) {
 
 void AddFolder(xol::LibraryModel& model, xol::RandomGenerator& random, const F& f, const std::string& groupId,
                const std::string& parentId) {
-    XolFolder folder;
+    xol::XolFolder folder;
     folder.name = f.name;
     folder.xolId = random.NewNodeId();
     folder.xolVersion = random.NewNodeId();
@@ -76,7 +75,7 @@ void AddFolder(xol::LibraryModel& model, xol::RandomGenerator& random, const F& 
     folder.folderId = parentId;
     (void)model.AddXolFolder(folder);
     for (const T& t : f.templates) {
-        XolImage image;
+        xol::XolImage image;
         image.name = t.name;
         image.xolId = random.NewNodeId();
         image.xolVersion = random.NewNodeId();
@@ -92,7 +91,7 @@ void Populate(MainControl& view) {
     xol::RandomGenerator random;
     xol::LibraryModel& model = view.Logic().Model();
     xol::DatabaseUse use(view.Logic().Database()); // one keyed connection for the whole filling
-    using enum imageFormat;
+    using enum xol::ImageFormat;
     const std::vector<G> groups{
         {u"Web & PWA", u"Favicons, touch icons and social cards", u'\uF0AC', QColor(0x3D, 0x9B, 0xFF),
          {{u"favicons", {{u"favicon", ico, 48, 48}, {u"favicon-32", png, 32, 32}, {u"favicon-legacy", bmp, 32, 32}}, {}},
@@ -125,17 +124,17 @@ void Populate(MainControl& view) {
          {{u"avatar", png, 400, 400}, {u"cover", jpg, 1500, 500}, {u"story", webp, 1080, 1920}}},
     };
     for (const G& g : groups) {
-        XolGroup group;
+        xol::XolGroup group;
         group.name = g.name;
         group.description = g.description;
         group.xolId = random.NewNodeId();
         group.xolVersion = random.NewNodeId();
-        group.icon = {PngOf(GlyphTile(g.glyph, 128, g.colour)), imageFormat::png};
+        group.icon = {PngOf(GlyphTile(g.glyph, 128, g.colour)), xol::ImageFormat::png};
         group.hasDudi = true;
         (void)model.AddXolGroup(group);
         for (const F& f : g.folders) AddFolder(model, random, f, group.xolId, "");
         for (const T& t : g.templates) {
-            XolImage image;
+            xol::XolImage image;
             image.name = t.name;
             image.xolId = random.NewNodeId();
             image.xolVersion = random.NewNodeId();
@@ -169,10 +168,8 @@ int main(int argc, char* argv[]) {
         monitors.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
     }
     xol::SetMonitors(std::move(monitors));
-    xol::CoreStartPaths();
-    CreateProgramServices();
-    xol::CoreStartRandom();
-    xol::CoreStartPool();
+    const auto context = StartProgram(false);
+    if (!context) return 1;
     ApplyDarkTheme(app);
 
     MainWindow window;
