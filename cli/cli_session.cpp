@@ -1,5 +1,7 @@
 #include "cli/cli_session.h"
 
+#include "cli/terminal_text.h"
+
 #include "core/logger.h"
 #include "core/paths.h"
 #include "core/random_id.h"
@@ -160,7 +162,7 @@ std::string CliSession::TakeToastsAsOneLine() {
 std::vector<ToastLine> CliSession::PrintToasts() {
     std::vector<ToastLine> lines = toasts_->Take();
     for (const ToastLine& line : lines) {
-        const std::string text = ToastText(line);
+        const std::string text = TerminalText(ToastText(line));
         const bool bad = line.level == ToastLevel::Warning || line.level == ToastLevel::Error;
         std::fflush(bad ? stdout : stderr);
         std::fputs((text + "\n").c_str(), bad ? stderr : stdout);

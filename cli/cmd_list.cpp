@@ -1,5 +1,6 @@
 // groups and tree: the library as text (one line per record) or as JSON.
 #include "cli/cli_session.h"
+#include "cli/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
 #include "core/text.h"
@@ -60,10 +61,10 @@ Json NodeJson(const LibraryTreeNode& node) {
 void PrintNode(const LibraryTreeNode& node, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (node.kind() == NodeKind::Folder) {
-        Print(indent + ToUtf8(node.name()) + "/\n");
+        Print(indent + TerminalText(ToUtf8(node.name())) + "/\n");
     } else if (node.kind() == NodeKind::Image) {
         const auto& image = std::get<xol::XolImage>(node.record);
-        const std::string file = ToUtf8(image.name) + "." + std::string(FormatName(image.imageFormat));
+        const std::string file = TerminalText(ToUtf8(image.name)) + "." + std::string(FormatName(image.imageFormat));
         char line[160];
         std::snprintf(line, sizeof line, "%-*s %5ux%-5u %s %s\n", std::max(1, 40 - depth * 2), file.c_str(),
                       unsigned{image.width()}, unsigned{image.height()}, image.resizeMode ? "resize" : "none  ",
@@ -84,7 +85,7 @@ ExitCode RunGroups(const ListOptions& options, CliSession& session) {
     }
     for (const auto& group : groups) {
         char line[256];
-        std::snprintf(line, sizeof line, "%-25s %5u  %s\n", ToUtf8(group.name).c_str(), unsigned{group.childrensCount},
+        std::snprintf(line, sizeof line, "%-25s %5u  %s\n", TerminalText(ToUtf8(group.name)).c_str(), unsigned{group.childrensCount},
                       group.xolId.c_str());
         Print(line);
     }

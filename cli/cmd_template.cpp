@@ -1,6 +1,7 @@
 // template add|rm|dup: image templates under the template editor's name, size and format rules.
 #include "cli/accepted_name.h"
 #include "cli/cli_session.h"
+#include "cli/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
 #include "cli/value_parsers.h"
@@ -134,7 +135,7 @@ ExitCode RunTemplateDuplicate(const TemplateOptions& options, CliSession& sessio
         return Fail(ExitCode::WorkFailed, "cannot make new identifiers for the copy");
     (void)library.SelectGroup(target.group.xolId);
     if (!library.AddXolImage(copy)) return Fail(ExitCode::WorkFailed, "cannot save the copy (details in log.txt)");
-    std::printf("%s\t%s\n", copy.xolId.c_str(), ToUtf8(copy.name).c_str());
+    std::printf("%s\t%s\n", copy.xolId.c_str(), TerminalText(ToUtf8(copy.name)).c_str());
     return ExitCode::Success;
 }
 

@@ -100,6 +100,12 @@ bool GenerationJob::Running() const {
     return job_ != nullptr;
 }
 
+GenerationProgress GenerationJob::CurrentProgress() const {
+    std::lock_guard lock(mutex_);
+    if (!job_) return {};
+    return {job_->done.load(), job_->total, job_->succeeded.load()};
+}
+
 GenerationSummary GenerationJob::LastSummary() const {
     std::lock_guard lock(mutex_);
     return last_;

@@ -43,6 +43,8 @@ public:
     void UpdateProgressBar();
 
     [[nodiscard]] bool Running() const;
+    // The running job's counters (zeros when none runs); its steps show the same to the observer.
+    [[nodiscard]] GenerationProgress CurrentProgress() const;
     // The summary of the last job (or of the last Start that stopped early).
     [[nodiscard]] xol::GenerationSummary LastSummary() const;
     // Held by the progress page while it connects to or disconnects from the progress Signal.

@@ -28,6 +28,13 @@ struct OutputResult {
     std::uint16_t outputHeight = 0;
 };
 
+// A running job's counters.
+struct GenerationProgress {
+    std::uint32_t done = 0;
+    std::uint32_t total = 0;
+    std::uint32_t succeeded = 0;
+};
+
 struct GenerationSummary {
     GenerationOutcome outcome = GenerationOutcome::Finished;
     std::uint16_t succeeded = 0;

@@ -3,7 +3,7 @@
 namespace xol {
 
 std::string_view FormatName(ImageFormat format) {
-    return format == ImageFormat::none ? std::string_view{} : FormatRow(format).name;
+    return IsKnownFormat(static_cast<std::uint8_t>(format)) ? FormatRow(format).name : std::string_view{};
 }
 
 bool IsValid(const XolBase& node) {

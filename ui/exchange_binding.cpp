@@ -1,6 +1,5 @@
 #include "ui/exchange_binding.h"
 
-#if __has_include("library/save_load.h")
 #include "core/service_table.h"
 #include "library/exchange_host.h"
 #include "library/exchange_job.h"

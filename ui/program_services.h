@@ -3,11 +3,9 @@
 // the window. The program, the screenshot tours and the widget tests all start through here.
 #pragma once
 
-#include <memory>
+#include "services/app_context.h"
 
-namespace xol {
-struct AppContext;
-}
+#include <memory>
 
 namespace XOL_DUDI {
 

@@ -133,7 +133,7 @@ TEST_F(EngineJobTest, TasksFinishingTogetherEndOnce) {
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait();
     pool.Wait();
-    EXPECT_EQ(job.done, 3);
+    EXPECT_EQ(job.CurrentProgress().done, 3u);
     dispatcher->RunAll();
     EXPECT_EQ(observer->Count("close"), 1);
     EXPECT_EQ(toasts->Toasts().size(), 1u);

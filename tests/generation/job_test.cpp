@@ -99,9 +99,8 @@ TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
     EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
     EXPECT_EQ(summary.succeeded, 3);
     EXPECT_EQ(summary.total, 3);
-    EXPECT_EQ(job.succeeded, 3);
-    EXPECT_EQ(job.done, 3);
-    EXPECT_EQ(job.total, 3);
+    EXPECT_GE(observer->ProgressCount(), 1);
+    EXPECT_EQ(job.CurrentProgress().total, 0u); // the job's counters went with the job
     EXPECT_EQ(summary.text, u"3 of 3 images generated");
     ASSERT_EQ(summary.outputs.size(), 3u);
     EXPECT_EQ(summary.outputs[0].path, output + u"/App/Windows/Large/icon.png");
@@ -248,7 +247,7 @@ TEST_F(JobTest, StepsHeldByABusyUiThreadStillEndTheJobOnce) {
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait(); // the loop task has queued the three tasks: wait for them too
     pool.Wait();
-    EXPECT_EQ(job.done, 3);
+    EXPECT_EQ(job.CurrentProgress().done, 3u);
     EXPECT_TRUE(job.Running());
     EXPECT_EQ(job.Start(output), GenerationOutcome::Busy);
     EXPECT_TRUE(toasts->Toasts().empty());
@@ -286,7 +285,7 @@ TEST_F(JobTest, ManyTasksOnManyThreadsEndExactlyOnce) {
     xol::GenerationJob job(bindings);
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 200);
-    EXPECT_EQ(job.done, 200);
+    EXPECT_EQ(summary.total, 200);
     EXPECT_EQ(observer->Count("finished"), 1);
     EXPECT_EQ(toasts->Toasts().size(), 1u);
 }
@@ -297,8 +296,8 @@ TEST_F(JobTest, CountersResetForTheNextJob) {
     job.Bind(Bindings({Item({}, u"c")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.total, 1);
-    EXPECT_EQ(job.done, 1);
-    EXPECT_EQ(job.total, 1);
+    EXPECT_EQ(summary.succeeded, 1); // the first job's 2 of 2 is not carried over
+    EXPECT_EQ(job.CurrentProgress().total, 0u); // and nothing runs now
     EXPECT_EQ(tally->started, 2);
 }
 

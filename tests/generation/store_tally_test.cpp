@@ -24,7 +24,7 @@ TEST(StoreGenerationTally, RaisesBothCountersAndSavesThem) {
         EXPECT_EQ(settings->get<std::int32_t>("successGenerate", 0), 1);
         settings->WaitForPendingSave();
     }
-    store reloaded(path);
+    xol::SettingsStore reloaded(path);
     EXPECT_EQ(reloaded.get<std::int32_t>("startedGenerate", 0), 6);
     EXPECT_EQ(reloaded.get<std::int32_t>("successGenerate", 0), 1);
 }

@@ -205,7 +205,7 @@ TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
     EXPECT_EQ(groups[0].name, u"Web");
     EXPECT_EQ(groups[0].description, u"Favicons and PWA");
     EXPECT_EQ(groups[0].xolId, "kQz20250114Abc093015XyZ");
-    EXPECT_EQ(groups[0].childrensCount, 0u); // as the file carries it
+    EXPECT_EQ(groups[0].childrensCount, 3u); // counted on import (the file carries 0)
     xol::FormatCounters counters;
     const auto tree = xol::LoadGroupTree(*db, groups[0], &counters);
     ASSERT_EQ(tree.children.size(), 3u);
@@ -239,7 +239,13 @@ TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
         const auto at = text.find(' ', 8); // "0 0 0 0 <id> ..."
         return text.substr(0, 8) + text.substr(at);
     };
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(withoutId(mine.recordTexts[i]), withoutId(theirs.recordTexts[i])) << i;
+    // The group's count is the real one after an import; nothing else changes.
+    std::vector<std::string> expected = theirs.recordTexts;
+    xol::XolGroup sampleGroup;
+    ASSERT_TRUE(xol::DecodeBlob(theirs.blobs[0], sampleGroup));
+    sampleGroup.childrensCount = 3;
+    expected[0] = xol::ToArchiveText(sampleGroup);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(withoutId(mine.recordTexts[i]), withoutId(expected[i])) << i;
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(mine.footer.fragments.items[i].xolId, theirs.footer.fragments.items[i].xolId);
         EXPECT_EQ(mine.footer.fragments.items[i].tag, theirs.footer.fragments.items[i].tag);
@@ -591,7 +597,7 @@ TEST_F(ExchangeTest, BoundedMutationRunNeverCrashes) {
 
 // Records that cannot be kept are refused with a counted reason; names follow the editors' rules.
 TEST_F(ExchangeTest, UnusableRecordsAreRefusedAndCountedAndNamesAreCleaned) {
-    auto g = MakeGroup(u"a\x1b]0;TITLE\x07b");
+    auto g = MakeGroup(u"a\x1b]0;TITLE\x07" u"b");
     auto dots = MakeGroup(u"..");
     auto longName = MakeGroup(std::u16string(300, u'n'));
     auto orphanFolder = MakeFolder(u"lost", "no-such-group-xxxxxxxxxx", "");

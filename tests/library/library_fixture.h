@@ -52,6 +52,7 @@ public:
     void NodeUpdated(const LibraryTreeNode& node) override { updated.push_back(node.xolId()); }
     void NodeRemoved(const std::string& xolId) override { removed.push_back(xolId); }
     void FormatCountChanged(std::string_view name, std::uint16_t count) override { formats.emplace_back(std::string(name), count); }
+    void OperationFailed(const UserMessage& message) override { failures.push_back(message); }
 
     std::vector<XolGroup> lastGroups;
     int groupsChanged = 0;
@@ -61,6 +62,7 @@ public:
     std::vector<std::string> updated;
     std::vector<std::string> removed;
     std::vector<std::pair<std::string, std::uint16_t>> formats;
+    std::vector<UserMessage> failures;
 };
 
 class LibraryTest : public ::testing::Test {

@@ -216,9 +216,8 @@ TEST_F(LibraryTest, ModelKeepsListTreeAndCountersThroughTheListener) {
     EXPECT_FALSE(model.AddXolImage(thin));
     xol::XolGroup unsaved = MakeGroup(u"x");
     EXPECT_FALSE(model.UpdateXolGroup(unsaved));
-    const auto shown = toasts->Take();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].title, "anErrorOccurred");
+    ASSERT_EQ(listener.failures.size(), 1u); // the invalid template is refused before the listener hears of it
+    EXPECT_EQ(listener.failures[0].titleKey, "anErrorOccurred");
     EXPECT_EQ(xol::LoadGroupTree(*db, g).children.size(), 1u);
 
     // AddXolGroup tests nothing: an empty name is stored.
