@@ -1,6 +1,6 @@
-#include "ui/animation.h"
-#include "ui/signal.h"
-#include "ui/timer_scheduler.h"
+#include "ui/platform/animation.h"
+#include "ui/platform/signal.h"
+#include "ui/platform/timer_scheduler.h"
 
 #include "fake_platform.h"
 

@@ -2,7 +2,7 @@
 // says so, so animation and timing rules are checked tick by tick without a clock.
 #pragma once
 
-#include "ui/ui_platform.h"
+#include "ui/platform/ui_platform.h"
 
 #include <deque>
 #include <memory>

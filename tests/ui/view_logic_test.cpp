@@ -1,17 +1,15 @@
 #include "core/service_table.h"
 #include "core/toast_sink.h"
-#include "ui/cursors.h"
-#include "ui/delete_confirmation.h"
-#include "ui/escape_gate.h"
-#include "ui/language_menu.h"
-#include "ui/menu_bar_reveal.h"
-#include "ui/menu_dispatcher.h"
-#include "ui/modal_controller.h"
-#include "ui/placement.h"
-#include "ui/progress_value.h"
-#include "ui/shake_curve.h"
-#include "ui/shell_services.h"
-#include "ui/toast_queue.h"
+#include "ui/modal/delete_confirmation.h"
+#include "ui/shell/escape_gate.h"
+#include "ui/shell/language_menu.h"
+#include "ui/shell/menu_bar_reveal.h"
+#include "ui/shell/menu_dispatcher.h"
+#include "ui/modal/modal_controller.h"
+#include "ui/shell/placement.h"
+#include "ui/widgets/progress_value.h"
+#include "ui/platform/shake_curve.h"
+#include "ui/widgets/toast_queue.h"
 
 #include "fake_platform.h"
 
@@ -433,28 +431,4 @@ TEST(Shake, KeyFramesAndEasing) {
     EXPECT_DOUBLE_EQ(LoaderAngle(1.0), 359.0);
     EXPECT_EQ(kShakeMs, 820);
     EXPECT_EQ(kLoaderTurnMs, 400);
-}
-
-TEST(Cursors, FiveNamedCursors) {
-    EXPECT_EQ(CursorCount(), 5u);
-    EXPECT_EQ(NamedCursor("hand"), Qt::PointingHandCursor);
-    EXPECT_EQ(NamedCursor("sizeAll"), Qt::SizeAllCursor);
-    EXPECT_EQ(NamedCursor("wait"), Qt::WaitCursor);
-    EXPECT_EQ(NamedCursor("cross"), Qt::CrossCursor);
-    EXPECT_EQ(NamedCursor("arrow"), Qt::ArrowCursor);
-    EXPECT_FALSE(NamedCursor("pointer").has_value());
-}
-
-TEST(UpdateCheck, ResultBecomesTheRightToast) {
-    const auto unreachable = UpdateCheckToast({UpdateOutcome::Unreachable, u""});
-    EXPECT_EQ(unreachable.level, 2);
-    EXPECT_FALSE(unreachable.title.has_value());
-    EXPECT_EQ(unreachable.message, u"unableConnectServer");
-    const auto newer = UpdateCheckToast({UpdateOutcome::Newer, u"1.2.0"});
-    EXPECT_EQ(newer.level, 1);
-    EXPECT_EQ(newer.title, u"aNewVersionIsAvailable");
-    EXPECT_EQ(newer.message, u"1.2.0");
-    const auto same = UpdateCheckToast({UpdateOutcome::UpToDate, u"1.0.1"});
-    EXPECT_EQ(same.level, 0);
-    EXPECT_EQ(same.title, u"theCurrentVersionIsUpToDate");
 }

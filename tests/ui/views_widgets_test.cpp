@@ -7,14 +7,14 @@
 #include "library/library_database.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/editors/editor_pages.h"
-#include "ui/main_window.h"
-#include "ui/overlay_modal.h"
-#include "ui/qt_text.h"
-#include "ui/qt_ui_platform.h"
-#include "ui/shell_services.h"
-#include "ui/single_instance.h"
+#include "ui/shell/main_window.h"
+#include "ui/modal/overlay_modal.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/qt_ui_platform.h"
+#include "ui/app/shell_services.h"
+#include "ui/app/single_instance.h"
 #include "ui/views/main_control.h"
-#include "ui/views/view_services.h"
+#include "ui/app/view_services.h"
 
 #include <QApplication>
 #include <QDropEvent>

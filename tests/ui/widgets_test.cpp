@@ -3,15 +3,16 @@
 #include "core/monitors.h"
 #include "core/text.h"
 #include "core/service_table.h"
-#include "ui/delete_confirmation.h"
-#include "ui/main_window.h"
-#include "ui/modal_pages.h"
-#include "ui/overlay_modal.h"
-#include "ui/progressbar.h"
-#include "ui/qt_ui_platform.h"
-#include "ui/shell_services.h"
-#include "ui/theme.h"
-#include "ui/xol_toast.h"
+#include "ui/modal/delete_confirmation.h"
+#include "ui/shell/main_window.h"
+#include "ui/modal/modal_pages.h"
+#include "ui/modal/overlay_modal.h"
+#include "ui/widgets/progressbar.h"
+#include "ui/platform/cursors.h"
+#include "ui/platform/qt_ui_platform.h"
+#include "ui/app/shell_services.h"
+#include "ui/shell/theme.h"
+#include "ui/widgets/xol_toast.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,6 +222,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!window_->isVisible());
     }
 
+    void fiveNamedCursors() {
+        QCOMPARE(CursorCount(), 5u);
+        QCOMPARE(NamedCursor("hand"), Qt::PointingHandCursor);
+        QCOMPARE(NamedCursor("sizeAll"), Qt::SizeAllCursor);
+        QCOMPARE(NamedCursor("wait"), Qt::WaitCursor);
+        QCOMPARE(NamedCursor("cross"), Qt::CrossCursor);
+        QCOMPARE(NamedCursor("arrow"), Qt::ArrowCursor);
+        QVERIFY(!NamedCursor("pointer").has_value());
+    }
+    void updateCheckResultBecomesTheRightToast() {
+        const auto unreachable = UpdateCheckToast({UpdateOutcome::Unreachable, u""});
+        QCOMPARE(unreachable.level, 2);
+        QVERIFY(!unreachable.title.has_value());
+        QVERIFY(unreachable.message == u"unableConnectServer");
+        const auto newer = UpdateCheckToast({UpdateOutcome::Newer, u"1.2.0"});
+        QCOMPARE(newer.level, 1);
+        QVERIFY(newer.title == u"aNewVersionIsAvailable");
+        QVERIFY(newer.message == u"1.2.0");
+        const auto same = UpdateCheckToast({UpdateOutcome::UpToDate, u"1.0.1"});
+        QCOMPARE(same.level, 0);
+        QVERIFY(same.title == u"theCurrentVersionIsUpToDate");
+    }
     void secondStartForwardsAndExitsWithZero() {
         QTemporaryDir data;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -6,7 +6,7 @@
 
 #include "generation/preview.h"
 #include "ui/drop/image_drop_machine.h"
-#include "ui/signal.h"
+#include "ui/platform/signal.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,11 +4,11 @@
 #include "core/logger.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "ui/icon_font.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/theme.h"
-#include "ui/xol_toast.h"
+#include "ui/shell/icon_font.h"
+#include "ui/shell/main_window.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/theme.h"
+#include "ui/widgets/xol_toast.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>

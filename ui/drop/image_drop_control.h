@@ -3,7 +3,7 @@
 // shows a spinning loader meanwhile. The rules live in ImageDropLogic; this is the widget.
 #pragma once
 
-#include "ui/animation.h"
+#include "ui/platform/animation.h"
 #include "ui/drop/drop_logic.h"
 
 #include <QPixmap>

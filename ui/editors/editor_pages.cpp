@@ -4,10 +4,10 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "services/format_palette.h"
-#include "ui/composition.h"
+#include "ui/platform/composition.h"
 #include "ui/drop/image_drop_control.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
+#include "ui/shell/main_window.h"
+#include "ui/platform/qt_text.h"
 #include "ui/views/main_control_logic.h"
 #include "ui/views/view_style.h"
 

@@ -3,9 +3,9 @@
 // (editor_logic.h) and shows errors with the red input-box look and the shake.
 #pragma once
 
-#include "ui/animation.h"
+#include "ui/platform/animation.h"
 #include "ui/editors/editor_logic.h"
-#include "ui/overlay_modal.h"
+#include "ui/modal/overlay_modal.h"
 
 #include <memory>
 

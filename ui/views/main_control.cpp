@@ -7,13 +7,13 @@
 #include "generation/process.h"
 #include "services/format_palette.h"
 #include "ui/drop/image_drop_control.h"
-#include "ui/icon_font.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/shell_services.h"
-#include "ui/theme.h"
+#include "ui/shell/icon_font.h"
+#include "ui/shell/main_window.h"
+#include "ui/platform/qt_text.h"
+#include "ui/app/shell_services.h"
+#include "ui/shell/theme.h"
 #include "ui/views/view_style.h"
-#include "ui/xol_toast.h"
+#include "ui/widgets/xol_toast.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -4,7 +4,7 @@
 // and rules live in MainControlLogic; this widget shows them and turns gestures into calls.
 #pragma once
 
-#include "ui/animation.h"
+#include "ui/platform/animation.h"
 #include "ui/views/main_control_logic.h"
 
 #include <QWidget>

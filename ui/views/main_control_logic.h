@@ -6,7 +6,7 @@
 
 #include "library/library_listener.h"
 #include "library/library_model.h"
-#include "ui/delete_confirmation.h"
+#include "ui/modal/delete_confirmation.h"
 #include "ui/views/edit_slots.h"
 #include "ui/views/tree_node.h"
 

@@ -1,6 +1,6 @@
 #include "ui/views/view_style.h"
 
-#include "ui/icon_font.h"
+#include "ui/shell/icon_font.h"
 
 #include <QPainter>
 #include <QPainterPath>

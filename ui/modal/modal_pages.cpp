@@ -1,0 +1,134 @@
+#include "ui/modal/modal_pages.h"
+
+#include "core/constants.h"
+#include "core/translator.h"
+#include "ui/shell/logo.h"
+#include "ui/platform/qt_text.h"
+#include "ui/app/shell_services.h"
+#include "ui/platform/ui_platform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace XOL_DUDI {
+
+void RegisterOwnPages() {
+    overlayModal::RegisterPage("information", [](overlayModal& h, const QString&) { return new information(h); });
+    overlayModal::RegisterPage("confirmDelete", [](overlayModal& h, const QString&) { return new confirmDelete(h); });
+    overlayModal::RegisterPage("progressBar_", [](overlayModal& h, const QString&) { return new progressBar_(h); });
+}
+
+namespace {
+class LinkLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) Platform().OpenAddress(Shell().webServiceBase());
+        QLabel::mouseReleaseEvent(event);
+    }
+};
+} // namespace
+
+information::information(overlayModal&, QWidget* parent) : ModalPage(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(24);
+    auto* logo = new QLabel(this);
+    logo->setPixmap(ProgramLogo(112));
+    logo->setFixedSize(112, 112);
+    row->addWidget(logo, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* name = new QLabel(ToQ(xol::kProductName), this);
+    name->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700; letter-spacing: 1px;"));
+    auto* version = new QLabel(ToQ8(xol::kProgramVersion) + QStringLiteral("  \u00B7  ") +
+                                   Tr(xol::kBuild64 ? "64bits" : "32bits"),
+                               this);
+    version->setObjectName(QStringLiteral("muted"));
+    link_ = new LinkLabel(ToQ8(Shell().webSiteHost()), this);
+    link_->setObjectName(QStringLiteral("link"));
+    link_->setCursor(Qt::PointingHandCursor);
+    texts->addWidget(name);
+    texts->addWidget(version);
+    texts->addSpacing(10);
+    texts->addWidget(link_);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+}
+
+ModalPageDescription information::Describe() {
+    ModalPageDescription d;
+    d.closable = true;
+    d.width = 540;
+    d.height = 298;
+    d.title = xol::TranslateKey("information");
+    d.iconFamily = u"fas";
+    d.iconGlyph = u"\uF129";
+    d.validate = ModalValidateButton{xol::TranslateKey("validate"), "", {}};
+    return d;
+}
+
+confirmDelete::confirmDelete(overlayModal&, QWidget* parent)
+    : ModalPage(parent), logic_(CurrentEditSlotAccess()) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* kind = new QLabel(logic_.KindText().empty() ? QString() : Tr(logic_.KindText()), this);
+    kind->setObjectName(QStringLiteral("muted"));
+    auto* name = new QLabel(ToQ(logic_.Name()), this);
+    name->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600;"));
+    name->setWordWrap(true);
+    column->addWidget(kind);
+    column->addWidget(name);
+    column->addStretch(1);
+}
+
+ModalPageDescription confirmDelete::Describe() {
+    ModalPageDescription d;
+    d.closable = true;
+    d.width = 540;
+    d.height = 228;
+    d.title = xol::TranslateKey("sureDeleteItem");
+    d.iconFamily = u"fas";
+    d.iconGlyph = u"\uF071";
+    d.cancel = ModalCancelButton{xol::TranslateKey("no"), "sGreen", true, {}};
+    d.validate = ModalValidateButton{xol::TranslateKey("yes"), "sRed", [this] { return logic_.Validate(); }};
+    return d;
+}
+
+progressBar_::progressBar_(overlayModal&, QWidget* parent) : ModalPage(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(14);
+    column->addStretch(1);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("modalTitle"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->hide();
+    column->addWidget(caption_);
+    bar_ = new Progressbar(this);
+    column->addWidget(bar_);
+    column->addStretch(1);
+    bar_->SetColour(0);
+    bar_->SetMode(1);
+    bar_->PerCent(0.0);
+}
+
+void progressBar_::SetCaption(const QString& text) {
+    caption_->setText(text);
+    caption_->setVisible(!text.isEmpty());
+}
+
+ModalPageDescription progressBar_::Describe() {
+    ModalPageDescription d;
+    d.closable = false;
+    d.width = 640;
+    d.height = 262;
+    return d;
+}
+
+} // namespace XOL_DUDI

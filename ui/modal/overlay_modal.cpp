@@ -1,0 +1,253 @@
+#include "ui/modal/overlay_modal.h"
+
+#include "ui/shell/icon_font.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/theme.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+#include <map>
+#include <mutex>
+
+namespace XOL_DUDI {
+
+// The host's own pages (ui/modal/modal_pages.cpp).
+void RegisterOwnPages();
+
+namespace {
+std::mutex pagesMutex;
+std::map<std::string, PageFactory>& Pages() {
+    static std::map<std::string, PageFactory> pages;
+    return pages;
+}
+
+void StyleButton(QPushButton* button, std::string_view colourKey) {
+    button->setProperty("xolStyle", ToQ8(ButtonStyleKey(colourKey)));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+} // namespace
+
+void FadingButton::SetOpacity(double opacity) {
+    opacity_ = opacity;
+    update();
+}
+
+void FadingButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
+
+std::atomic<bool>& ModalOpenFlag() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+void overlayModal::RegisterPage(const std::string& name, PageFactory factory) {
+    std::lock_guard lock(pagesMutex);
+    Pages()[name] = std::move(factory);
+}
+
+overlayModal::overlayModal(QWidget* parent) : QWidget(parent), controller_([this] { Close(); }) {
+    static std::once_flag own;
+    std::call_once(own, RegisterOwnPages);
+    setObjectName(QStringLiteral("overlayModal"));
+
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("modalFrame"));
+    popupEffect_ = new QGraphicsOpacityEffect(frame_);
+    popupEffect_->setOpacity(0.0);
+    frame_->setGraphicsEffect(popupEffect_);
+
+    auto* outer = new QVBoxLayout(frame_);
+    outer->setContentsMargins(28, 22, 28, 22);
+    outer->setSpacing(14);
+    header_ = new QWidget(frame_);
+    auto* headerRow = new QHBoxLayout(header_);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(12);
+    icon_ = new QLabel(header_);
+    icon_->setFont(IconFont(20));
+    icon_->setObjectName(QStringLiteral("modalIcon"));
+    icon_->setStyleSheet(IconStyleSheet(20, QStringLiteral("#3D9BFF")));
+    title_ = new QLabel(header_);
+    title_->setObjectName(QStringLiteral("modalTitle"));
+    headerRow->addWidget(icon_);
+    headerRow->addWidget(title_, 1);
+    outer->addWidget(header_);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(body_, 1);
+    buttonRow_ = new QWidget(frame_);
+    auto* buttons = new QHBoxLayout(buttonRow_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(12);
+    cancel_ = new FadingButton(buttonRow_);
+    validate_ = new FadingButton(buttonRow_);
+    cancel_->setCursor(Qt::PointingHandCursor);
+    validate_->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(cancel_);
+    buttons->addStretch(1);
+    buttons->addWidget(validate_);
+    outer->addWidget(buttonRow_);
+    connect(cancel_, &QPushButton::clicked, this, [this] { controller_.ClickCancel(); });
+    connect(validate_, &QPushButton::clicked, this, [this] { controller_.ClickValidate(); });
+
+    QPointer<overlayModal> self(this);
+    popup_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+        const float v = popup_->Advance();
+        Platform().Post([self, v] {
+            if (!self) return;
+            self->Popup(v);
+            // faded out and not reopened meanwhile: empty the host
+            if (self->popup_->Target() == 0.0f && self->popup_->Value() < 0.1f && !self->popup_->Running())
+                self->Reset();
+        });
+    });
+    buttons_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+        const float v = buttons_->Advance();
+        Platform().Post([self, v] {
+            if (self) self->Buttons(v);
+        });
+    });
+    Reset();
+}
+
+overlayModal::~overlayModal() {
+    popup_.reset();
+    buttons_.reset();
+}
+
+bool overlayModal::OpenPage(const std::string& name, const QString& argument) {
+    PageFactory factory;
+    {
+        std::lock_guard lock(pagesMutex);
+        const auto it = Pages().find(name);
+        if (it != Pages().end()) factory = it->second;
+    }
+    ModalPage* page = factory ? factory(*this, argument) : nullptr;
+    if (!page) {
+        Close();
+        return false;
+    }
+    if (page_) {
+        body_->removeWidget(page_);
+        page_->deleteLater();
+    }
+    page_ = page;
+    name_ = name;
+    page_->setParent(frame_);
+    body_->addWidget(page_);
+    page_->show();
+    ApplyDescription(page_->Describe());
+    Q_EMIT opened();
+    ModalOpenFlag().store(true);
+    show();
+    raise();
+    Centre();
+    popup_->Pulls(true);
+    return true;
+}
+
+void overlayModal::Close() {
+    popup_->Pulls(false);
+    ModalOpenFlag().store(false);
+    Q_EMIT closing();
+}
+
+void overlayModal::ApplyDescription(ModalPageDescription page) {
+    if (page.width) frame_->setFixedWidth(*page.width);
+    if (page.height) frame_->setFixedHeight(*page.height);
+    title_->setVisible(page.title.has_value());
+    title_->setText(page.title ? ToQ(*page.title) : QString());
+    const bool icon = ShowsIcon(page) && *page.iconFamily == u"fas";
+    icon_->setVisible(icon);
+    if (icon) {
+        const char16_t glyph = NearestGlyph((*page.iconGlyph)[0]);
+        icon_->setText(QString(QChar(glyph)));
+        // warnings in orange, everything else in the accent blue
+        icon_->setStyleSheet(IconStyleSheet(20, ThemeColour(glyph == u'\uF071' ? "xolColorOrange" : "xolAccent").name()));
+    }
+    header_->setVisible(page.title.has_value() || icon);
+    cancel_->setVisible(page.cancel.has_value());
+    if (page.cancel) {
+        cancel_->setText(ToQ(page.cancel->text));
+        cancel_->setEnabled(page.cancel->enabled);
+        StyleButton(cancel_, page.cancel->colourKey);
+    }
+    validate_->setVisible(page.validate.has_value());
+    if (page.validate) {
+        validate_->setText(ToQ(page.validate->text));
+        StyleButton(validate_, page.validate->colourKey);
+        validate_->setDefault(true);
+    }
+    buttonRow_->setVisible(page.cancel.has_value() || page.validate.has_value());
+    controller_.Apply(std::move(page));
+    buttons_->Stop();
+    buttons_->SetValue(0.0f);
+    Buttons(0.0f);
+    Centre();
+}
+
+void overlayModal::LockButtons() {
+    controller_.Lock();
+    buttons_->Pulls(true);
+}
+
+void overlayModal::UnlockButtons() {
+    controller_.Unlock();
+    buttons_->Pulls(false);
+}
+
+void overlayModal::Popup(float v) { popupEffect_->setOpacity(v); }
+
+void overlayModal::Buttons(float v) {
+    cancel_->SetOpacity(ButtonOpacity(v));
+    validate_->SetOpacity(ButtonOpacity(v));
+}
+
+void overlayModal::Reset() {
+    hide();
+    if (page_) {
+        body_->removeWidget(page_);
+        page_->deleteLater();
+        page_ = nullptr;
+    }
+    name_.clear();
+    title_->hide();
+    icon_->hide();
+    header_->hide();
+    cancel_->hide();
+    validate_->hide();
+    buttonRow_->hide();
+    controller_.Reset();
+    popupEffect_->setOpacity(0.0);
+    Q_EMIT reset();
+}
+
+void overlayModal::Centre() {
+    frame_->adjustSize();
+    frame_->move((width() - frame_->width()) / 2, (height() - frame_->height()) / 2);
+}
+
+void overlayModal::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Centre();
+}
+
+void overlayModal::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+} // namespace XOL_DUDI

@@ -1,0 +1,112 @@
+// overlayModal: the one modal host over the main window. Pages are built by name (the table
+// of page factories; editors register theirs), hand their description to the host, and sit
+// in a centred frame with title, icon glyph and up to two buttons. The rules of the keys and
+// buttons live in ModalController; the window adds the dimmed layer around it.
+#pragma once
+
+#include "ui/platform/animation.h"
+#include "ui/modal/modal_controller.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QGraphicsOpacityEffect;
+class QVBoxLayout;
+
+namespace XOL_DUDI {
+
+class overlayModal;
+
+// A push button that paints itself at an opacity (the lock look), without a graphics effect:
+// effects do not nest inside the frame's fading.
+class FadingButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    void SetOpacity(double opacity);
+    [[nodiscard]] double Opacity() const { return opacity_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double opacity_ = 1.0;
+};
+
+// A page shown inside the host.
+class ModalPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    [[nodiscard]] virtual ModalPageDescription Describe() = 0;
+};
+
+using PageFactory = std::function<ModalPage*(overlayModal& host, const QString& argument)>;
+
+// Set while a page is shown.
+std::atomic<bool>& ModalOpenFlag();
+
+class overlayModal : public QWidget {
+    Q_OBJECT
+public:
+    explicit overlayModal(QWidget* parent);
+    ~overlayModal() override;
+
+    // Adds a page by name ("xolGroup", …); the three own pages are registered already.
+    static void RegisterPage(const std::string& name, PageFactory factory);
+
+    // Builds the page of that name; false when the name is unknown (the host then closes).
+    bool OpenPage(const std::string& name, const QString& argument = QStringLiteral("."));
+    void Close();
+    void ApplyDescription(ModalPageDescription page);
+    void LockButtons();
+    void UnlockButtons();
+
+    void PressEscape() { controller_.PressEscape(); }
+    void PressEnter() { controller_.PressEnter(); }
+    [[nodiscard]] ModalController& Controller() { return controller_; }
+    [[nodiscard]] ModalPage* CurrentPage() const { return page_; }
+    [[nodiscard]] const std::string& CurrentName() const { return name_; }
+    [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
+    [[nodiscard]] QPushButton* ValidateButton() const { return validate_; }
+    [[nodiscard]] QFrame* Frame() const { return frame_; }
+
+Q_SIGNALS:
+    void opened();       // a page is up: the window shows its dimmed layer
+    void closing();      // the page is leaving: the window fades its layer out
+    void reset();        // the host has been emptied
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void Popup(float v);
+    void Buttons(float v);
+    void Reset();
+    void Centre();
+
+    ModalController controller_;
+    QFrame* frame_;
+    QLabel* icon_;
+    QLabel* title_;
+    QWidget* header_;
+    QVBoxLayout* body_;
+    QWidget* buttonRow_;
+    FadingButton* cancel_;
+    FadingButton* validate_;
+    QGraphicsOpacityEffect* popupEffect_;
+    ModalPage* page_ = nullptr;
+    std::string name_;
+    std::unique_ptr<WinRtAnimation> popup_;
+    std::unique_ptr<WinRtAnimation> buttons_;
+};
+
+} // namespace XOL_DUDI

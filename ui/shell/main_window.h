@@ -1,0 +1,129 @@
+// The main window: menu bar (fading out after a second, revealed near the pointer), the host
+// of the main view, the modal host over a dimmed layer, the toast area, the keyboard rules
+// and the placement restore/save. The rules themselves live in plain classes beside it.
+#pragma once
+
+#include "ui/platform/animation.h"
+#include "ui/shell/escape_gate.h"
+#include "ui/shell/language_menu.h"
+#include "ui/shell/menu_dispatcher.h"
+#include "ui/shell/placement.h"
+#include "ui/platform/signal.h"
+
+#include <QMainWindow>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QActionGroup;
+class QGraphicsOpacityEffect;
+
+namespace XOL_DUDI {
+
+class overlayModal;
+class xolToast;
+
+// The dimmed layer behind modal pages and pickers (black at 0.92 of the animation value).
+class ModalOverlayLayer : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void SetOpacity(double opacity);
+    [[nodiscard]] double Opacity() const { return opacity_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double opacity_ = 0.0;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The process-wide window (null before it is built).
+    static MainWindow* Instance();
+
+    // Opens a modal page by name; when the host cannot show it, the close runs at once.
+    void OpenModal(const std::string& page, const QString& argument = QStringLiteral("."));
+    void CloseModal();
+    void ShowModalOverlay(bool show);
+    void UpdateTitle();
+    // The one handler of every menu item, by element name.
+    void MenuItem_Click(const QString& elementName);
+    // Hosts the main view in place of the placeholder.
+    void SetMainView(QWidget* view);
+    // Filled by the group selection page; exported when the overlay has faded out.
+    void SetPendingExportSelection(std::vector<std::string> groupIds);
+    // Brings the window to the front, un-minimised (a second start was forwarded here).
+    void BringToFront();
+
+    [[nodiscard]] overlayModal* Modal() const { return modal_; }
+    [[nodiscard]] xolToast* Toasts() const { return toast_; }
+    [[nodiscard]] QMenuBar* Menu() const { return menuBar_; }
+    [[nodiscard]] const LanguageMenu& Languages() const { return languages_; }
+    [[nodiscard]] QMenu* LanguagesMenu() const { return languagesMenu_; }
+    [[nodiscard]] ModalOverlayLayer* OverlayLayer() const { return overlay_; }
+    [[nodiscard]] WinRtAnimation& MenuBarAnimation() { return *menuBarAnimation_; }
+    [[nodiscard]] double MenuBarOpacity() const;
+
+    // Fired after the language changed (texts bound through the translation are fetched again).
+    Signal<bool> languageChanged;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildLanguagesMenu();
+    void Retranslate();
+    void RestorePlacement();
+    void SavePlacement();
+    void ApplyMinimumSize();
+    void UpdateOpacityMenuBar(float v);
+    void UpdateOpacityModalOverlay(float v);
+    void PointerMoved(const QPoint& windowPos);
+    bool HandleKey(QKeyEvent* event);
+    void ExportAll();
+    void Import();
+    void CheckUpdate();
+    void RunTestSet();
+    void LayoutLayers();
+
+    QMenuBar* menuBar_ = nullptr;
+    QGraphicsOpacityEffect* menuBarEffect_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* languagesMenu_ = nullptr;
+    QMenu* styleMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QActionGroup* languageGroup_ = nullptr;
+    QWidget* viewHost_ = nullptr;
+    QWidget* mainView_ = nullptr;
+    ModalOverlayLayer* overlay_ = nullptr;
+    overlayModal* modal_ = nullptr;
+    xolToast* toast_ = nullptr;
+    std::unique_ptr<WinRtAnimation> menuBarAnimation_;
+    std::unique_ptr<WinRtAnimation> overlayAnimation_;
+    std::unique_ptr<TimerHandle> menuBarFadeTimer_;
+    EscapeGate escape_;
+    MenuDispatcher dispatcher_;
+    LanguageMenu languages_;
+    std::map<int, bool> pressedModifiers_;
+    std::vector<std::string> pendingExportSelection_;
+    bool placementRestored_ = false;
+};
+
+} // namespace XOL_DUDI
