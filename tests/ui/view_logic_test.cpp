@@ -15,9 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
 // ---- toasts -------------------------------------------------------------------------------
 

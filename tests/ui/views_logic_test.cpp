@@ -4,7 +4,7 @@
 #include "tests/library/library_fixture.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/editors/editor_logic.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
 #include "ui/views/tree_node.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 using xol::test::LibraryTest;
 
 struct RecordingSink : MainViewSink {
@@ -24,7 +24,7 @@ struct RecordingSink : MainViewSink {
         selectedIndex = selected;
     }
     void GroupCountChanged(std::size_t index, std::uint32_t count) override { counts.emplace_back(index, count); }
-    void TreeReset(XolTreeViewNodeData* r) override { root = r; }
+    void TreeReset(TreeNode* r) override { root = r; }
     void CounterChanged(std::size_t entry, std::uint16_t count) override { counters[entry] = count; }
     void GenerateEnabled(bool enabled) override { generate = enabled; }
     void OpenPage(const std::string& name) override { pages.push_back(name); }
@@ -33,7 +33,7 @@ struct RecordingSink : MainViewSink {
     std::vector<std::u16string> names;
     int selectedIndex = -2;
     std::vector<std::pair<std::size_t, std::uint32_t>> counts;
-    XolTreeViewNodeData* root = nullptr;
+    TreeNode* root = nullptr;
     std::array<std::uint16_t, 10> counters{};
     bool generate = false;
     std::vector<std::string> pages;
@@ -46,7 +46,7 @@ protected:
         LibraryTest::SetUp();
         ProcessEditSlots().Clear();
         ProcessEditSlots().groupUnderEdit.reset();
-        logic = std::make_unique<MainControlLogic>(db, &sink);
+        logic = std::make_unique<MainViewLogic>(db, &sink);
         SetCurrentMainControl(logic.get());
     }
     void TearDown() override {
@@ -63,14 +63,14 @@ protected:
             if (logic->Groups()[i].xolId == xolId) return static_cast<int>(i);
         return -1;
     }
-    std::vector<std::u16string> ChildNames(const XolTreeViewNodeData& node) {
+    std::vector<std::u16string> ChildNames(const TreeNode& node) {
         std::vector<std::u16string> out;
         for (const auto& c : node.Children()) out.push_back(c->Name());
         return out;
     }
 
     RecordingSink sink;
-    std::unique_ptr<MainControlLogic> logic;
+    std::unique_ptr<MainViewLogic> logic;
 };
 
 // --- order -------------------------------------------------------------------------------
@@ -110,7 +110,7 @@ TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
     ASSERT_NE(sink.root, nullptr);
-    XolTreeViewNodeData* node = sink.root->Find(top.xolId);
+    TreeNode* node = sink.root->Find(top.xolId);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(ChildNames(*node), (std::vector<std::u16string>{u"A", u"b", u"a", u"C"}));
 
@@ -122,22 +122,22 @@ TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
 
 // --- tri-state ---------------------------------------------------------------------------
 
-std::unique_ptr<XolTreeViewNodeData> SmallTree() {
+std::unique_ptr<TreeNode> SmallTree() {
     XolGroup g;
     g.xolId = "g";
-    auto root = std::make_unique<XolTreeViewNodeData>(g);
+    auto root = std::make_unique<TreeNode>(g);
     XolFolder f;
     f.xolId = "f";
-    auto& folder = root->AddChild(std::make_unique<XolTreeViewNodeData>(f));
+    auto& folder = root->AddChild(std::make_unique<TreeNode>(f));
     for (const char* id : {"i1", "i2"}) {
         XolImage i;
         i.xolId = id;
         i.name = xol::FromUtf8(id);
-        folder.AddChild(std::make_unique<XolTreeViewNodeData>(i));
+        folder.AddChild(std::make_unique<TreeNode>(i));
     }
     XolImage top;
     top.xolId = "i3";
-    root->AddChild(std::make_unique<XolTreeViewNodeData>(top));
+    root->AddChild(std::make_unique<TreeNode>(top));
     return root;
 }
 
@@ -149,7 +149,7 @@ class TriState : public ::testing::TestWithParam<TickCase> {};
 TEST_P(TriState, Propagation) {
     auto root = SmallTree();
     int notifications = 0;
-    root->SetChangeHook([&notifications](XolTreeViewNodeData&) { ++notifications; });
+    root->SetChangeHook([&notifications](TreeNode&) { ++notifications; });
     for (const auto& [id, state] : GetParam().ticks) root->Find(id)->SetIsSelected(state);
     EXPECT_EQ(root->IsSelected(), GetParam().root);
     EXPECT_EQ(root->Find("f")->IsSelected(), GetParam().folder);
@@ -173,10 +173,10 @@ TEST(TreeNode, Badges) {
     XolImage i;
     i.size = {640, 480};
     i.imageFormat = imageFormat::webp;
-    XolTreeViewNodeData node(i);
+    TreeNode node(i);
     EXPECT_EQ(node.GetImageSizeSms(), u"640 \u00D7 480");
     EXPECT_EQ(node.GetImageFormatSms(), u"WEBP");
-    XolTreeViewNodeData folder{XolFolder{}};
+    TreeNode folder{XolFolder{}};
     EXPECT_EQ(folder.GetImageSizeSms(), u"- \u00D7 -");
     EXPECT_EQ(folder.GetImageFormatSms(), u"");
     EXPECT_EQ(CounterCaption(kCounterEntries[0]), u"\u2022");

@@ -8,12 +8,12 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/editors/editor_pages.h"
 #include "ui/shell/main_window.h"
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/app/shell_services.h"
 #include "ui/app/single_instance.h"
-#include "ui/views/main_control.h"
+#include "ui/views/main_view.h"
 #include "ui/app/view_services.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@
 #include <filesystem>
 #include <thread>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
 namespace {
 // The program's platform with the folder picker answered by the test.
@@ -153,14 +153,14 @@ private Q_SLOTS:
 
         MainWindow window;
         window.resize(1280, 800);
-        MainControl* view = InstallMainView(window);
+        MainView* view = InstallMainView(window);
         QVERIFY(view);
         window.show();
         QVERIFY(!view->GenerateButton()->isEnabled());
 
         // group
         window.OpenModal("xolGroup");
-        auto* groupPage = dynamic_cast<xolGroup*>(window.Modal()->CurrentPage());
+        auto* groupPage = dynamic_cast<GroupEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(groupPage);
         groupPage->NameBox()->setText(QStringLiteral("Phone"));
         groupPage->DescriptionBox()->setText(QStringLiteral("Launcher icons"));
@@ -173,18 +173,18 @@ private Q_SLOTS:
         // folder in the group
         view->Logic().SetRightClicked(view->Logic().Root());
         QVERIFY(view->Logic().TreeMenu("mnAddFolder"));
-        auto* folderPage = dynamic_cast<xolFolder*>(window.Modal()->CurrentPage());
+        auto* folderPage = dynamic_cast<FolderEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(folderPage);
         folderPage->NameBox()->setText(QStringLiteral("android"));
         Validate(window);
         QCOMPARE(view->Logic().Root()->Children().size(), std::size_t{1});
-        XolTreeViewNodeData* folder = view->Logic().Root()->Children()[0].get();
+        TreeNode* folder = view->Logic().Root()->Children()[0].get();
         QVERIFY(folder->IsFolder());
 
         // template in the folder
         view->Logic().SetRightClicked(folder);
         QVERIFY(view->Logic().TreeMenu("mnAddTemplate"));
-        auto* imagePage = dynamic_cast<xolImage_*>(window.Modal()->CurrentPage());
+        auto* imagePage = dynamic_cast<TemplateEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(imagePage);
         imagePage->NameBox()->setText(QStringLiteral("icon"));
         imagePage->SetSelectedIndex(IndexForFormat(imageFormat::png));

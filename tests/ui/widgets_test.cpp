@@ -5,14 +5,14 @@
 #include "core/service_table.h"
 #include "ui/modal/delete_confirmation.h"
 #include "ui/shell/main_window.h"
-#include "ui/modal/modal_pages.h"
-#include "ui/modal/overlay_modal.h"
-#include "ui/widgets/progressbar.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
+#include "ui/widgets/progress_bar.h"
 #include "ui/platform/cursors.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/app/shell_services.h"
 #include "ui/shell/theme.h"
-#include "ui/widgets/xol_toast.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
 namespace {
 struct Slots final : EditSlotAccess {
@@ -135,7 +135,7 @@ private Q_SLOTS:
     }
 
     void progressBarLabelFillAndSheen() {
-        Progressbar bar;
+        ProgressBar bar;
         bar.resize(400, 40);
         bar.PerCent(1.7);
         QCOMPARE(bar.Label(), QStringLiteral("100.00 %"));
@@ -153,10 +153,10 @@ private Q_SLOTS:
     }
 
     void toastsAppearOneAfterTheOther() {
-        xolToast* host = window_->Toasts();
+        ToastHost* host = window_->Toasts();
         QStringList order;
         std::vector<std::size_t> waiting; // behind the one shown, at each showing
-        const auto connection = connect(host, &xolToast::shown, this, [&](const QString& title, const QString&) {
+        const auto connection = connect(host, &ToastHost::shown, this, [&](const QString& title, const QString&) {
             order << title;
             waiting.push_back(host->Waiting());
         });
@@ -186,23 +186,23 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList{"mnLng_de-DE", "mnLng_en-US", "mnLng_fr-FR"}));
         QCOMPARE(checked, 1);
-        window_->MenuItem_Click(QStringLiteral("mnLng_fr-FR"));
+        window_->MenuItemClicked(QStringLiteral("mnLng_fr-FR"));
         QCOMPARE(QString::fromStdString(Shell().currentLanguage()), QStringLiteral("fr-FR"));
         QVERIFY(window_->findChild<QAction*>(QStringLiteral("mnLng_fr-FR"))->isChecked());
         QVERIFY(!window_->findChild<QAction*>(QStringLiteral("mnLng_en-US"))->isChecked());
-        window_->MenuItem_Click(QStringLiteral("mnLng_en-US"));
+        window_->MenuItemClicked(QStringLiteral("mnLng_en-US"));
     }
 
     void informationOpensFromTheMenu() {
-        window_->MenuItem_Click(QStringLiteral("mnInfo"));
+        window_->MenuItemClicked(QStringLiteral("mnInfo"));
         QCOMPARE(QString::fromStdString(window_->Modal()->CurrentName()), QStringLiteral("information"));
         QTest::keyClick(window_.get(), Qt::Key_Return);
         WaitClosed();
     }
 
     void exportAllWithoutTheJobShowsTheErrorToast() {
-        QSignalSpy spy(window_->Toasts(), &xolToast::shown);
-        window_->MenuItem_Click(QStringLiteral("mnExportAll"));
+        QSignalSpy spy(window_->Toasts(), &ToastHost::shown);
+        window_->MenuItemClicked(QStringLiteral("mnExportAll"));
         QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 3000);
         QCOMPARE(spy.first().at(0).toString(), QStringLiteral("anErrorOccurred"));
     }

@@ -5,12 +5,12 @@
 #include "core/monitors.h"
 #include "ui/modal/delete_confirmation.h"
 #include "ui/shell/main_window.h"
-#include "ui/modal/modal_pages.h"
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
 #include "ui/app/program_services.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/shell/theme.h"
-#include "ui/widgets/xol_toast.h"
+#include "ui/widgets/toast_host.h"
 
 #include "core/translator.h"
 
@@ -26,9 +26,9 @@
 #include <vector>
 
 namespace {
-struct DemoSlot final : XOL_DUDI::EditSlotAccess {
-    std::optional<XOL_DUDI::SlotItem> FilledSlot() const override {
-        return XOL_DUDI::SlotItem{XOL_DUDI::SlotKind::Folder, u"Android launcher icons", "abc20260101def120000ghi"};
+struct DemoSlot final : xol::ui::EditSlotAccess {
+    std::optional<xol::ui::SlotItem> FilledSlot() const override {
+        return xol::ui::SlotItem{xol::ui::SlotKind::Folder, u"Android launcher icons", "abc20260101def120000ghi"};
     }
     bool Delete(const std::string&, const std::string&) override { return false; }
     void ClearSlots() override {}
@@ -40,8 +40,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(out);
-    auto platform = std::make_shared<XOL_DUDI::QtUiPlatform>();
-    XOL_DUDI::SetPlatform(platform);
+    auto platform = std::make_shared<xol::ui::QtUiPlatform>();
+    xol::ui::SetPlatform(platform);
     std::vector<xol::MonitorRect> monitors;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect g = screen->geometry();
@@ -49,13 +49,13 @@ int main(int argc, char* argv[]) {
     }
     xol::SetMonitors(std::move(monitors));
     xol::CoreStartPaths();
-    XOL_DUDI::CreateProgramServices();
+    xol::ui::CreateProgramServices();
     xol::CoreStartRandom();
     xol::CoreStartPool();
-    XOL_DUDI::ApplyDarkTheme(app);
-    XOL_DUDI::SetEditSlotAccess(std::make_shared<DemoSlot>());
+    xol::ui::ApplyDarkTheme(app);
+    xol::ui::SetEditSlotAccess(std::make_shared<DemoSlot>());
 
-    XOL_DUDI::MainWindow window;
+    xol::ui::MainWindow window;
     platform->SetPickerOwner(&window);
     window.resize(1280, 720);
     window.show();
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
         {0, [&] { window.CloseModal(); }},
         {700, [&] {
              window.OpenModal("progressBar_");
-             if (auto* page = dynamic_cast<XOL_DUDI::progressBar_*>(window.Modal()->CurrentPage())) {
+             if (auto* page = dynamic_cast<xol::ui::ProgressPage*>(window.Modal()->CurrentPage())) {
                  page->SetCaption(QString::fromUtf16(xol::TranslateKey("generating").c_str()));
                  page->Bar()->PerCent(0.6425);
              }
@@ -79,13 +79,13 @@ int main(int argc, char* argv[]) {
         {1300, [&] { save("progress.png"); }},
         {0, [&] { window.CloseModal(); }},
         {700, [&] {
-             XOL_DUDI::ToastRecord toast;
+             xol::ui::ToastRecord toast;
              toast.level = 4;
              toast.title = xol::TranslateKey("success");
              QString text = QString::fromUtf16(xol::TranslateKey("generatedImages").c_str());
              text.replace(QStringLiteral("{0}"), QStringLiteral("48")).replace(QStringLiteral("{1}"), QStringLiteral("48"));
              toast.message = text.toStdU16String();
-             XOL_DUDI::ShowToast(toast);
+             xol::ui::ShowToast(toast);
          }},
         {900, [&] { save("toast.png"); }},
         {0, [&] { app.quit(); }},

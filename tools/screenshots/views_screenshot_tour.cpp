@@ -12,13 +12,13 @@
 #include "generation/app_icon.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/shell/main_window.h"
-#include "ui/modal/modal_pages.h"
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
 #include "ui/app/program_services.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/shell/theme.h"
-#include "ui/views/main_control.h"
+#include "ui/views/main_view.h"
 #include "ui/app/view_services.h"
 #include "ui/views/view_style.h"
 
@@ -36,7 +36,7 @@
 #include <functional>
 #include <vector>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
 namespace {
 struct T {
@@ -88,7 +88,7 @@ void AddFolder(xol::LibraryModel& model, xol::RandomGenerator& random, const F& 
     for (const F& sub : f.folders) AddFolder(model, random, sub, groupId, folder.xolId);
 }
 
-void Populate(MainControl& view) {
+void Populate(MainView& view) {
     xol::RandomGenerator random;
     xol::LibraryModel& model = view.Logic().Model();
     xol::DatabaseUse use(view.Logic().Database()); // one keyed connection for the whole filling
@@ -148,7 +148,7 @@ void Populate(MainControl& view) {
     }
 }
 
-XolTreeViewNodeData* FindByName(XolTreeViewNodeData& node, std::u16string_view name) {
+TreeNode* FindByName(TreeNode& node, std::u16string_view name) {
     if (node.Name() == name) return &node;
     for (const auto& child : node.Children())
         if (auto* found = FindByName(*child, name)) return found;
@@ -178,7 +178,7 @@ int main(int argc, char* argv[]) {
     MainWindow window;
     platform->SetPickerOwner(&window);
     window.resize(1360, 800);
-    MainControl* view = InstallMainView(window);
+    MainView* view = InstallMainView(window);
     if (!view) return 1;
     window.show();
 
@@ -198,11 +198,11 @@ int main(int argc, char* argv[]) {
             if (view->Logic().Groups()[i].name == name) view->SelectGroupIndex(static_cast<int>(i));
     };
     const auto tick = [&](std::u16string_view name) {
-        if (XolTreeViewNodeData* root = view->Logic().Root())
-            if (XolTreeViewNodeData* node = FindByName(*root, name)) node->SetIsSelected(CheckState::Checked);
+        if (TreeNode* root = view->Logic().Root())
+            if (TreeNode* node = FindByName(*root, name)) node->SetIsSelected(CheckState::Checked);
     };
     const auto slotFor = [&](std::u16string_view name, bool edit) {
-        XolTreeViewNodeData* node = view->Logic().Root() ? FindByName(*view->Logic().Root(), name) : nullptr;
+        TreeNode* node = view->Logic().Root() ? FindByName(*view->Logic().Root(), name) : nullptr;
         if (!node) return;
         view->Logic().SetRightClicked(node);
         (void)view->Logic().TreeMenu(node->IsImage() ? (edit ? "mnEditTemplate" : "mnAddTemplate")
@@ -242,7 +242,7 @@ int main(int argc, char* argv[]) {
              selectGroup(u"Android");
              tick(u"mipmap");
              window.OpenModal("progressBar_");
-             if (auto* page = dynamic_cast<progressBar_*>(window.Modal()->CurrentPage())) {
+             if (auto* page = dynamic_cast<ProgressPage*>(window.Modal()->CurrentPage())) {
                  page->SetCaption(Tr("generating"));
                  page->Bar()->PerCent(0.58);
              }

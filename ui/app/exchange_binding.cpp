@@ -5,11 +5,11 @@
 #include "library/exchange_host.h"
 #include "library/save_load.h"
 #include "ui/shell/main_window.h"
-#include "ui/modal/modal_pages.h"
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
 #include "ui/platform/ui_platform.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 namespace {
 class WindowExchangeHost final : public xol::ExchangeHost {
@@ -21,7 +21,7 @@ public:
     void Progress(std::uint64_t done, std::uint64_t total) override {
         auto* w = MainWindow::Instance();
         if (!w || total == 0) return;
-        if (auto* page = dynamic_cast<progressBar_*>(w->Modal()->CurrentPage()))
+        if (auto* page = dynamic_cast<ProgressPage*>(w->Modal()->CurrentPage()))
             page->Bar()->PerCent(static_cast<double>(done) / static_cast<double>(total));
     }
     void RemoveProgressBar() override {
@@ -50,13 +50,13 @@ void BindExchange(ShellServices& s) {
     };
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui
 
 #else
 
-namespace XOL_DUDI {
+namespace xol::ui {
 void CreateExchangeJob() {}
 void BindExchange(ShellServices&) {}
-} // namespace XOL_DUDI
+} // namespace xol::ui
 
 #endif

@@ -5,9 +5,9 @@
 
 #include "ui/app/shell_services.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void CreateExchangeJob();
 void BindExchange(ShellServices& services);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -3,11 +3,11 @@
 #include "services/settings_access.h"
 #include "services/statistics.h"
 #include "ui/shell/main_window.h"
-#include "ui/modal/modal_pages.h"
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
 #include "ui/platform/ui_platform.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 namespace {
 class PostingDispatcher final : public xol::UiDispatcher {
@@ -30,7 +30,7 @@ public:
     void Progress(std::uint16_t done, std::uint16_t total) override {
         auto* w = MainWindow::Instance();
         if (!w || total == 0) return;
-        if (auto* page = dynamic_cast<progressBar_*>(w->Modal()->CurrentPage()))
+        if (auto* page = dynamic_cast<ProgressPage*>(w->Modal()->CurrentPage()))
             page->Bar()->PerCent(static_cast<double>(done) / total);
     }
     void CloseProgress() override {
@@ -69,4 +69,4 @@ xol::GenerationBindings ShellGenerationBindings() {
     return b;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -6,8 +6,8 @@
 
 #include "generation/generation_bindings.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 [[nodiscard]] xol::GenerationBindings ShellGenerationBindings();
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -19,11 +19,11 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_ALL, "C.UTF-8"); // once, at start: every call site assumes UTF-8
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xolDudi"));
-    auto platform = std::make_shared<XOL_DUDI::QtUiPlatform>();
-    XOL_DUDI::SetPlatform(platform);
+    auto platform = std::make_shared<xol::ui::QtUiPlatform>();
+    xol::ui::SetPlatform(platform);
 
     // A second start only hands its activation to the running program.
-    XOL_DUDI::SingleInstance single;
+    xol::ui::SingleInstance single;
     if (single.ForwardToRunning(1500, QApplication::arguments().mid(1))) return 0;
     if (single.Listen())
         xol::WriteLog(xol::LogLevel::Debug, std::string_view("single instance: listening"));
@@ -36,19 +36,19 @@ int main(int argc, char* argv[]) {
     xol::SetMonitors(std::move(monitors));
 
     xol::CoreStartPaths();
-    XOL_DUDI::CreateProgramServices();
+    xol::ui::CreateProgramServices();
     xol::CoreStartRandom();
-    XOL_DUDI::StartStatistics();
+    xol::ui::StartStatistics();
     xol::CoreStartPool();
 
-    XOL_DUDI::ApplyDarkTheme(app);
-    XOL_DUDI::MainWindow window;
+    xol::ui::ApplyDarkTheme(app);
+    xol::ui::MainWindow window;
     platform->SetPickerOwner(&window);
-    QObject::connect(&single, &XOL_DUDI::SingleInstance::activated, &window, &XOL_DUDI::MainWindow::BringToFront);
-    XOL_DUDI::InstallMainView(window);
-    QObject::connect(&single, &XOL_DUDI::SingleInstance::arguments, &window, &XOL_DUDI::ImportArguments);
+    QObject::connect(&single, &xol::ui::SingleInstance::activated, &window, &xol::ui::MainWindow::BringToFront);
+    xol::ui::InstallMainView(window);
+    QObject::connect(&single, &xol::ui::SingleInstance::arguments, &window, &xol::ui::ImportArguments);
     window.show();
     // files named on the command line (the desktop entry passes the opened file)
-    XOL_DUDI::ImportArguments(QApplication::arguments().mid(1));
+    xol::ui::ImportArguments(QApplication::arguments().mid(1));
     return QApplication::exec();
 }

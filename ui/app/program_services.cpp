@@ -13,7 +13,7 @@
 #include "library/store.h"
 #include "services/store_settings.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void CreateProgramServices() {
     auto& table = xol::Services();
@@ -42,4 +42,4 @@ void StartStatistics() {
     statistics->Start(xol::Monitors());
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -3,7 +3,7 @@
 // usage statistics.
 #pragma once
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // translations and styles → settings store (registered for the services) → the jobs and the
 // database as their modules join the program.
@@ -11,4 +11,4 @@ void CreateProgramServices();
 // The installation identifier and the start event (after the identifier generator exists).
 void StartStatistics();
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

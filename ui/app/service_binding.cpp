@@ -11,7 +11,7 @@
 #include "ui/app/exchange_binding.h"
 #include "ui/app/shell_services.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void BindProgramServices(ShellServices& s) {
     s.languageList = [] {
@@ -83,4 +83,4 @@ void BindProgramServices(ShellServices& s) {
     };
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 std::unique_ptr<ShellServices>& ShellSlot() {
     static std::unique_ptr<ShellServices> slot;
@@ -100,4 +100,4 @@ ToastRecord UpdateCheckToast(const UpdateResult& result) {
     return toast;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 enum class UpdateOutcome : std::uint8_t { Unreachable, Failed, Newer, UpToDate };
 struct UpdateResult {
@@ -64,4 +64,4 @@ void SetShell(ShellServices services);
 struct ToastRecord;
 [[nodiscard]] ToastRecord UpdateCheckToast(const UpdateResult& result);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

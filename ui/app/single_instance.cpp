@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 namespace {
 constexpr char kActivate[] = "activate\n";
@@ -78,4 +78,4 @@ bool SingleInstance::Listen() {
     return true;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -10,7 +10,7 @@
 
 class QLocalServer;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 inline constexpr const char* kInstanceKey = "5AE7144C-60F6-4534-9C8D-8B55803DBB0B";
 
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<QLocalServer> server_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -11,23 +11,23 @@
 #include "ui/shell/main_window.h"
 #include "ui/platform/qt_text.h"
 #include "ui/app/shell_services.h"
-#include "ui/views/main_control.h"
+#include "ui/views/main_view.h"
 
 #include <QFileInfo>
 #include <QPointer>
 
 #include <thread>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-MainControl* InstallMainView(MainWindow& window) {
+MainView* InstallMainView(MainWindow& window) {
     RegisterEditorPages();
     auto& table = xol::Services();
     if (!table.database) return nullptr;
 
-    auto* view = new MainControl(table.database);
+    auto* view = new MainView(table.database);
     window.SetMainView(view);
-    QPointer<MainControl> guard(view);
+    QPointer<MainView> guard(view);
 
     if (table.generation) {
         xol::GenerationBindings bindings = ShellGenerationBindings();
@@ -66,4 +66,4 @@ void ImportArguments(const QStringList& arguments) {
     }
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

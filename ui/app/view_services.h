@@ -6,15 +6,15 @@
 
 #include <QStringList>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class MainWindow;
-class MainControl;
+class MainView;
 
 // Builds the main view inside the window and binds the jobs to it; null when the library
 // database is missing (the placeholder stays).
-MainControl* InstallMainView(MainWindow& window);
+MainView* InstallMainView(MainWindow& window);
 // Imports every ".xolDudi" file among the arguments (program arguments or a forwarded start).
 void ImportArguments(const QStringList& arguments);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -8,7 +8,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/theme.h"
-#include "ui/widgets/xol_toast.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -21,7 +21,7 @@
 #include <mutex>
 #include <thread>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 std::mutex rendererMutex;
 ImageDropControl::Renderer& RendererSlot() {
@@ -79,9 +79,9 @@ ImageDropControl::ImageDropControl(QWidget* parent)
     setMinimumSize(180, 150);
     QPointer<ImageDropControl> self(this);
     // each animation posts its value to the UI thread on every tick
-    auto make = [this, self](void (ImageDropControl::*apply)(float), std::unique_ptr<WinRtAnimation>& slot) {
-        auto cell = std::make_shared<WinRtAnimation*>(nullptr);
-        slot = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [cell, self, apply] {
+    auto make = [this, self](void (ImageDropControl::*apply)(float), std::unique_ptr<ValueAnimation>& slot) {
+        auto cell = std::make_shared<ValueAnimation*>(nullptr);
+        slot = std::make_unique<ValueAnimation>(Platform(), 60, 320, [cell, self, apply] {
             const float v = (*cell)->Advance();
             Platform().Post([self, apply, v] {
                 if (self) (self->*apply)(v);
@@ -263,4 +263,4 @@ void ImageDropControl::dropEvent(QDropEvent* event) {
     LoadFile(FromQ(first));
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

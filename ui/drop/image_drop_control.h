@@ -15,7 +15,7 @@
 
 class QVariantAnimation;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class ImageDropControl : public QWidget {
     Q_OBJECT
@@ -58,7 +58,7 @@ private:
     void Rotation(bool on);
 
     // before the logic: its machine enters idle (and calls the visuals) while it is built
-    std::unique_ptr<WinRtAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
+    std::unique_ptr<ValueAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
     QVariantAnimation* rotation_ = nullptr;
     QPixmap preview_;
     ImageDropLogic logic_;
@@ -68,4 +68,4 @@ private:
     double angle_ = 0;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

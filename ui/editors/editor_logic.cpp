@@ -6,11 +6,11 @@
 #include "core/service_table.h"
 #include "core/toast_sink.h"
 #include "ui/views/edit_slots.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/views/main_view_logic.h"
 
 #include <array>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 struct FormatRow {
     const char* label;
@@ -40,7 +40,7 @@ std::string NewId() {
     return fallback.NewNodeId();
 }
 xol::LibraryModel* Model() {
-    MainControlLogic* main = CurrentMainControl();
+    MainViewLogic* main = CurrentMainControl();
     return main ? &main->Model() : nullptr;
 }
 template <class F>
@@ -85,7 +85,7 @@ NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
     return out;
 }
 
-// --- xolFolder ---------------------------------------------------------------------------
+// --- the folder editor ---------------------------------------------------------------------
 
 bool FolderEditorLogic::NavigatedTo(const std::u16string& argument) {
     if (argument != u".") {
@@ -134,7 +134,7 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     return saved;
 }
 
-// --- xolGroup ----------------------------------------------------------------------------
+// --- the group editor ----------------------------------------------------------------------
 
 std::optional<std::string> GroupEditorLogic::NavigatedTo(const std::u16string& argument) {
     if (argument != u".") {
@@ -181,7 +181,7 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     return saved;
 }
 
-// --- xolImage_ ---------------------------------------------------------------------------
+// --- the template editor -------------------------------------------------------------------
 
 bool TemplateEditorLogic::NavigatedTo(const std::u16string& argument) {
     if (argument != u".") {
@@ -264,7 +264,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     return saved;
 }
 
-// --- xolGroupSelect ----------------------------------------------------------------------
+// --- the export selection --------------------------------------------------------------------
 
 bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
                             const std::function<void(std::vector<std::string>)>& setPendingSelection) {
@@ -277,4 +277,4 @@ bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
     return false;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-class MainControlLogic;
+class MainViewLogic;
 
 // Index of the format list → format (index -1: none); out of range gives none.
 [[nodiscard]] imageFormat FormatForIndex(int index);
@@ -133,4 +133,4 @@ private:
 bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
                             const std::function<void(std::vector<std::string>)>& setPendingSelection);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

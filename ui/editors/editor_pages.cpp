@@ -8,7 +8,7 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/shell/main_window.h"
 #include "ui/platform/qt_text.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/views/main_view_logic.h"
 #include "ui/views/view_style.h"
 
 #include <QButtonGroup>
@@ -27,7 +27,7 @@
 #include <cmath>
 #include <mutex>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 QLabel* FieldLabel(const char* key, QWidget* parent) {
     auto* label = new QLabel(Tr(key), parent);
@@ -49,9 +49,9 @@ ModalPageDescription EditorDescription(std::uint16_t w, std::uint16_t h, char16_
     return d;
 }
 
-EditorHost HostFor(overlayModal& host, QLineEdit* name, std::vector<InputErrorLook*> looks) {
+EditorHost HostFor(ModalHost& host, QLineEdit* name, std::vector<InputErrorLook*> looks) {
     EditorHost h;
-    QPointer<overlayModal> modal(&host);
+    QPointer<ModalHost> modal(&host);
     h.lockButtons = [modal] {
         if (modal) modal->LockButtons();
     };
@@ -72,10 +72,10 @@ QColor FromArgb(const std::string& text) { return QColor::fromString(QString::fr
 void RegisterEditorPages() {
     static std::once_flag once;
     std::call_once(once, [] {
-        overlayModal::RegisterPage("xolFolder", [](overlayModal& h, const QString& a) { return new xolFolder(h, a); });
-        overlayModal::RegisterPage("xolGroup", [](overlayModal& h, const QString& a) { return new xolGroup(h, a); });
-        overlayModal::RegisterPage("xolImage_", [](overlayModal& h, const QString& a) { return new xolImage_(h, a); });
-        overlayModal::RegisterPage("xolGroupSelect", [](overlayModal& h, const QString& a) { return new xolGroupSelect(h, a); });
+        ModalHost::RegisterPage("xolFolder", [](ModalHost& h, const QString& a) { return new FolderEditorPage(h, a); });
+        ModalHost::RegisterPage("xolGroup", [](ModalHost& h, const QString& a) { return new GroupEditorPage(h, a); });
+        ModalHost::RegisterPage("xolImage_", [](ModalHost& h, const QString& a) { return new TemplateEditorPage(h, a); });
+        ModalHost::RegisterPage("xolGroupSelect", [](ModalHost& h, const QString& a) { return new GroupSelectionPage(h, a); });
     });
 }
 
@@ -83,7 +83,7 @@ void RegisterEditorPages() {
 
 InputErrorLook::InputErrorLook(QWidget* box) : box_(box) {
     QPointer<QWidget> target(box);
-    animation_ = std::make_unique<WinRtAnimation2D>(Platform(), 60, 320, [target](float u, float v) {
+    animation_ = std::make_unique<PairAnimation>(Platform(), 60, 320, [target](float u, float v) {
         Platform().Post([target, u, v] {
             if (target) Apply(target, u, v);
         });
@@ -111,9 +111,9 @@ void InputErrorLook::Apply(QWidget* box_, float u, float v) {
                             .arg(border.red()).arg(border.green()).arg(border.blue()).arg(border.alphaF()));
 }
 
-// --- xolFolder -----------------------------------------------------------------------------
+// --- the folder editor ---------------------------------------------------------------------
 
-xolFolder::xolFolder(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+FolderEditorPage::FolderEditorPage(ModalHost& host, const QString& argument) : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -130,14 +130,14 @@ xolFolder::xolFolder(overlayModal& host, const QString& argument) : ModalPage(nu
     name_->setFocus();
 }
 
-ModalPageDescription xolFolder::Describe() {
+ModalPageDescription FolderEditorPage::Describe() {
     return EditorDescription(540, 298, u'\uF07C', logic_.EditMode() ? "editFolder" : "createFolder",
                              [this] { return logic_.Validate(FromQ(name_->text())); });
 }
 
-// --- xolGroup ------------------------------------------------------------------------------
+// --- the group editor ----------------------------------------------------------------------
 
-xolGroup::xolGroup(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+GroupEditorPage::GroupEditorPage(ModalHost& host, const QString& argument) : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -171,7 +171,7 @@ xolGroup::xolGroup(overlayModal& host, const QString& argument) : ModalPage(null
     name_->setFocus();
 }
 
-ModalPageDescription xolGroup::Describe() {
+ModalPageDescription GroupEditorPage::Describe() {
     return EditorDescription(540, 298, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
@@ -179,9 +179,9 @@ ModalPageDescription xolGroup::Describe() {
     });
 }
 
-// --- xolImage_ -----------------------------------------------------------------------------
+// --- the template editor -------------------------------------------------------------------
 
-xolImage_::xolImage_(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+TemplateEditorPage::TemplateEditorPage(ModalHost& host, const QString& argument) : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -263,35 +263,35 @@ xolImage_::xolImage_(overlayModal& host, const QString& argument) : ModalPage(nu
     name_->setFocus();
 }
 
-void xolImage_::PullSides() {
+void TemplateEditorPage::PullSides() {
     logic_.SetWidth(width_->cleanText().isEmpty() ? std::nan("") : width_->value());
     logic_.SetHeight(height_->cleanText().isEmpty() ? std::nan("") : height_->value());
 }
 
-void xolImage_::PushSides() {
+void TemplateEditorPage::PushSides() {
     width_->setMaximum(logic_.Maximum());
     height_->setMaximum(logic_.Maximum());
     if (!std::isnan(logic_.Width())) width_->setValue(static_cast<int>(logic_.Width()));
     if (!std::isnan(logic_.Height())) height_->setValue(static_cast<int>(logic_.Height()));
 }
 
-void xolImage_::SetSelectedIndex(int index) {
+void TemplateEditorPage::SetSelectedIndex(int index) {
     PullSides();
     logic_.SetSelectedIndex(index);
     if (QAbstractButton* b = formats_->button(index)) b->setChecked(true);
     PushSides();
 }
 
-ModalPageDescription xolImage_::Describe() {
+ModalPageDescription TemplateEditorPage::Describe() {
     return EditorDescription(640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
         PullSides();
         return logic_.Validate(FromQ(name_->text()));
     });
 }
 
-// --- xolGroupSelect ------------------------------------------------------------------------
+// --- the export selection --------------------------------------------------------------------
 
-xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullptr) {
+GroupSelectionPage::GroupSelectionPage(ModalHost&, const QString&) : ModalPage(nullptr) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -310,7 +310,7 @@ xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullpt
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setIconSize(QSize(28, 28));
     list_->setSpacing(2);
-    if (MainControlLogic* main = CurrentMainControl()) {
+    if (MainViewLogic* main = CurrentMainControl()) {
         for (const XolGroup& g : main->Groups()) {
             auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
             item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
@@ -324,7 +324,7 @@ xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullpt
     connect(none, &QPushButton::clicked, list_, &QListWidget::clearSelection);
 }
 
-bool xolGroupSelect::Validate() {
+bool GroupSelectionPage::Validate() {
     std::vector<std::string> ids;
     for (const QListWidgetItem* item : list_->selectedItems()) ids.push_back(item->data(Qt::UserRole).toString().toStdString());
     return ValidateGroupSelection(ids, [](std::vector<std::string> chosen) {
@@ -332,9 +332,9 @@ bool xolGroupSelect::Validate() {
     });
 }
 
-ModalPageDescription xolGroupSelect::Describe() {
+ModalPageDescription GroupSelectionPage::Describe() {
     ModalPageDescription d = EditorDescription(718, 500, u'\uF2F5', "exportFolders", [this] { return Validate(); });
     return d;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

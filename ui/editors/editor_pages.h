@@ -5,7 +5,7 @@
 
 #include "ui/platform/animation.h"
 #include "ui/editors/editor_logic.h"
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/modal_host.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QSpinBox;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class ImageDropControl;
 
@@ -35,28 +35,28 @@ public:
 private:
     static void Apply(QWidget* box, float u, float v);
     QWidget* box_;
-    std::unique_ptr<WinRtAnimation2D> animation_;
+    std::unique_ptr<PairAnimation> animation_;
 };
 
-class xolFolder : public ModalPage {
+class FolderEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    xolFolder(overlayModal& host, const QString& argument);
+    FolderEditorPage(ModalHost& host, const QString& argument);
     ModalPageDescription Describe() override;
     [[nodiscard]] FolderEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
 
 private:
-    overlayModal& host_;
+    ModalHost& host_;
     QLineEdit* name_;
     std::unique_ptr<InputErrorLook> nameLook_;
     FolderEditorLogic logic_;
 };
 
-class xolGroup : public ModalPage {
+class GroupEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    xolGroup(overlayModal& host, const QString& argument);
+    GroupEditorPage(ModalHost& host, const QString& argument);
     ModalPageDescription Describe() override;
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -64,7 +64,7 @@ public:
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
 
 private:
-    overlayModal& host_;
+    ModalHost& host_;
     QLineEdit* name_;
     QLineEdit* description_;
     ImageDropControl* drop_;
@@ -72,10 +72,10 @@ private:
     GroupEditorLogic logic_;
 };
 
-class xolImage_ : public ModalPage {
+class TemplateEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    xolImage_(overlayModal& host, const QString& argument);
+    TemplateEditorPage(ModalHost& host, const QString& argument);
     ModalPageDescription Describe() override;
     [[nodiscard]] TemplateEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -88,7 +88,7 @@ public:
 private:
     void PullSides();
     void PushSides();
-    overlayModal& host_;
+    ModalHost& host_;
     QLineEdit* name_;
     QSpinBox* width_;
     QSpinBox* height_;
@@ -99,10 +99,10 @@ private:
     TemplateEditorLogic logic_;
 };
 
-class xolGroupSelect : public ModalPage {
+class GroupSelectionPage : public ModalPage {
     Q_OBJECT
 public:
-    xolGroupSelect(overlayModal& host, const QString& argument);
+    GroupSelectionPage(ModalHost& host, const QString& argument);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     bool Validate();
@@ -111,4 +111,4 @@ private:
     QListWidget* list_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 std::mutex accessMutex;
 std::shared_ptr<EditSlotAccess> accessSlot;
@@ -62,4 +62,4 @@ bool DeleteConfirmation::Validate() {
     return deleted;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 enum class SlotKind : std::uint8_t { Group, Folder, Template };
 
@@ -51,4 +51,4 @@ private:
     std::u16string name_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

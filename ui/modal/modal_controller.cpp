@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 std::string_view ButtonStyleKey(std::string_view colourKey) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> styles{{
@@ -63,4 +63,4 @@ void ModalController::PressEnter() {
     ClickValidate();
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,6 +1,6 @@
 // The rules of the modal host without its widgets: what Escape, Enter and the two buttons do
 // for the page that is up, and the lock of the buttons while a page saves. The host widget
-// (ui/modal/overlay_modal.h) forwards gestures here and closes when told to.
+// (ui/modal/modal_host.h) forwards gestures here and closes when told to.
 #pragma once
 
 #include "ui/modal/modal_page.h"
@@ -8,7 +8,7 @@
 #include <atomic>
 #include <functional>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class ModalController {
 public:
@@ -36,4 +36,4 @@ private:
     std::atomic<bool> unlocked_{true};
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 struct ModalCancelButton {
     std::u16string text; // already translated
@@ -42,4 +42,4 @@ struct ModalPageDescription {
 // Button opacity for the lock animation value v: locked buttons rest at 0.2.
 [[nodiscard]] float ButtonOpacity(float v);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

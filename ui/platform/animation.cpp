@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 float MoveTowards(float value, float target, float step) {
     if (value == target) return std::clamp(value, 0.0f, 1.0f); // already there: a tick only stops
@@ -49,41 +49,41 @@ void AnimationTimer::StopIf(const std::function<bool()>& done) {
     if (timer) timer->Cancel();
 }
 
-WinRtAnimation::WinRtAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick)
+ValueAnimation::ValueAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick)
     : AnimationTimer(platform, ticksPerSecond, durationMs), tick_(std::move(tick)) {}
 
-WinRtAnimation::~WinRtAnimation() { Stop(); }
+ValueAnimation::~ValueAnimation() { Stop(); }
 
-void WinRtAnimation::Pulls(bool direction) {
+void ValueAnimation::Pulls(bool direction) {
     std::lock_guard lock(mutex_);
     target_.store(direction ? 1.0f : 0.0f);
     StartIfIdle();
 }
 
-float WinRtAnimation::Advance() {
+float ValueAnimation::Advance() {
     const float v = MoveTowards(value_.load(), target_.load(), Step());
     value_.store(v);
     return v;
 }
 
-void WinRtAnimation::Tick() {
+void ValueAnimation::Tick() {
     if (tick_) tick_();
     StopIf([this] { return ReachedTarget(value_.load(), target_.load()); });
 }
 
-WinRtAnimation_v2::WinRtAnimation_v2(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs,
+PausableAnimation::PausableAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs,
                                      Callback tick)
     : AnimationTimer(platform, ticksPerSecond, durationMs), tick_(std::move(tick)) {}
 
-WinRtAnimation_v2::~WinRtAnimation_v2() { Stop(); }
+PausableAnimation::~PausableAnimation() { Stop(); }
 
-void WinRtAnimation_v2::Pulls(bool direction) {
+void PausableAnimation::Pulls(bool direction) {
     std::lock_guard lock(mutex_);
     target_.store(direction ? 1.0f : 0.0f);
     StartIfIdle();
 }
 
-void WinRtAnimation_v2::Tick() {
+void PausableAnimation::Tick() {
     if (paused_.load()) return;
     const float target = target_.load();
     const float v = MoveTowards(value_.load(), target, Step());
@@ -92,29 +92,29 @@ void WinRtAnimation_v2::Tick() {
     StopIf([this] { return ReachedTarget(value_.load(), target_.load()); });
 }
 
-WinRtAnimation2D::WinRtAnimation2D(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs,
+PairAnimation::PairAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs,
                                    Callback tick)
     : AnimationTimer(platform, ticksPerSecond, durationMs), tick_(std::move(tick)) {}
 
-WinRtAnimation2D::~WinRtAnimation2D() { Stop(); }
+PairAnimation::~PairAnimation() { Stop(); }
 
-void WinRtAnimation2D::Pulls() {
+void PairAnimation::Pulls() {
     std::lock_guard lock(mutex_);
     StartIfIdle();
 }
 
-void WinRtAnimation2D::SetTargets(float first, float second) {
+void PairAnimation::SetTargets(float first, float second) {
     std::lock_guard lock(mutex_);
     target1_.store(first);
     target2_.store(second);
 }
 
-void WinRtAnimation2D::SetValues(float first, float second) {
+void PairAnimation::SetValues(float first, float second) {
     value1_.store(first);
     value2_.store(second);
 }
 
-void WinRtAnimation2D::Tick() {
+void PairAnimation::Tick() {
     const float a = MoveTowards(value1_.load(), target1_.load(), Step());
     const float b = MoveTowards(value2_.load(), target2_.load(), Step());
     value1_.store(a);
@@ -125,4 +125,4 @@ void WinRtAnimation2D::Tick() {
     });
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // One step of every owner: towards the target by `step`, clamped to [0, 1].
 [[nodiscard]] float MoveTowards(float value, float target, float step);
@@ -49,11 +49,11 @@ private:
     std::unique_ptr<TimerHandle> timer_;
 };
 
-class WinRtAnimation : public AnimationTimer {
+class ValueAnimation : public AnimationTimer {
 public:
     using Callback = std::function<void()>;
-    WinRtAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick);
-    ~WinRtAnimation() override;
+    ValueAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick);
+    ~ValueAnimation() override;
 
     void Pulls(bool direction);
     [[nodiscard]] float Value() const { return value_.load(); }
@@ -69,11 +69,11 @@ private:
     Callback tick_;
 };
 
-class WinRtAnimation_v2 : public AnimationTimer {
+class PausableAnimation : public AnimationTimer {
 public:
     using Callback = std::function<void(float value, float target)>;
-    WinRtAnimation_v2(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick);
-    ~WinRtAnimation_v2() override;
+    PausableAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick);
+    ~PausableAnimation() override;
 
     void Pulls(bool direction);
     void SetPaused(bool paused) { paused_.store(paused); }
@@ -89,11 +89,11 @@ private:
     Callback tick_;
 };
 
-class WinRtAnimation2D : public AnimationTimer {
+class PairAnimation : public AnimationTimer {
 public:
     using Callback = std::function<void(float first, float second)>;
-    WinRtAnimation2D(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick);
-    ~WinRtAnimation2D() override;
+    PairAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick);
+    ~PairAnimation() override;
 
     // The owner sets both targets first.
     void Pulls();
@@ -109,4 +109,4 @@ private:
     Callback tick_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

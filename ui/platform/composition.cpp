@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void StartShake(QWidget* element) {
     if (!element) return;
@@ -62,4 +62,4 @@ void LoaderSpinner::paintEvent(QPaintEvent*) {
     p.drawArc(ring, 90 * 16, -100 * 16);
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

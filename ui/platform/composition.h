@@ -5,7 +5,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // Shakes `element` horizontally around its current position for 820 ms.
 void StartShake(QWidget* element);
@@ -28,4 +28,4 @@ private:
     double angle_ = 0.0;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 const std::unordered_map<std::string, Qt::CursorShape>& Table() {
     static const std::unordered_map<std::string, Qt::CursorShape> table{
@@ -25,4 +25,4 @@ std::optional<Qt::CursorShape> NamedCursor(std::string_view name) {
 
 std::size_t CursorCount() { return Table().size(); }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

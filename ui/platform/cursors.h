@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // Empty for an unknown name.
 [[nodiscard]] std::optional<Qt::CursorShape> NamedCursor(std::string_view name);
 [[nodiscard]] std::size_t CursorCount();
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

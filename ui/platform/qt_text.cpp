@@ -2,8 +2,8 @@
 
 #include "core/translator.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 QString Tr(std::string_view key) { return ToQ(xol::TranslateKey(key)); }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

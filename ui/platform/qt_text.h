@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 inline QString ToQ(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 inline QString ToQ8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -16,4 +16,4 @@ inline std::u16string FromQ(const QString& s) {
 // The text of a message key in the current language.
 QString Tr(std::string_view key);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

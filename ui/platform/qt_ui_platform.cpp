@@ -13,7 +13,7 @@
 #include <QUrl>
 
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 class UiTimer final : public TimerHandle {
 public:
@@ -98,4 +98,4 @@ std::vector<DictionaryEntry> QtUiPlatform::LoadDictionary(std::string_view addre
     return entries;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

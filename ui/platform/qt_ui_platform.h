@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class QtUiPlatform final : public UiPlatform {
 public:
@@ -32,4 +32,4 @@ private:
     QPointer<QWidget> owner_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

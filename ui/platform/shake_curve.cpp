@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 double CubicBezier(double x1, double y1, double x2, double y2, double x) {
     x = std::clamp(x, 0.0, 1.0);
@@ -32,4 +32,4 @@ double ShakeOffset(double t) {
 
 double LoaderAngle(double t) { return 359.0 * std::clamp(t, 0.0, 1.0); }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 inline constexpr int kShakeMs = 820;
 inline constexpr int kLoaderTurnMs = 400;
@@ -18,4 +18,4 @@ inline constexpr std::array<double, 11> kShakeFrames{0, -1, 2, -4, 4, -4, 4, -4,
 // Loader angle in degrees (0 → 359 per turn, linear) at progress t of a turn.
 [[nodiscard]] double LoaderAngle(double t);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

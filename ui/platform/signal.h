@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 template <typename... Args>
 class CallbackBase {
@@ -72,4 +72,4 @@ using BoolSignal = Signal<bool>;
 using TextSignal = Signal<std::u16string>;
 using ProgressSignal = Signal<std::uint64_t, std::uint64_t>;
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 struct TimerScheduler::State {
     using Clock = std::chrono::steady_clock;
@@ -114,4 +114,4 @@ std::unique_ptr<TimerHandle> TimerScheduler::Start(std::chrono::nanoseconds firs
     return std::make_unique<SchedulerTimer>(state_, id);
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

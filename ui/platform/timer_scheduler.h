@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class TimerScheduler {
 public:
@@ -28,4 +28,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 std::shared_ptr<UiPlatform>& PlatformSlot() {
     static std::shared_ptr<UiPlatform> platform;
@@ -18,4 +18,4 @@ UiPlatform& Platform() {
 
 void SetPlatform(std::shared_ptr<UiPlatform> platform) { PlatformSlot() = std::move(platform); }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 using UiTask = std::function<void()>;
 
@@ -60,4 +60,4 @@ public:
 UiPlatform& Platform();
 void SetPlatform(std::shared_ptr<UiPlatform> platform);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -2,7 +2,7 @@
 
 #include "core/constants.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 bool EscapeGate::Press() {
     if (!ready_->exchange(false)) return true;
@@ -11,4 +11,4 @@ bool EscapeGate::Press() {
     return false;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class EscapeGate {
 public:
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<TimerHandle> rearm_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -9,7 +9,7 @@
 // The font resource lives in the static ui library, so it is registered by hand.
 static void InitFontResource() { Q_INIT_RESOURCE(fonts); }
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 QString IconFontFamily() {
     static const QString family = [] {
@@ -47,4 +47,4 @@ char16_t NearestGlyph(char16_t codePoint) {
     return codePoint;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

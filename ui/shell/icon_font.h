@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // Loads the embedded font once; the family name, empty when it could not be loaded.
 QString IconFontFamily();
@@ -15,4 +15,4 @@ QString IconFontFamily();
 // The nearest glyph of the embedded font for a code point the font lacks (identity otherwise).
 [[nodiscard]] char16_t NearestGlyph(char16_t codePoint);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 LanguageMenu BuildLanguageMenu(const std::vector<DictionaryEntry>& languageList, const std::string& currentCode) {
     std::vector<std::pair<std::u16string, std::string>> pairs; // (display name, code)
@@ -20,4 +20,4 @@ LanguageMenu BuildLanguageMenu(const std::vector<DictionaryEntry>& languageList,
     return menu;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 struct LanguageItem {
     std::string code;         // "en-US"
@@ -25,4 +25,4 @@ struct LanguageMenu {
 [[nodiscard]] LanguageMenu BuildLanguageMenu(const std::vector<DictionaryEntry>& languageList,
                                              const std::string& currentCode);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 QPixmap PixmapFromBytes(const std::vector<std::uint8_t>& bytes) {
     QPixmap pixmap;
@@ -49,4 +49,4 @@ QPixmap ProgramLogo(int side) {
     return DrawnLogo(side);
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

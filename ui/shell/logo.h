@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 [[nodiscard]] QPixmap ProgramLogo(int side);
 [[nodiscard]] QPixmap DrawnLogo(int side);
 // Encoded bytes (PNG, or a stored icon) as a displayable picture; null when undecodable.
 [[nodiscard]] QPixmap PixmapFromBytes(const std::vector<std::uint8_t>& bytes);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -4,11 +4,11 @@
 #include "core/logger.h"
 #include "ui/shell/logo.h"
 #include "ui/shell/menu_bar_reveal.h"
-#include "ui/modal/modal_pages.h"
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/app/shell_services.h"
-#include "ui/widgets/xol_toast.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,7 +26,7 @@
 
 #include <thread>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 namespace {
 MainWindow* instance = nullptr;
@@ -95,20 +95,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform(
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
-    modal_ = new overlayModal(this);
-    toast_ = new xolToast(this);
-    connect(modal_, &overlayModal::opened, this, [this] { ShowModalOverlay(true); });
-    connect(modal_, &overlayModal::closing, this, [this] { ShowModalOverlay(false); });
+    modal_ = new ModalHost(this);
+    toast_ = new ToastHost(this);
+    connect(modal_, &ModalHost::opened, this, [this] { ShowModalOverlay(true); });
+    connect(modal_, &ModalHost::closing, this, [this] { ShowModalOverlay(false); });
     LayoutLayers();
 
     QPointer<MainWindow> self(this);
-    menuBarAnimation_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+    menuBarAnimation_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
         const float v = menuBarAnimation_->Advance();
         Platform().Post([self, v] {
             if (self) self->UpdateOpacityMenuBar(v);
         });
     });
-    overlayAnimation_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+    overlayAnimation_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
         const float v = overlayAnimation_->Advance();
         Platform().Post([self, v] {
             if (self) self->UpdateOpacityModalOverlay(v);
@@ -145,7 +145,7 @@ void MainWindow::BuildMenus() {
     const auto item = [this](QMenu* menu, const char* name) {
         QAction* action = menu->addAction(QString());
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, action] { MenuItem_Click(action->objectName()); });
+        connect(action, &QAction::triggered, this, [this, action] { MenuItemClicked(action->objectName()); });
         return action;
     };
     fileMenu_ = menuBar_->addMenu(QString());
@@ -209,7 +209,7 @@ void MainWindow::BuildLanguagesMenu() {
         action->setCheckable(true);
         action->setChecked(entry.checked);
         languageGroup_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, action] { MenuItem_Click(action->objectName()); });
+        connect(action, &QAction::triggered, this, [this, action] { MenuItemClicked(action->objectName()); });
     }
     if (Shell().setLanguage(Shell().currentLanguage())) languageChanged.emit(true);
 }
@@ -232,7 +232,7 @@ void MainWindow::Retranslate() {
     }
 }
 
-void MainWindow::MenuItem_Click(const QString& elementName) { dispatcher_.Dispatch(elementName.toStdString()); }
+void MainWindow::MenuItemClicked(const QString& elementName) { dispatcher_.Dispatch(elementName.toStdString()); }
 
 void MainWindow::OpenModal(const std::string& page, const QString& argument) {
     if (!modal_->OpenPage(page, argument)) CloseModal();
@@ -334,7 +334,7 @@ void MainWindow::RestorePlacement() {
         const QRect g = screen->availableGeometry();
         area = {g.x(), g.y(), g.width(), g.height()};
     }
-    const WindowRect r = XOL_DUDI::RestorePlacement(xol::Monitors(), saved, area);
+    const WindowRect r = xol::ui::RestorePlacement(xol::Monitors(), saved, area);
     resize(r.width, r.height);
     move(r.x, r.y);
     placementRestored_ = true;
@@ -453,4 +453,4 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

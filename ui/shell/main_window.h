@@ -23,10 +23,10 @@ class QMenuBar;
 class QActionGroup;
 class QGraphicsOpacityEffect;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-class overlayModal;
-class xolToast;
+class ModalHost;
+class ToastHost;
 
 // The dimmed layer behind modal pages and pickers (black at 0.92 of the animation value).
 class ModalOverlayLayer : public QWidget {
@@ -58,7 +58,7 @@ public:
     void ShowModalOverlay(bool show);
     void UpdateTitle();
     // The one handler of every menu item, by element name.
-    void MenuItem_Click(const QString& elementName);
+    void MenuItemClicked(const QString& elementName);
     // Hosts the main view in place of the placeholder.
     void SetMainView(QWidget* view);
     // Filled by the group selection page; exported when the overlay has faded out.
@@ -66,13 +66,13 @@ public:
     // Brings the window to the front, un-minimised (a second start was forwarded here).
     void BringToFront();
 
-    [[nodiscard]] overlayModal* Modal() const { return modal_; }
-    [[nodiscard]] xolToast* Toasts() const { return toast_; }
+    [[nodiscard]] ModalHost* Modal() const { return modal_; }
+    [[nodiscard]] ToastHost* Toasts() const { return toast_; }
     [[nodiscard]] QMenuBar* Menu() const { return menuBar_; }
     [[nodiscard]] const LanguageMenu& Languages() const { return languages_; }
     [[nodiscard]] QMenu* LanguagesMenu() const { return languagesMenu_; }
     [[nodiscard]] ModalOverlayLayer* OverlayLayer() const { return overlay_; }
-    [[nodiscard]] WinRtAnimation& MenuBarAnimation() { return *menuBarAnimation_; }
+    [[nodiscard]] ValueAnimation& MenuBarAnimation() { return *menuBarAnimation_; }
     [[nodiscard]] double MenuBarOpacity() const;
 
     // Fired after the language changed (texts bound through the translation are fetched again).
@@ -113,10 +113,10 @@ private:
     QWidget* viewHost_ = nullptr;
     QWidget* mainView_ = nullptr;
     ModalOverlayLayer* overlay_ = nullptr;
-    overlayModal* modal_ = nullptr;
-    xolToast* toast_ = nullptr;
-    std::unique_ptr<WinRtAnimation> menuBarAnimation_;
-    std::unique_ptr<WinRtAnimation> overlayAnimation_;
+    ModalHost* modal_ = nullptr;
+    ToastHost* toast_ = nullptr;
+    std::unique_ptr<ValueAnimation> menuBarAnimation_;
+    std::unique_ptr<ValueAnimation> overlayAnimation_;
     std::unique_ptr<TimerHandle> menuBarFadeTimer_;
     EscapeGate escape_;
     MenuDispatcher dispatcher_;
@@ -126,4 +126,4 @@ private:
     bool placementRestored_ = false;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 double DistanceToRect(double x, double y, const BarRect& r) {
     const double dx = std::max({r.left - x, 0.0, x - r.right});
@@ -16,4 +16,4 @@ std::optional<float> RevealOpacity(double distance) {
     return static_cast<float>(std::clamp(1.5 - distance / 50.0, 0.0, 1.0));
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

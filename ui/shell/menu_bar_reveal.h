@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 struct BarRect {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -15,4 +15,4 @@ struct BarRect {
 // The target opacity while the pointer is near (d < 100), nothing when it is far.
 [[nodiscard]] std::optional<float> RevealOpacity(double distance);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

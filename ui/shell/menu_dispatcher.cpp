@@ -1,6 +1,6 @@
 #include "ui/shell/menu_dispatcher.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void MenuDispatcher::On(std::string elementName, std::function<void()> command) {
     commands_[std::move(elementName)] = std::move(command);
@@ -27,4 +27,4 @@ bool MenuDispatcher::Dispatch(std::string_view name) const {
     return true;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

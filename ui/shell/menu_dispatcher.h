@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class MenuDispatcher {
 public:
@@ -23,4 +23,4 @@ private:
     std::function<void(const std::string&)> style_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

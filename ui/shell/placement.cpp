@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 bool FitsMonitor(const xol::MonitorRect& m, const WindowRect& r) {
     return m.left - 8 <= r.x && r.x <= m.right + 8 && r.y >= m.top && r.x + r.width < m.right + 8 &&
@@ -38,4 +38,4 @@ std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int3
     return {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 struct WindowRect {
     std::int32_t x = 0, y = 0, width = 0, height = 0;
@@ -26,4 +26,4 @@ struct WindowRect {
 // The value stored as "winSize": each side kept modulo 65,536.
 [[nodiscard]] std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int32_t height);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 QColor ThemeColour(std::string_view key) {
     static const std::array<std::pair<std::string_view, QColor>, 10> colours{{
@@ -96,4 +96,4 @@ void ApplyDarkTheme(QApplication& app) {
     app.setStyleSheet(DarkStyleSheet());
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

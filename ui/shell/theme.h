@@ -9,7 +9,7 @@
 
 class QApplication;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // Colour of a palette key ("xolColorRed", "xolPbGreen", …); unknown keys give the gray.
 [[nodiscard]] QColor ThemeColour(std::string_view key);
@@ -26,4 +26,4 @@ inline const QColor kText{0xEC, 0xEC, 0xEE};
 inline const QColor kMuted{0x9A, 0x9A, 0xA2};
 } // namespace theme
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,6 +1,6 @@
 #include "ui/views/edit_slots.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 EditSlots& ProcessEditSlots() {
     static EditSlots slots;
@@ -21,4 +21,4 @@ bool SlotUsable(const XolFolder& folder) {
 
 bool SlotUsable(const XolImage& image) { return xol::IsValid(image); }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 struct EditSlots {
     std::optional<XolGroup> group;
@@ -39,4 +39,4 @@ struct EditSlots {
 // A group whose identity and version are both 23 characters (the group menu's test).
 [[nodiscard]] bool HasIdentity(const XolBase& node);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

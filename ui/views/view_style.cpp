@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 QString ViewStyleSheet() {
     return QStringLiteral(R"(
@@ -54,4 +54,4 @@ QPixmap GlyphTile(char16_t glyph, int side, const QColor& colour, bool tile) {
     return pixmap;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

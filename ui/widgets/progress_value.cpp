@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 std::atomic<std::uint16_t> sheenCounter{0};
 }
@@ -62,4 +62,4 @@ const char* ProgressColourState(int colour) {
     }
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 [[nodiscard]] double ClampPerCent(double x); // to [0, 1]; NaN gives 0
 // 100·x with two decimals and " %", a leading 0 below 10: 0.0525 → "05.25 %".
@@ -29,4 +29,4 @@ enum class ProgressMode : std::uint8_t { Idle = 0, Animate = 1, Marquee = 2 };
 [[nodiscard]] const char* ProgressColourResource(int colour);
 [[nodiscard]] const char* ProgressColourState(int colour);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

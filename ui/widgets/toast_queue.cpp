@@ -1,6 +1,6 @@
 #include "ui/widgets/toast_queue.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 ToastLook LookOfLevel(std::uint8_t level) {
     switch (level) {
@@ -53,4 +53,4 @@ std::size_t ToastQueue::Waiting() const {
     return queue_.empty() ? 0 : queue_.size() - 1;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

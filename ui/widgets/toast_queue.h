@@ -1,5 +1,5 @@
 // The toast record, its per-level look and the queue that shows toasts strictly one at a
-// time in arrival order. Plain C++ and thread-safe; the toast widget (ui/widgets/xol_toast.h)
+// time in arrival order. Plain C++ and thread-safe; the toast widget (ui/widgets/toast_host.h)
 // shows what the queue hands it on the UI thread.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 struct ToastRecord {
     std::uint8_t level = 0; // 0 neutral, 1 information, 2 warning, 3 error, 4 success
@@ -48,4 +48,4 @@ private:
     std::deque<ToastRecord> queue_; // front: the showing toast
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-#include "ui/modal/overlay_modal.h"
+#include "ui/modal/modal_host.h"
 
 #include "ui/shell/icon_font.h"
 #include "ui/platform/qt_text.h"
@@ -19,9 +19,9 @@
 #include <map>
 #include <mutex>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-// The host's own pages (ui/modal/modal_pages.cpp).
+// The host's own pages (ui/modal/own_pages.cpp).
 void RegisterOwnPages();
 
 namespace {
@@ -56,12 +56,12 @@ std::atomic<bool>& ModalOpenFlag() {
     return flag;
 }
 
-void overlayModal::RegisterPage(const std::string& name, PageFactory factory) {
+void ModalHost::RegisterPage(const std::string& name, PageFactory factory) {
     std::lock_guard lock(pagesMutex);
     Pages()[name] = std::move(factory);
 }
 
-overlayModal::overlayModal(QWidget* parent) : QWidget(parent), controller_([this] { Close(); }) {
+ModalHost::ModalHost(QWidget* parent) : QWidget(parent), controller_([this] { Close(); }) {
     static std::once_flag own;
     std::call_once(own, RegisterOwnPages);
     setObjectName(QStringLiteral("overlayModal"));
@@ -106,8 +106,8 @@ overlayModal::overlayModal(QWidget* parent) : QWidget(parent), controller_([this
     connect(cancel_, &QPushButton::clicked, this, [this] { controller_.ClickCancel(); });
     connect(validate_, &QPushButton::clicked, this, [this] { controller_.ClickValidate(); });
 
-    QPointer<overlayModal> self(this);
-    popup_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+    QPointer<ModalHost> self(this);
+    popup_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
         const float v = popup_->Advance();
         Platform().Post([self, v] {
             if (!self) return;
@@ -117,7 +117,7 @@ overlayModal::overlayModal(QWidget* parent) : QWidget(parent), controller_([this
                 self->Reset();
         });
     });
-    buttons_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+    buttons_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
         const float v = buttons_->Advance();
         Platform().Post([self, v] {
             if (self) self->Buttons(v);
@@ -126,12 +126,12 @@ overlayModal::overlayModal(QWidget* parent) : QWidget(parent), controller_([this
     Reset();
 }
 
-overlayModal::~overlayModal() {
+ModalHost::~ModalHost() {
     popup_.reset();
     buttons_.reset();
 }
 
-bool overlayModal::OpenPage(const std::string& name, const QString& argument) {
+bool ModalHost::OpenPage(const std::string& name, const QString& argument) {
     PageFactory factory;
     {
         std::lock_guard lock(pagesMutex);
@@ -162,13 +162,13 @@ bool overlayModal::OpenPage(const std::string& name, const QString& argument) {
     return true;
 }
 
-void overlayModal::Close() {
+void ModalHost::Close() {
     popup_->Pulls(false);
     ModalOpenFlag().store(false);
     Q_EMIT closing();
 }
 
-void overlayModal::ApplyDescription(ModalPageDescription page) {
+void ModalHost::ApplyDescription(ModalPageDescription page) {
     if (page.width) frame_->setFixedWidth(*page.width);
     if (page.height) frame_->setFixedHeight(*page.height);
     title_->setVisible(page.title.has_value());
@@ -202,24 +202,24 @@ void overlayModal::ApplyDescription(ModalPageDescription page) {
     Centre();
 }
 
-void overlayModal::LockButtons() {
+void ModalHost::LockButtons() {
     controller_.Lock();
     buttons_->Pulls(true);
 }
 
-void overlayModal::UnlockButtons() {
+void ModalHost::UnlockButtons() {
     controller_.Unlock();
     buttons_->Pulls(false);
 }
 
-void overlayModal::Popup(float v) { popupEffect_->setOpacity(v); }
+void ModalHost::Popup(float v) { popupEffect_->setOpacity(v); }
 
-void overlayModal::Buttons(float v) {
+void ModalHost::Buttons(float v) {
     cancel_->SetOpacity(ButtonOpacity(v));
     validate_->SetOpacity(ButtonOpacity(v));
 }
 
-void overlayModal::Reset() {
+void ModalHost::Reset() {
     hide();
     if (page_) {
         body_->removeWidget(page_);
@@ -238,16 +238,16 @@ void overlayModal::Reset() {
     Q_EMIT reset();
 }
 
-void overlayModal::Centre() {
+void ModalHost::Centre() {
     frame_->adjustSize();
     frame_->move((width() - frame_->width()) / 2, (height() - frame_->height()) / 2);
 }
 
-void overlayModal::resizeEvent(QResizeEvent* event) {
+void ModalHost::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Centre();
 }
 
-void overlayModal::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ModalHost::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-#include "ui/widgets/progressbar.h"
+#include "ui/widgets/progress_bar.h"
 
 #include "ui/platform/qt_text.h"
 #include "ui/shell/theme.h"
@@ -8,33 +8,33 @@
 #include <QPainterPath>
 #include <QPointer>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 namespace {
 constexpr int kTrackHeight = 10;
 }
 
-Progressbar::Progressbar(QWidget* parent) : QWidget(parent), label_(ToQ(PerCentLabel(0.0))) {
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent), label_(ToQ(PerCentLabel(0.0))) {
     setMinimumHeight(40);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-Progressbar::~Progressbar() = default;
+ProgressBar::~ProgressBar() = default;
 
-void Progressbar::PerCent(double x) {
+void ProgressBar::PerCent(double x) {
     value_ = ClampPerCent(x);
     label_ = ToQ(PerCentLabel(value_));
     update();
 }
 
-void Progressbar::SetPerCentAsync(double x) {
-    QPointer<Progressbar> self(this);
+void ProgressBar::SetPerCentAsync(double x) {
+    QPointer<ProgressBar> self(this);
     Platform().Post([self, x] {
         if (self) self->PerCent(x);
     });
 }
 
-void Progressbar::SetMode(int mode) {
+void ProgressBar::SetMode(int mode) {
     mode_ = mode == 1 ? ProgressMode::Animate : mode == 2 ? ProgressMode::Marquee : ProgressMode::Idle;
     if (mode_ == ProgressMode::Idle) {
         sheen_.reset();
@@ -45,17 +45,17 @@ void Progressbar::SetMode(int mode) {
     update();
 }
 
-void Progressbar::SetColour(int colour) {
+void ProgressBar::SetColour(int colour) {
     colour_ = colour;
     update();
 }
 
-void Progressbar::Sheen() {
+void ProgressBar::Sheen() {
     phase_ = SheenClock::Phase(SheenClock::Advance());
     update();
 }
 
-void Progressbar::paintEvent(QPaintEvent*) {
+void ProgressBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(font());
@@ -97,4 +97,4 @@ void Progressbar::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(width() - labelWidth, 0, labelWidth, height()), Qt::AlignRight | Qt::AlignVCenter, label_);
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-// Progressbar: the progress control of long jobs. A rounded track, a coloured fill of width
+// ProgressBar: the progress control of long jobs. A rounded track, a coloured fill of width
 // W·PerCent, the "05.25 %" label and, while animating, two highlights sweeping the fill on a
 // 20 ms UI timer. Setters are for the UI thread; SetPerCentAsync may be called from any thread.
 #pragma once
@@ -10,13 +10,13 @@
 
 #include <memory>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-class Progressbar : public QWidget {
+class ProgressBar : public QWidget {
     Q_OBJECT
 public:
-    explicit Progressbar(QWidget* parent = nullptr);
-    ~Progressbar() override;
+    explicit ProgressBar(QWidget* parent = nullptr);
+    ~ProgressBar() override;
 
     void PerCent(double x);
     void SetPerCentAsync(double x); // posted to the UI thread
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<TimerHandle> sheen_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,20 +1,20 @@
 // The modal host's own pages: "information" (logo, name, version, word size, web site),
 // "confirmDelete" (the filled edit slot, deleted on "yes") and "progressBar_" (the progress
-// control of long jobs, no buttons). Each is built by name through overlayModal.
+// control of long jobs, no buttons). Each is built by name through ModalHost.
 #pragma once
 
 #include "ui/modal/delete_confirmation.h"
-#include "ui/modal/overlay_modal.h"
-#include "ui/widgets/progressbar.h"
+#include "ui/modal/modal_host.h"
+#include "ui/widgets/progress_bar.h"
 
 class QLabel;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-class information : public ModalPage {
+class InformationPage : public ModalPage {
     Q_OBJECT
 public:
-    information(overlayModal& host, QWidget* parent = nullptr);
+    InformationPage(ModalHost& host, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] QLabel* Link() const { return link_; }
 
@@ -22,10 +22,10 @@ private:
     QLabel* link_;
 };
 
-class confirmDelete : public ModalPage {
+class DeleteConfirmationPage : public ModalPage {
     Q_OBJECT
 public:
-    confirmDelete(overlayModal& host, QWidget* parent = nullptr);
+    DeleteConfirmationPage(ModalHost& host, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] DeleteConfirmation& Logic() { return logic_; }
 
@@ -33,18 +33,18 @@ private:
     DeleteConfirmation logic_;
 };
 
-class progressBar_ : public ModalPage {
+class ProgressPage : public ModalPage {
     Q_OBJECT
 public:
-    progressBar_(overlayModal& host, QWidget* parent = nullptr);
+    ProgressPage(ModalHost& host, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
-    [[nodiscard]] Progressbar* Bar() const { return bar_; }
+    [[nodiscard]] ProgressBar* Bar() const { return bar_; }
     // The caption above the bar (the job's name), optional.
     void SetCaption(const QString& text);
 
 private:
-    Progressbar* bar_;
+    ProgressBar* bar_;
     QLabel* caption_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-#include "ui/widgets/xol_toast.h"
+#include "ui/widgets/toast_host.h"
 
 #include "core/service_table.h"
 #include "core/translator.h"
@@ -16,14 +16,14 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 namespace {
 constexpr int kToastWidth = 360;
 constexpr int kMargin = 24;
 } // namespace
 
-xolToast::xolToast(QWidget* parent) : QFrame(parent) {
+ToastHost::ToastHost(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("toast"));
     setFixedWidth(kToastWidth);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -51,14 +51,14 @@ xolToast::xolToast(QWidget* parent) : QFrame(parent) {
     setGraphicsEffect(effect);
     hide();
 
-    QPointer<xolToast> self(this);
-    entry_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+    QPointer<ToastHost> self(this);
+    entry_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
         const float v = entry_->Advance();
         Platform().Post([self, v] {
             if (self) self->ApplyEntry(v);
         });
     });
-    timeoutAnimation_ = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [this, self] {
+    timeoutAnimation_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
         const float v = timeoutAnimation_->Advance();
         Platform().Post([self, v] {
             if (!self) return;
@@ -77,26 +77,26 @@ xolToast::xolToast(QWidget* parent) : QFrame(parent) {
     xol::RegisterToastSink(sink_);
 }
 
-xolToast::~xolToast() {
+ToastHost::~ToastHost() {
     static_cast<ToastSinkAdapter*>(sink_.get())->Detach();
     if (xol::CurrentToastSink() == sink_) xol::RegisterToastSink(nullptr);
     entry_.reset();
     timeoutAnimation_.reset();
 }
 
-void xolToast::Show(ToastRecord record) {
+void ToastHost::Show(ToastRecord record) {
     if (auto first = queue_.Enqueue(std::move(record))) {
-        QPointer<xolToast> self(this);
+        QPointer<ToastHost> self(this);
         Platform().Post([self, r = *first] {
             if (self) self->Present(r);
         });
     }
 }
 
-QString xolToast::ShownTitle() const { return title_->text(); }
-QString xolToast::ShownMessage() const { return message_->text(); }
+QString ToastHost::ShownTitle() const { return title_->text(); }
+QString ToastHost::ShownMessage() const { return message_->text(); }
 
-void xolToast::Present(const ToastRecord& record) {
+void ToastHost::Present(const ToastRecord& record) {
     const ToastLook look = LookOfLevel(record.level);
     colour_ = ThemeColour(look.colourKey);
     const bool fas = record.iconFamily && *record.iconFamily == u"fas" && record.iconGlyph && !record.iconGlyph->empty();
@@ -123,7 +123,7 @@ void xolToast::Present(const ToastRecord& record) {
     Q_EMIT shown(title_->text(), message_->text());
 }
 
-void xolToast::ApplyEntry(float v) {
+void ToastHost::ApplyEntry(float v) {
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect())) effect->setOpacity(v);
     Reposition();
     const int offset = static_cast<int>(64.0f * (1.0f - v));
@@ -132,23 +132,23 @@ void xolToast::ApplyEntry(float v) {
     if (!appearing_ && v <= 0.0f) FadedOut();
 }
 
-void xolToast::FadedOut() {
+void ToastHost::FadedOut() {
     hide();
     if (auto next = queue_.FinishCurrent()) Present(*next);
 }
 
-void xolToast::Reposition() {
+void ToastHost::Reposition() {
     if (!parentWidget()) return;
     const QWidget* p = parentWidget();
     move(p->width() - width() - kMargin, p->height() - height() - kMargin);
 }
 
-bool xolToast::eventFilter(QObject* watched, QEvent* event) {
+bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) Reposition();
     return QFrame::eventFilter(watched, event);
 }
 
-void xolToast::paintEvent(QPaintEvent* event) {
+void ToastHost::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -164,7 +164,7 @@ void xolToast::paintEvent(QPaintEvent* event) {
 
 void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
                                  int durationMs, const std::u16string& extraText) {
-    xolToast* host = host_.load();
+    ToastHost* host = host_.load();
     if (!host) return;
     ToastRecord record;
     record.level = static_cast<std::uint8_t>(level);
@@ -177,7 +177,7 @@ void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& title
 }
 
 void ToastSinkAdapter::ShowRecord(ToastRecord record) {
-    if (xolToast* host = host_.load()) host->Show(std::move(record));
+    if (ToastHost* host = host_.load()) host->Show(std::move(record));
 }
 
 void ShowToast(ToastRecord record) {
@@ -201,4 +201,4 @@ void ErrorToast(const std::u16string& message) {
     ShowToast(std::move(r));
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-// xolToast: the toast host of the main window. Any thread may queue a toast (it implements
+// ToastHost: the toast host of the main window. Any thread may queue a toast (it implements
 // the core ToastSink, registered in the service table when built); the UI thread shows them
 // one at a time: rise and fade in, a thin timeout bar, then move up and fade out.
 #pragma once
@@ -14,13 +14,13 @@
 
 class QLabel;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-class xolToast : public QFrame {
+class ToastHost : public QFrame {
     Q_OBJECT
 public:
-    explicit xolToast(QWidget* parent);
-    ~xolToast() override;
+    explicit ToastHost(QWidget* parent);
+    ~ToastHost() override;
 
     // Thread-safe.
     void Show(ToastRecord record);
@@ -51,22 +51,22 @@ private:
     QColor colour_;
     float timeout_ = 0.0f;
     bool appearing_ = true;
-    std::unique_ptr<WinRtAnimation> entry_;
-    std::unique_ptr<WinRtAnimation> timeoutAnimation_;
+    std::unique_ptr<ValueAnimation> entry_;
+    std::unique_ptr<ValueAnimation> timeoutAnimation_;
     std::shared_ptr<xol::ToastSink> sink_;
 };
 
 // The ToastSink the core and the services reach: keys translated now, then queued.
 class ToastSinkAdapter final : public xol::ToastSink {
 public:
-    explicit ToastSinkAdapter(xolToast* host) : host_(host) {}
+    explicit ToastSinkAdapter(ToastHost* host) : host_(host) {}
     void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                    const std::u16string& extraText) override;
     void ShowRecord(ToastRecord record);
     void Detach() { host_.store(nullptr); }
 
 private:
-    std::atomic<xolToast*> host_;
+    std::atomic<ToastHost*> host_;
 };
 
 // The helpers of UI code: any level, and the success and error toasts (2400 ms).
@@ -74,4 +74,4 @@ void ShowToast(ToastRecord record);
 void SuccessToast(const std::u16string& message = {});
 void ErrorToast(const std::u16string& message = {});
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

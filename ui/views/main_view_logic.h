@@ -1,4 +1,4 @@
-// MainControlLogic: the state of the main view without a window: the sorted groups and the
+// MainViewLogic: the state of the main view without a window: the sorted groups and the
 // selection, the template tree of the selected group, the ten format counters, the
 // generate-button rule, the group and tree context menus with their slot checks, duplicate
 // and the edit slots. It listens to the library model; the widget implements MainViewSink.
@@ -19,7 +19,7 @@
 
 class LibraryDatabase;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // What the widget shows of the state; every call comes on the UI thread.
 class MainViewSink {
@@ -29,8 +29,8 @@ public:
     virtual void GroupsReset(const std::vector<XolGroup>& /*groups*/, int /*selected*/) {}
     virtual void GroupCountChanged(std::size_t /*index*/, std::uint32_t /*count*/) {}
     // The tree was replaced (null: no group selected) or changed its structure or order.
-    virtual void TreeReset(XolTreeViewNodeData* /*root*/) {}
-    virtual void NodeCheckChanged(XolTreeViewNodeData& /*node*/) {}
+    virtual void TreeReset(TreeNode* /*root*/) {}
+    virtual void NodeCheckChanged(TreeNode& /*node*/) {}
     virtual void CounterChanged(std::size_t /*entry*/, std::uint16_t /*count*/) {}
     virtual void HeaderSelected(bool /*selected*/) {}
     virtual void GenerateEnabled(bool /*enabled*/) {}
@@ -58,12 +58,12 @@ inline constexpr std::array<CounterEntry, 10> kCounterEntries{{{"all", 0},
 // The text a counter button shows: the label upper-cased, "•" for "all".
 [[nodiscard]] std::u16string CounterCaption(const CounterEntry& entry);
 
-class MainControlLogic final : public xol::LibraryListener {
+class MainViewLogic final : public xol::LibraryListener {
 public:
-    MainControlLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink);
-    ~MainControlLogic() override;
-    MainControlLogic(const MainControlLogic&) = delete;
-    MainControlLogic& operator=(const MainControlLogic&) = delete;
+    MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink);
+    ~MainViewLogic() override;
+    MainViewLogic(const MainViewLogic&) = delete;
+    MainViewLogic& operator=(const MainViewLogic&) = delete;
 
     // Loads the group list.
     bool Load();
@@ -73,7 +73,7 @@ public:
     [[nodiscard]] bool HasSelection() const { return hasSelection_; }
     [[nodiscard]] const XolGroup& SelectedGroup() const { return selected_; }
     [[nodiscard]] const std::vector<XolGroup>& Groups() const { return groups_; }
-    [[nodiscard]] XolTreeViewNodeData* Root() const { return root_.get(); }
+    [[nodiscard]] TreeNode* Root() const { return root_.get(); }
     [[nodiscard]] std::uint16_t Count(std::string_view label) const;
 
     // The drop zone's image-changed signal: a source path, or empty when it was cleared.
@@ -86,8 +86,8 @@ public:
     // Group list menu: "mnEditGroup", "mnExportGroup", "mnDeleteGroup".
     bool GroupMenu(std::string_view item);
     // A right tap on a tree node (null: the element or its data could not be had).
-    void SetRightClicked(XolTreeViewNodeData* node);
-    [[nodiscard]] XolTreeViewNodeData* RightClicked() const { return rightClicked_; }
+    void SetRightClicked(TreeNode* node);
+    [[nodiscard]] TreeNode* RightClicked() const { return rightClicked_; }
     // Tree menus: "mnAddFolder", "mnEditFolder", "mnDeleteFolder", "mnAddTemplate",
     // "mnEditTemplate", "mnDuplicateTemplate", "mnDeleteTemplate".
     bool TreeMenu(std::string_view item);
@@ -124,8 +124,8 @@ private:
     std::vector<XolGroup> groups_;
     XolGroup selected_;
     bool hasSelection_ = false;
-    std::unique_ptr<XolTreeViewNodeData> root_;
-    XolTreeViewNodeData* rightClicked_ = nullptr;
+    std::unique_ptr<TreeNode> root_;
+    TreeNode* rightClicked_ = nullptr;
     std::array<std::uint16_t, kCounterEntries.size()> counts_{};
     std::u16string source_;
     bool generateEnabled_ = false;
@@ -133,7 +133,7 @@ private:
 };
 
 // The main view of the running program (set by the widget; null before).
-[[nodiscard]] MainControlLogic* CurrentMainControl();
-void SetCurrentMainControl(MainControlLogic* logic);
+[[nodiscard]] MainViewLogic* CurrentMainControl();
+void SetCurrentMainControl(MainViewLogic* logic);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

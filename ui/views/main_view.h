@@ -1,11 +1,11 @@
-// MainControl: the content of the main window. Groups on the left (icon, name, template
+// MainView: the content of the main window. Groups on the left (icon, name, template
 // count), the selected group's header, format counters and template tree with tri-state
 // ticks in the middle, the image drop zone and the generate button on the right. The state
-// and rules live in MainControlLogic; this widget shows them and turns gestures into calls.
+// and rules live in MainViewLogic; this widget shows them and turns gestures into calls.
 #pragma once
 
 #include "ui/platform/animation.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/views/main_view_logic.h"
 
 #include <QWidget>
 
@@ -21,17 +21,17 @@ class QTreeWidgetItem;
 class QGraphicsOpacityEffect;
 class QStackedWidget;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class ImageDropControl;
 
-class MainControl : public QWidget, public MainViewSink {
+class MainView : public QWidget, public MainViewSink {
     Q_OBJECT
 public:
-    explicit MainControl(std::shared_ptr<LibraryDatabase> db, QWidget* parent = nullptr);
-    ~MainControl() override;
+    explicit MainView(std::shared_ptr<LibraryDatabase> db, QWidget* parent = nullptr);
+    ~MainView() override;
 
-    [[nodiscard]] MainControlLogic& Logic() { return *logic_; }
+    [[nodiscard]] MainViewLogic& Logic() { return *logic_; }
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
     [[nodiscard]] QListWidget* GroupList() const { return groups_; }
     [[nodiscard]] QTreeWidget* Tree() const { return tree_; }
@@ -52,8 +52,8 @@ private:
     // MainViewSink
     void GroupsReset(const std::vector<XolGroup>& groups, int selected) override;
     void GroupCountChanged(std::size_t index, std::uint32_t count) override;
-    void TreeReset(XolTreeViewNodeData* root) override;
-    void NodeCheckChanged(XolTreeViewNodeData& node) override;
+    void TreeReset(TreeNode* root) override;
+    void NodeCheckChanged(TreeNode& node) override;
     void CounterChanged(std::size_t entry, std::uint16_t count) override;
     void HeaderSelected(bool selected) override;
     void GenerateEnabled(bool enabled) override;
@@ -63,7 +63,7 @@ private:
     QWidget* BuildGroupColumn();
     QWidget* BuildTreeColumn();
     QWidget* BuildSourceColumn();
-    void AddTreeItems(QTreeWidgetItem* parent, XolTreeViewNodeData& node, const std::map<std::string, bool>& expanded);
+    void AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded);
     void TreeContextMenu(const QPoint& pos);
     void GroupContextMenu(const QPoint& pos);
     void UpdateHeader();
@@ -73,7 +73,7 @@ private:
     void NewGroup();
     void AddAtRoot(const char* item);
 
-    std::unique_ptr<MainControlLogic> logic_;
+    std::unique_ptr<MainViewLogic> logic_;
     QListWidget* groups_ = nullptr;
     QLabel* emptyLibrary_ = nullptr;
     QLabel* groupsTitle_ = nullptr;
@@ -93,11 +93,11 @@ private:
     ImageDropControl* drop_ = nullptr;
     QPushButton* generate_ = nullptr;
     QGraphicsOpacityEffect* generateEffect_ = nullptr;
-    std::unique_ptr<WinRtAnimation_v2> headerAnimation_;
-    std::unique_ptr<WinRtAnimation_v2> generateAnimation_;
+    std::unique_ptr<PausableAnimation> headerAnimation_;
+    std::unique_ptr<PausableAnimation> generateAnimation_;
     std::map<std::string, QTreeWidgetItem*> items_;
     bool syncing_ = false;
     std::uint16_t imageChangedId_ = 0;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-#include "ui/views/main_control_logic.h"
+#include "ui/views/main_view_logic.h"
 
 #include "core/logger.h"
 #include "core/random_id.h"
@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <cctype>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
-MainControlLogic*& CurrentSlot() {
-    static MainControlLogic* current = nullptr;
+MainViewLogic*& CurrentSlot() {
+    static MainViewLogic* current = nullptr;
     return current;
 }
 
 class SlotAccessOf final : public EditSlotAccess {
 public:
-    explicit SlotAccessOf(MainControlLogic& logic) : logic_(logic) {}
+    explicit SlotAccessOf(MainViewLogic& logic) : logic_(logic) {}
     std::optional<SlotItem> FilledSlot() const override {
         const EditSlots& s = ProcessEditSlots();
         if (s.group) return SlotItem{SlotKind::Group, s.group->name, s.group->xolId};
@@ -35,7 +35,7 @@ public:
     void ClearSlots() override { ProcessEditSlots().Clear(); }
 
 private:
-    MainControlLogic& logic_;
+    MainViewLogic& logic_;
 };
 
 xol::RandomGenerator& SharedRandom() {
@@ -45,8 +45,8 @@ xol::RandomGenerator& SharedRandom() {
 }
 } // namespace
 
-MainControlLogic* CurrentMainControl() { return CurrentSlot(); }
-void SetCurrentMainControl(MainControlLogic* logic) { CurrentSlot() = logic; }
+MainViewLogic* CurrentMainControl() { return CurrentSlot(); }
+void SetCurrentMainControl(MainViewLogic* logic) { CurrentSlot() = logic; }
 
 std::u16string CounterCaption(const CounterEntry& entry) {
     if (entry.format == 0) return u"\u2022";
@@ -55,24 +55,24 @@ std::u16string CounterCaption(const CounterEntry& entry) {
     return xol::FromUtf8(upper);
 }
 
-MainControlLogic::MainControlLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink)
+MainViewLogic::MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink)
     : db_(std::move(db)), sink_(sink ? sink : &quiet_), model_(db_, this) {}
 
-MainControlLogic::~MainControlLogic() {
+MainViewLogic::~MainViewLogic() {
     model_.SetListener(nullptr);
     if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
-bool MainControlLogic::Load() { return model_.LoadXolGroups(); }
+bool MainViewLogic::Load() { return model_.LoadXolGroups(); }
 
-int MainControlLogic::SelectedIndex() const {
+int MainViewLogic::SelectedIndex() const {
     if (!hasSelection_) return -1;
     for (std::size_t i = 0; i < groups_.size(); ++i)
         if (groups_[i].xolId == selected_.xolId) return static_cast<int>(i);
     return -1;
 }
 
-void MainControlLogic::SelectIndex(int index) {
+void MainViewLogic::SelectIndex(int index) {
     const bool has = index >= 0 && static_cast<std::size_t>(index) < groups_.size();
     if (has != hasSelection_) {
         hasSelection_ = has;
@@ -94,35 +94,35 @@ void MainControlLogic::SelectIndex(int index) {
     RefreshGenerateButton();
 }
 
-void MainControlLogic::ClearTree() {
+void MainViewLogic::ClearTree() {
     rightClicked_ = nullptr;
     root_.reset();
     sink_->TreeReset(nullptr);
 }
 
-void MainControlLogic::TreeChanged() {
+void MainViewLogic::TreeChanged() {
     if (!root_) return;
     root_->Sort();
     sink_->TreeReset(root_.get());
 }
 
-std::uint16_t MainControlLogic::Count(std::string_view label) const {
+std::uint16_t MainViewLogic::Count(std::string_view label) const {
     for (std::size_t i = 0; i < kCounterEntries.size(); ++i)
         if (kCounterEntries[i].label == label) return counts_[i];
     return 0;
 }
 
-void MainControlLogic::SourceChanged(const std::u16string& path) {
+void MainViewLogic::SourceChanged(const std::u16string& path) {
     source_ = path;
     RefreshGenerateButton();
 }
 
-void MainControlLogic::RefreshGenerateButton() {
+void MainViewLogic::RefreshGenerateButton() {
     generateEnabled_ = !source_.empty() && hasSelection_;
     sink_->GenerateEnabled(generateEnabled_);
 }
 
-bool MainControlLogic::GroupMenu(std::string_view item) {
+bool MainViewLogic::GroupMenu(std::string_view item) {
     if (!hasSelection_ || !HasIdentity(selected_)) {
         xol::ReportError("1KoflN62fSlI");
         return false;
@@ -150,14 +150,14 @@ bool MainControlLogic::GroupMenu(std::string_view item) {
     return false;
 }
 
-void MainControlLogic::SetRightClicked(XolTreeViewNodeData* node) { rightClicked_ = node; }
+void MainViewLogic::SetRightClicked(TreeNode* node) { rightClicked_ = node; }
 
-bool MainControlLogic::TreeMenu(std::string_view item) {
+bool MainViewLogic::TreeMenu(std::string_view item) {
     if (item.empty() || !rightClicked_) {
         xol::ReportError("GP3BPtPvQ3E0");
         return false;
     }
-    XolTreeViewNodeData& node = *rightClicked_;
+    TreeNode& node = *rightClicked_;
     EditSlots& slots = ProcessEditSlots();
     slots.Clear();
     const bool usable = std::visit(
@@ -212,7 +212,7 @@ bool MainControlLogic::TreeMenu(std::string_view item) {
     return false;
 }
 
-bool MainControlLogic::DuplicateTemplate(const XolImage& image) {
+bool MainViewLogic::DuplicateTemplate(const XolImage& image) {
     const std::optional<XolImage> copy = model_.DuplicateXolImage(image, SharedRandom());
     if (!copy || copy->xolId == image.xolId || copy->xolVersion == image.xolVersion) return false;
     EditSlots& slots = ProcessEditSlots();
@@ -223,14 +223,14 @@ bool MainControlLogic::DuplicateTemplate(const XolImage& image) {
     return true;
 }
 
-std::vector<XolImage> MainControlLogic::CheckedTemplates() const {
+std::vector<XolImage> MainViewLogic::CheckedTemplates() const {
     if (!root_) return {};
     return root_->CheckedTemplates();
 }
 
-std::shared_ptr<EditSlotAccess> MainControlLogic::SlotAccess() { return std::make_shared<SlotAccessOf>(*this); }
+std::shared_ptr<EditSlotAccess> MainViewLogic::SlotAccess() { return std::make_shared<SlotAccessOf>(*this); }
 
-void MainControlLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
+void MainViewLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
     groups_ = groups;
     int selected = -1;
     if (hasSelection_) {
@@ -244,7 +244,7 @@ void MainControlLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
     if (hasSelection_ && selected < 0) SelectIndex(-1);
 }
 
-void MainControlLogic::GroupRemoved(const std::string& xolId) {
+void MainViewLogic::GroupRemoved(const std::string& xolId) {
     std::erase_if(groups_, [&xolId](const XolGroup& g) { return g.xolId == xolId; });
     const bool wasSelected = hasSelection_ && selected_.xolId == xolId;
     if (wasSelected) {
@@ -256,7 +256,7 @@ void MainControlLogic::GroupRemoved(const std::string& xolId) {
     if (wasSelected) SelectIndex(-1);
 }
 
-void MainControlLogic::GroupCountChanged(std::uint32_t groupRowId, std::uint32_t count) {
+void MainViewLogic::GroupCountChanged(std::uint32_t groupRowId, std::uint32_t count) {
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         if (groups_[i].id != groupRowId) continue;
         groups_[i].childrensCount = count;
@@ -265,36 +265,36 @@ void MainControlLogic::GroupCountChanged(std::uint32_t groupRowId, std::uint32_t
     }
 }
 
-void MainControlLogic::TreeLoaded(const xol::LibraryTreeNode& root) {
-    root_ = XolTreeViewNodeData::FromLibrary(root);
-    root_->SetChangeHook([this](XolTreeViewNodeData& node) { sink_->NodeCheckChanged(node); });
+void MainViewLogic::TreeLoaded(const xol::LibraryTreeNode& root) {
+    root_ = TreeNode::FromLibrary(root);
+    root_->SetChangeHook([this](TreeNode& node) { sink_->NodeCheckChanged(node); });
     sink_->TreeReset(root_.get());
 }
 
-void MainControlLogic::NodeAdded(const std::string& parentXolId, const xol::LibraryTreeNode& node) {
+void MainViewLogic::NodeAdded(const std::string& parentXolId, const xol::LibraryTreeNode& node) {
     if (!root_) return;
-    XolTreeViewNodeData* parent = root_->Find(parentXolId);
+    TreeNode* parent = root_->Find(parentXolId);
     if (!parent) return;
-    XolTreeViewNodeData& added = parent->AddChild(XolTreeViewNodeData::FromLibrary(node));
+    TreeNode& added = parent->AddChild(TreeNode::FromLibrary(node));
     added.RecomputeUp();
     TreeChanged();
 }
 
-void MainControlLogic::NodeUpdated(const xol::LibraryTreeNode& node) {
+void MainViewLogic::NodeUpdated(const xol::LibraryTreeNode& node) {
     if (!root_) return;
-    if (XolTreeViewNodeData* found = root_->Find(node.xolId())) {
+    if (TreeNode* found = root_->Find(node.xolId())) {
         found->SetRecord(node.record);
         TreeChanged();
     }
 }
 
-void MainControlLogic::NodeRemoved(const std::string& xolId) {
+void MainViewLogic::NodeRemoved(const std::string& xolId) {
     if (!root_ || root_->GetXolId() == xolId) return;
     if (rightClicked_ && rightClicked_->Find(xolId)) rightClicked_ = nullptr;
     if (root_->Find(xolId) && root_->RemoveDescendant(xolId)) TreeChanged();
 }
 
-void MainControlLogic::FormatCountChanged(std::string_view formatName, std::uint16_t count) {
+void MainViewLogic::FormatCountChanged(std::string_view formatName, std::uint16_t count) {
     for (std::size_t i = 0; i < kCounterEntries.size(); ++i) {
         if (kCounterEntries[i].label != formatName) continue;
         counts_[i] = count;
@@ -302,4 +302,4 @@ void MainControlLogic::FormatCountChanged(std::string_view formatName, std::uint
     }
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

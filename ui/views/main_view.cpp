@@ -1,4 +1,4 @@
-#include "ui/views/main_control.h"
+#include "ui/views/main_view.h"
 
 #include "core/logger.h"
 #include "core/service_table.h"
@@ -13,7 +13,7 @@
 #include "ui/app/shell_services.h"
 #include "ui/shell/theme.h"
 #include "ui/views/view_style.h"
-#include "ui/widgets/xol_toast.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -32,7 +32,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kCountRole = Qt::UserRole + 2;
@@ -143,7 +143,7 @@ public:
     }
 };
 
-QTreeWidgetItem* MakeItem(XolTreeViewNodeData& node) {
+QTreeWidgetItem* MakeItem(TreeNode& node) {
     auto* item = new QTreeWidgetItem;
     item->setData(0, kIdRole, QString::fromStdString(node.GetXolId()));
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
@@ -168,17 +168,17 @@ Qt::CheckState ToQt(CheckState s) {
 }
 } // namespace
 
-MainControl::MainControl(std::shared_ptr<LibraryDatabase> db, QWidget* parent) : QWidget(parent) {
+MainView::MainView(std::shared_ptr<LibraryDatabase> db, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("mainControl"));
     setStyleSheet(ViewStyleSheet());
-    QPointer<MainControl> self(this);
+    QPointer<MainView> self(this);
     // 1. the two animations
-    headerAnimation_ = std::make_unique<WinRtAnimation_v2>(Platform(), 60, 320, [self](float v, float) {
+    headerAnimation_ = std::make_unique<PausableAnimation>(Platform(), 60, 320, [self](float v, float) {
         Platform().Post([self, v] {
             if (self) self->UpdateOpacityHeader(v);
         });
     });
-    generateAnimation_ = std::make_unique<WinRtAnimation_v2>(Platform(), 60, 320, [self](float v, float) {
+    generateAnimation_ = std::make_unique<PausableAnimation>(Platform(), 60, 320, [self](float v, float) {
         Platform().Post([self, v] {
             if (self) self->UpdateOpacityButtonGenerate(v);
         });
@@ -191,7 +191,7 @@ MainControl::MainControl(std::shared_ptr<LibraryDatabase> db, QWidget* parent) :
     row->addWidget(BuildTreeColumn(), 1);
     row->addWidget(BuildSourceColumn());
 
-    logic_ = std::make_unique<MainControlLogic>(std::move(db), this);
+    logic_ = std::make_unique<MainViewLogic>(std::move(db), this);
     SetCurrentMainControl(logic_.get());
     SetEditSlotAccess(logic_->SlotAccess());
     // 2. the groups, 3. the drop zone's image-changed signal
@@ -205,7 +205,7 @@ MainControl::MainControl(std::shared_ptr<LibraryDatabase> db, QWidget* parent) :
     Retranslate();
 }
 
-MainControl::~MainControl() {
+MainView::~MainView() {
     // the children go after the state: no selection or check signal may reach it meanwhile
     groups_->blockSignals(true);
     tree_->blockSignals(true);
@@ -219,7 +219,7 @@ MainControl::~MainControl() {
     tree_->clear();
 }
 
-QWidget* MainControl::BuildGroupColumn() {
+QWidget* MainView::BuildGroupColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
     column->setFixedWidth(286);
@@ -262,7 +262,7 @@ QWidget* MainControl::BuildGroupColumn() {
     return column;
 }
 
-QWidget* MainControl::BuildTreeColumn() {
+QWidget* MainView::BuildTreeColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
     auto* layout = new QVBoxLayout(column);
@@ -370,7 +370,7 @@ QWidget* MainControl::BuildTreeColumn() {
     return column;
 }
 
-QWidget* MainControl::BuildSourceColumn() {
+QWidget* MainView::BuildSourceColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
     column->setFixedWidth(300);
@@ -396,7 +396,7 @@ QWidget* MainControl::BuildSourceColumn() {
     return column;
 }
 
-void MainControl::Retranslate() {
+void MainView::Retranslate() {
     groupsTitle_->setText(Tr("groups").toUpper());
     newGroup_->setText(QStringLiteral("+  ") + Tr("createGroup"));
     emptyLibrary_->setText(Tr("emptyLibrary"));
@@ -412,7 +412,7 @@ void MainControl::Retranslate() {
     UpdateHeader();
 }
 
-void MainControl::UpdateHeader() {
+void MainView::UpdateHeader() {
     const bool has = logic_ && logic_->HasSelection();
     emptyLibrary_->setVisible(logic_ && logic_->Groups().empty());
     treeStack_->setCurrentWidget(has ? static_cast<QWidget*>(tree_) : noGroup_);
@@ -431,10 +431,10 @@ void MainControl::UpdateHeader() {
                                                       : ToQ(g.description));
 }
 
-void MainControl::UpdateOpacityHeader(float v) { headerEffect_->setOpacity(0.32 + 0.68 * v); }
-void MainControl::UpdateOpacityButtonGenerate(float v) { generateEffect_->setOpacity(0.32 + 0.68 * v); }
+void MainView::UpdateOpacityHeader(float v) { headerEffect_->setOpacity(0.32 + 0.68 * v); }
+void MainView::UpdateOpacityButtonGenerate(float v) { generateEffect_->setOpacity(0.32 + 0.68 * v); }
 
-void MainControl::GroupsReset(const std::vector<XolGroup>& groups, int selected) {
+void MainView::GroupsReset(const std::vector<XolGroup>& groups, int selected) {
     syncing_ = true;
     groups_->clear();
     for (const XolGroup& g : groups) {
@@ -450,12 +450,12 @@ void MainControl::GroupsReset(const std::vector<XolGroup>& groups, int selected)
     UpdateHeader();
 }
 
-void MainControl::GroupCountChanged(std::size_t index, std::uint32_t count) {
+void MainView::GroupCountChanged(std::size_t index, std::uint32_t count) {
     if (QListWidgetItem* item = groups_->item(static_cast<int>(index))) item->setData(kCountRole, count);
     UpdateHeader();
 }
 
-void MainControl::AddTreeItems(QTreeWidgetItem* parent, XolTreeViewNodeData& node, const std::map<std::string, bool>& expanded) {
+void MainView::AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded) {
     for (const auto& child : node.Children()) {
         QTreeWidgetItem* item = MakeItem(*child);
         parent->addChild(item);
@@ -466,7 +466,7 @@ void MainControl::AddTreeItems(QTreeWidgetItem* parent, XolTreeViewNodeData& nod
     }
 }
 
-void MainControl::TreeReset(XolTreeViewNodeData* root) {
+void MainView::TreeReset(TreeNode* root) {
     std::map<std::string, bool> expanded;
     for (const auto& [id, item] : items_) expanded[id] = item->isExpanded();
     syncing_ = true;
@@ -487,12 +487,12 @@ void MainControl::TreeReset(XolTreeViewNodeData* root) {
     UpdateHeader();
 }
 
-QTreeWidgetItem* MainControl::ItemOf(const std::string& xolId) const {
+QTreeWidgetItem* MainView::ItemOf(const std::string& xolId) const {
     const auto it = items_.find(xolId);
     return it == items_.end() ? nullptr : it->second;
 }
 
-void MainControl::NodeCheckChanged(XolTreeViewNodeData& node) {
+void MainView::NodeCheckChanged(TreeNode& node) {
     QTreeWidgetItem* item = ItemOf(node.GetXolId());
     if (!item) return;
     const bool was = syncing_;
@@ -501,9 +501,9 @@ void MainControl::NodeCheckChanged(XolTreeViewNodeData& node) {
     syncing_ = was;
 }
 
-void MainControl::ItemChanged(QTreeWidgetItem* item, int column) {
+void MainView::ItemChanged(QTreeWidgetItem* item, int column) {
     if (syncing_ || column != 0) return;
-    auto* node = reinterpret_cast<XolTreeViewNodeData*>(item->data(0, kNodeRole).value<quintptr>());
+    auto* node = reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>());
     if (!node) return;
     // a click on a partly ticked box ticks it
     const CheckState state = item->checkState(0) == Qt::Unchecked ? CheckState::Unchecked : CheckState::Checked;
@@ -511,22 +511,22 @@ void MainControl::ItemChanged(QTreeWidgetItem* item, int column) {
     else NodeCheckChanged(*node);
 }
 
-void MainControl::CounterChanged(std::size_t entry, std::uint16_t count) {
+void MainView::CounterChanged(std::size_t entry, std::uint16_t count) {
     if (entry < counterLabels_.size()) counterLabels_[entry]->setText(QString::number(count));
 }
 
-void MainControl::HeaderSelected(bool selected) { headerAnimation_->Pulls(selected); }
+void MainView::HeaderSelected(bool selected) { headerAnimation_->Pulls(selected); }
 
-void MainControl::GenerateEnabled(bool enabled) {
+void MainView::GenerateEnabled(bool enabled) {
     generate_->setEnabled(enabled);
     generateAnimation_->Pulls(enabled);
 }
 
-void MainControl::OpenPage(const std::string& name) {
+void MainView::OpenPage(const std::string& name) {
     if (MainWindow* window = MainWindow::Instance()) window->OpenModal(name, QStringLiteral("."));
 }
 
-void MainControl::ExportGroup(const XolGroup& group) {
+void MainView::ExportGroup(const XolGroup& group) {
     MainWindow* window = MainWindow::Instance();
     if (!window) return;
     window->ShowModalOverlay(true);
@@ -537,20 +537,20 @@ void MainControl::ExportGroup(const XolGroup& group) {
     });
 }
 
-void MainControl::SelectGroupIndex(int index) { groups_->setCurrentRow(index); }
+void MainView::SelectGroupIndex(int index) { groups_->setCurrentRow(index); }
 
-void MainControl::NewGroup() {
+void MainView::NewGroup() {
     ProcessEditSlots().groupUnderEdit.reset();
     OpenPage("xolGroup");
 }
 
-void MainControl::AddAtRoot(const char* item) {
+void MainView::AddAtRoot(const char* item) {
     if (!logic_->Root()) return;
     logic_->SetRightClicked(logic_->Root());
     (void)logic_->TreeMenu(item);
 }
 
-bool MainControl::eventFilter(QObject* watched, QEvent* event) {
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == groups_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton && !groups_->itemAt(mouse->position().toPoint())) {
@@ -563,7 +563,7 @@ bool MainControl::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainControl::GroupContextMenu(const QPoint& pos) {
+void MainView::GroupContextMenu(const QPoint& pos) {
     QListWidgetItem* item = groups_->itemAt(pos);
     if (!item) return;
     groups_->setCurrentItem(item);
@@ -578,13 +578,13 @@ void MainControl::GroupContextMenu(const QPoint& pos) {
     if (chosen) (void)logic_->GroupMenu(chosen->objectName().toStdString());
 }
 
-void MainControl::TreeContextMenu(const QPoint& pos) {
+void MainView::TreeContextMenu(const QPoint& pos) {
     QTreeWidgetItem* item = tree_->itemAt(pos);
     if (!item) {
         xol::ReportError("JX5thKUH3HD8");
         return;
     }
-    auto* node = reinterpret_cast<XolTreeViewNodeData*>(item->data(0, kNodeRole).value<quintptr>());
+    auto* node = reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>());
     if (!node || node != logic_->Root()->Find(node->GetXolId())) {
         xol::ReportError("sVai2zsYpf30");
         return;
@@ -611,7 +611,7 @@ void MainControl::TreeContextMenu(const QPoint& pos) {
     if (chosen) (void)logic_->TreeMenu(chosen->objectName().toStdString());
 }
 
-void MainControl::Generate() {
+void MainView::Generate() {
     const auto job = xol::Services().generation;
     if (!job || !logic_->HasSelection()) {
         ErrorToast();
@@ -630,4 +630,4 @@ void MainControl::Generate() {
     });
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-#include "ui/modal/modal_pages.h"
+#include "ui/modal/own_pages.h"
 
 #include "core/constants.h"
 #include "core/translator.h"
@@ -12,12 +12,12 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void RegisterOwnPages() {
-    overlayModal::RegisterPage("information", [](overlayModal& h, const QString&) { return new information(h); });
-    overlayModal::RegisterPage("confirmDelete", [](overlayModal& h, const QString&) { return new confirmDelete(h); });
-    overlayModal::RegisterPage("progressBar_", [](overlayModal& h, const QString&) { return new progressBar_(h); });
+    ModalHost::RegisterPage("information", [](ModalHost& h, const QString&) { return new InformationPage(h); });
+    ModalHost::RegisterPage("confirmDelete", [](ModalHost& h, const QString&) { return new DeleteConfirmationPage(h); });
+    ModalHost::RegisterPage("progressBar_", [](ModalHost& h, const QString&) { return new ProgressPage(h); });
 }
 
 namespace {
@@ -33,7 +33,7 @@ protected:
 };
 } // namespace
 
-information::information(overlayModal&, QWidget* parent) : ModalPage(parent) {
+InformationPage::InformationPage(ModalHost&, QWidget* parent) : ModalPage(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(24);
@@ -60,7 +60,7 @@ information::information(overlayModal&, QWidget* parent) : ModalPage(parent) {
     row->addLayout(texts, 1);
 }
 
-ModalPageDescription information::Describe() {
+ModalPageDescription InformationPage::Describe() {
     ModalPageDescription d;
     d.closable = true;
     d.width = 540;
@@ -72,7 +72,7 @@ ModalPageDescription information::Describe() {
     return d;
 }
 
-confirmDelete::confirmDelete(overlayModal&, QWidget* parent)
+DeleteConfirmationPage::DeleteConfirmationPage(ModalHost&, QWidget* parent)
     : ModalPage(parent), logic_(CurrentEditSlotAccess()) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +87,7 @@ confirmDelete::confirmDelete(overlayModal&, QWidget* parent)
     column->addStretch(1);
 }
 
-ModalPageDescription confirmDelete::Describe() {
+ModalPageDescription DeleteConfirmationPage::Describe() {
     ModalPageDescription d;
     d.closable = true;
     d.width = 540;
@@ -100,7 +100,7 @@ ModalPageDescription confirmDelete::Describe() {
     return d;
 }
 
-progressBar_::progressBar_(overlayModal&, QWidget* parent) : ModalPage(parent) {
+ProgressPage::ProgressPage(ModalHost&, QWidget* parent) : ModalPage(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(14);
@@ -110,7 +110,7 @@ progressBar_::progressBar_(overlayModal&, QWidget* parent) : ModalPage(parent) {
     caption_->setAlignment(Qt::AlignCenter);
     caption_->hide();
     column->addWidget(caption_);
-    bar_ = new Progressbar(this);
+    bar_ = new ProgressBar(this);
     column->addWidget(bar_);
     column->addStretch(1);
     bar_->SetColour(0);
@@ -118,12 +118,12 @@ progressBar_::progressBar_(overlayModal&, QWidget* parent) : ModalPage(parent) {
     bar_->PerCent(0.0);
 }
 
-void progressBar_::SetCaption(const QString& text) {
+void ProgressPage::SetCaption(const QString& text) {
     caption_->setText(text);
     caption_->setVisible(!text.isEmpty());
 }
 
-ModalPageDescription progressBar_::Describe() {
+ModalPageDescription ProgressPage::Describe() {
     ModalPageDescription d;
     d.closable = false;
     d.width = 640;
@@ -131,4 +131,4 @@ ModalPageDescription progressBar_::Describe() {
     return d;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

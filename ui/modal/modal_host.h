@@ -1,4 +1,4 @@
-// overlayModal: the one modal host over the main window. Pages are built by name (the table
+// ModalHost: the one modal host over the main window. Pages are built by name (the table
 // of page factories; editors register theirs), hand their description to the host, and sit
 // in a centred frame with title, icon glyph and up to two buttons. The rules of the keys and
 // buttons live in ModalController; the window adds the dimmed layer around it.
@@ -20,9 +20,9 @@ class QLabel;
 class QGraphicsOpacityEffect;
 class QVBoxLayout;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-class overlayModal;
+class ModalHost;
 
 // A push button that paints itself at an opacity (the lock look), without a graphics effect:
 // effects do not nest inside the frame's fading.
@@ -48,16 +48,16 @@ public:
     [[nodiscard]] virtual ModalPageDescription Describe() = 0;
 };
 
-using PageFactory = std::function<ModalPage*(overlayModal& host, const QString& argument)>;
+using PageFactory = std::function<ModalPage*(ModalHost& host, const QString& argument)>;
 
 // Set while a page is shown.
 std::atomic<bool>& ModalOpenFlag();
 
-class overlayModal : public QWidget {
+class ModalHost : public QWidget {
     Q_OBJECT
 public:
-    explicit overlayModal(QWidget* parent);
-    ~overlayModal() override;
+    explicit ModalHost(QWidget* parent);
+    ~ModalHost() override;
 
     // Adds a page by name ("xolGroup", …); the three own pages are registered already.
     static void RegisterPage(const std::string& name, PageFactory factory);
@@ -105,8 +105,8 @@ private:
     QGraphicsOpacityEffect* popupEffect_;
     ModalPage* page_ = nullptr;
     std::string name_;
-    std::unique_ptr<WinRtAnimation> popup_;
-    std::unique_ptr<WinRtAnimation> buttons_;
+    std::unique_ptr<ValueAnimation> popup_;
+    std::unique_ptr<ValueAnimation> buttons_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui
