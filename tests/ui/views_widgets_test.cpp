@@ -11,7 +11,7 @@
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
-#include "ui/app/shell_services.h"
+#include "ui/app/service_binding.h"
 #include "ui/app/single_instance.h"
 #include "ui/views/main_view.h"
 #include "ui/app/view_services.h"
@@ -82,15 +82,14 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         platform_ = std::make_shared<PickingPlatform>();
-        SetPlatform(platform_);
-        SetShell(DefaultShellServices());
         QVERIFY(dir_.isValid());
     }
 
     // A real PNG dropped from a file manager (the first of two files) shows its preview.
     void dropOfAPngShowsAPreview() {
         const QString png = WritePng(dir_.filePath(QStringLiteral("source.png")), 96);
-        ImageDropControl drop;
+        std::vector<ToastRecord> toasts;
+        ImageDropControl drop(*platform_, DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }});
         drop.resize(220, 200);
         drop.show();
         std::vector<std::u16string> changes;
@@ -117,6 +116,7 @@ private Q_SLOTS:
         // a file that does not exist ends in idle
         drop.LoadFile(FromQ(dir_.filePath(QStringLiteral("gone.png"))));
         QTRY_COMPARE_WITH_TIMEOUT(drop.Logic().State(), DropState::idle, 10000);
+        QCOMPARE(toasts.size(), std::size_t{1}); // "fileNotFound", shown by the zone's owner
     }
 
     // A second start hands its file arguments to the running program.
@@ -151,15 +151,15 @@ private Q_SLOTS:
         table.exchange.reset();
         if (!table.random) table.random = std::make_shared<xol::RandomGenerator>();
 
-        MainWindow window;
+        MainWindow window(*platform_, DefaultShellServices());
         window.resize(1280, 800);
-        MainView* view = InstallMainView(window);
+        MainView* view = InstallMainView(window, table.database, table.generation, table.exchange);
         QVERIFY(view);
         window.show();
         QVERIFY(!view->GenerateButton()->isEnabled());
 
         // group
-        window.OpenModal("xolGroup");
+        window.Open(EditRequest{xol::ui::NewGroup{}});
         auto* groupPage = dynamic_cast<GroupEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(groupPage);
         groupPage->NameBox()->setText(QStringLiteral("Phone"));

@@ -2,24 +2,18 @@
 // every format), drops a picture on the source zone and saves the main view, each editor, the
 // export selection and a generation in progress as PNG files. scripts/screenshots.sh runs it
 // under Xvfb with a fresh data folder. Argument: the output folder.
-#include "core/core_start.h"
-#include "core/monitors.h"
 #include "core/random_id.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "library/library_database.h"
 #include "generation/app_icon.h"
+#include "library/library_database.h"
+#include "ui/app/desktop.h"
 #include "ui/drop/image_drop_control.h"
-#include "ui/shell/main_window.h"
-#include "ui/modal/own_pages.h"
 #include "ui/modal/modal_host.h"
-#include "ui/app/program_services.h"
+#include "ui/modal/own_pages.h"
 #include "ui/platform/qt_text.h"
-#include "ui/platform/qt_ui_platform.h"
-#include "ui/shell/theme.h"
+#include "ui/shell/main_window.h"
 #include "ui/views/main_view.h"
-#include "ui/app/view_services.h"
 #include "ui/views/view_style.h"
 
 #include <QApplication>
@@ -27,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -161,24 +154,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(out);
-    auto platform = std::make_shared<QtUiPlatform>();
-    SetPlatform(platform);
-    std::vector<xol::MonitorRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        monitors.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
-    }
-    xol::SetMonitors(std::move(monitors));
-    xol::CoreStartPaths();
-    CreateProgramServices();
-    xol::CoreStartRandom();
-    xol::CoreStartPool();
-    ApplyDarkTheme(app);
-
-    MainWindow window;
-    platform->SetPickerOwner(&window);
+    Desktop desktop(app, {.statistics = false});
+    MainWindow& window = desktop.Window();
     window.resize(1360, 800);
-    MainView* view = InstallMainView(window);
+    MainView* view = desktop.View();
     if (!view) return 1;
     window.show();
 
@@ -230,7 +209,7 @@ int main(int argc, char* argv[]) {
         {600, [&] { slotFor(u"icon-512", true); }},
         {900, [&] { save("editor-template.png"); }},
         {0, [&] { window.CloseModal(); }},
-        {600, [&] { window.OpenModal("xolGroupSelect"); }},
+        {600, [&] { window.Open(SelectExportGroups{}); }},
         {900, [&] {
              if (auto* list = window.Modal()->CurrentPage()->findChild<QListWidget*>()) {
                  if (list->count() > 1) list->item(0)->setSelected(true), list->item(2)->setSelected(true);
@@ -241,7 +220,7 @@ int main(int argc, char* argv[]) {
         {600, [&] {
              selectGroup(u"Android");
              tick(u"mipmap");
-             window.OpenModal("progressBar_");
+             window.Open(ShowProgress{});
              if (auto* page = dynamic_cast<ProgressPage*>(window.Modal()->CurrentPage())) {
                  page->SetCaption(Tr("generating"));
                  page->Bar()->PerCent(0.58);

@@ -7,15 +7,15 @@
 #include "services/statistics.h"
 #include "services/translations.h"
 #include "generation/process.h"
-#include "ui/app/exchange_binding.h"
-#include "ui/app/generation_binding.h"
+#include "ui/app/job_binding.h"
 #include "library/library_database.h"
+#include "library/save_load.h"
 #include "library/store.h"
 #include "services/store_settings.h"
 
 namespace xol::ui {
 
-void CreateProgramServices() {
+void CreateProgramServices(UiPlatform& platform) {
     auto& table = xol::Services();
     if (!table.translations) {
         table.translations = std::make_shared<Translations>();
@@ -26,13 +26,14 @@ void CreateProgramServices() {
         table.options = std::make_shared<::store>(xol::DataPaths().settingsPath);
         xol::RegisterStoreSettings();
     }
-    if (!table.generation) table.generation = std::make_shared<process_>(ShellGenerationBindings());
+    if (!table.generation) table.generation = std::make_shared<process_>(ShellGenerationBindings(platform));
     if (!table.database && !xol::DataPaths().databasePath.empty()) {
         table.database = std::make_shared<LibraryDatabase>(xol::DataPaths().databasePath,
                                                            xol::LibraryPassphrase(table.options.get()));
         table.database->createSchema(); // a failure is logged; later uses fail softly
     }
-    CreateExchangeJob();
+    if (!table.exchange && table.database)
+        table.exchange = std::make_shared<saveLoad>(table.database, ShellExchangeHost(platform));
 }
 
 void StartStatistics() {

@@ -3,11 +3,14 @@
 // usage statistics.
 #pragma once
 
+#include "ui/platform/ui_platform.h"
+
 namespace xol::ui {
 
 // translations and styles → settings store (registered for the services) → the jobs and the
-// database as their modules join the program.
-void CreateProgramServices();
+// database as their modules join the program. The jobs post to the UI thread through `platform`;
+// the window's progress page joins them when the main view is installed.
+void CreateProgramServices(UiPlatform& platform);
 // The installation identifier and the start event (after the identifier generator exists).
 void StartStatistics();
 

@@ -1,4 +1,5 @@
-// Binds the shell to the services of the program as they exist in the service table.
+#include "ui/app/service_binding.h"
+
 #include "core/service_table.h"
 #include "core/text.h"
 #include "generation/app_icon.h"
@@ -8,12 +9,12 @@
 #include "services/settings_catalogue.h"
 #include "services/translations.h"
 #include "services/update_check.h"
-#include "ui/app/exchange_binding.h"
-#include "ui/app/shell_services.h"
+#include "library/save_load.h"
 
 namespace xol::ui {
 
-void BindProgramServices(ShellServices& s) {
+ShellServices DefaultShellServices() {
+    ShellServices s = SessionShellServices();
     s.languageList = [] {
         std::vector<DictionaryEntry> entries;
         for (const auto& language : Translations::LanguageList())
@@ -53,19 +54,8 @@ void BindProgramServices(ShellServices& s) {
         if (const auto settings = xol::CurrentSettings()) xol::WindowSizeQueried(*settings);
     };
 
-    s.checkUpdate = [] {
-        const auto settings = xol::CurrentSettings();
-        const xol::UpdateCheckResult r = xol::CheckForUpdate(xol::ResolveServiceConfig(settings.get()));
-        UpdateResult result;
-        result.version = xol::FromUtf8(r.publishedVersion);
-        switch (r.outcome) {
-        case xol::UpdateOutcome::Unreachable: result.outcome = UpdateOutcome::Unreachable; break;
-        case xol::UpdateOutcome::Failed: result.outcome = UpdateOutcome::Failed; break;
-        case xol::UpdateOutcome::NewerVersion: result.outcome = UpdateOutcome::Newer; break;
-        case xol::UpdateOutcome::UpToDate: result.outcome = UpdateOutcome::UpToDate; break;
-        }
-        return result;
-    };
+    // the services check and report (the one mapping of outcomes to toasts)
+    s.checkUpdate = [] { xol::StartUpdateCheck(); };
     s.runTestSet = [] {
         const auto job = xol::Services().generation;
         if (!job) return false;
@@ -76,11 +66,21 @@ void BindProgramServices(ShellServices& s) {
         const auto png = xol::ApplicationIconPng(side > 48);
         return png ? std::vector<std::uint8_t>(png->begin(), png->end()) : std::vector<std::uint8_t>{};
     };
-    BindExchange(s);
+    s.exchangeAvailable = [] { return xol::Services().exchange != nullptr; };
+    s.exportAll = [](const std::u16string& file) {
+        if (const auto job = xol::Services().exchange) (void)job->Export(file, {}, true);
+    };
+    s.exportSelection = [](const std::vector<std::string>& ids, const std::u16string& file) {
+        if (const auto job = xol::Services().exchange) (void)job->Export(file, ids, false);
+    };
+    s.importFile = [](const std::u16string& file) {
+        if (const auto job = xol::Services().exchange) (void)job->Import(file);
+    };
     s.webServiceBase = [] {
         const auto settings = xol::CurrentSettings();
         return xol::ResolveServiceConfig(settings.get()).webServiceBase;
     };
+    return s;
 }
 
 } // namespace xol::ui

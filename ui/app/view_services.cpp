@@ -6,12 +6,12 @@
 #include "generation/process.h"
 #include "library/save_load.h"
 #include "services/statistics.h"
+#include "ui/app/job_binding.h"
 #include "ui/editors/editor_pages.h"
-#include "ui/app/generation_binding.h"
-#include "ui/shell/main_window.h"
 #include "ui/platform/qt_text.h"
-#include "ui/app/shell_services.h"
+#include "ui/shell/main_window.h"
 #include "ui/views/main_view.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -20,19 +20,36 @@
 
 namespace xol::ui {
 
-MainView* InstallMainView(MainWindow& window) {
-    RegisterEditorPages();
-    auto& table = xol::Services();
-    if (!table.database) return nullptr;
+MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> database,
+                          std::shared_ptr<process_> generation, std::shared_ptr<saveLoad> exchange) {
+    if (!database) return nullptr;
 
-    auto* view = new MainView(table.database);
+    auto* view = new MainView(window, database, generation);
     window.SetMainView(view);
     QPointer<MainView> guard(view);
+    QPointer<MainWindow> owner(&window);
 
-    if (table.generation) {
-        xol::GenerationBindings bindings = ShellGenerationBindings();
+    // the editors and the export selection, built over the view's state
+    window.SetPageBuilder([guard, owner](const PageRequest& request, ModalHost& host) -> ModalPage* {
+        if (!guard || !owner) return nullptr;
+        EditorContext context;
+        context.view = &guard->Logic();
+        context.drop.dim = [owner](bool dim) {
+            if (owner) owner->ShowModalOverlay(dim);
+        };
+        context.drop.toast = [owner](ToastRecord toast) {
+            if (owner) owner->Toasts()->Show(std::move(toast));
+        };
+        context.setPendingExport = [owner](std::vector<std::string> ids) {
+            if (owner) owner->SetPendingExportSelection(std::move(ids));
+        };
+        return BuildEditorPage(request, host, context);
+    });
+
+    if (generation) {
+        xol::GenerationBindings bindings = ShellGenerationBindings(window.Platform(), &window);
         // the selected group and its ticked templates, with their folder chains from the library
-        bindings.templates = std::make_shared<xol::LibraryTemplateSource>(table.database, [guard] {
+        bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [guard] {
             xol::LibrarySelection selection;
             if (!guard || !guard->Logic().HasSelection()) return selection;
             selection.group = guard->Logic().SelectedGroup();
@@ -40,12 +57,15 @@ MainView* InstallMainView(MainWindow& window) {
             return selection;
         });
         bindings.sourcePath = [guard] { return guard ? guard->Logic().SourcePath() : std::u16string{}; };
-        table.generation->Bind(std::move(bindings));
+        generation->Bind(std::move(bindings));
     }
-    // imports write through the model, so the list, tree and counters follow
-    if (table.exchange) table.exchange->SetLibraryModel(&view->Logic().Model());
-    window.languageChanged.connect([guard](const bool&) {
-        Platform().Post([guard] {
+    if (exchange) {
+        exchange->SetHost(ShellExchangeHost(window.Platform(), &window));
+        // imports write through the model, so the list, tree and counters follow
+        exchange->SetLibraryModel(&view->Logic().Model());
+    }
+    window.languageChanged.connect([guard, &platform = window.Platform()](const bool&) {
+        platform.Post([guard] {
             if (guard) guard->Retranslate();
         });
     });
@@ -56,13 +76,16 @@ MainView* InstallMainView(MainWindow& window) {
     return view;
 }
 
-void ImportArguments(const QStringList& arguments) {
+void ImportArguments(MainWindow& window, const QStringList& arguments) {
+    QPointer<MainWindow> owner(&window);
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1Char('-'))) continue;
         const QFileInfo info(argument);
         if (info.suffix().compare(QStringLiteral("xolDudi"), Qt::CaseInsensitive) != 0 || !info.isFile()) continue;
         // after the window has shown itself; the import runs on the UI thread
-        Platform().Post([file = FromQ(info.absoluteFilePath())] { Shell().importFile(file); });
+        window.Platform().Post([owner, file = FromQ(info.absoluteFilePath())] {
+            if (owner) owner->Bindings().importFile(file);
+        });
     }
 }
 

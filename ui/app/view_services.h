@@ -1,10 +1,17 @@
 // Puts the main view into the window and binds the jobs to it: the generation job takes the
 // ticked templates of the shown tree and the drop zone's source, imports write through the
-// view's library model; and the import of files named on the command line or forwarded by a
+// view's library model, both show the window's progress page; the editors are built for the
+// window's page requests. And the import of files named on the command line or forwarded by a
 // second start.
 #pragma once
 
 #include <QStringList>
+
+#include <memory>
+
+class LibraryDatabase;
+class process_;
+class saveLoad;
 
 namespace xol::ui {
 
@@ -12,9 +19,10 @@ class MainWindow;
 class MainView;
 
 // Builds the main view inside the window and binds the jobs to it; null when the library
-// database is missing (the placeholder stays).
-MainView* InstallMainView(MainWindow& window);
+// database is missing (the placeholder stays). Either job may be missing.
+MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> database,
+                          std::shared_ptr<process_> generation, std::shared_ptr<saveLoad> exchange);
 // Imports every ".xolDudi" file among the arguments (program arguments or a forwarded start).
-void ImportArguments(const QStringList& arguments);
+void ImportArguments(MainWindow& window, const QStringList& arguments);
 
 } // namespace xol::ui

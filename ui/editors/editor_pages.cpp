@@ -6,7 +6,6 @@
 #include "services/format_palette.h"
 #include "ui/platform/composition.h"
 #include "ui/drop/image_drop_control.h"
-#include "ui/shell/main_window.h"
 #include "ui/platform/qt_text.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/view_style.h"
@@ -49,8 +48,9 @@ ModalPageDescription EditorDescription(std::uint16_t w, std::uint16_t h, char16_
     return d;
 }
 
-EditorHost HostFor(ModalHost& host, QLineEdit* name, std::vector<InputErrorLook*> looks) {
+EditorHost HostFor(ModalHost& host, xol::LibraryModel* model, QLineEdit* name, std::vector<InputErrorLook*> looks) {
     EditorHost h;
+    h.model = model;
     QPointer<ModalHost> modal(&host);
     h.lockButtons = [modal] {
         if (modal) modal->LockButtons();
@@ -69,22 +69,28 @@ EditorHost HostFor(ModalHost& host, QLineEdit* name, std::vector<InputErrorLook*
 QColor FromArgb(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
 } // namespace
 
-void RegisterEditorPages() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ModalHost::RegisterPage("xolFolder", [](ModalHost& h, const QString& a) { return new FolderEditorPage(h, a); });
-        ModalHost::RegisterPage("xolGroup", [](ModalHost& h, const QString& a) { return new GroupEditorPage(h, a); });
-        ModalHost::RegisterPage("xolImage_", [](ModalHost& h, const QString& a) { return new TemplateEditorPage(h, a); });
-        ModalHost::RegisterPage("xolGroupSelect", [](ModalHost& h, const QString& a) { return new GroupSelectionPage(h, a); });
-    });
+ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const EditorContext& context) {
+    if (!context.view) return nullptr;
+    xol::LibraryModel* model = &context.view->Model();
+    if (std::holds_alternative<SelectExportGroups>(request))
+        return new GroupSelectionPage(context.view->Groups(), context.setPendingExport);
+    const auto* edit = std::get_if<EditRequest>(&request);
+    if (!edit) return nullptr;
+    switch (edit->index()) {
+    case 0:
+    case 1: return new GroupEditorPage(host, *edit, model, context.drop);
+    case 2:
+    case 3: return new FolderEditorPage(host, *edit, model);
+    default: return new TemplateEditorPage(host, *edit, model);
+    }
 }
 
 // --- the error look ------------------------------------------------------------------------
 
-InputErrorLook::InputErrorLook(QWidget* box) : box_(box) {
+InputErrorLook::InputErrorLook(UiPlatform& platform, QWidget* box) : box_(box) {
     QPointer<QWidget> target(box);
-    animation_ = std::make_unique<PairAnimation>(Platform(), 60, 320, [target](float u, float v) {
-        Platform().Post([target, u, v] {
+    animation_ = std::make_unique<PairAnimation>(platform, 60, 320, [target, &platform](float u, float v) {
+        platform.Post([target, u, v] {
             if (target) Apply(target, u, v);
         });
     });
@@ -113,7 +119,8 @@ void InputErrorLook::Apply(QWidget* box_, float u, float v) {
 
 // --- the folder editor ---------------------------------------------------------------------
 
-FolderEditorPage::FolderEditorPage(ModalHost& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+FolderEditorPage::FolderEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
+    : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -124,9 +131,9 @@ FolderEditorPage::FolderEditorPage(ModalHost& host, const QString& argument) : M
     name_->setPlaceholderText(Tr("folder"));
     column->addWidget(name_);
     column->addStretch(1);
-    nameLook_ = std::make_unique<InputErrorLook>(name_);
-    logic_ = FolderEditorLogic(HostFor(host_, name_, {nameLook_.get()}));
-    if (logic_.NavigatedTo(FromQ(argument))) name_->setText(ToQ(logic_.Folder().name));
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    logic_ = FolderEditorLogic(HostFor(host_, model, name_, {nameLook_.get()}));
+    if (logic_.Open(request)) name_->setText(ToQ(logic_.Folder().name));
     name_->setFocus();
 }
 
@@ -137,7 +144,8 @@ ModalPageDescription FolderEditorPage::Describe() {
 
 // --- the group editor ----------------------------------------------------------------------
 
-GroupEditorPage::GroupEditorPage(ModalHost& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop)
+    : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -155,16 +163,16 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const QString& argument) : Mod
     fields->addWidget(description_);
     fields->addStretch(1);
     row->addLayout(fields, 1);
-    drop_ = new ImageDropControl(this);
+    drop_ = new ImageDropControl(host_.Platform(), std::move(drop), this);
     drop_->setFixedSize(140, 140);
     drop_->setMinimumSize(140, 140);
     drop_->SetHintKey("groupIcon");
     drop_->SetTargetWidth(256);
     drop_->SetTargetHeight(256);
     row->addWidget(drop_, 0, Qt::AlignTop);
-    nameLook_ = std::make_unique<InputErrorLook>(name_);
-    logic_ = GroupEditorLogic(HostFor(host_, name_, {nameLook_.get()}));
-    const std::optional<std::string> icon = logic_.NavigatedTo(FromQ(argument));
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    logic_ = GroupEditorLogic(HostFor(host_, model, name_, {nameLook_.get()}));
+    const std::optional<std::string> icon = logic_.Open(request);
     name_->setText(ToQ(logic_.Group().name));
     description_->setText(ToQ(logic_.Group().description));
     if (icon) drop_->SetImage(*icon);
@@ -181,7 +189,8 @@ ModalPageDescription GroupEditorPage::Describe() {
 
 // --- the template editor -------------------------------------------------------------------
 
-TemplateEditorPage::TemplateEditorPage(ModalHost& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
+    : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -246,11 +255,12 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const QString& argument)
     column->addLayout(sideRow);
     column->addStretch(1);
 
-    nameLook_ = std::make_unique<InputErrorLook>(name_);
-    widthLook_ = std::make_unique<InputErrorLook>(width_);
-    heightLook_ = std::make_unique<InputErrorLook>(height_);
-    logic_ = TemplateEditorLogic(HostFor(host_, name_, {nameLook_.get(), widthLook_.get(), heightLook_.get()}));
-    if (logic_.NavigatedTo(FromQ(argument))) {
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    widthLook_ = std::make_unique<InputErrorLook>(host_.Platform(), width_);
+    heightLook_ = std::make_unique<InputErrorLook>(host_.Platform(), height_);
+    logic_ = TemplateEditorLogic(
+        HostFor(host_, model, name_, {nameLook_.get(), widthLook_.get(), heightLook_.get()}));
+    if (logic_.Open(request)) {
         name_->setText(ToQ(logic_.Image().name));
         if (QAbstractButton* b = formats_->button(logic_.SelectedIndex())) b->setChecked(true);
     }
@@ -291,7 +301,9 @@ ModalPageDescription TemplateEditorPage::Describe() {
 
 // --- the export selection --------------------------------------------------------------------
 
-GroupSelectionPage::GroupSelectionPage(ModalHost&, const QString&) : ModalPage(nullptr) {
+GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
+                                       std::function<void(std::vector<std::string>)> setPendingExport)
+    : ModalPage(nullptr), setPendingExport_(std::move(setPendingExport)) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -310,8 +322,8 @@ GroupSelectionPage::GroupSelectionPage(ModalHost&, const QString&) : ModalPage(n
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setIconSize(QSize(28, 28));
     list_->setSpacing(2);
-    if (MainViewLogic* main = CurrentMainControl()) {
-        for (const XolGroup& g : main->Groups()) {
+    {
+        for (const XolGroup& g : groups) {
             auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
             item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
             QPixmap icon;
@@ -327,9 +339,7 @@ GroupSelectionPage::GroupSelectionPage(ModalHost&, const QString&) : ModalPage(n
 bool GroupSelectionPage::Validate() {
     std::vector<std::string> ids;
     for (const QListWidgetItem* item : list_->selectedItems()) ids.push_back(item->data(Qt::UserRole).toString().toStdString());
-    return ValidateGroupSelection(ids, [](std::vector<std::string> chosen) {
-        if (MainWindow* w = MainWindow::Instance()) w->SetPendingExportSelection(std::move(chosen));
-    });
+    return ValidateGroupSelection(ids, setPendingExport_);
 }
 
 ModalPageDescription GroupSelectionPage::Describe() {

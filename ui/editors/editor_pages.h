@@ -1,11 +1,14 @@
-// The editor pages shown in the modal host: xolGroup, xolFolder, xolImage_ and
-// xolGroupSelect. Each reads its slot when it is opened, validates through its plain logic
-// (editor_logic.h) and shows errors with the red input-box look and the shake.
+// The editor pages shown in the modal host: the group, folder and template editors
+// ("xolGroup", "xolFolder", "xolImage_") and the export selection ("xolGroupSelect"). Each is
+// built for its typed request, validates through its plain logic (editor_logic.h), saves
+// through the main view's library model and shows errors with the red input-box look and the shake.
 #pragma once
 
 #include "ui/platform/animation.h"
 #include "ui/editors/editor_logic.h"
+#include "ui/drop/image_drop_control.h"
 #include "ui/modal/modal_host.h"
+#include "ui/views/main_view_logic.h"
 
 #include <memory>
 
@@ -18,16 +21,22 @@ class QSpinBox;
 
 namespace xol::ui {
 
-class ImageDropControl;
+// What the editors are built with: the main view's state (its groups and library model), the
+// host of the group icon's drop zone and where the export selection goes.
+struct EditorContext {
+    MainViewLogic* view = nullptr;
+    DropHost drop;
+    std::function<void(std::vector<std::string> groupIds)> setPendingExport;
+};
 
-// Registers the four pages with the modal host (once).
-void RegisterEditorPages();
+// The page of an editor or export-selection request; null for any other request or without a view.
+[[nodiscard]] ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const EditorContext& context);
 
 // The error look of one input box: background and border between white and red through a
 // two-value animation, and the shake on an error.
 class InputErrorLook {
 public:
-    explicit InputErrorLook(QWidget* box);
+    InputErrorLook(UiPlatform& platform, QWidget* box);
     ~InputErrorLook();
     void SetError(bool error);
     [[nodiscard]] float Value() const { return animation_->First(); }
@@ -41,7 +50,7 @@ private:
 class FolderEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    FolderEditorPage(ModalHost& host, const QString& argument);
+    FolderEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model);
     ModalPageDescription Describe() override;
     [[nodiscard]] FolderEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -56,7 +65,7 @@ private:
 class GroupEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    GroupEditorPage(ModalHost& host, const QString& argument);
+    GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop);
     ModalPageDescription Describe() override;
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -75,7 +84,7 @@ private:
 class TemplateEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    TemplateEditorPage(ModalHost& host, const QString& argument);
+    TemplateEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model);
     ModalPageDescription Describe() override;
     [[nodiscard]] TemplateEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -102,13 +111,14 @@ private:
 class GroupSelectionPage : public ModalPage {
     Q_OBJECT
 public:
-    GroupSelectionPage(ModalHost& host, const QString& argument);
+    GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     bool Validate();
 
 private:
     QListWidget* list_;
+    std::function<void(std::vector<std::string>)> setPendingExport_;
 };
 
 } // namespace xol::ui

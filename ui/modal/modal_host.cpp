@@ -16,21 +16,10 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
-#include <map>
-#include <mutex>
 
 namespace xol::ui {
 
-// The host's own pages (ui/modal/own_pages.cpp).
-void RegisterOwnPages();
-
 namespace {
-std::mutex pagesMutex;
-std::map<std::string, PageFactory>& Pages() {
-    static std::map<std::string, PageFactory> pages;
-    return pages;
-}
-
 void StyleButton(QPushButton* button, std::string_view colourKey) {
     button->setProperty("xolStyle", ToQ8(ButtonStyleKey(colourKey)));
     button->style()->unpolish(button);
@@ -51,19 +40,8 @@ void FadingButton::paintEvent(QPaintEvent*) {
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
 }
 
-std::atomic<bool>& ModalOpenFlag() {
-    static std::atomic<bool> flag{false};
-    return flag;
-}
-
-void ModalHost::RegisterPage(const std::string& name, PageFactory factory) {
-    std::lock_guard lock(pagesMutex);
-    Pages()[name] = std::move(factory);
-}
-
-ModalHost::ModalHost(QWidget* parent) : QWidget(parent), controller_([this] { Close(); }) {
-    static std::once_flag own;
-    std::call_once(own, RegisterOwnPages);
+ModalHost::ModalHost(UiPlatform& platform, QWidget* parent)
+    : QWidget(parent), platform_(platform), controller_([this] { Close(); }) {
     setObjectName(QStringLiteral("overlayModal"));
 
     frame_ = new QFrame(this);
@@ -107,9 +85,9 @@ ModalHost::ModalHost(QWidget* parent) : QWidget(parent), controller_([this] { Cl
     connect(validate_, &QPushButton::clicked, this, [this] { controller_.ClickValidate(); });
 
     QPointer<ModalHost> self(this);
-    popup_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
+    popup_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
         const float v = popup_->Advance();
-        Platform().Post([self, v] {
+        platform_.Post([self, v] {
             if (!self) return;
             self->Popup(v);
             // faded out and not reopened meanwhile: empty the host
@@ -117,9 +95,9 @@ ModalHost::ModalHost(QWidget* parent) : QWidget(parent), controller_([this] { Cl
                 self->Reset();
         });
     });
-    buttons_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
+    buttons_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
         const float v = buttons_->Advance();
-        Platform().Post([self, v] {
+        platform_.Post([self, v] {
             if (self) self->Buttons(v);
         });
     });
@@ -131,14 +109,7 @@ ModalHost::~ModalHost() {
     buttons_.reset();
 }
 
-bool ModalHost::OpenPage(const std::string& name, const QString& argument) {
-    PageFactory factory;
-    {
-        std::lock_guard lock(pagesMutex);
-        const auto it = Pages().find(name);
-        if (it != Pages().end()) factory = it->second;
-    }
-    ModalPage* page = factory ? factory(*this, argument) : nullptr;
+bool ModalHost::Show(ModalPage* page, std::string name) {
     if (!page) {
         Close();
         return false;
@@ -148,13 +119,13 @@ bool ModalHost::OpenPage(const std::string& name, const QString& argument) {
         page_->deleteLater();
     }
     page_ = page;
-    name_ = name;
+    name_ = std::move(name);
     page_->setParent(frame_);
     body_->addWidget(page_);
     page_->show();
     ApplyDescription(page_->Describe());
     Q_EMIT opened();
-    ModalOpenFlag().store(true);
+    open_.store(true);
     show();
     raise();
     Centre();
@@ -164,7 +135,7 @@ bool ModalHost::OpenPage(const std::string& name, const QString& argument) {
 
 void ModalHost::Close() {
     popup_->Pulls(false);
-    ModalOpenFlag().store(false);
+    open_.store(false);
     Q_EMIT closing();
 }
 

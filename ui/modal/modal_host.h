@@ -1,10 +1,11 @@
-// ModalHost: the one modal host over the main window. Pages are built by name (the table
-// of page factories; editors register theirs), hand their description to the host, and sit
-// in a centred frame with title, icon glyph and up to two buttons. The rules of the keys and
+// ModalHost: the one modal host over the main window. The window builds a page for a typed
+// request (ui/modal/page_request.h) and hands it here; the page describes itself and sits in a
+// centred frame with title, icon glyph and up to two buttons. The rules of the keys and
 // buttons live in ModalController; the window adds the dimmed layer around it.
 #pragma once
 
 #include "ui/platform/animation.h"
+#include "ui/platform/ui_platform.h"
 #include "ui/modal/modal_controller.h"
 
 #include <QPushButton>
@@ -48,23 +49,19 @@ public:
     [[nodiscard]] virtual ModalPageDescription Describe() = 0;
 };
 
-using PageFactory = std::function<ModalPage*(ModalHost& host, const QString& argument)>;
-
-// Set while a page is shown.
-std::atomic<bool>& ModalOpenFlag();
-
 class ModalHost : public QWidget {
     Q_OBJECT
 public:
-    explicit ModalHost(QWidget* parent);
+    ModalHost(UiPlatform& platform, QWidget* parent);
     ~ModalHost() override;
 
-    // Adds a page by name ("xolGroup", …); the three own pages are registered already.
-    static void RegisterPage(const std::string& name, PageFactory factory);
-
-    // Builds the page of that name; false when the name is unknown (the host then closes).
-    bool OpenPage(const std::string& name, const QString& argument = QStringLiteral("."));
+    // Shows a built page under its element name ("xolGroup", …) and takes it over; null shows
+    // nothing and closes the host (false).
+    bool Show(ModalPage* page, std::string name);
     void Close();
+    // A page is shown (from Show until Close).
+    [[nodiscard]] bool IsOpen() const { return open_.load(); }
+    [[nodiscard]] UiPlatform& Platform() const { return platform_; }
     void ApplyDescription(ModalPageDescription page);
     void LockButtons();
     void UnlockButtons();
@@ -93,7 +90,9 @@ private:
     void Reset();
     void Centre();
 
+    UiPlatform& platform_;
     ModalController controller_;
+    std::atomic<bool> open_{false};
     QFrame* frame_;
     QLabel* icon_;
     QLabel* title_;

@@ -2,9 +2,7 @@
 
 #include "core/constants.h"
 #include "core/translator.h"
-#include "ui/shell/logo.h"
 #include "ui/platform/qt_text.h"
-#include "ui/app/shell_services.h"
 #include "ui/platform/ui_platform.h"
 
 #include <QHBoxLayout>
@@ -14,31 +12,32 @@
 
 namespace xol::ui {
 
-void RegisterOwnPages() {
-    ModalHost::RegisterPage("information", [](ModalHost& h, const QString&) { return new InformationPage(h); });
-    ModalHost::RegisterPage("confirmDelete", [](ModalHost& h, const QString&) { return new DeleteConfirmationPage(h); });
-    ModalHost::RegisterPage("progressBar_", [](ModalHost& h, const QString&) { return new ProgressPage(h); });
-}
-
 namespace {
 class LinkLabel final : public QLabel {
 public:
-    using QLabel::QLabel;
+    LinkLabel(UiPlatform& platform, std::string address, const QString& text, QWidget* parent)
+        : QLabel(text, parent), platform_(platform), address_(std::move(address)) {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) Platform().OpenAddress(Shell().webServiceBase());
+        if (event->button() == Qt::LeftButton) platform_.OpenAddress(address_);
         QLabel::mouseReleaseEvent(event);
     }
+
+private:
+    UiPlatform& platform_;
+    std::string address_;
 };
 } // namespace
 
-InformationPage::InformationPage(ModalHost&, QWidget* parent) : ModalPage(parent) {
+InformationPage::InformationPage(UiPlatform& platform, const QPixmap& logoPicture, const std::string& siteHost,
+                                 std::string siteAddress, QWidget* parent)
+    : ModalPage(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(24);
     auto* logo = new QLabel(this);
-    logo->setPixmap(ProgramLogo(112));
+    logo->setPixmap(logoPicture);
     logo->setFixedSize(112, 112);
     row->addWidget(logo, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -49,7 +48,7 @@ InformationPage::InformationPage(ModalHost&, QWidget* parent) : ModalPage(parent
                                    Tr(xol::kBuild64 ? "64bits" : "32bits"),
                                this);
     version->setObjectName(QStringLiteral("muted"));
-    link_ = new LinkLabel(ToQ8(Shell().webSiteHost()), this);
+    link_ = new LinkLabel(platform, std::move(siteAddress), ToQ8(siteHost), this);
     link_->setObjectName(QStringLiteral("link"));
     link_->setCursor(Qt::PointingHandCursor);
     texts->addWidget(name);
@@ -72,8 +71,8 @@ ModalPageDescription InformationPage::Describe() {
     return d;
 }
 
-DeleteConfirmationPage::DeleteConfirmationPage(ModalHost&, QWidget* parent)
-    : ModalPage(parent), logic_(CurrentEditSlotAccess()) {
+DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, QWidget* parent)
+    : ModalPage(parent), logic_(std::move(request.item), std::move(request.remove)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -100,7 +99,7 @@ ModalPageDescription DeleteConfirmationPage::Describe() {
     return d;
 }
 
-ProgressPage::ProgressPage(ModalHost&, QWidget* parent) : ModalPage(parent) {
+ProgressPage::ProgressPage(UiPlatform& platform, QWidget* parent) : ModalPage(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(14);
@@ -110,7 +109,7 @@ ProgressPage::ProgressPage(ModalHost&, QWidget* parent) : ModalPage(parent) {
     caption_->setAlignment(Qt::AlignCenter);
     caption_->hide();
     column->addWidget(caption_);
-    bar_ = new ProgressBar(this);
+    bar_ = new ProgressBar(platform, this);
     column->addWidget(bar_);
     column->addStretch(1);
     bar_->SetColour(0);

@@ -1,10 +1,11 @@
-// The modal host's own pages: "information" (logo, name, version, word size, web site),
-// "confirmDelete" (the filled edit slot, deleted on "yes") and "progressBar_" (the progress
-// control of long jobs, no buttons). Each is built by name through ModalHost.
+// The window's own modal pages: "information" (logo, name, version, word size, web site),
+// "confirmDelete" (the requested item, deleted on "yes") and "progressBar_" (the progress
+// control of long jobs, no buttons). The window builds them for their requests.
 #pragma once
 
 #include "ui/modal/delete_confirmation.h"
 #include "ui/modal/modal_host.h"
+#include "ui/modal/page_request.h"
 #include "ui/widgets/progress_bar.h"
 
 class QLabel;
@@ -14,7 +15,9 @@ namespace xol::ui {
 class InformationPage : public ModalPage {
     Q_OBJECT
 public:
-    InformationPage(ModalHost& host, QWidget* parent = nullptr);
+    // `siteHost` is shown as the link; a click opens `siteAddress`.
+    InformationPage(UiPlatform& platform, const QPixmap& logo, const std::string& siteHost, std::string siteAddress,
+                    QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] QLabel* Link() const { return link_; }
 
@@ -25,7 +28,7 @@ private:
 class DeleteConfirmationPage : public ModalPage {
     Q_OBJECT
 public:
-    DeleteConfirmationPage(ModalHost& host, QWidget* parent = nullptr);
+    explicit DeleteConfirmationPage(ConfirmDelete request, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] DeleteConfirmation& Logic() { return logic_; }
 
@@ -36,7 +39,7 @@ private:
 class ProgressPage : public ModalPage {
     Q_OBJECT
 public:
-    ProgressPage(ModalHost& host, QWidget* parent = nullptr);
+    explicit ProgressPage(UiPlatform& platform, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] ProgressBar* Bar() const { return bar_; }
     // The caption above the bar (the job's name), optional.

@@ -1,6 +1,7 @@
 // What the views and jobs rely on from the desktop platform: posting to the UI thread,
 // periodic and one-shot timers, the UI-thread timer, pickers, dictionaries and the launcher.
-// QtUiPlatform (ui/platform/qt_ui_platform.h) is the program's; tests drive view logic with a fake.
+// QtUiPlatform (ui/platform/qt_ui_platform.h) is the program's, built by the desktop start and
+// handed to every window and view; tests drive view logic with a fake.
 #pragma once
 
 #include <chrono>
@@ -55,9 +56,5 @@ public:
     // A JSON object file (a path or a ":/" resource) as key/value entries, in file order.
     [[nodiscard]] virtual std::vector<DictionaryEntry> LoadDictionary(std::string_view address) = 0;
 };
-
-// The program's platform, set once at start (tests set a fake). Throws when unset.
-UiPlatform& Platform();
-void SetPlatform(std::shared_ptr<UiPlatform> platform);
 
 } // namespace xol::ui

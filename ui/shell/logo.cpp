@@ -1,7 +1,5 @@
 #include "ui/shell/logo.h"
 
-#include "ui/app/shell_services.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,8 +40,8 @@ QPixmap DrawnLogo(int side) {
     return pixmap;
 }
 
-QPixmap ProgramLogo(int side) {
-    QPixmap rendered = PixmapFromBytes(Shell().logoPng(side));
+QPixmap ProgramLogo(int side, const std::vector<std::uint8_t>& png) {
+    QPixmap rendered = PixmapFromBytes(png);
     if (!rendered.isNull())
         return rendered.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return DrawnLogo(side);

@@ -1,5 +1,5 @@
-// The program's logo as a picture: rendered through the engine when the generation module
-// provides it, else drawn here (also the window icon).
+// The program's logo as a picture: the engine's rendering when the caller has it (PNG bytes,
+// see ShellServices::logoPng), else drawn here (also the window icon).
 #pragma once
 
 #include <QPixmap>
@@ -9,7 +9,7 @@
 
 namespace xol::ui {
 
-[[nodiscard]] QPixmap ProgramLogo(int side);
+[[nodiscard]] QPixmap ProgramLogo(int side, const std::vector<std::uint8_t>& png);
 [[nodiscard]] QPixmap DrawnLogo(int side);
 // Encoded bytes (PNG, or a stored icon) as a displayable picture; null when undecodable.
 [[nodiscard]] QPixmap PixmapFromBytes(const std::vector<std::uint8_t>& bytes);

@@ -7,7 +7,7 @@
 #include "ui/modal/own_pages.h"
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
-#include "ui/app/shell_services.h"
+#include "ui/shell/shell_services.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QAction>
@@ -24,21 +24,18 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <thread>
-
 namespace xol::ui {
 
 namespace {
-MainWindow* instance = nullptr;
 constexpr int kShift = 16, kControl = 17, kAlt = 18;
 
 // The stand-in shown until the main view is hosted.
-QWidget* Placeholder(QWidget* parent) {
+QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
     auto* logo = new QLabel(box);
-    logo->setPixmap(ProgramLogo(96));
+    logo->setPixmap(logoPicture);
     logo->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(ToQ(xol::kProductName), box);
     name->setAlignment(Qt::AlignCenter);
@@ -67,10 +64,8 @@ void ModalOverlayLayer::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), dim);
 }
 
-MainWindow* MainWindow::Instance() { return instance; }
-
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform()) {
-    instance = this;
+MainWindow::MainWindow(UiPlatform& platform, ShellServices services, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), services_(std::move(services)), escape_(platform_) {
     setObjectName(QStringLiteral("MainWindow"));
     UpdateTitle();
 
@@ -83,40 +78,40 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), escape_(Platform(
     setCentralWidget(root);
 
     BuildMenus();
-    mainView_ = Placeholder(root);
+    mainView_ = Placeholder(root, ProgramLogo(96, services_.logoPng(96)));
     mainView_->setMouseTracking(true);
     rootLayout->addWidget(mainView_);
     RestorePlacement();
     setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
     QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side));
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side, services_.logoPng(side)));
     setWindowIcon(icon);
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
-    modal_ = new ModalHost(this);
-    toast_ = new ToastHost(this);
+    modal_ = new ModalHost(platform_, this);
+    toast_ = new ToastHost(platform_, this);
     connect(modal_, &ModalHost::opened, this, [this] { ShowModalOverlay(true); });
     connect(modal_, &ModalHost::closing, this, [this] { ShowModalOverlay(false); });
     LayoutLayers();
 
     QPointer<MainWindow> self(this);
-    menuBarAnimation_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
+    menuBarAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
         const float v = menuBarAnimation_->Advance();
-        Platform().Post([self, v] {
+        platform_.Post([self, v] {
             if (self) self->UpdateOpacityMenuBar(v);
         });
     });
-    overlayAnimation_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
+    overlayAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
         const float v = overlayAnimation_->Advance();
-        Platform().Post([self, v] {
+        platform_.Post([self, v] {
             if (self) self->UpdateOpacityModalOverlay(v);
         });
     });
     menuBarAnimation_->SetValue(1.0f);
-    menuBarFadeTimer_ = Platform().StartOneShot(std::chrono::seconds(1), [self] {
-        Platform().Post([self] {
+    menuBarFadeTimer_ = platform_.StartOneShot(std::chrono::seconds(1), [self, &platform = platform_] {
+        platform.Post([self] {
             if (self) self->menuBarAnimation_->Pulls(false);
         });
     });
@@ -129,7 +124,6 @@ MainWindow::~MainWindow() {
     menuBarFadeTimer_.reset();
     menuBarAnimation_.reset();
     overlayAnimation_.reset();
-    if (instance == this) instance = nullptr;
 }
 
 void MainWindow::UpdateTitle() { setWindowTitle(ToQ(xol::kProductName)); }
@@ -174,22 +168,22 @@ void MainWindow::BuildMenus() {
     item(helpMenu_, "mnInfo");
 
     dispatcher_.OnLanguage([this](const std::string& code) {
-        if (Shell().setLanguage(code)) {
+        if (services_.setLanguage(code)) {
             languageChanged.emit(true);
             Retranslate();
             UpdateTitle();
         }
-        for (QAction* a : languagesMenu_->actions()) a->setChecked(a->objectName() == ToQ8("mnLng_" + Shell().currentLanguage()));
+        for (QAction* a : languagesMenu_->actions()) a->setChecked(a->objectName() == ToQ8("mnLng_" + services_.currentLanguage()));
     });
     dispatcher_.OnStyle([](const std::string&) {
         // only the dark style ships; the name is read and nothing changes
     });
     dispatcher_.On("mnQuit", [] { QApplication::quit(); });
-    dispatcher_.On("mnInfo", [this] { OpenModal("information"); });
-    dispatcher_.On("mnExportSelect", [this] { OpenModal("xolGroupSelect"); });
+    dispatcher_.On("mnInfo", [this] { Open(ShowInformation{}); });
+    dispatcher_.On("mnExportSelect", [this] { Open(SelectExportGroups{}); });
     dispatcher_.On("mnExportAll", [this] { ExportAll(); });
     dispatcher_.On("mnImport", [this] { Import(); });
-    dispatcher_.On("mnDocumentation", [] { Platform().OpenAddress(Shell().webServiceBase() + "xx/documentation"); });
+    dispatcher_.On("mnDocumentation", [this] { platform_.OpenAddress(services_.webServiceBase() + "xx/documentation"); });
     dispatcher_.On("mnCheckUpdate", [this] { CheckUpdate(); });
 
     BuildLanguagesMenu();
@@ -197,8 +191,8 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildLanguagesMenu() {
-    languages_ = BuildLanguageMenu(Shell().languageList(), Shell().currentLanguage());
-    Shell().setKnownLanguages(languages_.knownLanguageCodes);
+    languages_ = BuildLanguageMenu(services_.languageList(), services_.currentLanguage());
+    services_.setKnownLanguages(languages_.knownLanguageCodes);
     delete languageGroup_;
     languagesMenu_->clear();
     languageGroup_ = new QActionGroup(this);
@@ -211,7 +205,7 @@ void MainWindow::BuildLanguagesMenu() {
         languageGroup_->addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { MenuItemClicked(action->objectName()); });
     }
-    if (Shell().setLanguage(Shell().currentLanguage())) languageChanged.emit(true);
+    if (services_.setLanguage(services_.currentLanguage())) languageChanged.emit(true);
 }
 
 void MainWindow::Retranslate() {
@@ -234,8 +228,18 @@ void MainWindow::Retranslate() {
 
 void MainWindow::MenuItemClicked(const QString& elementName) { dispatcher_.Dispatch(elementName.toStdString()); }
 
-void MainWindow::OpenModal(const std::string& page, const QString& argument) {
-    if (!modal_->OpenPage(page, argument)) CloseModal();
+void MainWindow::Open(PageRequest request) {
+    const std::string name = PageName(request);
+    if (!modal_->Show(BuildPage(std::move(request)), name)) CloseModal();
+}
+
+ModalPage* MainWindow::BuildPage(PageRequest request) {
+    if (std::holds_alternative<ShowInformation>(request))
+        return new InformationPage(platform_, ProgramLogo(112, services_.logoPng(112)), services_.webSiteHost(),
+                                   services_.webServiceBase());
+    if (std::holds_alternative<ShowProgress>(request)) return new ProgressPage(platform_);
+    if (auto* confirm = std::get_if<ConfirmDelete>(&request)) return new DeleteConfirmationPage(std::move(*confirm));
+    return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
 }
 
 void MainWindow::CloseModal() { modal_->Close(); }
@@ -257,8 +261,9 @@ void MainWindow::UpdateOpacityModalOverlay(float v) {
     if (pendingExportSelection_.empty()) return;
     std::vector<std::string> ids = std::move(pendingExportSelection_);
     pendingExportSelection_.clear();
-    Platform().PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [ids](PickedPath file) {
-        if (file) Shell().exportSelection(ids, *file);
+    QPointer<MainWindow> self(this);
+    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self, ids](PickedPath file) {
+        if (self && file) self->services_.exportSelection(ids, *file);
     });
 }
 
@@ -289,44 +294,41 @@ void MainWindow::BringToFront() {
 }
 
 void MainWindow::ExportAll() {
-    if (!Shell().exchangeAvailable()) {
-        ErrorToast();
+    if (!services_.exchangeAvailable()) {
+        toast_->Show(ErrorToastRecord());
         return;
     }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
-    Platform().PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self](PickedPath file) {
-        if (self) self->ShowModalOverlay(false);
-        if (file) Shell().exportAll(*file);
+    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self](PickedPath file) {
+        if (!self) return;
+        self->ShowModalOverlay(false);
+        if (file) self->services_.exportAll(*file);
     });
 }
 
 void MainWindow::Import() {
-    if (!Shell().exchangeAvailable()) {
-        ErrorToast();
+    if (!services_.exchangeAvailable()) {
+        toast_->Show(ErrorToastRecord());
         return;
     }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
-    Platform().PickOpenFile(xol::kExportBaseName, [self](PickedPath file) {
-        if (self) self->ShowModalOverlay(false);
-        if (file) Shell().importFile(*file);
+    platform_.PickOpenFile(xol::kExportBaseName, [self](PickedPath file) {
+        if (!self) return;
+        self->ShowModalOverlay(false);
+        if (file) self->services_.importFile(*file);
     });
 }
 
-void MainWindow::CheckUpdate() {
-    std::thread([] {
-        const UpdateResult result = Shell().checkUpdate();
-        Platform().Post([result] { ShowToast(UpdateCheckToast(result)); });
-    }).detach();
-}
+void MainWindow::CheckUpdate() { services_.checkUpdate(); }
 
 void MainWindow::RunTestSet() {
-    if (!Shell().runTestSet()) ErrorToast();
+    if (!services_.runTestSet()) toast_->Show(ErrorToastRecord());
 }
 
 void MainWindow::RestorePlacement() {
-    const WindowRect saved = Shell().loadPlacement();
+    const WindowRect saved = services_.loadPlacement();
     QScreen* screen = QGuiApplication::screenAt(QPoint(saved.x + saved.width / 2, saved.y + saved.height / 2));
     if (!screen) screen = QGuiApplication::primaryScreen();
     WindowRect area{0, 0, xol::kDefaultWindowSize.first, xol::kDefaultWindowSize.second};
@@ -343,7 +345,7 @@ void MainWindow::RestorePlacement() {
 void MainWindow::SavePlacement() {
     if (!placementRestored_ || isMinimized() || isMaximized() || isFullScreen()) return;
     const QRect frame = frameGeometry();
-    Shell().savePlacement(WindowRect{frame.x(), frame.y(), width(), height()});
+    services_.savePlacement(WindowRect{frame.x(), frame.y(), width(), height()});
 }
 
 void MainWindow::LayoutLayers() {
@@ -393,14 +395,14 @@ void MainWindow::PointerMoved(const QPoint& p) {
 bool MainWindow::HandleKey(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Escape) {
-        if (ModalOpenFlag().load()) {
+        if (modal_->IsOpen()) {
             modal_->PressEscape();
             return true;
         }
         if (escape_.Press()) close();
         return true;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ModalOpenFlag().load()) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modal_->IsOpen()) {
         modal_->PressEnter();
         return true;
     }

@@ -7,12 +7,15 @@
 #include "ui/shell/escape_gate.h"
 #include "ui/shell/language_menu.h"
 #include "ui/shell/menu_dispatcher.h"
+#include "ui/modal/page_request.h"
 #include "ui/shell/placement.h"
+#include "ui/shell/shell_services.h"
 #include "ui/platform/signal.h"
 
 #include <QMainWindow>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +29,7 @@ class QGraphicsOpacityEffect;
 namespace xol::ui {
 
 class ModalHost;
+class ModalPage;
 class ToastHost;
 
 // The dimmed layer behind modal pages and pickers (black at 0.92 of the animation value).
@@ -46,19 +50,23 @@ private:
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Builds the pages the window does not own (the editors and the export selection); null
+    // when it has none for the request.
+    using PageBuilder = std::function<ModalPage*(const PageRequest& request, ModalHost& host)>;
+
+    MainWindow(UiPlatform& platform, ShellServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The process-wide window (null before it is built).
-    static MainWindow* Instance();
-
-    // Opens a modal page by name; when the host cannot show it, the close runs at once.
-    void OpenModal(const std::string& page, const QString& argument = QStringLiteral("."));
+    // Opens the page of the request; when none can be built, the close runs at once.
+    void Open(PageRequest request);
     void CloseModal();
+    void SetPageBuilder(PageBuilder builder) { pageBuilder_ = std::move(builder); }
     void ShowModalOverlay(bool show);
     void UpdateTitle();
     // The one handler of every menu item, by element name.
     void MenuItemClicked(const QString& elementName);
+    [[nodiscard]] UiPlatform& Platform() const { return platform_; }
+    [[nodiscard]] const ShellServices& Bindings() const { return services_; }
     // Hosts the main view in place of the placeholder.
     void SetMainView(QWidget* view);
     // Filled by the group selection page; exported when the overlay has faded out.
@@ -102,7 +110,11 @@ private:
     void CheckUpdate();
     void RunTestSet();
     void LayoutLayers();
+    [[nodiscard]] ModalPage* BuildPage(PageRequest request);
 
+    UiPlatform& platform_;
+    ShellServices services_;
+    PageBuilder pageBuilder_;
     QMenuBar* menuBar_ = nullptr;
     QGraphicsOpacityEffect* menuBarEffect_ = nullptr;
     QMenu* fileMenu_ = nullptr;

@@ -1,7 +1,6 @@
 #include "ui/views/main_view.h"
 
 #include "core/logger.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "generation/process.h"
@@ -10,7 +9,7 @@
 #include "ui/shell/icon_font.h"
 #include "ui/shell/main_window.h"
 #include "ui/platform/qt_text.h"
-#include "ui/app/shell_services.h"
+#include "ui/shell/shell_services.h"
 #include "ui/shell/theme.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/toast_host.h"
@@ -163,23 +162,39 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
     return item;
 }
 
+// The drop zone dims the window around its picker and shows its toasts in the window.
+DropHost DropHostOf(MainWindow& window) {
+    QPointer<MainWindow> w(&window);
+    DropHost host;
+    host.dim = [w](bool dim) {
+        if (w) w->ShowModalOverlay(dim);
+    };
+    host.toast = [w](ToastRecord toast) {
+        if (w) w->Toasts()->Show(std::move(toast));
+    };
+    return host;
+}
+
 Qt::CheckState ToQt(CheckState s) {
     return s == CheckState::Checked ? Qt::Checked : s == CheckState::Partial ? Qt::PartiallyChecked : Qt::Unchecked;
 }
 } // namespace
 
-MainView::MainView(std::shared_ptr<LibraryDatabase> db, QWidget* parent) : QWidget(parent) {
+MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<process_> generation,
+                   QWidget* parent)
+    : QWidget(parent), window_(window), generation_(std::move(generation)) {
+    UiPlatform& platform = window_.Platform();
     setObjectName(QStringLiteral("mainControl"));
     setStyleSheet(ViewStyleSheet());
     QPointer<MainView> self(this);
     // 1. the two animations
-    headerAnimation_ = std::make_unique<PausableAnimation>(Platform(), 60, 320, [self](float v, float) {
-        Platform().Post([self, v] {
+    headerAnimation_ = std::make_unique<PausableAnimation>(platform, 60, 320, [self, &platform](float v, float) {
+        platform.Post([self, v] {
             if (self) self->UpdateOpacityHeader(v);
         });
     });
-    generateAnimation_ = std::make_unique<PausableAnimation>(Platform(), 60, 320, [self](float v, float) {
-        Platform().Post([self, v] {
+    generateAnimation_ = std::make_unique<PausableAnimation>(platform, 60, 320, [self, &platform](float v, float) {
+        platform.Post([self, v] {
             if (self) self->UpdateOpacityButtonGenerate(v);
         });
     });
@@ -192,8 +207,6 @@ MainView::MainView(std::shared_ptr<LibraryDatabase> db, QWidget* parent) : QWidg
     row->addWidget(BuildSourceColumn());
 
     logic_ = std::make_unique<MainViewLogic>(std::move(db), this);
-    SetCurrentMainControl(logic_.get());
-    SetEditSlotAccess(logic_->SlotAccess());
     // 2. the groups, 3. the drop zone's image-changed signal
     (void)logic_->Load();
     imageChangedId_ = drop_->Logic().imageChanged.connect([self](const std::u16string& path) {
@@ -212,10 +225,6 @@ MainView::~MainView() {
     drop_->Logic().imageChanged.disconnect(imageChangedId_);
     headerAnimation_.reset();
     generateAnimation_.reset();
-    if (CurrentMainControl() == logic_.get()) {
-        SetCurrentMainControl(nullptr);
-        SetEditSlotAccess(nullptr);
-    }
     tree_->clear();
 }
 
@@ -381,7 +390,7 @@ QWidget* MainView::BuildSourceColumn() {
     title->setObjectName(QStringLiteral("xolSection"));
     title->setProperty("key", QStringLiteral("sourceImage"));
     layout->addWidget(title);
-    drop_ = new ImageDropControl(column);
+    drop_ = new ImageDropControl(window_.Platform(), DropHostOf(window_), column);
     drop_->setMinimumHeight(260);
     layout->addWidget(drop_, 1);
     generate_ = new QPushButton(column);
@@ -522,26 +531,23 @@ void MainView::GenerateEnabled(bool enabled) {
     generateAnimation_->Pulls(enabled);
 }
 
-void MainView::OpenPage(const std::string& name) {
-    if (MainWindow* window = MainWindow::Instance()) window->OpenModal(name, QStringLiteral("."));
-}
+void MainView::OpenPage(const PageRequest& request) { window_.Open(request); }
 
 void MainView::ExportGroup(const XolGroup& group) {
-    MainWindow* window = MainWindow::Instance();
-    if (!window) return;
-    window->ShowModalOverlay(true);
+    window_.ShowModalOverlay(true);
     const std::vector<std::string> ids{group.xolId};
-    Platform().PickSaveFile(group.name, u"xolDudi", [ids](PickedPath file) {
-        if (MainWindow* w = MainWindow::Instance()) w->ShowModalOverlay(false);
-        if (file) Shell().exportSelection(ids, *file);
+    QPointer<MainWindow> window(&window_);
+    window_.Platform().PickSaveFile(group.name, u"xolDudi", [window, ids](PickedPath file) {
+        if (!window) return;
+        window->ShowModalOverlay(false);
+        if (file) window->Bindings().exportSelection(ids, *file);
     });
 }
 
 void MainView::SelectGroupIndex(int index) { groups_->setCurrentRow(index); }
 
 void MainView::NewGroup() {
-    ProcessEditSlots().groupUnderEdit.reset();
-    OpenPage("xolGroup");
+    OpenPage(EditRequest{xol::ui::NewGroup{}});
 }
 
 void MainView::AddAtRoot(const char* item) {
@@ -612,15 +618,14 @@ void MainView::TreeContextMenu(const QPoint& pos) {
 }
 
 void MainView::Generate() {
-    const auto job = xol::Services().generation;
+    const auto job = generation_;
     if (!job || !logic_->HasSelection()) {
-        ErrorToast();
+        window_.Toasts()->Show(ErrorToastRecord());
         return;
     }
-    MainWindow* window = MainWindow::Instance();
-    if (window) window->ShowModalOverlay(true);
-    Platform().PickFolder([job](PickedPath folder) {
-        MainWindow* w = MainWindow::Instance();
+    window_.ShowModalOverlay(true);
+    QPointer<MainWindow> w(&window_);
+    window_.Platform().PickFolder([job, w](PickedPath folder) {
         if (!folder) {
             if (w) w->ShowModalOverlay(false);
             return;

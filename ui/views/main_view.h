@@ -20,15 +20,20 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QGraphicsOpacityEffect;
 class QStackedWidget;
+class process_; // the generation job (generation/process.h)
 
 namespace xol::ui {
 
 class ImageDropControl;
+class MainWindow;
 
 class MainView : public QWidget, public MainViewSink {
     Q_OBJECT
 public:
-    explicit MainView(std::shared_ptr<LibraryDatabase> db, QWidget* parent = nullptr);
+    // Opens its pages and pickers over `window`; `generation` is the job the generate button
+    // starts (none: the button reports an error).
+    MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<process_> generation,
+             QWidget* parent = nullptr);
     ~MainView() override;
 
     [[nodiscard]] MainViewLogic& Logic() { return *logic_; }
@@ -57,7 +62,7 @@ private:
     void CounterChanged(std::size_t entry, std::uint16_t count) override;
     void HeaderSelected(bool selected) override;
     void GenerateEnabled(bool enabled) override;
-    void OpenPage(const std::string& name) override;
+    void OpenPage(const PageRequest& request) override;
     void ExportGroup(const XolGroup& group) override;
 
     QWidget* BuildGroupColumn();
@@ -73,6 +78,8 @@ private:
     void NewGroup();
     void AddAtRoot(const char* item);
 
+    MainWindow& window_;
+    std::shared_ptr<process_> generation_;
     std::unique_ptr<MainViewLogic> logic_;
     QListWidget* groups_ = nullptr;
     QLabel* emptyLibrary_ = nullptr;

@@ -11,42 +11,12 @@
 
 namespace xol::ui {
 namespace {
-MainViewLogic*& CurrentSlot() {
-    static MainViewLogic* current = nullptr;
-    return current;
-}
-
-class SlotAccessOf final : public EditSlotAccess {
-public:
-    explicit SlotAccessOf(MainViewLogic& logic) : logic_(logic) {}
-    std::optional<SlotItem> FilledSlot() const override {
-        const EditSlots& s = ProcessEditSlots();
-        if (s.group) return SlotItem{SlotKind::Group, s.group->name, s.group->xolId};
-        if (s.folder) return SlotItem{SlotKind::Folder, s.folder->name, s.folder->xolId};
-        if (s.image) return SlotItem{SlotKind::Template, s.image->name, s.image->xolId};
-        return std::nullopt;
-    }
-    bool Delete(const std::string& kindCode, const std::string& xolId) override {
-        if (kindCode == SlotKindCode(SlotKind::Group)) return logic_.Model().DeleteXolGroup(xolId);
-        if (kindCode == SlotKindCode(SlotKind::Folder)) return logic_.Model().DeleteXolFolder(xolId);
-        if (kindCode == SlotKindCode(SlotKind::Template)) return logic_.Model().DeleteXolImage(xolId);
-        return false;
-    }
-    void ClearSlots() override { ProcessEditSlots().Clear(); }
-
-private:
-    MainViewLogic& logic_;
-};
-
 xol::RandomGenerator& SharedRandom() {
     if (auto random = xol::Services().random) return *random;
     static xol::RandomGenerator fallback;
     return fallback;
 }
 } // namespace
-
-MainViewLogic* CurrentMainControl() { return CurrentSlot(); }
-void SetCurrentMainControl(MainViewLogic* logic) { CurrentSlot() = logic; }
 
 std::u16string CounterCaption(const CounterEntry& entry) {
     if (entry.format == 0) return u"\u2022";
@@ -60,7 +30,6 @@ MainViewLogic::MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* 
 
 MainViewLogic::~MainViewLogic() {
     model_.SetListener(nullptr);
-    if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
 bool MainViewLogic::Load() { return model_.LoadXolGroups(); }
@@ -127,10 +96,8 @@ bool MainViewLogic::GroupMenu(std::string_view item) {
         xol::ReportError("1KoflN62fSlI");
         return false;
     }
-    EditSlots& slots = ProcessEditSlots();
     if (item == "mnEditGroup") {
-        slots.groupUnderEdit = selected_;
-        sink_->OpenPage("xolGroup");
+        sink_->OpenPage(EditRequest{EditGroup{selected_}});
         return true;
     }
     if (item == "mnExportGroup") {
@@ -142,9 +109,7 @@ bool MainViewLogic::GroupMenu(std::string_view item) {
         return true;
     }
     if (item == "mnDeleteGroup") {
-        slots.Clear();
-        slots.group = selected_;
-        sink_->OpenPage("confirmDelete");
+        sink_->OpenPage(DeleteRequest(ItemKind::Group, selected_.name, selected_.xolId));
         return true;
     }
     return false;
@@ -158,56 +123,42 @@ bool MainViewLogic::TreeMenu(std::string_view item) {
         return false;
     }
     TreeNode& node = *rightClicked_;
-    EditSlots& slots = ProcessEditSlots();
-    slots.Clear();
-    const bool usable = std::visit(
-        [&slots](const auto& record) {
-            using T = std::decay_t<decltype(record)>;
-            if (!SlotUsable(record)) return false;
-            if constexpr (std::is_same_v<T, XolGroup>) slots.group = record;
-            else if constexpr (std::is_same_v<T, XolFolder>) slots.folder = record;
-            else slots.image = record;
-            return true;
-        },
-        node.record());
+    const bool usable = std::visit([](const auto& record) { return RecordUsable(record); }, node.record());
     if (!usable) {
         rightClicked_ = nullptr;
         xol::ReportError("TluJVRUPH5Hh");
         return false;
     }
-    if (item == "mnAddFolder") {
-        sink_->OpenPage("xolFolder");
+    // the parent of a new folder or template: the group root or a folder
+    const auto* group = std::get_if<XolGroup>(&node.record());
+    const auto* folder = std::get_if<XolFolder>(&node.record());
+    const auto* image = std::get_if<XolImage>(&node.record());
+    if (item == "mnAddFolder" && (group || folder)) {
+        sink_->OpenPage(EditRequest{NewFolder{group ? group->xolId : "", folder ? folder->xolId : ""}});
         return true;
     }
-    if (item == "mnAddTemplate") {
-        sink_->OpenPage("xolImage_");
+    if (item == "mnAddTemplate" && (group || folder)) {
+        sink_->OpenPage(EditRequest{NewTemplate{group ? group->xolId : "", folder ? folder->xolId : ""}});
         return true;
     }
-    if (item == "mnEditFolder" && slots.folder) {
-        slots.folderEdit = true;
-        sink_->OpenPage("xolFolder");
+    if (item == "mnEditFolder" && folder) {
+        sink_->OpenPage(EditRequest{EditFolder{*folder}});
         return true;
     }
-    if (item == "mnDeleteFolder" && slots.folder) {
-        slots.group.reset();
-        slots.image.reset();
-        sink_->OpenPage("confirmDelete");
+    if (item == "mnDeleteFolder" && folder) {
+        sink_->OpenPage(DeleteRequest(ItemKind::Folder, folder->name, folder->xolId));
         return true;
     }
-    if (item == "mnEditTemplate" && slots.image) {
-        slots.imageEdit = true;
-        sink_->OpenPage("xolImage_");
+    if (item == "mnEditTemplate" && image) {
+        sink_->OpenPage(EditRequest{EditTemplate{*image}});
         return true;
     }
-    if (item == "mnDuplicateTemplate" && slots.image) return DuplicateTemplate(*slots.image);
-    if (item == "mnDeleteTemplate" && slots.image) {
-        slots.group.reset();
-        slots.folder.reset();
-        sink_->OpenPage("confirmDelete");
+    if (item == "mnDuplicateTemplate" && image) return DuplicateTemplate(*image);
+    if (item == "mnDeleteTemplate" && image) {
+        sink_->OpenPage(DeleteRequest(ItemKind::Template, image->name, image->xolId));
         return true;
     }
     // an item that does not apply to this kind of node
-    slots.Clear();
     xol::ReportError("GP3BPtPvQ3E0");
     return false;
 }
@@ -215,20 +166,26 @@ bool MainViewLogic::TreeMenu(std::string_view item) {
 bool MainViewLogic::DuplicateTemplate(const XolImage& image) {
     const std::optional<XolImage> copy = model_.DuplicateXolImage(image, SharedRandom());
     if (!copy || copy->xolId == image.xolId || copy->xolVersion == image.xolVersion) return false;
-    EditSlots& slots = ProcessEditSlots();
-    slots.Clear();
-    slots.image = *copy;
-    slots.imageEdit = true;
-    sink_->OpenPage("xolImage_");
+    sink_->OpenPage(EditRequest{EditTemplate{*copy}});
     return true;
+}
+
+ConfirmDelete MainViewLogic::DeleteRequest(ItemKind kind, const std::u16string& name, const std::string& xolId) {
+    return ConfirmDelete{DeleteItem{kind, name, xolId},
+                         [this](const std::string& kindCode, const std::string& id) { return Delete(kindCode, id); }};
+}
+
+bool MainViewLogic::Delete(const std::string& kindCode, const std::string& xolId) {
+    if (kindCode == ItemKindCode(ItemKind::Group)) return model_.DeleteXolGroup(xolId);
+    if (kindCode == ItemKindCode(ItemKind::Folder)) return model_.DeleteXolFolder(xolId);
+    if (kindCode == ItemKindCode(ItemKind::Template)) return model_.DeleteXolImage(xolId);
+    return false;
 }
 
 std::vector<XolImage> MainViewLogic::CheckedTemplates() const {
     if (!root_) return {};
     return root_->CheckedTemplates();
 }
-
-std::shared_ptr<EditSlotAccess> MainViewLogic::SlotAccess() { return std::make_shared<SlotAccessOf>(*this); }
 
 void MainViewLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
     groups_ = groups;

@@ -1,13 +1,14 @@
 // MainViewLogic: the state of the main view without a window: the sorted groups and the
 // selection, the template tree of the selected group, the ten format counters, the
-// generate-button rule, the group and tree context menus with their slot checks, duplicate
-// and the edit slots. It listens to the library model; the widget implements MainViewSink.
+// generate-button rule, the group and tree context menus with their record checks (each opens
+// its page with a typed request) and duplicate. It listens to the library model; the widget
+// implements MainViewSink.
 #pragma once
 
 #include "library/library_listener.h"
 #include "library/library_model.h"
-#include "ui/modal/delete_confirmation.h"
-#include "ui/views/edit_slots.h"
+#include "ui/modal/page_request.h"
+#include "ui/views/record_checks.h"
 #include "ui/views/tree_node.h"
 
 #include <array>
@@ -34,8 +35,8 @@ public:
     virtual void CounterChanged(std::size_t /*entry*/, std::uint16_t /*count*/) {}
     virtual void HeaderSelected(bool /*selected*/) {}
     virtual void GenerateEnabled(bool /*enabled*/) {}
-    // Opens a modal page by name with the argument ".".
-    virtual void OpenPage(const std::string& /*name*/) {}
+    // Opens the modal page the request names.
+    virtual void OpenPage(const PageRequest& /*request*/) {}
     // The export of one group (overlay, picker, then the export job).
     virtual void ExportGroup(const XolGroup& /*group*/) {}
 };
@@ -100,8 +101,8 @@ public:
     [[nodiscard]] std::vector<XolImage> CheckedTemplates() const;
     [[nodiscard]] LibraryDatabase& Database() { return *db_; }
 
-    // The delete confirmation's view of the slots.
-    [[nodiscard]] std::shared_ptr<EditSlotAccess> SlotAccess();
+    // DeleteXolGroup / DeleteXolFolder / DeleteXolImage by kind code (the delete confirmation's).
+    [[nodiscard]] bool Delete(const std::string& kindCode, const std::string& xolId);
 
     // LibraryListener
     void GroupsChanged(const std::vector<XolGroup>& groups) override;
@@ -116,6 +117,7 @@ public:
 private:
     void ClearTree();
     void TreeChanged();
+    [[nodiscard]] ConfirmDelete DeleteRequest(ItemKind kind, const std::u16string& name, const std::string& xolId);
 
     std::shared_ptr<LibraryDatabase> db_;
     MainViewSink* sink_;
@@ -131,9 +133,5 @@ private:
     bool generateEnabled_ = false;
     bool loadingTree_ = false;
 };
-
-// The main view of the running program (set by the widget; null before).
-[[nodiscard]] MainViewLogic* CurrentMainControl();
-void SetCurrentMainControl(MainViewLogic* logic);
 
 } // namespace xol::ui

@@ -14,7 +14,8 @@ namespace {
 constexpr int kTrackHeight = 10;
 }
 
-ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent), label_(ToQ(PerCentLabel(0.0))) {
+ProgressBar::ProgressBar(UiPlatform& platform, QWidget* parent)
+    : QWidget(parent), platform_(platform), label_(ToQ(PerCentLabel(0.0))) {
     setMinimumHeight(40);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -29,7 +30,7 @@ void ProgressBar::PerCent(double x) {
 
 void ProgressBar::SetPerCentAsync(double x) {
     QPointer<ProgressBar> self(this);
-    Platform().Post([self, x] {
+    platform_.Post([self, x] {
         if (self) self->PerCent(x);
     });
 }
@@ -40,7 +41,7 @@ void ProgressBar::SetMode(int mode) {
         sheen_.reset();
         phase_ = 1.0;
     } else if (!sheen_) {
-        sheen_ = Platform().StartUiTimer(std::chrono::milliseconds(20), [this] { Sheen(); });
+        sheen_ = platform_.StartUiTimer(std::chrono::milliseconds(20), [this] { Sheen(); });
     }
     update();
 }

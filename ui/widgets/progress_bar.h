@@ -15,7 +15,7 @@ namespace xol::ui {
 class ProgressBar : public QWidget {
     Q_OBJECT
 public:
-    explicit ProgressBar(QWidget* parent = nullptr);
+    explicit ProgressBar(UiPlatform& platform, QWidget* parent = nullptr);
     ~ProgressBar() override;
 
     void PerCent(double x);
@@ -37,6 +37,7 @@ protected:
 private:
     void Sheen();
 
+    UiPlatform& platform_;
     double value_ = 0.0;
     QString label_;
     ProgressMode mode_ = ProgressMode::Idle;

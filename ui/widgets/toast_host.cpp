@@ -23,7 +23,7 @@ constexpr int kToastWidth = 360;
 constexpr int kMargin = 24;
 } // namespace
 
-ToastHost::ToastHost(QWidget* parent) : QFrame(parent) {
+ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), platform_(platform) {
     setObjectName(QStringLiteral("toast"));
     setFixedWidth(kToastWidth);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -52,15 +52,15 @@ ToastHost::ToastHost(QWidget* parent) : QFrame(parent) {
     hide();
 
     QPointer<ToastHost> self(this);
-    entry_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
+    entry_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
         const float v = entry_->Advance();
-        Platform().Post([self, v] {
+        platform_.Post([self, v] {
             if (self) self->ApplyEntry(v);
         });
     });
-    timeoutAnimation_ = std::make_unique<ValueAnimation>(Platform(), 60, 320, [this, self] {
+    timeoutAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
         const float v = timeoutAnimation_->Advance();
-        Platform().Post([self, v] {
+        platform_.Post([self, v] {
             if (!self) return;
             self->timeout_ = v;
             self->update();
@@ -87,7 +87,7 @@ ToastHost::~ToastHost() {
 void ToastHost::Show(ToastRecord record) {
     if (auto first = queue_.Enqueue(std::move(record))) {
         QPointer<ToastHost> self(this);
-        Platform().Post([self, r = *first] {
+        platform_.Post([self, r = *first] {
             if (self) self->Present(r);
         });
     }
@@ -180,25 +180,20 @@ void ToastSinkAdapter::ShowRecord(ToastRecord record) {
     if (ToastHost* host = host_.load()) host->Show(std::move(record));
 }
 
-void ShowToast(ToastRecord record) {
-    if (auto sink = xol::CurrentToastSink())
-        if (auto* adapter = dynamic_cast<ToastSinkAdapter*>(sink.get())) adapter->ShowRecord(std::move(record));
-}
-
-void SuccessToast(const std::u16string& message) {
+ToastRecord SuccessToastRecord(const std::u16string& message) {
     ToastRecord r;
     r.level = 4;
     r.title = xol::TranslateKey("success");
     if (!message.empty()) r.message = message;
-    ShowToast(std::move(r));
+    return r;
 }
 
-void ErrorToast(const std::u16string& message) {
+ToastRecord ErrorToastRecord(const std::u16string& message) {
     ToastRecord r;
     r.level = 3;
     r.title = xol::TranslateKey("anErrorOccurred");
     if (!message.empty()) r.message = message;
-    ShowToast(std::move(r));
+    return r;
 }
 
 } // namespace xol::ui

@@ -19,11 +19,13 @@ namespace xol::ui {
 class ToastHost : public QFrame {
     Q_OBJECT
 public:
-    explicit ToastHost(QWidget* parent);
+    ToastHost(UiPlatform& platform, QWidget* parent);
     ~ToastHost() override;
 
     // Thread-safe.
     void Show(ToastRecord record);
+    // Keys translated now, then queued: what the core and the services are given.
+    [[nodiscard]] std::shared_ptr<xol::ToastSink> Sink() const { return sink_; }
     // The record being shown (for tests and screenshots), if any.
     [[nodiscard]] bool Showing() const { return queue_.Showing(); }
     [[nodiscard]] std::size_t Waiting() const { return queue_.Waiting(); }
@@ -44,6 +46,7 @@ private:
     void ApplyEntry(float v);
     void FadedOut();
 
+    UiPlatform& platform_;
     ToastQueue queue_;
     QLabel* icon_;
     QLabel* title_;
@@ -69,9 +72,8 @@ private:
     std::atomic<ToastHost*> host_;
 };
 
-// The helpers of UI code: any level, and the success and error toasts (2400 ms).
-void ShowToast(ToastRecord record);
-void SuccessToast(const std::u16string& message = {});
-void ErrorToast(const std::u16string& message = {});
+// The success and error toasts of UI code (2400 ms).
+[[nodiscard]] ToastRecord SuccessToastRecord(const std::u16string& message = {});
+[[nodiscard]] ToastRecord ErrorToastRecord(const std::u16string& message = {});
 
 } // namespace xol::ui

@@ -1,6 +1,7 @@
 // What the shell asks of the services below it (language list, settings, export and import,
-// update check, generation test set, the logo), as replaceable functions. DefaultShellServices
-// binds whatever services the program has; tests and front ends may set their own.
+// update check, generation test set, the logo), as replaceable functions handed to the main
+// window. SessionShellServices are the stand-ins; DefaultShellServices (ui/app/service_binding.h)
+// binds the program's services over them; tests pass their own.
 #pragma once
 
 #include "ui/shell/placement.h"
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace xol::ui {
-
-enum class UpdateOutcome : std::uint8_t { Unreachable, Failed, Newer, UpToDate };
-struct UpdateResult {
-    UpdateOutcome outcome = UpdateOutcome::Unreachable;
-    std::u16string version; // the published version
-};
 
 struct ShellServices {
     // The language list (code → display name).
@@ -43,8 +38,8 @@ struct ShellServices {
     std::function<void(const std::vector<std::string>& groupIds, const std::u16string& file)> exportSelection;
     std::function<void(const std::u16string& file)> importFile;
 
-    // Blocking; the shell runs it on a detached thread.
-    std::function<UpdateResult()> checkUpdate;
+    // Starts the update check off the UI thread; its outcome arrives as a toast.
+    std::function<void()> checkUpdate;
     // false when the generation job is missing.
     std::function<bool()> runTestSet;
     // Encoded picture bytes of the program's logo (PNG), empty when unavailable.
@@ -54,14 +49,8 @@ struct ShellServices {
     std::function<std::string()> webSiteHost;
 };
 
-// The bindings of the running program; every member is set (fallbacks where a service is
-// missing). Built once on first use, replaceable for tests.
-ShellServices& Shell();
-void SetShell(ShellServices services);
-[[nodiscard]] ShellServices DefaultShellServices();
-
-// The toast that reports an update check.
-struct ToastRecord;
-[[nodiscard]] ToastRecord UpdateCheckToast(const UpdateResult& result);
+// Every member set to a stand-in: the window still starts, remembers its language and placement
+// for the session, and refuses what it cannot do.
+[[nodiscard]] ShellServices SessionShellServices();
 
 } // namespace xol::ui
