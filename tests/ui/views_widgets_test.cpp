@@ -151,7 +151,7 @@ private Q_SLOTS:
         table.exchange.reset();
         if (!table.random) table.random = std::make_shared<xol::RandomGenerator>();
 
-        MainWindow window(*platform_, DefaultShellServices());
+        MainWindow window(*platform_, ProgramBindings());
         window.resize(1280, 800);
         MainView* view = InstallMainView(window, table.database, table.generation, table.exchange);
         QVERIFY(view);

@@ -55,7 +55,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        ShellServices shell = DefaultShellServices();
+        ShellServices shell = ProgramBindings();
         shell.languageList = [] {
             return std::vector<DictionaryEntry>{{u"fr-FR", u"Français"}, {u"en-US", u"English"}, {u"de-DE", u"Deutsch"}};
         };

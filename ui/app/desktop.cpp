@@ -29,7 +29,7 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
     xol::CoreStartPool();
 
     ApplyDarkTheme(app);
-    window_ = std::make_unique<MainWindow>(*platform_, DefaultShellServices());
+    window_ = std::make_unique<MainWindow>(*platform_, ProgramBindings());
     platform_->SetPickerOwner(window_.get());
     if (options.mainView) {
         const auto& table = xol::Services();

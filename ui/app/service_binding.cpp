@@ -13,8 +13,8 @@
 
 namespace xol::ui {
 
-ShellServices DefaultShellServices() {
-    ShellServices s = SessionShellServices();
+ShellServices ProgramBindings() {
+    ShellServices s = SessionBindings();
     s.languageList = [] {
         std::vector<DictionaryEntry> entries;
         for (const auto& language : Translations::LanguageList())

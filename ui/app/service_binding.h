@@ -7,6 +7,6 @@
 namespace xol::ui {
 
 // The stand-ins with every service the program has bound over them.
-[[nodiscard]] ShellServices DefaultShellServices();
+[[nodiscard]] ShellServices ProgramBindings();
 
 } // namespace xol::ui

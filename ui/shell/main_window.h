@@ -1,6 +1,7 @@
 // The main window: menu bar (fading out after a second, revealed near the pointer), the host
 // of the main view, the modal host over a dimmed layer, the toast area, the keyboard rules
-// and the placement restore/save. The rules themselves live in plain classes beside it.
+// and the placement restore/save. The rules themselves live in plain classes beside it. Built
+// by the desktop start (ui/app/desktop.h) with the platform and the shell's service bindings.
 #pragma once
 
 #include "ui/platform/animation.h"

@@ -20,7 +20,7 @@ SessionSettings& Session() {
 }
 } // namespace
 
-ShellServices SessionShellServices() {
+ShellServices SessionBindings() {
     ShellServices s;
     s.languageList = [] { return std::vector<DictionaryEntry>{{u"en-US", u"English"}}; };
     s.currentLanguage = [] {

@@ -1,6 +1,6 @@
 // What the shell asks of the services below it (language list, settings, export and import,
 // update check, generation test set, the logo), as replaceable functions handed to the main
-// window. SessionShellServices are the stand-ins; DefaultShellServices (ui/app/service_binding.h)
+// window. SessionBindings are the stand-ins; ProgramBindings (ui/app/service_binding.h)
 // binds the program's services over them; tests pass their own.
 #pragma once
 
@@ -51,6 +51,6 @@ struct ShellServices {
 
 // Every member set to a stand-in: the window still starts, remembers its language and placement
 // for the session, and refuses what it cannot do.
-[[nodiscard]] ShellServices SessionShellServices();
+[[nodiscard]] ShellServices SessionBindings();
 
 } // namespace xol::ui

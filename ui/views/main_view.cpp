@@ -206,7 +206,9 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     row->addWidget(BuildTreeColumn(), 1);
     row->addWidget(BuildSourceColumn());
 
-    logic_ = std::make_unique<MainViewLogic>(std::move(db), this);
+    logic_ = std::make_unique<MainViewLogic>(std::move(db), this, [w = QPointer<MainWindow>(&window_)] {
+        return w && w->Bindings().exchangeAvailable();
+    });
     // 2. the groups, 3. the drop zone's image-changed signal
     (void)logic_->Load();
     imageChangedId_ = drop_->Logic().imageChanged.connect([self](const std::u16string& path) {

@@ -25,8 +25,9 @@ std::u16string CounterCaption(const CounterEntry& entry) {
     return xol::FromUtf8(upper);
 }
 
-MainViewLogic::MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink)
-    : db_(std::move(db)), sink_(sink ? sink : &quiet_), model_(db_, this) {}
+MainViewLogic::MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink,
+                             std::function<bool()> exportAvailable)
+    : db_(std::move(db)), sink_(sink ? sink : &quiet_), exportAvailable_(std::move(exportAvailable)), model_(db_, this) {}
 
 MainViewLogic::~MainViewLogic() {
     model_.SetListener(nullptr);
@@ -101,7 +102,7 @@ bool MainViewLogic::GroupMenu(std::string_view item) {
         return true;
     }
     if (item == "mnExportGroup") {
-        if (!xol::Services().exchange) {
+        if (!exportAvailable_ || !exportAvailable_()) {
             xol::ReportError("1KoflN62fSlI");
             return false;
         }

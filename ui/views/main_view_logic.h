@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,7 +62,8 @@ inline constexpr std::array<CounterEntry, 10> kCounterEntries{{{"all", 0},
 
 class MainViewLogic final : public xol::LibraryListener {
 public:
-    MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink);
+    // `exportAvailable`: whether the export job exists (none: the group export is refused).
+    MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink, std::function<bool()> exportAvailable = {});
     ~MainViewLogic() override;
     MainViewLogic(const MainViewLogic&) = delete;
     MainViewLogic& operator=(const MainViewLogic&) = delete;
@@ -122,6 +124,7 @@ private:
     std::shared_ptr<LibraryDatabase> db_;
     MainViewSink* sink_;
     MainViewSink quiet_;
+    std::function<bool()> exportAvailable_;
     xol::LibraryModel model_;
     std::vector<XolGroup> groups_;
     XolGroup selected_;
