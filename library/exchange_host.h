@@ -21,6 +21,8 @@ public:
     virtual void RemoveProgressBar() {}
     // What the user is told of an export or import, in order.
     virtual void Report(const UserMessage& /*message*/) {}
+    // An import changed the library: views read it again.
+    virtual void LibraryChanged() {}
 };
 
 } // namespace xol

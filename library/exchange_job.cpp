@@ -135,6 +135,8 @@ ImportReport ExchangeJob::Import(const std::u16string& path) {
     ImportReport report = db_ ? ImportExportFile(*db_, path) : ImportReport{};
     if (!db_) report.messages.push_back(ErrorMessage());
     Tell(report.messages, false);
+    if (report.result == ImportResult::Imported)
+        if (const auto host = Host()) host->Post([host] { host->LibraryChanged(); });
     return report;
 }
 

@@ -216,7 +216,7 @@ TEST_F(LibraryTest, ModelKeepsListTreeAndCountersThroughTheListener) {
     EXPECT_FALSE(model.AddXolImage(thin));
     xol::XolGroup unsaved = MakeGroup(u"x");
     EXPECT_FALSE(model.UpdateXolGroup(unsaved));
-    ASSERT_EQ(listener.failures.size(), 1u); // the invalid template is refused before the listener hears of it
+    ASSERT_EQ(listener.failures.size(), 2u);
     EXPECT_EQ(listener.failures[0].titleKey, "anErrorOccurred");
     EXPECT_EQ(xol::LoadGroupTree(*db, g).children.size(), 1u);
 

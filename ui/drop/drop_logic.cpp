@@ -4,7 +4,7 @@
 #include "core/service_table.h"
 #include "core/text.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void LoadToken::Replace(std::u16string value) {
     auto next = std::make_shared<const std::u16string>(std::move(value));
@@ -56,13 +56,8 @@ ImageDropLogic::ImageDropLogic(DropVisuals visuals) : visuals_(std::move(visuals
 }
 
 std::u16string ImageDropLogic::NewToken() {
-    std::string id;
-    if (auto random = xol::Services().random) id = random->NewNodeId();
-    else {
-        thread_local xol::RandomGenerator local;
-        id = local.NewNodeId();
-    }
-    return xol::FromUtf8(id);
+    thread_local xol::RandomGenerator random;
+    return xol::FromUtf8(random.NewNodeId());
 }
 
 xol::PreviewRequest ImageDropLogic::BeginLoad(const std::u16string& path, std::uint16_t width, std::uint16_t height) {
@@ -129,4 +124,4 @@ void ImageDropLogic::SetTargetHeight(std::uint16_t height) {
     produceLarge_ = targetWidth_ != 0 && targetHeight_ != 0;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,17 +1,17 @@
 #include "ui/editors/editor_logic.h"
 
-#include "ui/error_report.h"
 #include "core/clean_name.h"
 #include "core/logger.h"
 #include "core/random_id.h"
 #include "core/service_table.h"
+#include "library/image_format.h"
+#include "ui/widgets/error_report.h"
 #include "core/toast_sink.h"
-#include "ui/views/edit_slots.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/views/record_checks.h"
 
 #include <array>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 void ErrorToast() {
     if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "", xol::kToastDefaultMs);
@@ -20,13 +20,8 @@ void WarningToast(const char* key) {
     if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Warning, "warning", key, xol::kToastDefaultMs);
 }
 std::string NewId() {
-    if (auto random = xol::Services().random) return random->NewNodeId();
-    static xol::RandomGenerator fallback;
-    return fallback.NewNodeId();
-}
-xol::LibraryModel* Model() {
-    MainControlLogic* main = CurrentMainControl();
-    return main ? &main->Model() : nullptr;
+    thread_local xol::RandomGenerator random;
+    return random.NewNodeId();
 }
 template <class F>
 void Call(const F& f, auto&&... args) {
@@ -72,27 +67,16 @@ NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
     return out;
 }
 
-// --- xolFolder ---------------------------------------------------------------------------
+// --- the folder editor ---------------------------------------------------------------------
 
-bool FolderEditorLogic::NavigatedTo(const std::u16string& argument) {
-    if (argument != u".") {
-        ReportError("7ZtmOqvpOVan");
-        return false;
-    }
-    EditSlots& slots = ProcessEditSlots();
-    if (slots.group) {
-        folder_ = xol::XolFolder{};
-        folder_.groupId = slots.group->xolId;
-        slots.group.reset();
-    } else if (slots.folder && slots.folderEdit) {
+bool FolderEditorLogic::Open(const EditRequest& request) {
+    if (const auto* add = std::get_if<NewFolder>(&request)) {
+        folder_ = XolFolder{};
+        folder_.groupId = add->groupId;
+        folder_.folderId = add->groupId.empty() ? add->folderId : "";
+    } else if (const auto* edit = std::get_if<EditFolder>(&request)) {
         edit_ = true;
-        folder_ = *slots.folder;
-        slots.folder.reset();
-        slots.folderEdit = false;
-    } else if (slots.folder) {
-        folder_ = xol::XolFolder{};
-        folder_.folderId = slots.folder->xolId;
-        slots.folder.reset();
+        folder_ = edit->folder;
     } else {
         ReportError("6Kv5Slr6Dc69");
         return false;
@@ -109,11 +93,11 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
         return false;
     }
     Call(host_.lockButtons);
-    xol::XolFolder folder = folder_;
+    XolFolder folder = folder_;
     folder.name = name;
     if (!edit_) folder.xolId = NewId();
     folder.xolVersion = NewId();
-    xol::LibraryModel* model = Model();
+    xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolFolder(folder) : model->AddXolFolder(folder));
     if (saved) folder_ = folder;
     else ErrorToast();
@@ -121,19 +105,18 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     return saved;
 }
 
-// --- xolGroup ----------------------------------------------------------------------------
+// --- the group editor ----------------------------------------------------------------------
 
-std::optional<std::string> GroupEditorLogic::NavigatedTo(const std::u16string& argument) {
-    if (argument != u".") {
+std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
+    const auto* edit = std::get_if<EditGroup>(&request);
+    if (!edit && !std::holds_alternative<NewGroup>(request)) {
         ErrorToast();
         return std::nullopt;
     }
-    EditSlots& slots = ProcessEditSlots();
-    group_ = slots.groupUnderEdit.value_or(xol::XolGroup{});
-    slots.groupUnderEdit.reset();
+    group_ = edit ? edit->group : XolGroup{};
     edit_ = HasIdentity(group_);
     if (!edit_) {
-        group_ = xol::XolGroup{};
+        group_ = XolGroup{};
         return std::nullopt;
     }
     Call(host_.retitle, std::string("editGroup"));
@@ -146,7 +129,7 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     std::u16string name;
     if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
     Call(host_.lockButtons);
-    xol::XolGroup group = group_;
+    XolGroup group = group_;
     group.name = name;
     group.description = description;
     if (icon && !icon->empty()) {
@@ -160,7 +143,7 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     }
     if (!edit_) group.xolId = NewId();
     group.xolVersion = NewId();
-    xol::LibraryModel* model = Model();
+    xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolGroup(group) : model->AddXolGroup(group));
     if (saved) group_ = group;
     else ErrorToast();
@@ -168,27 +151,17 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     return saved;
 }
 
-// --- xolImage_ ---------------------------------------------------------------------------
+// --- the template editor -------------------------------------------------------------------
 
-bool TemplateEditorLogic::NavigatedTo(const std::u16string& argument) {
-    if (argument != u".") {
-        ErrorToast();
-        return false;
-    }
-    EditSlots& slots = ProcessEditSlots();
-    xol::XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
-    if (slots.group) {
-        image.groupId = slots.group->xolId;
-        slots.group.reset();
-    } else if (slots.folder) {
-        image.folderId = slots.folder->xolId;
-        slots.folder.reset();
-    } else if (slots.image && slots.imageEdit) {
+bool TemplateEditorLogic::Open(const EditRequest& request) {
+    XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
+    if (const auto* add = std::get_if<NewTemplate>(&request)) {
+        image.groupId = add->groupId;
+        image.folderId = add->groupId.empty() ? add->folderId : "";
+    } else if (const auto* edit = std::get_if<EditTemplate>(&request)) {
         edit_ = true;
-        image = *slots.image;
+        image = edit->image;
         formatBefore_ = image.imageFormat;
-        slots.image.reset();
-        slots.imageEdit = false;
     } else {
         ErrorToast();
         return false;
@@ -229,14 +202,14 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     if (nameError || image_.imageFormat == xol::ImageFormat::none || widthError || heightError) return false;
 
     Call(host_.lockButtons);
-    xol::XolImage image = image_;
+    XolImage image = image_;
     image.name = name;
     if (!edit_) image.xolId = NewId();
     image.xolVersion = NewId();
     image.resizeMode = IsResizeMode;
     image.outSideMode = SelectedSideIndex == 1;
     image.size = {static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_)};
-    xol::LibraryModel* model = Model();
+    xol::LibraryModel* model = host_.model;
     // The library refuses an invalid template (sides below 4, …); checked here first so the
     // user sees one error toast, not two.
     bool saved = false;
@@ -251,7 +224,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     return saved;
 }
 
-// --- xolGroupSelect ----------------------------------------------------------------------
+// --- the export selection --------------------------------------------------------------------
 
 bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
                             const std::function<void(std::vector<std::string>)>& setPendingSelection) {
@@ -264,4 +237,4 @@ bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
     return false;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,0 +1,126 @@
+#include "ui/app/job_binding.h"
+
+#include "services/settings_access.h"
+#include "services/statistics.h"
+#include "ui/widgets/error_report.h"
+#include "ui/modal/modal_host.h"
+#include "ui/modal/own_pages.h"
+#include "ui/shell/main_window.h"
+
+namespace xol::ui {
+
+WindowProgress::WindowProgress(MainWindow* window) : window_(window) {}
+
+void WindowProgress::Dim(bool on) {
+    if (window_) window_->ShowModalOverlay(on);
+}
+
+void WindowProgress::Open() {
+    if (window_) window_->Open(ShowProgress{});
+}
+
+void WindowProgress::Progress(std::uint64_t done, std::uint64_t total) {
+    if (!window_ || total == 0) return;
+    if (auto* page = dynamic_cast<ProgressPage*>(window_->Modal()->CurrentPage()))
+        page->Bar()->PerCent(static_cast<double>(done) / static_cast<double>(total));
+}
+
+void WindowProgress::Close() {
+    if (window_ && window_->Modal()->CurrentName() == "progressBar_") window_->CloseModal();
+}
+
+namespace {
+class PostingDispatcher final : public xol::UiDispatcher {
+public:
+    explicit PostingDispatcher(std::shared_ptr<UiPlatform> platform) : platform_(std::move(platform)) {}
+    void Post(std::function<void()> step) override { platform_->Post(std::move(step)); }
+
+private:
+    std::shared_ptr<UiPlatform> platform_;
+};
+
+class WindowObserver final : public xol::GenerationObserver {
+public:
+    explicit WindowObserver(MainWindow* window) : progress_(window) {}
+    void ShowOverlay() override { progress_.Dim(true); }
+    void HideOverlay() override { progress_.Dim(false); }
+    void OpenProgress(std::uint16_t) override { progress_.Open(); }
+    void Progress(std::uint16_t done, std::uint16_t total) override { progress_.Progress(done, total); }
+    void CloseProgress() override { progress_.Close(); }
+
+private:
+    WindowProgress progress_;
+};
+
+class WindowExchangeHost final : public xol::ExchangeHost {
+public:
+    WindowExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window, std::function<void()> libraryChanged)
+        : platform_(std::move(platform)), progress_(window), libraryChanged_(std::move(libraryChanged)) {}
+    void Post(std::function<void()> task) override { platform_->Post(std::move(task)); }
+    void ShowProgressBar() override { progress_.Open(); }
+    void Progress(std::uint64_t done, std::uint64_t total) override { progress_.Progress(done, total); }
+    void RemoveProgressBar() override { progress_.Close(); }
+    void Report(const xol::UserMessage& message) override { ShowUserMessage(message); }
+    void LibraryChanged() override {
+        if (libraryChanged_) libraryChanged_();
+    }
+
+private:
+    std::shared_ptr<UiPlatform> platform_;
+    WindowProgress progress_;
+    std::function<void()> libraryChanged_;
+};
+
+class StatisticsTracker final : public xol::GenerationTracker {
+public:
+    explicit StatisticsTracker(std::shared_ptr<xol::Statistics> statistics) : statistics_(std::move(statistics)) {}
+    void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                          std::u16string_view sourcePath) override {
+        if (statistics_) statistics_->TrackFailedGeneration(outputExtension, width, height, sourcePath);
+    }
+
+private:
+    std::shared_ptr<xol::Statistics> statistics_;
+};
+
+class SettingsTally final : public xol::GenerationTally {
+public:
+    explicit SettingsTally(std::shared_ptr<xol::SettingsAccess> settings) : settings_(std::move(settings)) {}
+    void JobStarted() override { Add("startedGenerate"); }
+    void JobSucceeded() override { Add("successGenerate"); }
+
+private:
+    void Add(std::string_view key) {
+        if (settings_) settings_->SetInt(key, settings_->GetInt(key, 0, true) + 1, true);
+    }
+    std::shared_ptr<xol::SettingsAccess> settings_;
+};
+
+// The window's toast host, found when a toast is shown (the host comes with the window).
+class WindowToasts final : public xol::ToastSink {
+public:
+    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int,
+                   const std::u16string& extraText) override {
+        ShowUserMessage({level, titleKey, textKey, extraText});
+    }
+};
+} // namespace
+
+xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
+                                                MainWindow* window) {
+    xol::GenerationBindings b;
+    b.dispatcher = std::make_shared<PostingDispatcher>(std::move(platform));
+    b.observer = std::make_shared<WindowObserver>(window);
+    b.tracker = std::make_shared<StatisticsTracker>(context.statistics);
+    b.tally = std::make_shared<SettingsTally>(context.settings);
+    b.toasts = std::make_shared<WindowToasts>();
+    b.pool = context.pool.get();
+    return b;
+}
+
+std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window,
+                                                     std::function<void()> libraryChanged) {
+    return std::make_shared<WindowExchangeHost>(std::move(platform), window, std::move(libraryChanged));
+}
+
+} // namespace xol::ui
