@@ -4,6 +4,7 @@
 
 #include "avif_encoder.h"
 #include "base64.h"
+#include "colour_profile.h"
 #include "colour_text.h"
 #include "fitting.h"
 #include "output_file.h"
@@ -115,6 +116,9 @@ Magick::Blob EncodeIco(const Magick::Image& picture, EngineOutput& output) {
         Magick::Image frame(picture);
         frame.quality(kQuality);
         frame.magick("ICO");
+        // The icon encoder stores its 256 frame as PNG only when the picture carries no other
+        // compression; a JPEG source would otherwise give a raw 256 KB bitmap frame.
+        frame.compressType(Magick::UndefinedCompression);
         frame.resize(Magick::Geometry(size, size));
         if (frame.columns() > output.outputWidth && frame.rows() > output.outputHeight) {
             output.outputWidth = static_cast<std::uint16_t>(frame.columns());
@@ -180,8 +184,11 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     const bool ico = output.format == static_cast<std::uint8_t>(EngineFormat::ICO);
     const bool avif = output.format == static_cast<std::uint8_t>(EngineFormat::AVIF);
     if (!avif) {
-        if (const auto encoder = ChooseEncoder(output.format, picture.magick()); !encoder.empty())
-            picture.magick(std::string(encoder));
+        // The picture's format name and the encoder the library writes with are kept apart: a
+        // frame read out of an icon file is named "PNG" while its encoder is still "ICO" (which
+        // refuses sides above 256). Naming the encoder again makes them agree.
+        const auto encoder = ChooseEncoder(output.format, picture.magick());
+        picture.magick(encoder.empty() ? picture.magick() : std::string(encoder));
     }
 
     if (ico) {
@@ -195,6 +202,7 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     output.sourceWidth = static_cast<std::uint16_t>(picture.columns());
     output.sourceHeight = static_cast<std::uint16_t>(picture.rows());
 
+    if (std::string warning = ConvertToSrgb(picture); !warning.empty()) output.warning = TextToUtf16(warning);
     Normalise(picture);
     Fit(picture, output);
     LayOnBackground(picture, output.background);
