@@ -31,8 +31,14 @@ struct Failures {
     std::string pictureFault;
 };
 
+// The image library puts the program's name in front of its texts ("xolDudi: corrupt image …").
 std::string TextOf(const std::exception& failure) {
-    const std::string text = failure.what();
+    std::string text = failure.what();
+    if (dynamic_cast<const Magick::Exception*>(&failure)) {
+        const char* client = MagickCore::GetClientName();
+        const std::string prefix = std::string(client ? client : "") + ": ";
+        if (prefix.size() > 2 && text.starts_with(prefix)) text.erase(0, prefix.size());
+    }
     return text.empty() ? std::string("unknown failure") : text;
 }
 

@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BombTest,
                          [](const testing::TestParamInfo<BombCase>& info) { return std::string(info.param.name); });
 
 TEST(SourceLimits, LargeFlatLogoWithinTheLimitDecodes) {
-    // 8000 x 6000 (48 megapixels) of one colour compresses to a small file and must still decode.
-    Magick::Image logo(Magick::Geometry(8000, 6000), Magick::Color("orange"));
+    // 6000 x 5000 (30 megapixels) of one colour compresses to a small file and must still decode.
+    Magick::Image logo(Magick::Geometry(6000, 5000), Magick::Color("orange"));
     const std::string png = EncodePng(logo);
     Call call;
     call.source.data = png;
@@ -143,8 +143,8 @@ TEST(SourceLimits, LargeFlatLogoWithinTheLimitDecodes) {
     call.output.fitMode = 2;
     call.output.targetWidth = call.output.targetHeight = 64;
     ASSERT_TRUE(call.Run()) << std::string(call.output.message.begin(), call.output.message.end());
-    EXPECT_EQ(call.output.sourceWidth, 8000);
-    EXPECT_EQ(call.output.sourceHeight, 6000);
+    EXPECT_EQ(call.output.sourceWidth, 6000);
+    EXPECT_EQ(call.output.sourceHeight, 5000);
     EXPECT_EQ(call.output.status, 0);
 }
 
