@@ -11,6 +11,7 @@
 #include "text_path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <string_view>
 
@@ -97,6 +98,25 @@ void Fit(Magick::Image& picture, EngineOutput& output) {
         exact.aspect(true);
         picture.resize(exact);
     }
+}
+
+// A large picture that is fitted and resized to a far smaller output is first shrunk with a box
+// filter (one quick pass) to twice the size its canvas is finally resized from; the crop or pad
+// and the final resize then work on a fraction of the pixels and give the same picture. Only for
+// fitMode 2 and pictures past 16 megapixels, so smaller work is untouched.
+void ShrinkLargeSource(Magick::Image& picture, const EngineOutput& output) {
+    constexpr double kLargePixels = 16e6;
+    if (output.fitMode != 2 || output.targetWidth == 0 || output.targetHeight == 0) return;
+    const auto width = static_cast<double>(picture.columns()), height = static_cast<double>(picture.rows());
+    if (width * height < kLargePixels) return;
+    const double aspect = static_cast<double>(output.targetWidth) / output.targetHeight;
+    const double canvasWidth = output.cropToFit ? std::min(width, height * aspect) : std::max(width, height * aspect);
+    const double factor = canvasWidth / output.targetWidth / 2.0;
+    if (factor < 2.0) return;
+    Magick::Geometry smaller(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(width / factor))),
+                             std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(height / factor))));
+    smaller.aspect(true);
+    picture.scale(smaller);
 }
 
 void LayOnBackground(Magick::Image& picture, const std::string& background) {
@@ -202,6 +222,7 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     output.sourceWidth = static_cast<std::uint16_t>(picture.columns());
     output.sourceHeight = static_cast<std::uint16_t>(picture.rows());
 
+    ShrinkLargeSource(picture, output);
     if (std::string warning = ConvertToSrgb(picture); !warning.empty()) output.warning = TextToUtf16(warning);
     Normalise(picture);
     Fit(picture, output);

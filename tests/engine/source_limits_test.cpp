@@ -146,6 +146,16 @@ TEST(SourceLimits, LargeFlatLogoWithinTheLimitDecodes) {
     EXPECT_EQ(call.output.sourceWidth, 6000);
     EXPECT_EQ(call.output.sourceHeight, 5000);
     EXPECT_EQ(call.output.status, 0);
+    // Shrunk before fitting, padded to the square: orange in the middle, transparent bands above and below.
+    const Magick::Image written = ReadBackBytes(call.output.outData);
+    ASSERT_EQ(written.columns(), 64u);
+    const Rgba middle = PixelAt(written, 32, 32);
+    EXPECT_NEAR(middle.r, 255, 2);
+    EXPECT_NEAR(middle.g, 165, 2);
+    EXPECT_NEAR(middle.b, 0, 2);
+    EXPECT_EQ(middle.a, 255);
+    EXPECT_EQ(PixelAt(written, 32, 1).a, 0);
+    EXPECT_EQ(PixelAt(written, 32, 62).a, 0);
 }
 
 } // namespace
