@@ -81,8 +81,11 @@ std::string FileHead(const std::string& path, std::size_t count) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A photo stored sideways with an EXIF orientation is turned upright before anything else.
+// A photo stored sideways with an EXIF orientation is turned upright before anything else. A read
+// that ended with nothing (the library only warns about damaged data) is a failure here.
 Picture Upright(Picture picture) {
+    if (picture->columns() == 0 || picture->rows() == 0)
+        throw Magick::ErrorCorruptImage("no picture could be decoded: the data is damaged or incomplete");
     if (picture->orientation() > Magick::TopLeftOrientation) picture->autoOrient();
     return picture;
 }

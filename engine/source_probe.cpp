@@ -37,10 +37,12 @@ Info NewInfo(bool allFrames) {
 
 ProbedSource Check(List list, const Exception& exception, std::uint64_t fileBytes) {
     if (!list) {
-        const char* reason = exception->reason ? exception->reason : "the source's header cannot be read";
-        std::string text = reason;
-        if (exception->description) text += std::string(" (") + exception->description + ")";
-        throw std::runtime_error(text);
+        // The library's own exception types, so callers can tell "no coder for this" from damage.
+        std::string text = exception->reason ? exception->reason : "the source's header cannot be read";
+        if (exception->description) text += std::string(" `") + exception->description + "'";
+        if (exception->severity == MagickCore::MissingDelegateError) throw Magick::ErrorMissingDelegate(text);
+        if (exception->severity == MagickCore::PolicyError) throw Magick::ErrorPolicy(text);
+        throw Magick::ErrorCorruptImage(text);
     }
     ProbedSource probed;
     probed.format = list->magick;

@@ -302,6 +302,7 @@ struct KindCase {
     const char* fileName;
     std::string (*content)();
     EngineSourceKind kind;
+    bool reason; // the message says why the picture itself could not be used
 };
 
 class SourceKindTest : public testing::TestWithParam<KindCase> {};
@@ -318,6 +319,7 @@ TEST_P(SourceKindTest, ResultNamesTheLoader) {
     call.Run();
     ASSERT_EQ(call.output.status, 0) << c.name;
     EXPECT_EQ(call.output.sourceKind, static_cast<std::uint8_t>(c.kind)) << c.name;
+    EXPECT_EQ(!call.output.message.empty(), c.reason) << std::string(call.output.message.begin(), call.output.message.end());
 }
 
 std::string Svg() { return "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'><rect width='10' height='10'/></svg>"; }
@@ -325,14 +327,20 @@ std::string Png() { return EncodePng(Spot(24, 24)); }
 std::string Text() { return "Just words.\n"; }
 std::string Module() { return BuildPe({{3, DibIconResource(32, 32)}}); }
 std::string Nothing() { return {}; }
+std::string CutPng() {
+    const std::string png = EncodePng(Stripes(64, 64));
+    return png.substr(0, png.size() / 3);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, SourceKindTest,
-                         testing::Values(KindCase{"Svg", "a.svg", &Svg, EngineSourceKind::Vector},
-                                         KindCase{"FlacCover", "song.flac", &Nothing, EngineSourceKind::CoverArt},
-                                         KindCase{"Png", "a.png", &Png, EngineSourceKind::Raster},
-                                         KindCase{"TextFile", "notes.txt", &Text, EngineSourceKind::FileTypeIcon},
-                                         KindCase{"ZeroBytePng", "empty.png", &Nothing, EngineSourceKind::FileTypeIcon},
-                                         KindCase{"Module", "tool.exe", &Module, EngineSourceKind::ProgramResources}),
+                         testing::Values(KindCase{"Svg", "a.svg", &Svg, EngineSourceKind::Vector, false},
+                                         KindCase{"FlacCover", "song.flac", &Nothing, EngineSourceKind::CoverArt, false},
+                                         KindCase{"Png", "a.png", &Png, EngineSourceKind::Raster, false},
+                                         KindCase{"TextFile", "notes.txt", &Text, EngineSourceKind::FileTypeIcon, false},
+                                         KindCase{"ZeroBytePng", "empty.png", &Nothing, EngineSourceKind::FileTypeIcon, true},
+                                         KindCase{"TruncatedPng", "cut.png", &CutPng, EngineSourceKind::FileTypeIcon, true},
+                                         KindCase{"TextNamedPng", "words.png", &Text, EngineSourceKind::FileTypeIcon, true},
+                                         KindCase{"Module", "tool.exe", &Module, EngineSourceKind::ProgramResources, false}),
                          [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
