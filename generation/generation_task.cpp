@@ -2,6 +2,7 @@
 
 #include "generation/engine_format.h"
 
+#include "core/logger.h"
 #include "core/text.h"
 
 #include <cwctype>
@@ -34,6 +35,8 @@ OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& o
     result.message = output.message;
     result.outputWidth = output.outputWidth;
     result.outputHeight = output.outputHeight;
+    result.sourceKind = output.sourceKind;
+    if (!output.warning.empty()) WriteLog(LogLevel::Warning, output.warning);
     return result;
 }
 

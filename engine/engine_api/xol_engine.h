@@ -15,6 +15,9 @@
 // Output format codes of the engine (the library keeps its own imageFormat numbering).
 enum class EngineFormat : std::uint8_t { PNG = 0, GIF = 1, TIFF = 2, WEBP = 3, AVIF = 4, ICO = 5, BMP = 6, JPEG = 7, TGA = 8 };
 
+// Which loader supplied the picture (EngineOutput::sourceKind); None when nothing was decoded.
+enum class EngineSourceKind : std::uint8_t { None = 0, Vector = 1, CoverArt = 2, Raster = 3, FileTypeIcon = 4, ProgramResources = 5 };
+
 struct EngineSource {
     std::u16string path;        // full path of the source file; empty for an in-memory source
     std::string data;           // raw encoded bytes, or their Base64 text when isBase64
@@ -37,6 +40,12 @@ struct EngineOutput {
     std::u16string outPath;
     std::string outData;
     std::uint32_t outDataSize = 0;
+    // Added after the first release; callers that do not know them simply leave them alone.
+    // With status 2, message is never empty. With status 0 and sourceKind FileTypeIcon, a
+    // non-empty message tells why the file could not be used as a picture (damaged, beyond the
+    // source limits); a file no decoder claims (a text) leaves it empty.
+    std::uint8_t sourceKind = 0; // EngineSourceKind of the loader that supplied the picture
+    std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
 };
 
 extern "C" {
