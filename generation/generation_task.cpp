@@ -1,6 +1,7 @@
 #include "generation_task.h"
 
 #include "core/text.h"
+#include "generation/engine_options.h"
 
 #include <cwctype>
 
@@ -18,6 +19,7 @@ void FillGenerationRecords(const GenerationTask& task, EngineSource& source, Eng
     output.toMemory = false;
     output.asBase64 = false;
     output.cropToFit = !task.item.outSideMode;
+    ApplyTemplateOptions(task.item.options, output);
 }
 
 OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output) {
