@@ -86,7 +86,8 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
         for (const auto& warning : set.warnings) Warn(warning);
         for (auto& entry : set.entries) {
             request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
-                                                   entry.width, entry.height, entry.resizeMode, entry.outSideMode});
+                                                   entry.width, entry.height, entry.resizeMode, entry.outSideMode,
+                                                   std::move(entry.options)});
         }
         // The library stays closed: an icon set needs only the job and the engine.
         if (!session.StartGeneration()) return session.StartFailure();

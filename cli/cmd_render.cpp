@@ -2,10 +2,12 @@
 // or to standard output, and --json prints the whole result record.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/option_flags.h"
 #include "cli/source_file.h"
 #include "cli/value_parsers.h"
 #include "core/text.h"
 #include "engine/engine_api/xol_engine.h"
+#include "generation/engine_options.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -31,6 +33,7 @@ struct RenderOptions {
     std::string background = "#00000000";
     bool base64 = false;
     bool json = false;
+    OptionFlags optionFlags; // the template options but --background (above)
 };
 
 // --format, else the extension of -o FILE when it names a format, else png.
@@ -66,8 +69,17 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     if (!size) return Fail(ExitCode::UsageError, size.error);
     const auto fit = ParseFitMode(options.fit);
     if (!fit) return Fail(ExitCode::UsageError, fit.error);
-    const auto background = ParseColour(options.background);
-    if (!background) return Fail(ExitCode::UsageError, background.error);
+    auto background = ParseColour(options.background);
+    if (!background) {
+        // #RRGGBB as the template options take it.
+        xol::TemplateOptions colour;
+        if (SetOption(colour, "background", options.background) || colour.background.empty())
+            return Fail(ExitCode::UsageError, background.error + " or #RRGGBB");
+        background = Parsed<std::string>{BackgroundArgb(colour.background), {}};
+    }
+    xol::TemplateOptions templateOptions;
+    if (auto why = ApplyOptionFlags(options.optionFlags, templateOptions); !why.empty())
+        return Fail(ExitCode::UsageError, why);
     if (auto why = CheckReadableFile(options.source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
     std::string outPath;
     if (!options.toStdout) {
@@ -96,6 +108,7 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     output->targetWidth = size.value->width;
     output->targetHeight = size.value->height;
     output->outPath = FromUtf8(outPath);
+    ApplyTemplateOptions(templateOptions, *output);
 
     EngineSource* sourceHandle = source.get();
     EngineOutput* outputHandle = output.get();
@@ -135,8 +148,9 @@ void AddRenderCommand(CLI::App& app, CommandTable& table) {
     command->add_option("--fit", options->fit, "none (keep the source size, default), aspect, resize")
         ->option_text("MODE");
     command->add_flag("--crop", options->crop, "Crop to the target aspect instead of padding");
-    command->add_option("--background", options->background, "Background #AARRGGBB (default #00000000)")
+    command->add_option("--background", options->background, "Background #AARRGGBB or #RRGGBB (default #00000000)")
         ->option_text("#AARRGGBB");
+    AddOptionFlags(*command, options->optionFlags, false);
     command->add_flag("--base64", options->base64, "With --stdout: write Base64 text instead of bytes");
     command->add_flag("--json", options->json, "Print the engine's result record as JSON");
     command->callback([options, &table] { table.selected = [options, &table] { return RunRender(*options, table.session); }; });

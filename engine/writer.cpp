@@ -19,7 +19,9 @@ namespace {
 
 constexpr unsigned kQuality = 99;
 constexpr std::uint32_t kMaxSide = 32768; // the image library's side limit in the engine's policy
-constexpr unsigned kPlainPngQuality = 95;
+constexpr unsigned kPlainPngQuality = 95;  // zlib level 9, adaptive filter
+constexpr unsigned kDefaultPngQuality = 75; // the library's default: zlib level 7, adaptive filter
+constexpr std::size_t kPlainPngRetryArea = 1024 * 1024;
 constexpr const char16_t* kSourceTooSmall = u"sourceTooSmall";
 
 struct ResetOnExit {
@@ -54,6 +56,10 @@ std::u16string ErrorText(const std::string& failure) {
     return text;
 }
 
+bool PlainPng(const EngineOutput& output) {
+    return !output.interlace && output.format == static_cast<std::uint8_t>(EngineFormat::PNG);
+}
+
 void Normalise(Magick::Image& picture, const EngineOutput& output) {
     picture.strip();
     picture.depth(8);
@@ -61,7 +67,7 @@ void Normalise(Magick::Image& picture, const EngineOutput& output) {
     picture.borderColor(Magick::Color("transparent"));
     picture.backgroundColor(Magick::Color("transparent"));
     picture.interlaceType(output.interlace ? Magick::LineInterlace : Magick::NoInterlace);
-    if (!output.interlace && output.format == static_cast<std::uint8_t>(EngineFormat::PNG)) {
+    if (PlainPng(output)) {
         // PNG reads its quality as zlib level and filter: 99 picks a filter that makes files up to
         // a third larger than the library's defaults; 95 (level 9, adaptive filter) is no larger.
         picture.quality(kPlainPngQuality);
@@ -180,7 +186,17 @@ std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& ou
     if (avif) return EncodeAvif(picture, kQuality);
     Magick::Blob blob;
     picture.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    std::string bytes(static_cast<const char*>(blob.data()), blob.length());
+    if (PlainPng(output) && picture.columns() * picture.rows() <= kPlainPngRetryArea) {
+        // Small pictures: zlib level 9 is a few bytes larger than the library's default level now
+        // and then, so the default gets a try too and the smaller file wins.
+        Magick::Image other(picture);
+        other.quality(kDefaultPngQuality);
+        Magick::Blob otherBlob;
+        other.write(&otherBlob);
+        if (otherBlob.length() < bytes.size()) bytes.assign(static_cast<const char*>(otherBlob.data()), otherBlob.length());
+    }
+    return bytes;
 }
 
 void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
