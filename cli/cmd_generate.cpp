@@ -25,6 +25,7 @@ struct GenerateOptions {
     std::string setFile;
     std::vector<std::string> only;
     bool json = false;
+    bool allowFileIcon = false;
 };
 
 // Marks a node and everything below it as ticked.
@@ -80,6 +81,7 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     request.source = source;
     request.outputFolder = options.arguments.back();
     request.json = options.json;
+    request.allowFileIcon = options.allowFileIcon;
     if (fromSet) {
         IconSet set = ReadIconSet(options.setFile);
         if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
@@ -112,6 +114,8 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
         ->option_text("PATH")
         ->take_all();
     command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
+    command->add_flag("--allow-file-icon", options->allowFileIcon,
+                      "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
     command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for an icon set.\n"
                     "Icon set: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
                     "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)}.");

@@ -3,6 +3,7 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/option_flags.h"
+#include "cli/picture_source.h"
 #include "cli/source_file.h"
 #include "cli/value_parsers.h"
 #include "core/text.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace xol::cli {
 
@@ -34,16 +36,43 @@ struct RenderOptions {
     bool base64 = false;
     bool json = false;
     OptionFlags optionFlags; // the template options but --background (above)
+    bool allowFileIcon = false;
 };
 
-// --format, else the extension of -o FILE when it names a format, else png.
+// The format the file's name promises: a format the engine writes, another picture format
+// (heic, svg, …) or nothing in particular (no extension, ".data").
+struct NamedFormat {
+    std::optional<std::uint8_t> written;
+    bool otherPicture = false;
+    std::string extension; // without the dot
+};
+
+NamedFormat FormatOfName(const std::string& file) {
+    NamedFormat named;
+    const std::string extension = std::filesystem::path(file).extension().string();
+    if (extension.size() < 2) return named;
+    named.extension = extension.substr(1);
+    if (auto format = ParseImageFormat(named.extension)) named.written = *format.value;
+    else named.otherPicture = HasPictureExtension(file);
+    return named;
+}
+
+// --format, else the extension of -o FILE; with both they must agree, and a file name that
+// names no format the engine writes needs --format. Standard output defaults to png.
 Parsed<std::uint8_t> ChosenFormat(const RenderOptions& options) {
-    if (!options.format.empty()) return ParseImageFormat(options.format);
-    if (!options.outFile.empty()) {
-        const std::string extension = std::filesystem::path(options.outFile).extension().string();
-        if (auto fromName = ParseImageFormat(extension)) return fromName;
+    const NamedFormat named = options.outFile.empty() ? NamedFormat{} : FormatOfName(options.outFile);
+    if (!options.format.empty()) {
+        auto format = ParseImageFormat(options.format);
+        if (!format) return format;
+        if ((named.written && *named.written != *format.value) || named.otherPicture)
+            return {std::nullopt, "--format " + options.format + " conflicts with the name '" + options.outFile +
+                                      "' (its extension ." + named.extension + " names another format)"};
+        return format;
     }
-    return Parsed<std::uint8_t>{3, {}};
+    if (options.outFile.empty()) return Parsed<std::uint8_t>{3, {}};
+    if (named.written) return Parsed<std::uint8_t>{*named.written, {}};
+    return {std::nullopt, "cannot tell the output format from the name '" + options.outFile + "' (use an extension " +
+                              ImageFormatChoices() + " or add --format)"};
 }
 
 nlohmann::ordered_json ResultRecord(bool returned, const EngineOutput& output) {
@@ -54,7 +83,8 @@ nlohmann::ordered_json ResultRecord(bool returned, const EngineOutput& output) {
             {"sourceHeight", output.sourceHeight},
             {"outputWidth", output.outputWidth},
             {"outputHeight", output.outputHeight},
-            {"outDataSize", output.outDataSize}};
+            {"outDataSize", output.outDataSize},
+            {"sourceKind", SourceKindName(output.sourceKind)}};
 }
 
 ExitCode RunRender(const RenderOptions& options, CliSession& session) {
@@ -118,11 +148,14 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
         std::fputs((ResultRecord(returned, *output).dump() + "\n").c_str(), stdout);
         std::fflush(stdout);
     }
+    if (!output->warning.empty()) Warn(ToUtf8(output->warning));
     const std::string message = output->message.empty() ? std::string() : " (" + session.Text(ToUtf8(output->message)) + ")";
     if (!returned)
         return Fail(ExitCode::UsageError, "cannot decode source '" + options.source + "' as a picture" + message);
     const bool written = output->status == 0 && output->outputWidth > 0 && output->outputHeight > 0;
     if (!written) return Fail(ExitCode::WorkFailed, "nothing was written" + message);
+    const bool fileIcon = FileIconStoodIn(output->sourceKind, options.source);
+    if (fileIcon) Warn(FileIconWarning(options.source, ToUtf8(output->message)));
     if (options.toStdout) {
         std::fwrite(output->outData.data(), 1, output->outData.size(), stdout);
         if (options.base64) std::fputc('\n', stdout);
@@ -130,6 +163,8 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     } else if (!options.json) {
         std::printf("%s %ux%u\n", outPath.c_str(), unsigned{output->outputWidth}, unsigned{output->outputHeight});
     }
+    if (fileIcon && !options.allowFileIcon)
+        return Fail(ExitCode::WorkFailed, "the file-type icon was written in place of the picture (add --allow-file-icon to accept it)");
     return ExitCode::Success;
 }
 
@@ -142,7 +177,8 @@ void AddRenderCommand(CLI::App& app, CommandTable& table) {
     command->add_option("-o,--output", options->outFile, "Write the picture to FILE")->option_text("FILE");
     command->add_flag("--stdout", options->toStdout, "Write the picture to standard output");
     command->add_option("--format", options->format,
-                        "Output format: " + ImageFormatChoices() + " (default: from FILE's extension, else png)")
+                        "Output format: " + ImageFormatChoices() +
+                            " (default: from FILE's extension, which must then name one; png on standard output)")
         ->option_text("F");
     command->add_option("--size", options->size, "Target size WxH (default 1024x1024)")->option_text("WxH");
     command->add_option("--fit", options->fit, "none (keep the source size, default), aspect, resize")
@@ -153,6 +189,8 @@ void AddRenderCommand(CLI::App& app, CommandTable& table) {
     AddOptionFlags(*command, options->optionFlags, false);
     command->add_flag("--base64", options->base64, "With --stdout: write Base64 text instead of bytes");
     command->add_flag("--json", options->json, "Print the engine's result record as JSON");
+    command->add_flag("--allow-file-icon", options->allowFileIcon,
+                      "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
     command->callback([options, &table] { table.selected = [options, &table] { return RunRender(*options, table.session); }; });
 }
 

@@ -26,6 +26,7 @@ ExitCode RunTestSet(const TestSetOptions& options, CliSession& session) {
     request.outputFolder = options.outDir.empty() ? ToUtf8(DesktopFolder()) : options.outDir;
     if (request.outputFolder.empty()) return Fail(ExitCode::UsageError, "no desktop folder: give OUTDIR");
     request.testSet = true;
+    request.allowFileIcon = true; // the test set shows what the engine makes of any file; the warning still tells
     if (!session.StartGeneration()) return session.StartFailure();
     return RunGeneration(session, std::move(request));
 }

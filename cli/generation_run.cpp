@@ -1,6 +1,7 @@
 #include "cli/generation_run.h"
 
 #include "cli/cli_session.h"
+#include "cli/picture_source.h"
 #include "cli/progress_bar.h"
 #include "core/service_table.h"
 #include "core/text.h"
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -83,7 +85,8 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
                                {"success", output.succeeded},
                                {"message", ToUtf8(output.message)},
                                {"width", output.outputWidth},
-                               {"height", output.outputHeight}});
+                               {"height", output.outputHeight},
+                               {"sourceKind", SourceKindName(output.sourceKind)}});
         }
         const nlohmann::ordered_json report{{"total", summary.total},
                                     {"succeeded", summary.succeeded},
@@ -95,16 +98,25 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
         std::fputs((ToUtf8(summary.text) + "\n").c_str(), stdout);
     }
     std::fflush(stdout);
-    if (summary.succeeded == summary.total) return ExitCode::Success;
-    std::string first;
+
+    // Every output comes from the same source, so one line says when its file-type icon stood in.
+    const auto iconOutput = std::find_if(summary.outputs.begin(), summary.outputs.end(), [&](const OutputResult& output) {
+        return output.succeeded && FileIconStoodIn(output.sourceKind, request.source);
+    });
+    const bool fileIcon = iconOutput != summary.outputs.end();
+    if (fileIcon) Warn(FileIconWarning(request.source, ToUtf8(iconOutput->message)));
+
     for (const auto& output : summary.outputs) {
         if (output.succeeded) continue;
-        const std::string message = output.message.empty() ? std::string() : " (" + session.Text(ToUtf8(output.message)) + ")";
-        first = (output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + message;
-        break;
+        const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));
+        Warn((output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + " was not written: " + reason);
     }
-    return Fail(ExitCode::WorkFailed, std::to_string(summary.total - summary.succeeded) + " of " + std::to_string(summary.total) +
-                                          " outputs were not written, first " + first);
+    if (summary.succeeded != summary.total)
+        return Fail(ExitCode::WorkFailed, std::to_string(summary.total - summary.succeeded) + " of " +
+                                              std::to_string(summary.total) + " outputs were not written");
+    if (fileIcon && !request.allowFileIcon)
+        return Fail(ExitCode::WorkFailed, "the file-type icon was written in place of the picture (add --allow-file-icon to accept it)");
+    return ExitCode::Success;
 }
 
 } // namespace xol::cli

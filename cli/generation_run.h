@@ -25,6 +25,7 @@ struct GenerationRequest {
     std::shared_ptr<TemplateSource> templates; // set: a library group, as the desktop program collects it
     bool testSet = false;                    // the test set into OUTDIR/"XOL•DUDI - TEST"
     bool json = false;
+    bool allowFileIcon = false; // a file-type icon standing in for an unreadable picture is no failure
 };
 
 [[nodiscard]] ExitCode RunGeneration(CliSession& session, GenerationRequest request);

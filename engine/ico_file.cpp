@@ -36,6 +36,7 @@ IcoEntry PngEntry(Magick::Image frame) {
     const bool alpha = frame.matte();
     frame.magick(alpha ? "PNG32" : "PNG24");
     frame.interlaceType(Magick::NoInterlace);
+    frame.compressType(Magick::UndefinedCompression); // a JPEG source carries its own
     frame.quality(95); // zlib level 9 with the adaptive filter: the smallest of the library's choices
     Magick::Blob blob;
     frame.write(&blob);

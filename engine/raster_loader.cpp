@@ -1,13 +1,18 @@
 // Every raster format the image library decodes (restricted to the coders the engine's policy
-// allows). From an icon file the frame of the greatest channel depth is taken, and among equal
-// depths the first one larger in both sides than the one chosen so far.
+// allows), AVIF through libavif. The declared size is checked before any pixel is decoded, and
+// the EXIF orientation is applied first, so the recorded source size is the upright one. From an
+// icon file the frame of the greatest channel depth is taken, and among equal depths the first
+// one larger in both sides than the one chosen so far.
 #include "raster_loader.h"
 
+#include "avif_decoder.h"
 #include "source_bytes.h"
+#include "source_probe.h"
 #include "text_path.h"
 #include "writer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <list>
 #include <stdexcept>
@@ -54,6 +59,7 @@ Magick::ReadOptions QuietOptions() {
 }
 
 Picture IconFromMemory(const std::string& bytes) {
+    (void)ProbeBytes(bytes, "ICO", true); // a PNG frame may claim any size
     std::list<Magick::Image> frames;
     auto options = QuietOptions();
     MagickCore::CopyMagickString(options.imageInfo()->magick, "ICO", MagickPathExtent);
@@ -75,23 +81,43 @@ std::string FileHead(const std::string& path, std::size_t count) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A photo stored sideways with an EXIF orientation is turned upright before anything else. A read
+// that ended with nothing (the library only warns about damaged data) is a failure here.
+Picture Upright(Picture picture) {
+    if (picture->columns() == 0 || picture->rows() == 0)
+        throw Magick::ErrorCorruptImage("no picture could be decoded: the data is damaged or incomplete");
+    if (picture->orientation() > Magick::TopLeftOrientation) picture->autoOrient();
+    return picture;
+}
+
+std::uint64_t FileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::uint64_t>(size);
+}
+
 // Icon files are recognised by their directory header: the image library reports a frame that
 // holds a PNG under the name "PNG", so its own format name does not tell an icon reliably.
 Picture FromFile(const std::string& path) {
-    if (LooksLikeIcon(FileHead(path, 6))) return IconFromMemory(WholeFile(path));
+    const std::string head = FileHead(path, 64);
+    if (LooksLikeIcon(head)) return IconFromMemory(WholeFile(path));
+    if (LooksLikeAvif(head)) return DecodeAvif(WholeFile(path)); // turned by its own irot/imir
+    const ProbedSource probed = ProbeFile(path, FileSize(path), false);
+    if (IsIconFormat(probed.format)) return IconFromMemory(WholeFile(path));
     auto picture = NewPicture();
     picture->subRange(1); // the first frame of a multi-frame file is enough
     picture->read(path);
-    if (IsIconFormat(picture->magick())) return IconFromMemory(WholeFile(path));
-    return picture;
+    return Upright(std::move(picture));
 }
 
 Picture FromMemory(const std::string& bytes) {
     if (LooksLikeIcon(bytes)) return IconFromMemory(bytes);
+    if (LooksLikeAvif(bytes)) return DecodeAvif(bytes);
+    (void)ProbeBytes(bytes, "", false);
     auto picture = NewPicture();
     picture->subRange(1);
     picture->read(Magick::Blob(bytes.data(), bytes.size()));
-    return picture;
+    return Upright(std::move(picture));
 }
 
 } // namespace

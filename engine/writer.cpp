@@ -4,6 +4,7 @@
 
 #include "avif_encoder.h"
 #include "base64.h"
+#include "colour_profile.h"
 #include "colour_text.h"
 #include "fitting.h"
 #include "ico_file.h"
@@ -11,6 +12,7 @@
 #include "text_path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <string_view>
 
@@ -143,6 +145,26 @@ void Inset(Magick::Image& picture, const EngineOutput& output) {
     picture.extent(Magick::Geometry(canvas.width, canvas.height), Magick::Color("transparent"), Magick::CenterGravity);
 }
 
+// A large picture that is fitted and resized to a far smaller output is first shrunk with a box
+// filter (one quick pass) to twice the size its canvas is finally resized from; the crop or pad
+// and the final resize then work on a fraction of the pixels and give the same picture. Only for
+// fitMode 2 and pictures past 16 megapixels, so smaller work is untouched.
+void ShrinkLargeSource(Magick::Image& picture, const EngineOutput& output) {
+    constexpr double kLargePixels = 16e6;
+    if (output.fitMode != 2 || output.targetWidth == 0 || output.targetHeight == 0) return;
+    if (output.resample == static_cast<std::uint8_t>(EngineResample::Nearest)) return; // pixel art stays exact
+    const auto width = static_cast<double>(picture.columns()), height = static_cast<double>(picture.rows());
+    if (width * height < kLargePixels) return;
+    const double aspect = static_cast<double>(output.targetWidth) / output.targetHeight;
+    const double canvasWidth = output.cropToFit ? std::min(width, height * aspect) : std::max(width, height * aspect);
+    const double factor = canvasWidth / output.targetWidth / 2.0;
+    if (factor < 2.0) return;
+    Magick::Geometry smaller(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(width / factor))),
+                             std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(height / factor))));
+    smaller.aspect(true);
+    picture.scale(smaller);
+}
+
 void LayOnBackground(Magick::Image& picture, const EngineOutput& output) {
     std::string background = output.background;
     // Formats without alpha would show transparent areas in whatever colour they hold (black):
@@ -240,8 +262,11 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     const bool ico = output.format == static_cast<std::uint8_t>(EngineFormat::ICO);
     const bool avif = output.format == static_cast<std::uint8_t>(EngineFormat::AVIF);
     if (!avif) {
-        if (const auto encoder = ChooseEncoder(output.format, picture.magick()); !encoder.empty())
-            picture.magick(std::string(encoder));
+        // The picture's format name and the encoder the library writes with are kept apart: a
+        // frame read out of an icon file is named "PNG" while its encoder is still "ICO" (which
+        // refuses sides above 256). Naming the encoder again makes them agree.
+        const auto encoder = ChooseEncoder(output.format, picture.magick());
+        picture.magick(encoder.empty() ? picture.magick() : std::string(encoder));
     }
 
     if (ico) {
@@ -255,6 +280,8 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     output.sourceWidth = static_cast<std::uint16_t>(picture.columns());
     output.sourceHeight = static_cast<std::uint16_t>(picture.rows());
 
+    ShrinkLargeSource(picture, output);
+    if (std::string warning = ConvertToSrgb(picture); !warning.empty()) output.warning = TextToUtf16(warning);
     Normalise(picture, output);
     if (!Fit(picture, output)) {
         output.outputWidth = output.outputHeight = 0;

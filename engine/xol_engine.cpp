@@ -1,5 +1,6 @@
 // Entry point of xolImage: request validation, the fixed loader order and the three C exports.
-// Nothing is thrown across this boundary: every loader failure is swallowed here.
+// Nothing is thrown across this boundary: every loader failure is swallowed here, and its text
+// becomes the message of a call that ends without output, so no failure is reported empty.
 #include "engine_api/xol_engine.h"
 
 #include "flac_loader.h"
@@ -8,6 +9,7 @@
 #include "module_resource_loader.h"
 #include "raster_loader.h"
 #include "shell_icon_loader.h"
+#include "source_limits.h"
 #include "svg_loader.h"
 #include "text_path.h"
 
@@ -21,12 +23,41 @@ using Loader = void (*)(LoaderState&, const EngineSource&, EngineOutput&);
 
 bool Decoded(const EngineOutput& output) { return output.sourceWidth > 0 && output.sourceHeight > 0; }
 
+// Why the loaders that failed did so. `pictureFault` is the text of a source that a decoder
+// recognised as its kind and refused (damaged, truncated, beyond the source limits); a file no
+// decoder claims (a text, a document) leaves it empty.
+struct Failures {
+    std::string last;
+    std::string pictureFault;
+};
+
+// The image library puts the program's name in front of its texts ("xolDudi: corrupt image …").
+std::string TextOf(const std::exception& failure) {
+    std::string text = failure.what();
+    if (dynamic_cast<const Magick::Exception*>(&failure)) {
+        const char* client = MagickCore::GetClientName();
+        const std::string prefix = std::string(client ? client : "") + ": ";
+        if (prefix.size() > 2 && text.starts_with(prefix)) text.erase(0, prefix.size());
+    }
+    return text.empty() ? std::string("unknown failure") : text;
+}
+
 // A loader that fails (a decoding error, an invalid background, an encoder error) lets the next
 // one try; the writer may already have recorded the source size, which ends the search.
-void RunLoader(Loader loader, LoaderState& state, const EngineSource& source, EngineOutput& output) {
+void RunLoader(Loader loader, LoaderState& state, const EngineSource& source, EngineOutput& output, Failures& failures) {
     try {
         loader(state, source, output);
+    } catch (const Magick::ErrorMissingDelegate& failure) { // no decoder claims these bytes
+        failures.last = TextOf(failure);
+        state.Reset();
+    } catch (const Magick::ErrorPolicy& failure) { // a coder the engine keeps closed
+        failures.last = TextOf(failure);
+        state.Reset();
+    } catch (const std::exception& failure) {
+        failures.last = failures.pictureFault = TextOf(failure);
+        state.Reset();
     } catch (...) {
+        failures.last = "anErrorOccurred";
         state.Reset();
     }
 }
@@ -38,6 +69,20 @@ void ClearResults(EngineOutput& output) {
     output.outputWidth = output.outputHeight = 0;
     output.outData.clear();
     output.outDataSize = 0;
+    output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::None);
+    output.warning.clear();
+}
+
+// Status 2 always carries a reason; a file-type icon shown for a damaged picture carries why
+// the picture itself could not be used.
+void ExplainOutcome(EngineOutput& output, const Failures& failures) {
+    if (output.status != 0) {
+        if (output.message.empty())
+            output.message = failures.last.empty() ? std::u16string(u"anErrorOccurred") : TextToUtf16(failures.last);
+        return;
+    }
+    if (output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon) && !failures.pictureFault.empty())
+        output.message = TextToUtf16(failures.pictureFault);
 }
 
 bool Process(const EngineSource& source, EngineOutput& output) {
@@ -59,18 +104,42 @@ bool Process(const EngineSource& source, EngineOutput& output) {
     EnsureImageLibrary();
     ClearResults(output);
 
+    struct Step {
+        Loader loader;
+        EngineSourceKind kind;
+    };
+    static constexpr Step kSteps[] = {{&LoadSvgDocument, EngineSourceKind::Vector},
+                                      {&LoadFlacCover, EngineSourceKind::CoverArt},
+                                      {&LoadRaster, EngineSourceKind::Raster},
+                                      {&LoadShellIcon, EngineSourceKind::FileTypeIcon}};
     LoaderState state;
-    for (const Loader loader : {&LoadSvgDocument, &LoadFlacCover, &LoadRaster, &LoadShellIcon}) {
-        RunLoader(loader, state, source, output);
-        if (Decoded(output)) return true;
+    Failures failures;
+    for (const Step& step : kSteps) {
+        RunLoader(step.loader, state, source, output, failures);
+        if (Decoded(output)) {
+            output.sourceKind = static_cast<std::uint8_t>(step.kind);
+            ExplainOutcome(output, failures);
+            return true;
+        }
     }
     if (!path.empty()) {
+        bool failed = false;
         try {
             RunModuleResourceStep(state, path, output);
+        } catch (const std::exception& failure) {
+            failures.last = TextOf(failure);
+            failed = true;
         } catch (...) {
+            failures.last = "anErrorOccurred";
+            failed = true;
+        }
+        if (Decoded(output)) output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::ProgramResources);
+        if (failed) { // a failure in this step ends the call as not decoded
+            ExplainOutcome(output, failures);
             return false;
         }
     }
+    ExplainOutcome(output, failures);
     return Decoded(output);
 }
 

@@ -26,6 +26,7 @@ struct OutputResult {
     std::u16string message; // the engine's message; "unsafeName" for a refused name
     std::uint16_t outputWidth = 0;
     std::uint16_t outputHeight = 0;
+    std::uint8_t sourceKind = 0; // the engine's EngineSourceKind: which loader supplied the picture
 };
 
 struct GenerationSummary {

@@ -1,5 +1,6 @@
 #include "generation_task.h"
 
+#include "core/logger.h"
 #include "core/text.h"
 #include "generation/engine_options.h"
 
@@ -34,6 +35,8 @@ OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& o
     result.message = output.message;
     result.outputWidth = output.outputWidth;
     result.outputHeight = output.outputHeight;
+    result.sourceKind = output.sourceKind;
+    if (!output.warning.empty()) WriteLog(LogLevel::Warning, output.warning);
     return result;
 }
 

@@ -221,24 +221,24 @@ std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view 
             const auto comma = rest.find(',');
             const auto part = Trim(rest.substr(0, comma));
             const auto side = WholeNumber(part);
-            if (!side || !IsIcoSide(*side)) return Refused(key, "optionIcoSizes", text, accepted);
+            if (!side || !IsIcoSide(*side)) return Refused(key, "optionIcoSizesForm", text, accepted);
             sides.push_back(*side);
             rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
         }
         auto parsed = IcoSizesOf(sides);
-        if (!parsed) return Refused(key, "optionIcoSizes", text, accepted);
+        if (!parsed) return Refused(key, "optionIcoSizesForm", text, accepted);
         options.icoSizes = std::move(*parsed);
     } else if (key == "icoPngFrom") {
         const auto side = WholeNumber(text);
         if (!side || *side < 1 || *side > 256)
-            return Refused(key, "optionIcoPngFrom", text, "use a side from 1 to 256 pixels");
+            return Refused(key, "optionIcoPngFromForm", text, "use a side from 1 to 256 pixels");
         options.icoPngFrom = static_cast<std::uint16_t>(*side);
     } else if (key == "padding") {
         std::string_view number = text;
         if (!number.empty() && number.back() == '%') number = Trim(number.substr(0, number.size() - 1));
         const auto value = Number(number);
         if (!value || *value < 0 || *value > kMaxPadding)
-            return Refused(key, "optionPadding", text, "use a number from 0 to 40 (% of the shorter side)");
+            return Refused(key, "optionPaddingForm", text, "use a number from 0 to 40 (% of the shorter side)");
         options.padding = *value;
     } else if (key == "resample") {
         if (text.empty() || Lower(text) == "default") {
@@ -246,15 +246,15 @@ std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view 
             return std::nullopt;
         }
         const auto index = IndexOf(kResampleNames, Lower(text));
-        if (!index) return Refused(key, "optionResample", text, "use lanczos, mitchell or nearest");
+        if (!index) return Refused(key, "optionResampleForm", text, "use lanczos, mitchell or nearest");
         options.resample = static_cast<Resample>(*index);
     } else if (key == "interlace" || key == "opaque") {
         const auto value = Boolean(text);
-        if (!value) return Refused(key, "optionBoolean", text, "use true or false");
+        if (!value) return Refused(key, "optionBooleanForm", text, "use true or false");
         (key == "interlace" ? options.interlace : options.opaque) = *value;
     } else if (key == "upscale") {
         const auto index = IndexOf(kUpscaleNames, Lower(text));
-        if (!index) return Refused(key, "optionUpscale", text, "use allow, warn or refuse");
+        if (!index) return Refused(key, "optionUpscaleForm", text, "use allow, warn or refuse");
         options.upscale = static_cast<Upscale>(*index);
     } else {
         std::string known;

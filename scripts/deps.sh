@@ -8,7 +8,7 @@ PACKAGES=(
   # desktop program
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-font-awesome
   # image engine
-  libmagick++-6.q16-dev librsvg2-dev libcairo2-dev libtag1-dev libheif-dev libavif-dev
+  libmagick++-6.q16-dev librsvg2-dev libcairo2-dev libtag1-dev libheif-dev libavif-dev liblcms2-dev
   libglib2.0-dev shared-mime-info hicolor-icon-theme adwaita-icon-theme
   # library
   libsqlcipher-dev sqlcipher zlib1g-dev

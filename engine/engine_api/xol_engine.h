@@ -20,6 +20,8 @@ enum class EngineFormat : std::uint8_t { PNG = 0, GIF = 1, TIFF = 2, WEBP = 3, A
 enum class EngineResample : std::uint8_t { Default = 0, Lanczos = 1, Mitchell = 2, Nearest = 3 };
 // What a source smaller than the output does (EngineOutput::upscale).
 enum class EngineUpscale : std::uint8_t { Allow = 0, Warn = 1, Refuse = 2 };
+// Which loader supplied the picture (EngineOutput::sourceKind); None when nothing was decoded.
+enum class EngineSourceKind : std::uint8_t { None = 0, Vector = 1, CoverArt = 2, Raster = 3, FileTypeIcon = 4, ProgramResources = 5 };
 
 struct EngineSource {
     std::u16string path;        // full path of the source file; empty for an in-memory source
@@ -53,6 +55,9 @@ struct EngineOutput {
     bool opaque = false;                 // drop the alpha channel after the background
     std::uint8_t upscale = 0;            // EngineUpscale; Refuse fails with "sourceTooSmall", Warn writes
                                          // and leaves "sourceTooSmall" in message with status 0
+    // Added after the first release; callers that do not know them simply leave them alone.
+    std::uint8_t sourceKind = 0; // EngineSourceKind of the loader that supplied the picture
+    std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
 };
 
 // Template imageFormat (library numbering) → EngineFormat; unknown values give PNG.

@@ -143,7 +143,9 @@ TEST(LibraryExitCodes, SomeOutputsNotWrittenIsOne) {
     std::filesystem::create_directories(box.Path("out/App/logo.ico")); // a folder where the file goes
     const RunResult run = box.Run({"generate", "App", box.Path("logo.svg").string(), box.Path("out").string(), "--json"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    // One line per file not written, with its reason, then the count.
+    EXPECT_EQ(Lines(run.err), 2u) << run.err;
+    EXPECT_NE(run.err.find("logo.ico' was not written: Error : "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("1 of 3 outputs were not written"), std::string::npos) << run.err;
     const json report = json::parse(run.out);
     EXPECT_EQ(report.at("total"), 3);

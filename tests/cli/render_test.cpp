@@ -37,7 +37,8 @@ TEST_F(RenderTest, JsonPrintsTheWholeResultRecord) {
                                    "16x16", "--fit", "resize", "--crop", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto record = nlohmann::json::parse(run.out);
-    EXPECT_EQ(record.size(), 8u) << run.out;
+    EXPECT_EQ(record.size(), 9u) << run.out;
+    EXPECT_EQ(record.at("sourceKind"), "raster");
     EXPECT_EQ(record.at("returned"), true);
     EXPECT_EQ(record.at("status"), 0);
     EXPECT_TRUE(record.at("message").is_string());
