@@ -1,6 +1,6 @@
-#include "ui/animation.h"
-#include "ui/signal.h"
-#include "ui/timer_scheduler.h"
+#include "ui/platform/animation.h"
+#include "ui/platform/signal.h"
+#include "ui/platform/timer_scheduler.h"
 
 #include "fake_platform.h"
 
@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <thread>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
 namespace {
 
 // Ticks until the animation stops; the owner moves the value as every owner does.
-int TicksUntilStopped(WinRtAnimation& a, int limit = 1000) {
+int TicksUntilStopped(ValueAnimation& a, int limit = 1000) {
     int ticks = 0;
     while (a.Running() && ticks < limit) {
         a.Tick();
@@ -28,9 +28,9 @@ int TicksUntilStopped(WinRtAnimation& a, int limit = 1000) {
 struct Owner {
     xol_test::FakePlatform platform;
     int calls = 0;
-    std::unique_ptr<WinRtAnimation> animation;
+    std::unique_ptr<ValueAnimation> animation;
     Owner() {
-        animation = std::make_unique<WinRtAnimation>(platform, 60, 320, [this] {
+        animation = std::make_unique<ValueAnimation>(platform, 60, 320, [this] {
             ++calls;
             animation->Advance();
         });
@@ -39,7 +39,7 @@ struct Owner {
 
 } // namespace
 
-TEST(WinRtAnimation, PeriodAndStepFollowRateAndDuration) {
+TEST(ValueAnimation, PeriodAndStepFollowRateAndDuration) {
     Owner o;
     EXPECT_EQ(o.animation->Period(), 166666);
     EXPECT_NEAR(o.animation->Step(), (1000.0f / 60.0f) / 320.0f, 1e-7);
@@ -48,7 +48,7 @@ TEST(WinRtAnimation, PeriodAndStepFollowRateAndDuration) {
     EXPECT_FALSE(o.animation->Running());
 }
 
-TEST(WinRtAnimation, PullsAtOneStopsAfterOneTick) {
+TEST(ValueAnimation, PullsAtOneStopsAfterOneTick) {
     Owner o;
     o.animation->SetValue(1.0f);
     o.animation->Pulls(true);
@@ -60,7 +60,7 @@ TEST(WinRtAnimation, PullsAtOneStopsAfterOneTick) {
     EXPECT_FLOAT_EQ(o.animation->Value(), 1.0f);
 }
 
-TEST(WinRtAnimation, FullRunTakesAbout320Milliseconds) {
+TEST(ValueAnimation, FullRunTakesAbout320Milliseconds) {
     Owner o;
     o.animation->Pulls(true);
     const int ticks = TicksUntilStopped(*o.animation);
@@ -68,7 +68,7 @@ TEST(WinRtAnimation, FullRunTakesAbout320Milliseconds) {
     EXPECT_FLOAT_EQ(o.animation->Value(), 1.0f);
 }
 
-TEST(WinRtAnimation, ReversalAtHalfReachesZeroInAbout160Milliseconds) {
+TEST(ValueAnimation, ReversalAtHalfReachesZeroInAbout160Milliseconds) {
     Owner o;
     o.animation->Pulls(true);
     while (o.animation->Value() < 0.5f) o.animation->Tick();
@@ -82,7 +82,7 @@ TEST(WinRtAnimation, ReversalAtHalfReachesZeroInAbout160Milliseconds) {
     EXPECT_NEAR(ms, 160.0, 34.0);
 }
 
-TEST(WinRtAnimation, OvershootIsClamped) {
+TEST(ValueAnimation, OvershootIsClamped) {
     Owner o;
     o.animation->SetValue(0.98f);
     o.animation->Pulls(true);
@@ -94,7 +94,7 @@ TEST(WinRtAnimation, OvershootIsClamped) {
     EXPECT_FLOAT_EQ(o.animation->Value(), 0.0f);
 }
 
-TEST(WinRtAnimation, StopCancelsTheTimer) {
+TEST(ValueAnimation, StopCancelsTheTimer) {
     Owner o;
     o.animation->Pulls(true);
     o.animation->Stop();
@@ -107,7 +107,7 @@ TEST(WinRtAnimation, StopCancelsTheTimer) {
 TEST(WinRtAnimationV2, MovesItselfAndRespectsPause) {
     xol_test::FakePlatform platform;
     std::vector<std::pair<float, float>> seen;
-    WinRtAnimation_v2 a(platform, 60, 320, [&](float v, float t) { seen.emplace_back(v, t); });
+    PausableAnimation a(platform, 60, 320, [&](float v, float t) { seen.emplace_back(v, t); });
     a.Pulls(true);
     a.SetPaused(true);
     a.Tick();
@@ -124,9 +124,9 @@ TEST(WinRtAnimationV2, MovesItselfAndRespectsPause) {
     EXPECT_FLOAT_EQ(seen.back().second, 1.0f);
 }
 
-TEST(WinRtAnimation2D, StopsOnlyWhenBothPairsArrive) {
+TEST(PairAnimation, StopsOnlyWhenBothPairsArrive) {
     xol_test::FakePlatform platform;
-    WinRtAnimation2D a(platform, 60, 320, nullptr);
+    PairAnimation a(platform, 60, 320, nullptr);
     a.SetValues(0.9f, 0.0f);
     a.SetTargets(1.0f, 1.0f);
     a.Pulls();
@@ -138,7 +138,7 @@ TEST(WinRtAnimation2D, StopsOnlyWhenBothPairsArrive) {
     EXPECT_FLOAT_EQ(a.Second(), 1.0f);
 }
 
-TEST(WinRtAnimation, RunsOnRealTimerThread) {
+TEST(ValueAnimation, RunsOnRealTimerThread) {
     TimerScheduler scheduler;
     struct Scheduled final : public UiPlatform {
         TimerScheduler& s;
@@ -160,8 +160,8 @@ TEST(WinRtAnimation, RunsOnRealTimerThread) {
     std::mutex m;
     std::condition_variable cv;
     std::atomic<int> ticks{0};
-    std::unique_ptr<WinRtAnimation> a;
-    a = std::make_unique<WinRtAnimation>(platform, 60, 320, [&] {
+    std::unique_ptr<ValueAnimation> a;
+    a = std::make_unique<ValueAnimation>(platform, 60, 320, [&] {
         a->Advance();
         ++ticks;
         cv.notify_all();

@@ -2,7 +2,7 @@
 // says so, so animation and timing rules are checked tick by tick without a clock.
 #pragma once
 
-#include "ui/ui_platform.h"
+#include "ui/platform/ui_platform.h"
 
 #include <deque>
 #include <memory>
@@ -10,15 +10,15 @@
 
 namespace xol_test {
 
-class FakePlatform final : public XOL_DUDI::UiPlatform {
+class FakePlatform final : public xol::ui::UiPlatform {
 public:
     struct Timer {
         std::int64_t period = 0;
         std::chrono::milliseconds delay{0};
-        XOL_DUDI::UiTask task;
+        xol::ui::UiTask task;
         bool cancelled = false;
     };
-    class Handle final : public XOL_DUDI::TimerHandle {
+    class Handle final : public xol::ui::TimerHandle {
     public:
         explicit Handle(std::shared_ptr<Timer> t) : timer_(std::move(t)) {}
         ~Handle() override { Cancel(); }
@@ -28,28 +28,28 @@ public:
         std::shared_ptr<Timer> timer_;
     };
 
-    void Post(XOL_DUDI::UiTask task) override { posted.push_back(std::move(task)); }
-    std::unique_ptr<XOL_DUDI::TimerHandle> StartPeriodic(std::int64_t period, XOL_DUDI::UiTask tick) override {
+    void Post(xol::ui::UiTask task) override { posted.push_back(std::move(task)); }
+    std::unique_ptr<xol::ui::TimerHandle> StartPeriodic(std::int64_t period, xol::ui::UiTask tick) override {
         auto t = std::make_shared<Timer>(Timer{period, {}, std::move(tick)});
         periodic.push_back(t);
         return std::make_unique<Handle>(t);
     }
-    std::unique_ptr<XOL_DUDI::TimerHandle> StartOneShot(std::chrono::milliseconds delay, XOL_DUDI::UiTask task) override {
+    std::unique_ptr<xol::ui::TimerHandle> StartOneShot(std::chrono::milliseconds delay, xol::ui::UiTask task) override {
         auto t = std::make_shared<Timer>(Timer{0, delay, std::move(task)});
         oneShots.push_back(t);
         return std::make_unique<Handle>(t);
     }
-    std::unique_ptr<XOL_DUDI::TimerHandle> StartUiTimer(std::chrono::milliseconds interval, XOL_DUDI::UiTask tick) override {
+    std::unique_ptr<xol::ui::TimerHandle> StartUiTimer(std::chrono::milliseconds interval, xol::ui::UiTask tick) override {
         return StartOneShot(interval, std::move(tick));
     }
-    void PickFolder(XOL_DUDI::PickCallback done) override { done(std::nullopt); }
-    void PickSaveFile(std::u16string_view, std::u16string_view, XOL_DUDI::PickCallback done) override { done(std::nullopt); }
-    void PickOpenFile(std::u16string_view, XOL_DUDI::PickCallback done) override { done(std::nullopt); }
+    void PickFolder(xol::ui::PickCallback done) override { done(std::nullopt); }
+    void PickSaveFile(std::u16string_view, std::u16string_view, xol::ui::PickCallback done) override { done(std::nullopt); }
+    void PickOpenFile(std::u16string_view, xol::ui::PickCallback done) override { done(std::nullopt); }
     bool OpenAddress(std::string_view url) override {
         opened.emplace_back(url);
         return true;
     }
-    std::vector<XOL_DUDI::DictionaryEntry> LoadDictionary(std::string_view) override { return {}; }
+    std::vector<xol::ui::DictionaryEntry> LoadDictionary(std::string_view) override { return {}; }
 
     // Runs every live one-shot timer once (as if its delay had passed).
     void FireOneShots() {
@@ -72,7 +72,7 @@ public:
         }
     }
 
-    std::deque<XOL_DUDI::UiTask> posted;
+    std::deque<xol::ui::UiTask> posted;
     std::vector<std::shared_ptr<Timer>> periodic;
     std::vector<std::shared_ptr<Timer>> oneShots;
     std::vector<std::string> opened;

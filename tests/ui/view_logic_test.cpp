@@ -1,25 +1,24 @@
 #include "core/service_table.h"
 #include "core/toast_sink.h"
-#include "ui/cursors.h"
-#include "ui/delete_confirmation.h"
-#include "ui/escape_gate.h"
-#include "ui/language_menu.h"
-#include "ui/menu_bar_reveal.h"
-#include "ui/menu_dispatcher.h"
-#include "ui/modal_controller.h"
-#include "ui/placement.h"
-#include "ui/progress_value.h"
-#include "ui/shake_curve.h"
-#include "ui/shell_services.h"
-#include "ui/toast_queue.h"
+#include "ui/modal/delete_confirmation.h"
+#include "ui/shell/escape_gate.h"
+#include "ui/shell/language_menu.h"
+#include "ui/shell/menu_bar_reveal.h"
+#include "ui/shell/menu_dispatcher.h"
+#include "ui/modal/modal_controller.h"
+#include "ui/shell/placement.h"
+#include "ui/widgets/progress_value.h"
+#include "ui/platform/shake_curve.h"
+#include "ui/widgets/toast_queue.h"
 
 #include "fake_platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
 // ---- toasts -------------------------------------------------------------------------------
 
@@ -366,54 +365,49 @@ struct CountingSink final : xol::ToastSink {
     }
 };
 
-struct Slots final : EditSlotAccess {
-    std::optional<SlotItem> slot;
-    bool deleteResult = true;
-    std::vector<std::string> deleted;
-    int cleared = 0;
-    std::optional<SlotItem> FilledSlot() const override { return slot; }
-    bool Delete(const std::string& kind, const std::string& id) override {
-        deleted.push_back(kind + ":" + id);
-        return deleteResult;
-    }
-    void ClearSlots() override {
-        ++cleared;
-        slot.reset();
+// Records the deletes the confirmation asks for.
+struct Deletes {
+    bool result = true;
+    std::vector<std::string> done;
+    DeleteFunction Function() {
+        return [this](const std::string& kind, const std::string& id) {
+            done.push_back(kind + ":" + id);
+            return result;
+        };
     }
 };
 const std::string kId = "abc20260101def120000ghi"; // 23 characters
 } // namespace
 
-TEST(DeleteConfirmation, DeletingAFolderClearsEverySlot) {
-    auto slots = std::make_shared<Slots>();
-    slots->slot = SlotItem{SlotKind::Folder, u"Icons", kId};
-    DeleteConfirmation page(slots);
+TEST(DeleteConfirmation, DeletingAFolderDeletesThatFolder) {
+    Deletes deletes;
+    DeleteConfirmation page(DeleteItem{ItemKind::Folder, u"Icons", kId}, deletes.Function());
     EXPECT_EQ(page.KindText(), "skFolder");
     EXPECT_EQ(page.KindCode(), "xolFld");
     EXPECT_EQ(page.Name(), u"Icons");
     EXPECT_TRUE(page.Validate());
-    EXPECT_EQ(slots->deleted, (std::vector<std::string>{"xolFld:" + kId}));
-    EXPECT_EQ(slots->cleared, 1);
+    EXPECT_EQ(deletes.done, (std::vector<std::string>{"xolFld:" + kId}));
 }
 
 TEST(DeleteConfirmation, RefusalsKeepThePageOpen) {
     auto sink = std::make_shared<CountingSink>();
     xol::RegisterToastSink(sink);
-    auto slots = std::make_shared<Slots>();
-    DeleteConfirmation empty(slots);
+    Deletes deletes;
+    DeleteConfirmation empty(std::nullopt, deletes.Function());
     EXPECT_FALSE(empty.Validate());
     EXPECT_EQ(sink->errors, 1);
-    slots->slot = SlotItem{SlotKind::Group, u"G", "short"};
-    DeleteConfirmation shortId(slots);
+    DeleteConfirmation noFunction(DeleteItem{ItemKind::Group, u"G", kId}, nullptr);
+    EXPECT_FALSE(noFunction.Validate());
+    EXPECT_EQ(sink->errors, 2);
+    DeleteConfirmation shortId(DeleteItem{ItemKind::Group, u"G", "short"}, deletes.Function());
     EXPECT_FALSE(shortId.Validate());
-    EXPECT_EQ(sink->errors, 1); // no toast for a wrong length
-    EXPECT_TRUE(slots->deleted.empty());
-    slots->slot = SlotItem{SlotKind::Template, u"T", kId};
-    slots->deleteResult = false;
-    DeleteConfirmation failing(slots);
+    EXPECT_EQ(sink->errors, 2); // no toast for a wrong length
+    EXPECT_TRUE(deletes.done.empty());
+    deletes.result = false;
+    DeleteConfirmation failing(DeleteItem{ItemKind::Template, u"T", kId}, deletes.Function());
     EXPECT_EQ(failing.KindCode(), "xolImg");
     EXPECT_FALSE(failing.Validate());
-    EXPECT_EQ(slots->cleared, 0);
+    EXPECT_EQ(deletes.done.size(), 1u);
     xol::RegisterToastSink(nullptr);
 }
 
@@ -433,28 +427,4 @@ TEST(Shake, KeyFramesAndEasing) {
     EXPECT_DOUBLE_EQ(LoaderAngle(1.0), 359.0);
     EXPECT_EQ(kShakeMs, 820);
     EXPECT_EQ(kLoaderTurnMs, 400);
-}
-
-TEST(Cursors, FiveNamedCursors) {
-    EXPECT_EQ(CursorCount(), 5u);
-    EXPECT_EQ(NamedCursor("hand"), Qt::PointingHandCursor);
-    EXPECT_EQ(NamedCursor("sizeAll"), Qt::SizeAllCursor);
-    EXPECT_EQ(NamedCursor("wait"), Qt::WaitCursor);
-    EXPECT_EQ(NamedCursor("cross"), Qt::CrossCursor);
-    EXPECT_EQ(NamedCursor("arrow"), Qt::ArrowCursor);
-    EXPECT_FALSE(NamedCursor("pointer").has_value());
-}
-
-TEST(UpdateCheck, ResultBecomesTheRightToast) {
-    const auto unreachable = UpdateCheckToast({UpdateOutcome::Unreachable, u""});
-    EXPECT_EQ(unreachable.level, 2);
-    EXPECT_FALSE(unreachable.title.has_value());
-    EXPECT_EQ(unreachable.message, u"unableConnectServer");
-    const auto newer = UpdateCheckToast({UpdateOutcome::Newer, u"1.2.0"});
-    EXPECT_EQ(newer.level, 1);
-    EXPECT_EQ(newer.title, u"aNewVersionIsAvailable");
-    EXPECT_EQ(newer.message, u"1.2.0");
-    const auto same = UpdateCheckToast({UpdateOutcome::UpToDate, u"1.0.1"});
-    EXPECT_EQ(same.level, 0);
-    EXPECT_EQ(same.title, u"theCurrentVersionIsUpToDate");
 }

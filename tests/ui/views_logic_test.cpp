@@ -4,7 +4,7 @@
 #include "tests/library/library_fixture.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/editors/editor_logic.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
 #include "ui/views/tree_node.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 using xol::test::LibraryTest;
 
 struct RecordingSink : MainViewSink {
@@ -24,19 +24,23 @@ struct RecordingSink : MainViewSink {
         selectedIndex = selected;
     }
     void GroupCountChanged(std::size_t index, std::uint32_t count) override { counts.emplace_back(index, count); }
-    void TreeReset(XolTreeViewNodeData* r) override { root = r; }
+    void TreeReset(TreeNode* r) override { root = r; }
     void CounterChanged(std::size_t entry, std::uint16_t count) override { counters[entry] = count; }
     void GenerateEnabled(bool enabled) override { generate = enabled; }
-    void OpenPage(const std::string& name) override { pages.push_back(name); }
+    void OpenPage(const PageRequest& request) override {
+        pages.push_back(PageName(request));
+        requests.push_back(request);
+    }
     void HeaderSelected(bool selected) override { header.push_back(selected); }
 
     std::vector<std::u16string> names;
     int selectedIndex = -2;
     std::vector<std::pair<std::size_t, std::uint32_t>> counts;
-    XolTreeViewNodeData* root = nullptr;
+    TreeNode* root = nullptr;
     std::array<std::uint16_t, 10> counters{};
     bool generate = false;
     std::vector<std::string> pages;
+    std::vector<PageRequest> requests;
     std::vector<bool> header;
 };
 
@@ -44,10 +48,7 @@ class ViewsTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        ProcessEditSlots().Clear();
-        ProcessEditSlots().groupUnderEdit.reset();
-        logic = std::make_unique<MainControlLogic>(db, &sink);
-        SetCurrentMainControl(logic.get());
+        logic = std::make_unique<MainViewLogic>(db, &sink);
     }
     void TearDown() override {
         logic.reset();
@@ -63,14 +64,20 @@ protected:
             if (logic->Groups()[i].xolId == xolId) return static_cast<int>(i);
         return -1;
     }
-    std::vector<std::u16string> ChildNames(const XolTreeViewNodeData& node) {
+    // An editor host that saves through the view's model.
+    EditorHost ModelHost() {
+        EditorHost h;
+        h.model = &logic->Model();
+        return h;
+    }
+    std::vector<std::u16string> ChildNames(const TreeNode& node) {
         std::vector<std::u16string> out;
         for (const auto& c : node.Children()) out.push_back(c->Name());
         return out;
     }
 
     RecordingSink sink;
-    std::unique_ptr<MainControlLogic> logic;
+    std::unique_ptr<MainViewLogic> logic;
 };
 
 // --- order -------------------------------------------------------------------------------
@@ -110,7 +117,7 @@ TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
     ASSERT_NE(sink.root, nullptr);
-    XolTreeViewNodeData* node = sink.root->Find(top.xolId);
+    TreeNode* node = sink.root->Find(top.xolId);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(ChildNames(*node), (std::vector<std::u16string>{u"A", u"b", u"a", u"C"}));
 
@@ -122,22 +129,22 @@ TEST_F(ViewsTest, TreeOrderFoldersFirstThenNames) {
 
 // --- tri-state ---------------------------------------------------------------------------
 
-std::unique_ptr<XolTreeViewNodeData> SmallTree() {
+std::unique_ptr<TreeNode> SmallTree() {
     XolGroup g;
     g.xolId = "g";
-    auto root = std::make_unique<XolTreeViewNodeData>(g);
+    auto root = std::make_unique<TreeNode>(g);
     XolFolder f;
     f.xolId = "f";
-    auto& folder = root->AddChild(std::make_unique<XolTreeViewNodeData>(f));
+    auto& folder = root->AddChild(std::make_unique<TreeNode>(f));
     for (const char* id : {"i1", "i2"}) {
         XolImage i;
         i.xolId = id;
         i.name = xol::FromUtf8(id);
-        folder.AddChild(std::make_unique<XolTreeViewNodeData>(i));
+        folder.AddChild(std::make_unique<TreeNode>(i));
     }
     XolImage top;
     top.xolId = "i3";
-    root->AddChild(std::make_unique<XolTreeViewNodeData>(top));
+    root->AddChild(std::make_unique<TreeNode>(top));
     return root;
 }
 
@@ -149,7 +156,7 @@ class TriState : public ::testing::TestWithParam<TickCase> {};
 TEST_P(TriState, Propagation) {
     auto root = SmallTree();
     int notifications = 0;
-    root->SetChangeHook([&notifications](XolTreeViewNodeData&) { ++notifications; });
+    root->SetChangeHook([&notifications](TreeNode&) { ++notifications; });
     for (const auto& [id, state] : GetParam().ticks) root->Find(id)->SetIsSelected(state);
     EXPECT_EQ(root->IsSelected(), GetParam().root);
     EXPECT_EQ(root->Find("f")->IsSelected(), GetParam().folder);
@@ -173,10 +180,10 @@ TEST(TreeNode, Badges) {
     XolImage i;
     i.size = {640, 480};
     i.imageFormat = imageFormat::webp;
-    XolTreeViewNodeData node(i);
+    TreeNode node(i);
     EXPECT_EQ(node.GetImageSizeSms(), u"640 \u00D7 480");
     EXPECT_EQ(node.GetImageFormatSms(), u"WEBP");
-    XolTreeViewNodeData folder{XolFolder{}};
+    TreeNode folder{XolFolder{}};
     EXPECT_EQ(folder.GetImageSizeSms(), u"- \u00D7 -");
     EXPECT_EQ(folder.GetImageFormatSms(), u"");
     EXPECT_EQ(CounterCaption(kCounterEntries[0]), u"\u2022");
@@ -196,9 +203,8 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
     EXPECT_EQ(logic->Count("png"), 2);
     EXPECT_EQ(logic->Count("all"), 2);
 
-    ProcessEditSlots().group = logic->SelectedGroup();
-    TemplateEditorLogic add;
-    ASSERT_TRUE(add.NavigatedTo(u"."));
+    TemplateEditorLogic add(ModelHost());
+    ASSERT_TRUE(add.Open(NewTemplate{logic->SelectedGroup().xolId, ""}));
     add.SetSelectedIndex(IndexForFormat(imageFormat::webp));
     add.SetWidth(64);
     add.SetHeight(64);
@@ -211,13 +217,12 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
     EXPECT_EQ(logic->Groups()[static_cast<std::size_t>(IndexOf(g.xolId))].childrensCount, 3u);
     EXPECT_FALSE(sink.counts.empty());
 
-    ProcessEditSlots().image = add.Image();
-    ProcessEditSlots().image->id = sink.root->Find(add.Image().xolId)->record().index() == 2
-                                       ? std::get<XolImage>(sink.root->Find(add.Image().xolId)->record()).id
-                                       : 0;
-    ProcessEditSlots().imageEdit = true;
-    TemplateEditorLogic edit;
-    ASSERT_TRUE(edit.NavigatedTo(u"."));
+    XolImage stored = add.Image();
+    stored.id = sink.root->Find(add.Image().xolId)->record().index() == 2
+                    ? std::get<XolImage>(sink.root->Find(add.Image().xolId)->record()).id
+                    : 0;
+    TemplateEditorLogic edit(ModelHost());
+    ASSERT_TRUE(edit.Open(EditTemplate{stored}));
     EXPECT_TRUE(edit.EditMode());
     edit.SetSelectedIndex(IndexForFormat(imageFormat::png));
     ASSERT_TRUE(edit.Validate(u"w"));
@@ -260,17 +265,23 @@ TEST_F(ViewsTest, GroupMenuRefusesABadIdentity) {
     EXPECT_TRUE(sink.pages.empty());
 }
 
-TEST_F(ViewsTest, GroupMenuFillsTheSlots) {
+TEST_F(ViewsTest, GroupMenuOpensPagesForTheSelectedGroup) {
     XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
     EXPECT_TRUE(logic->GroupMenu("mnEditGroup"));
-    EXPECT_TRUE(ProcessEditSlots().groupUnderEdit.has_value());
     EXPECT_TRUE(logic->GroupMenu("mnDeleteGroup"));
-    EXPECT_EQ(ProcessEditSlots().group->xolId, g.xolId);
     EXPECT_EQ(sink.pages, (std::vector<std::string>{"xolGroup", "confirmDelete"}));
-    // the confirmation deletes through the slot
-    DeleteConfirmation confirm(logic->SlotAccess());
+    const auto* edit = std::get_if<EditRequest>(&sink.requests[0]);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(std::holds_alternative<EditGroup>(*edit));
+    EXPECT_EQ(std::get<EditGroup>(*edit).group.xolId, g.xolId);
+    auto* remove = std::get_if<ConfirmDelete>(&sink.requests[1]);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->item.xolId, g.xolId);
+    EXPECT_EQ(remove->item.kind, ItemKind::Group);
+    // the confirmation deletes through the request
+    DeleteConfirmation confirm(remove->item, remove->remove);
     EXPECT_TRUE(confirm.Validate());
     EXPECT_TRUE(logic->Groups().empty());
     EXPECT_FALSE(logic->HasSelection());
@@ -283,7 +294,7 @@ struct MenuCase {
     bool folderEdit, imageEdit;
 };
 class TreeMenus : public ViewsTest, public ::testing::WithParamInterface<MenuCase> {};
-TEST_P(TreeMenus, SlotsAndPages) {
+TEST_P(TreeMenus, RequestsAndPages) {
     const XolGroup g = AddGroup(u"g");
     XolFolder f = MakeFolder(u"f", g.xolId, "");
     ASSERT_TRUE(logic->Model().AddXolFolder(f));
@@ -298,13 +309,18 @@ TEST_P(TreeMenus, SlotsAndPages) {
     if (ok) {
         EXPECT_EQ(sink.pages.back(), GetParam().page);
     }
-    const EditSlots& s = ProcessEditSlots();
-    EXPECT_EQ(s.folderEdit, GetParam().folderEdit);
-    EXPECT_EQ(s.imageEdit, GetParam().imageEdit);
+    const EditRequest* edit = sink.requests.empty() ? nullptr : std::get_if<EditRequest>(&sink.requests.back());
+    EXPECT_EQ(edit && std::holds_alternative<EditFolder>(*edit), GetParam().folderEdit);
+    EXPECT_EQ(edit && std::holds_alternative<EditTemplate>(*edit), GetParam().imageEdit);
     if (GetParam().item == "mnDuplicateTemplate") {
-        ASSERT_TRUE(s.image.has_value());
-        EXPECT_NE(s.image->xolId, i.xolId); // the editor opens on the copy
-        EXPECT_EQ(s.image->name, i.name);
+        ASSERT_TRUE(edit && std::holds_alternative<EditTemplate>(*edit));
+        const XolImage& copy = std::get<EditTemplate>(*edit).image;
+        EXPECT_NE(copy.xolId, i.xolId); // the editor opens on the copy
+        EXPECT_EQ(copy.name, i.name);
+    }
+    if (GetParam().item == "mnAddTemplate") {
+        ASSERT_TRUE(edit && std::holds_alternative<NewTemplate>(*edit));
+        EXPECT_EQ(std::get<NewTemplate>(*edit).folderId, f.xolId); // under the right-clicked folder
     }
 }
 INSTANTIATE_TEST_SUITE_P(Table, TreeMenus,
@@ -447,13 +463,11 @@ TEST_F(ViewsTest, FolderNameIsShortenedThenAccepted) {
     const XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
-    ProcessEditSlots().group = g;
     std::u16string written;
-    EditorHost host;
+    EditorHost host = ModelHost();
     host.nameAdjusted = [&written](const std::u16string& s) { written = s; };
     FolderEditorLogic page(host);
-    ASSERT_TRUE(page.NavigatedTo(u"."));
-    EXPECT_FALSE(ProcessEditSlots().group.has_value()); // consumed
+    ASSERT_TRUE(page.Open(NewFolder{g.xolId, ""}));
     EXPECT_FALSE(page.Validate(u""));
     EXPECT_TRUE(page.NameError());
     const std::u16string typed(26, u'x');
@@ -463,11 +477,11 @@ TEST_F(ViewsTest, FolderNameIsShortenedThenAccepted) {
     EXPECT_NE(sink.root->Find(page.Folder().xolId), nullptr);
 }
 
-TEST_F(ViewsTest, FolderPageWithoutASlot) {
+TEST_F(ViewsTest, FolderPageForAnotherRequest) {
     FolderEditorLogic page;
     (void)toasts->Take();
-    EXPECT_FALSE(page.NavigatedTo(u"."));
-    EXPECT_FALSE(page.NavigatedTo(u"x"));
+    EXPECT_FALSE(page.Open(xol::ui::NewGroup{}));
+    EXPECT_FALSE(page.Open(EditTemplate{}));
     EXPECT_EQ(toasts->Take().size(), 2u);
 }
 
@@ -484,16 +498,15 @@ TEST_P(TemplateEditor, Validation) {
     const XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
-    ProcessEditSlots().group = g;
     std::vector<int> errors;
-    EditorHost host;
+    EditorHost host = ModelHost();
     int locks = 0;
     host.lockButtons = [&locks] { ++locks; };
     host.errorChanged = [&errors](int box, bool e) {
         if (e) errors.push_back(box);
     };
     TemplateEditorLogic page(host);
-    ASSERT_TRUE(page.NavigatedTo(u"."));
+    ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
     page.SetWidth(GetParam().width);
     page.SetHeight(GetParam().height);
     page.SetSelectedIndex(GetParam().format);
@@ -515,9 +528,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewsTest, IcoLimitsTheSides) {
     const XolGroup g = AddGroup(u"g");
-    ProcessEditSlots().group = g;
     TemplateEditorLogic page;
-    ASSERT_TRUE(page.NavigatedTo(u"."));
+    ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
     EXPECT_EQ(page.Width(), 4096);
     (void)toasts->Take();
     page.SetSelectedIndex(IndexForFormat(imageFormat::ico));
@@ -536,8 +548,8 @@ TEST_F(ViewsTest, IcoLimitsTheSides) {
 
 TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
     ASSERT_TRUE(logic->Load());
-    GroupEditorLogic create;
-    EXPECT_FALSE(create.NavigatedTo(u".").has_value());
+    GroupEditorLogic create(ModelHost());
+    EXPECT_FALSE(create.Open(xol::ui::NewGroup{}).has_value());
     EXPECT_FALSE(create.EditMode());
     ASSERT_TRUE(create.Validate(u"plain", u"no icon", std::nullopt));
     EXPECT_FALSE(create.Group().hasDudi);
@@ -547,9 +559,8 @@ TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
     XolGroup withIcon = create.Group();
     withIcon.hasDudi = true;
     withIcon.icon = {"\x89PNG-bytes", imageFormat::png};
-    ProcessEditSlots().groupUnderEdit = withIcon;
-    GroupEditorLogic edit;
-    EXPECT_EQ(edit.NavigatedTo(u"."), std::optional<std::string>("\x89PNG-bytes"));
+    GroupEditorLogic edit(ModelHost());
+    EXPECT_EQ(edit.Open(EditGroup{withIcon}), std::optional<std::string>("\x89PNG-bytes"));
     EXPECT_TRUE(edit.EditMode());
     ASSERT_TRUE(edit.Validate(u"renamed", u"", std::string("\x89PNG-new")));
     EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"renamed"}));

@@ -7,14 +7,14 @@
 #include "library/library_database.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/editors/editor_pages.h"
-#include "ui/main_window.h"
-#include "ui/overlay_modal.h"
-#include "ui/qt_text.h"
-#include "ui/qt_ui_platform.h"
-#include "ui/shell_services.h"
-#include "ui/single_instance.h"
-#include "ui/views/main_control.h"
-#include "ui/views/view_services.h"
+#include "ui/shell/main_window.h"
+#include "ui/modal/modal_host.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/qt_ui_platform.h"
+#include "ui/app/service_binding.h"
+#include "ui/app/single_instance.h"
+#include "ui/views/main_view.h"
+#include "ui/app/view_services.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -34,7 +34,7 @@
 #include <filesystem>
 #include <thread>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
 namespace {
 // The program's platform with the folder picker answered by the test.
@@ -82,15 +82,14 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         platform_ = std::make_shared<PickingPlatform>();
-        SetPlatform(platform_);
-        SetShell(DefaultShellServices());
         QVERIFY(dir_.isValid());
     }
 
     // A real PNG dropped from a file manager (the first of two files) shows its preview.
     void dropOfAPngShowsAPreview() {
         const QString png = WritePng(dir_.filePath(QStringLiteral("source.png")), 96);
-        ImageDropControl drop;
+        std::vector<ToastRecord> toasts;
+        ImageDropControl drop(*platform_, DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }});
         drop.resize(220, 200);
         drop.show();
         std::vector<std::u16string> changes;
@@ -117,6 +116,7 @@ private Q_SLOTS:
         // a file that does not exist ends in idle
         drop.LoadFile(FromQ(dir_.filePath(QStringLiteral("gone.png"))));
         QTRY_COMPARE_WITH_TIMEOUT(drop.Logic().State(), DropState::idle, 10000);
+        QCOMPARE(toasts.size(), std::size_t{1}); // "fileNotFound", shown by the zone's owner
     }
 
     // A second start hands its file arguments to the running program.
@@ -151,16 +151,16 @@ private Q_SLOTS:
         table.exchange.reset();
         if (!table.random) table.random = std::make_shared<xol::RandomGenerator>();
 
-        MainWindow window;
+        MainWindow window(*platform_, ProgramBindings());
         window.resize(1280, 800);
-        MainControl* view = InstallMainView(window);
+        MainView* view = InstallMainView(window, table.database, table.generation, table.exchange);
         QVERIFY(view);
         window.show();
         QVERIFY(!view->GenerateButton()->isEnabled());
 
         // group
-        window.OpenModal("xolGroup");
-        auto* groupPage = dynamic_cast<xolGroup*>(window.Modal()->CurrentPage());
+        window.Open(EditRequest{xol::ui::NewGroup{}});
+        auto* groupPage = dynamic_cast<GroupEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(groupPage);
         groupPage->NameBox()->setText(QStringLiteral("Phone"));
         groupPage->DescriptionBox()->setText(QStringLiteral("Launcher icons"));
@@ -173,18 +173,18 @@ private Q_SLOTS:
         // folder in the group
         view->Logic().SetRightClicked(view->Logic().Root());
         QVERIFY(view->Logic().TreeMenu("mnAddFolder"));
-        auto* folderPage = dynamic_cast<xolFolder*>(window.Modal()->CurrentPage());
+        auto* folderPage = dynamic_cast<FolderEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(folderPage);
         folderPage->NameBox()->setText(QStringLiteral("android"));
         Validate(window);
         QCOMPARE(view->Logic().Root()->Children().size(), std::size_t{1});
-        XolTreeViewNodeData* folder = view->Logic().Root()->Children()[0].get();
+        TreeNode* folder = view->Logic().Root()->Children()[0].get();
         QVERIFY(folder->IsFolder());
 
         // template in the folder
         view->Logic().SetRightClicked(folder);
         QVERIFY(view->Logic().TreeMenu("mnAddTemplate"));
-        auto* imagePage = dynamic_cast<xolImage_*>(window.Modal()->CurrentPage());
+        auto* imagePage = dynamic_cast<TemplateEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(imagePage);
         imagePage->NameBox()->setText(QStringLiteral("icon"));
         imagePage->SetSelectedIndex(IndexForFormat(imageFormat::png));

@@ -3,15 +3,17 @@
 #include "core/monitors.h"
 #include "core/text.h"
 #include "core/service_table.h"
-#include "ui/delete_confirmation.h"
-#include "ui/main_window.h"
-#include "ui/modal_pages.h"
-#include "ui/overlay_modal.h"
-#include "ui/progressbar.h"
-#include "ui/qt_ui_platform.h"
-#include "ui/shell_services.h"
-#include "ui/theme.h"
-#include "ui/xol_toast.h"
+#include "ui/app/service_binding.h"
+#include "ui/modal/delete_confirmation.h"
+#include "ui/shell/main_window.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
+#include "ui/widgets/progress_bar.h"
+#include "ui/platform/cursors.h"
+#include "ui/platform/qt_ui_platform.h"
+#include "ui/shell/shell_services.h"
+#include "ui/shell/theme.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,54 +26,51 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace XOL_DUDI;
+using namespace xol::ui;
 
-namespace {
-struct Slots final : EditSlotAccess {
-    std::optional<SlotItem> slot;
-    int deletes = 0, cleared = 0;
-    std::optional<SlotItem> FilledSlot() const override { return slot; }
-    bool Delete(const std::string&, const std::string&) override {
-        ++deletes;
-        return true;
-    }
-    void ClearSlots() override { ++cleared; }
-};
-} // namespace
 
 class WidgetsTest : public QObject {
     Q_OBJECT
 private:
+    QtUiPlatform platform_;
     std::unique_ptr<MainWindow> window_;
+    int deletes_ = 0;
 
     void WaitClosed() {
         QTRY_VERIFY_WITH_TIMEOUT(!window_->Modal()->isVisible(), 5000);
-        QVERIFY(!ModalOpenFlag().load());
+        QVERIFY(!window_->Modal()->IsOpen());
     }
-    void Open(const char* page) {
-        window_->OpenModal(page);
+    void Open(PageRequest page) {
+        window_->Open(std::move(page));
         QVERIFY(window_->Modal()->isVisible());
-        QVERIFY(ModalOpenFlag().load());
+        QVERIFY(window_->Modal()->IsOpen());
+    }
+    ConfirmDelete FolderDelete() {
+        return ConfirmDelete{DeleteItem{ItemKind::Folder, u"Icons", "abc20260101def120000ghi"},
+                             [this](const std::string&, const std::string&) {
+                                 ++deletes_;
+                                 return true;
+                             }};
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        SetPlatform(std::make_shared<QtUiPlatform>());
-        ShellServices shell = DefaultShellServices();
+        ShellServices shell = ProgramBindings();
         shell.languageList = [] {
             return std::vector<DictionaryEntry>{{u"fr-FR", u"Français"}, {u"en-US", u"English"}, {u"de-DE", u"Deutsch"}};
         };
-        SetShell(shell);
         ApplyDarkTheme(*qApp);
-        window_ = std::make_unique<MainWindow>();
+        window_ = std::make_unique<MainWindow>(platform_, shell);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
     void cleanupTestCase() { window_.reset(); }
 
     void eachPageOpensAndCloses() {
-        for (const char* name : {"information", "confirmDelete", "progressBar_"}) {
-            Open(name);
+        const std::pair<const char*, PageRequest> pages[] = {
+            {"information", ShowInformation{}}, {"confirmDelete", FolderDelete()}, {"progressBar_", ShowProgress{}}};
+        for (const auto& [name, request] : pages) {
+            Open(request);
             QCOMPARE(QString::fromStdString(window_->Modal()->CurrentName()), QString::fromLatin1(name));
             QVERIFY(window_->Modal()->CurrentPage() != nullptr);
             window_->CloseModal();
@@ -82,7 +81,7 @@ private Q_SLOTS:
     }
 
     void pageDescriptionsAreApplied() {
-        Open("confirmDelete");
+        Open(FolderDelete());
         QCOMPARE(window_->Modal()->Frame()->width(), 540);
         QCOMPARE(window_->Modal()->Frame()->height(), 228);
         QVERIFY(window_->Modal()->CancelButton()->isVisibleTo(window_->Modal()));
@@ -92,49 +91,46 @@ private Q_SLOTS:
                  QStringLiteral("xolButtonStyleGreenSms"));
         window_->CloseModal();
         WaitClosed();
-        Open("progressBar_");
+        Open(ShowProgress{});
         QCOMPARE(window_->Modal()->Frame()->width(), 640);
         QVERIFY(!window_->Modal()->ValidateButton()->isVisibleTo(window_->Modal()));
         QTest::keyClick(window_.get(), Qt::Key_Escape); // no buttons, not closable
         QTest::qWait(50);
-        QVERIFY(ModalOpenFlag().load());
+        QVERIFY(window_->Modal()->IsOpen());
         window_->CloseModal();
         WaitClosed();
     }
 
-    void unknownPageOpensNothing() {
-        window_->OpenModal("noSuchPage");
-        QVERIFY(!ModalOpenFlag().load());
+    // a page the window has no builder for (the editors come with the main view)
+    void unbuiltPageOpensNothing() {
+        window_->Open(EditRequest{xol::ui::NewGroup{}});
+        QVERIFY(!window_->Modal()->IsOpen());
         QVERIFY(window_->Modal()->CurrentPage() == nullptr);
     }
 
     void escapeClosesOnlyThePage() {
-        Open("information");
+        Open(ShowInformation{});
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         WaitClosed();
         QVERIFY(window_->isVisible());
     }
 
     void enterOnLockedButtonsDoesNothing() {
-        auto slots = std::make_shared<Slots>();
-        slots->slot = SlotItem{SlotKind::Folder, u"Icons", "abc20260101def120000ghi"};
-        SetEditSlotAccess(slots);
-        Open("confirmDelete");
+        deletes_ = 0;
+        Open(FolderDelete());
         window_->Modal()->LockButtons();
         QTest::keyClick(window_.get(), Qt::Key_Return);
         QTest::qWait(50);
-        QCOMPARE(slots->deletes, 0);
-        QVERIFY(ModalOpenFlag().load());
+        QCOMPARE(deletes_, 0);
+        QVERIFY(window_->Modal()->IsOpen());
         window_->Modal()->UnlockButtons();
         QTest::keyClick(window_.get(), Qt::Key_Return);
-        QCOMPARE(slots->deletes, 1);
-        QCOMPARE(slots->cleared, 1);
+        QCOMPARE(deletes_, 1);
         WaitClosed();
-        SetEditSlotAccess(nullptr);
     }
 
     void progressBarLabelFillAndSheen() {
-        Progressbar bar;
+        ProgressBar bar(platform_);
         bar.resize(400, 40);
         bar.PerCent(1.7);
         QCOMPARE(bar.Label(), QStringLiteral("100.00 %"));
@@ -152,10 +148,10 @@ private Q_SLOTS:
     }
 
     void toastsAppearOneAfterTheOther() {
-        xolToast* host = window_->Toasts();
+        ToastHost* host = window_->Toasts();
         QStringList order;
         std::vector<std::size_t> waiting; // behind the one shown, at each showing
-        const auto connection = connect(host, &xolToast::shown, this, [&](const QString& title, const QString&) {
+        const auto connection = connect(host, &ToastHost::shown, this, [&](const QString& title, const QString&) {
             order << title;
             waiting.push_back(host->Waiting());
         });
@@ -166,7 +162,7 @@ private Q_SLOTS:
             r.level = 0;
             r.title = xol::FromUtf8(title);
             r.duration = 60; // level 0 keeps short durations
-            ShowToast(r);
+            host->Show(r);
         }
         QVERIFY(host->Waiting() == 2);
         QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 10000);
@@ -185,23 +181,23 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList{"mnLng_de-DE", "mnLng_en-US", "mnLng_fr-FR"}));
         QCOMPARE(checked, 1);
-        window_->MenuItem_Click(QStringLiteral("mnLng_fr-FR"));
-        QCOMPARE(QString::fromStdString(Shell().currentLanguage()), QStringLiteral("fr-FR"));
+        window_->MenuItemClicked(QStringLiteral("mnLng_fr-FR"));
+        QCOMPARE(QString::fromStdString(window_->Bindings().currentLanguage()), QStringLiteral("fr-FR"));
         QVERIFY(window_->findChild<QAction*>(QStringLiteral("mnLng_fr-FR"))->isChecked());
         QVERIFY(!window_->findChild<QAction*>(QStringLiteral("mnLng_en-US"))->isChecked());
-        window_->MenuItem_Click(QStringLiteral("mnLng_en-US"));
+        window_->MenuItemClicked(QStringLiteral("mnLng_en-US"));
     }
 
     void informationOpensFromTheMenu() {
-        window_->MenuItem_Click(QStringLiteral("mnInfo"));
+        window_->MenuItemClicked(QStringLiteral("mnInfo"));
         QCOMPARE(QString::fromStdString(window_->Modal()->CurrentName()), QStringLiteral("information"));
         QTest::keyClick(window_.get(), Qt::Key_Return);
         WaitClosed();
     }
 
     void exportAllWithoutTheJobShowsTheErrorToast() {
-        QSignalSpy spy(window_->Toasts(), &xolToast::shown);
-        window_->MenuItem_Click(QStringLiteral("mnExportAll"));
+        QSignalSpy spy(window_->Toasts(), &ToastHost::shown);
+        window_->MenuItemClicked(QStringLiteral("mnExportAll"));
         QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 3000);
         QCOMPARE(spy.first().at(0).toString(), QStringLiteral("anErrorOccurred"));
     }
@@ -221,6 +217,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!window_->isVisible());
     }
 
+    void fiveNamedCursors() {
+        QCOMPARE(CursorCount(), 5u);
+        QCOMPARE(NamedCursor("hand"), Qt::PointingHandCursor);
+        QCOMPARE(NamedCursor("sizeAll"), Qt::SizeAllCursor);
+        QCOMPARE(NamedCursor("wait"), Qt::WaitCursor);
+        QCOMPARE(NamedCursor("cross"), Qt::CrossCursor);
+        QCOMPARE(NamedCursor("arrow"), Qt::ArrowCursor);
+        QVERIFY(!NamedCursor("pointer").has_value());
+    }
     void secondStartForwardsAndExitsWithZero() {
         QTemporaryDir data;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -4,7 +4,7 @@
 #include "core/service_table.h"
 #include "core/text.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 void LoadToken::Replace(std::u16string value) {
     auto next = std::make_shared<const std::u16string>(std::move(value));
@@ -129,4 +129,4 @@ void ImageDropLogic::SetTargetHeight(std::uint16_t height) {
     produceLarge_ = targetWidth_ != 0 && targetHeight_ != 0;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

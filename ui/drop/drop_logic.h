@@ -6,7 +6,7 @@
 
 #include "generation/preview.h"
 #include "ui/drop/image_drop_machine.h"
-#include "ui/signal.h"
+#include "ui/platform/signal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 class LoadToken {
 public:
@@ -88,4 +88,4 @@ private:
     std::string preview_, large_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

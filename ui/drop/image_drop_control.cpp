@@ -4,11 +4,9 @@
 #include "core/logger.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "ui/icon_font.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/theme.h"
-#include "ui/xol_toast.h"
+#include "ui/shell/icon_font.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/theme.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -21,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 std::mutex rendererMutex;
 ImageDropControl::Renderer& RendererSlot() {
@@ -35,13 +33,13 @@ ImageDropControl::Renderer CurrentRenderer() {
 }
 QColor FromArgbText(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
 
-void FileNotFoundToast() {
+ToastRecord FileNotFoundToast() {
     ToastRecord toast;
     toast.level = 3;
     toast.title = xol::TranslateKey("error");
     toast.message = xol::TranslateKey("fileNotFound");
     toast.duration = 2400;
-    ShowToast(std::move(toast));
+    return toast;
 }
 } // namespace
 
@@ -50,8 +48,8 @@ void ImageDropControl::SetRenderer(Renderer renderer) {
     RendererSlot() = std::move(renderer);
 }
 
-ImageDropControl::ImageDropControl(QWidget* parent)
-    : QWidget(parent), logic_([this] {
+ImageDropControl::ImageDropControl(UiPlatform& platform, DropHost host, QWidget* parent)
+    : QWidget(parent), platform_(platform), host_(std::move(host)), logic_([this] {
           DropVisuals v;
           // the machine enters idle while the control is being built: the animations come later
           v.dropIcon = [this](bool on) {
@@ -70,7 +68,9 @@ ImageDropControl::ImageDropControl(QWidget* parent)
               pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
               preview_ = pixmap;
           };
-          v.fileNotFound = [] { FileNotFoundToast(); };
+          v.fileNotFound = [this] {
+              if (host_.toast) host_.toast(FileNotFoundToast());
+          };
           return v;
       }()) {
     setObjectName(QStringLiteral("imageDropControl"));
@@ -79,11 +79,11 @@ ImageDropControl::ImageDropControl(QWidget* parent)
     setMinimumSize(180, 150);
     QPointer<ImageDropControl> self(this);
     // each animation posts its value to the UI thread on every tick
-    auto make = [this, self](void (ImageDropControl::*apply)(float), std::unique_ptr<WinRtAnimation>& slot) {
-        auto cell = std::make_shared<WinRtAnimation*>(nullptr);
-        slot = std::make_unique<WinRtAnimation>(Platform(), 60, 320, [cell, self, apply] {
+    auto make = [this, self](void (ImageDropControl::*apply)(float), std::unique_ptr<ValueAnimation>& slot) {
+        auto cell = std::make_shared<ValueAnimation*>(nullptr);
+        slot = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, cell, self, apply] {
             const float v = (*cell)->Advance();
-            Platform().Post([self, apply, v] {
+            platform_.Post([self, apply, v] {
                 if (self) (self->*apply)(v);
             });
         });
@@ -137,11 +137,11 @@ void ImageDropControl::LoadFile(const std::u16string& path) {
                                                          static_cast<std::uint16_t>(std::max(0, height())));
     QPointer<ImageDropControl> self(this);
     Renderer render = CurrentRenderer();
-    std::thread([self, request, render] {
+    std::thread([self, request, render, &platform = platform_] {
         std::error_code ec;
         const bool exists = std::filesystem::exists(std::filesystem::path(xol::ToUtf8(request.sourcePath)), ec);
         if (!exists || ec) {
-            Platform().Post([self, token = request.token] {
+            platform.Post([self, token = request.token] {
                 if (self) self->logic_.FileMissing(token);
             });
             return;
@@ -153,7 +153,7 @@ void ImageDropControl::LoadFile(const std::u16string& path) {
             result = {}; // a failing engine call ends in idle like an empty result
             result.token = request.token;
         }
-        Platform().Post([self, result = std::move(result)] {
+        platform.Post([self, result = std::move(result)] {
             if (self) (void)self->logic_.Result(result);
         });
     }).detach();
@@ -161,9 +161,9 @@ void ImageDropControl::LoadFile(const std::u16string& path) {
 
 void ImageDropControl::SetImage(const std::string& bytes) {
     QPointer<ImageDropControl> self(this);
-    std::thread([self, bytes] {
+    std::thread([self, bytes, &platform = platform_] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Platform().Post([self, bytes] {
+        platform.Post([self, bytes] {
             if (self) self->logic_.SetImage(bytes);
         });
     }).detach();
@@ -227,11 +227,10 @@ void ImageDropControl::mousePressEvent(QMouseEvent* event) {
             return;
         }
         if (event->button() != Qt::LeftButton) return;
-        MainWindow* window = MainWindow::Instance();
-        if (window) window->ShowModalOverlay(true);
+        if (host_.dim) host_.dim(true);
         QPointer<ImageDropControl> self(this);
-        Platform().PickOpenFile(u"", [self](PickedPath file) {
-            if (MainWindow* w = MainWindow::Instance()) w->ShowModalOverlay(false);
+        platform_.PickOpenFile(u"", [self, dim = host_.dim](PickedPath file) {
+            if (dim) dim(false);
             if (self && file) self->LoadFile(*file);
         });
     } catch (...) {
@@ -256,11 +255,11 @@ void ImageDropControl::dropEvent(QDropEvent* event) {
             break;
         }
     if (first.isEmpty()) {
-        FileNotFoundToast();
+        if (host_.toast) host_.toast(FileNotFoundToast());
         return;
     }
     event->acceptProposedAction();
     LoadFile(FromQ(first));
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

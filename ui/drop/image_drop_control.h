@@ -3,8 +3,9 @@
 // shows a spinning loader meanwhile. The rules live in ImageDropLogic; this is the widget.
 #pragma once
 
-#include "ui/animation.h"
+#include "ui/platform/animation.h"
 #include "ui/drop/drop_logic.h"
+#include "ui/widgets/toast_queue.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -15,14 +16,20 @@
 
 class QVariantAnimation;
 
-namespace XOL_DUDI {
+namespace xol::ui {
+
+// What the zone asks of its owner: dimming the window around the file picker and showing a toast.
+struct DropHost {
+    std::function<void(bool dim)> dim;
+    std::function<void(ToastRecord)> toast;
+};
 
 class ImageDropControl : public QWidget {
     Q_OBJECT
 public:
     using Renderer = std::function<xol::PreviewResult(const xol::PreviewRequest&)>;
 
-    explicit ImageDropControl(QWidget* parent = nullptr);
+    ImageDropControl(UiPlatform& platform, DropHost host, QWidget* parent = nullptr);
     ~ImageDropControl() override;
 
     // Load file: the engine renders the file at the zone's size off the UI thread.
@@ -57,8 +64,10 @@ private:
     void UpdateHoverDropZone(float v) { hover_ = v, update(); }
     void Rotation(bool on);
 
+    UiPlatform& platform_;
+    DropHost host_;
     // before the logic: its machine enters idle (and calls the visuals) while it is built
-    std::unique_ptr<WinRtAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
+    std::unique_ptr<ValueAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
     QVariantAnimation* rotation_ = nullptr;
     QPixmap preview_;
     ImageDropLogic logic_;
@@ -68,4 +77,4 @@ private:
     double angle_ = 0;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,6 +1,6 @@
 #include "ui/drop/image_drop_machine.h"
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 ImageDropMachine::ImageDropMachine(DropActions actions) : actions_(std::move(actions)) {}
 
@@ -38,4 +38,4 @@ bool ImageDropMachine::Raise(DropEvent event) {
     return false;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 enum class DropState : std::uint8_t { idle, loading, show };
 enum class DropEvent : std::uint8_t { LoadingStarted, ResultAccepted, ResultEmpty, FileMissing, RightClick };
@@ -37,4 +37,4 @@ private:
     DropState state_ = DropState::idle;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

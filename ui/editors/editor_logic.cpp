@@ -5,12 +5,11 @@
 #include "core/random_id.h"
 #include "core/service_table.h"
 #include "core/toast_sink.h"
-#include "ui/views/edit_slots.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/views/record_checks.h"
 
 #include <array>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 struct FormatRow {
     const char* label;
@@ -38,10 +37,6 @@ std::string NewId() {
     if (auto random = xol::Services().random) return random->NewNodeId();
     static xol::RandomGenerator fallback;
     return fallback.NewNodeId();
-}
-xol::LibraryModel* Model() {
-    MainControlLogic* main = CurrentMainControl();
-    return main ? &main->Model() : nullptr;
 }
 template <class F>
 void Call(const F& f, auto&&... args) {
@@ -85,27 +80,16 @@ NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
     return out;
 }
 
-// --- xolFolder ---------------------------------------------------------------------------
+// --- the folder editor ---------------------------------------------------------------------
 
-bool FolderEditorLogic::NavigatedTo(const std::u16string& argument) {
-    if (argument != u".") {
-        xol::ReportError("7ZtmOqvpOVan");
-        return false;
-    }
-    EditSlots& slots = ProcessEditSlots();
-    if (slots.group) {
+bool FolderEditorLogic::Open(const EditRequest& request) {
+    if (const auto* add = std::get_if<NewFolder>(&request)) {
         folder_ = XolFolder{};
-        folder_.groupId = slots.group->xolId;
-        slots.group.reset();
-    } else if (slots.folder && slots.folderEdit) {
+        folder_.groupId = add->groupId;
+        folder_.folderId = add->groupId.empty() ? add->folderId : "";
+    } else if (const auto* edit = std::get_if<EditFolder>(&request)) {
         edit_ = true;
-        folder_ = *slots.folder;
-        slots.folder.reset();
-        slots.folderEdit = false;
-    } else if (slots.folder) {
-        folder_ = XolFolder{};
-        folder_.folderId = slots.folder->xolId;
-        slots.folder.reset();
+        folder_ = edit->folder;
     } else {
         xol::ReportError("6Kv5Slr6Dc69");
         return false;
@@ -126,7 +110,7 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     folder.name = name;
     if (!edit_) folder.xolId = NewId();
     folder.xolVersion = NewId();
-    xol::LibraryModel* model = Model();
+    xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolFolder(folder) : model->AddXolFolder(folder));
     if (saved) folder_ = folder;
     else ErrorToast();
@@ -134,16 +118,15 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     return saved;
 }
 
-// --- xolGroup ----------------------------------------------------------------------------
+// --- the group editor ----------------------------------------------------------------------
 
-std::optional<std::string> GroupEditorLogic::NavigatedTo(const std::u16string& argument) {
-    if (argument != u".") {
+std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
+    const auto* edit = std::get_if<EditGroup>(&request);
+    if (!edit && !std::holds_alternative<NewGroup>(request)) {
         ErrorToast();
         return std::nullopt;
     }
-    EditSlots& slots = ProcessEditSlots();
-    group_ = slots.groupUnderEdit.value_or(XolGroup{});
-    slots.groupUnderEdit.reset();
+    group_ = edit ? edit->group : XolGroup{};
     edit_ = HasIdentity(group_);
     if (!edit_) {
         group_ = XolGroup{};
@@ -173,7 +156,7 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     }
     if (!edit_) group.xolId = NewId();
     group.xolVersion = NewId();
-    xol::LibraryModel* model = Model();
+    xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolGroup(group) : model->AddXolGroup(group));
     if (saved) group_ = group;
     else ErrorToast();
@@ -181,27 +164,17 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     return saved;
 }
 
-// --- xolImage_ ---------------------------------------------------------------------------
+// --- the template editor -------------------------------------------------------------------
 
-bool TemplateEditorLogic::NavigatedTo(const std::u16string& argument) {
-    if (argument != u".") {
-        ErrorToast();
-        return false;
-    }
-    EditSlots& slots = ProcessEditSlots();
+bool TemplateEditorLogic::Open(const EditRequest& request) {
     XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
-    if (slots.group) {
-        image.groupId = slots.group->xolId;
-        slots.group.reset();
-    } else if (slots.folder) {
-        image.folderId = slots.folder->xolId;
-        slots.folder.reset();
-    } else if (slots.image && slots.imageEdit) {
+    if (const auto* add = std::get_if<NewTemplate>(&request)) {
+        image.groupId = add->groupId;
+        image.folderId = add->groupId.empty() ? add->folderId : "";
+    } else if (const auto* edit = std::get_if<EditTemplate>(&request)) {
         edit_ = true;
-        image = *slots.image;
+        image = edit->image;
         formatBefore_ = image.imageFormat;
-        slots.image.reset();
-        slots.imageEdit = false;
     } else {
         ErrorToast();
         return false;
@@ -249,7 +222,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     image.resizeMode = IsResizeMode;
     image.outSideMode = SelectedSideIndex == 1;
     image.size = {static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_)};
-    xol::LibraryModel* model = Model();
+    xol::LibraryModel* model = host_.model;
     // The library refuses an invalid template (sides below 4, …); checked here first so the
     // user sees one error toast, not two.
     bool saved = false;
@@ -264,7 +237,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     return saved;
 }
 
-// --- xolGroupSelect ----------------------------------------------------------------------
+// --- the export selection --------------------------------------------------------------------
 
 bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
                             const std::function<void(std::vector<std::string>)>& setPendingSelection) {
@@ -277,4 +250,4 @@ bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
     return false;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,10 +1,12 @@
 // The editors' rules without a window: the format list of the template page with its largest
 // sides, the shared name check (cleanName with the 25/50 limits), the error flags that drive
-// the input-box animations, and the slot reading, validation and save of each page
-// (xolFolder, xolGroup, xolImage_, xolGroupSelect) through the main view's library operations.
+// the input-box animations, and the request reading, validation and save of each page (folder,
+// group and template editors, export selection) through the main view's library model.
 #pragma once
 
+#include "library/library_model.h"
 #include "library/records.h"
+#include "ui/modal/page_request.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,9 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace XOL_DUDI {
-
-class MainControlLogic;
+namespace xol::ui {
 
 // Index of the format list → format (index -1: none); out of range gives none.
 [[nodiscard]] imageFormat FormatForIndex(int index);
@@ -54,13 +54,14 @@ struct EditorHost {
     std::function<void(const std::u16string& cleaned)> nameAdjusted; // write back into the name box
     std::function<void(int box, bool error)> errorChanged;           // box: 0 name, 1 width, 2 height
     std::function<void(const std::string& titleKey)> retitle;         // edit mode's title
+    xol::LibraryModel* model = nullptr;                               // where the page saves; none: the save fails
 };
 
 class FolderEditorLogic {
 public:
     explicit FolderEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
-    // Reads the slots; false (error toast) when the argument is not "." or no slot is usable.
-    bool NavigatedTo(const std::u16string& argument);
+    // A new folder under its parent or the folder to edit; false (error toast) for another request.
+    bool Open(const EditRequest& request);
     bool Validate(const std::u16string& typedName);
     [[nodiscard]] bool EditMode() const { return edit_; }
     [[nodiscard]] const XolFolder& Folder() const { return folder_; }
@@ -76,8 +77,8 @@ private:
 class GroupEditorLogic {
 public:
     explicit GroupEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
-    // Takes the group under edit; the icon bytes to show (edit mode with an icon), if any.
-    std::optional<std::string> NavigatedTo(const std::u16string& argument);
+    // A new group or the group to edit; the icon bytes to show (edit mode with an icon), if any.
+    std::optional<std::string> Open(const EditRequest& request);
     // `icon`: the drop control's PNG bytes when it holds an image.
     bool Validate(const std::u16string& typedName, const std::u16string& description, const std::optional<std::string>& icon);
     [[nodiscard]] bool EditMode() const { return edit_; }
@@ -93,7 +94,8 @@ private:
 class TemplateEditorLogic {
 public:
     explicit TemplateEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
-    bool NavigatedTo(const std::u16string& argument);
+    // A new template under its parent or the template to edit; false (error toast) for another request.
+    bool Open(const EditRequest& request);
 
     // Width_ / Height_: NaN stands for an empty box.
     void SetWidth(double w) { width_ = w; }
@@ -133,4 +135,4 @@ private:
 bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
                             const std::function<void(std::vector<std::string>)>& setPendingSelection);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -4,11 +4,10 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "services/format_palette.h"
-#include "ui/composition.h"
+#include "ui/platform/composition.h"
 #include "ui/drop/image_drop_control.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/views/main_control_logic.h"
+#include "ui/platform/qt_text.h"
+#include "ui/views/main_view_logic.h"
 #include "ui/views/view_style.h"
 
 #include <QButtonGroup>
@@ -27,7 +26,7 @@
 #include <cmath>
 #include <mutex>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 QLabel* FieldLabel(const char* key, QWidget* parent) {
     auto* label = new QLabel(Tr(key), parent);
@@ -49,9 +48,10 @@ ModalPageDescription EditorDescription(std::uint16_t w, std::uint16_t h, char16_
     return d;
 }
 
-EditorHost HostFor(overlayModal& host, QLineEdit* name, std::vector<InputErrorLook*> looks) {
+EditorHost HostFor(ModalHost& host, xol::LibraryModel* model, QLineEdit* name, std::vector<InputErrorLook*> looks) {
     EditorHost h;
-    QPointer<overlayModal> modal(&host);
+    h.model = model;
+    QPointer<ModalHost> modal(&host);
     h.lockButtons = [modal] {
         if (modal) modal->LockButtons();
     };
@@ -69,22 +69,28 @@ EditorHost HostFor(overlayModal& host, QLineEdit* name, std::vector<InputErrorLo
 QColor FromArgb(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
 } // namespace
 
-void RegisterEditorPages() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        overlayModal::RegisterPage("xolFolder", [](overlayModal& h, const QString& a) { return new xolFolder(h, a); });
-        overlayModal::RegisterPage("xolGroup", [](overlayModal& h, const QString& a) { return new xolGroup(h, a); });
-        overlayModal::RegisterPage("xolImage_", [](overlayModal& h, const QString& a) { return new xolImage_(h, a); });
-        overlayModal::RegisterPage("xolGroupSelect", [](overlayModal& h, const QString& a) { return new xolGroupSelect(h, a); });
-    });
+ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const EditorContext& context) {
+    if (!context.view) return nullptr;
+    xol::LibraryModel* model = &context.view->Model();
+    if (std::holds_alternative<SelectExportGroups>(request))
+        return new GroupSelectionPage(context.view->Groups(), context.setPendingExport);
+    const auto* edit = std::get_if<EditRequest>(&request);
+    if (!edit) return nullptr;
+    switch (edit->index()) {
+    case 0:
+    case 1: return new GroupEditorPage(host, *edit, model, context.drop);
+    case 2:
+    case 3: return new FolderEditorPage(host, *edit, model);
+    default: return new TemplateEditorPage(host, *edit, model);
+    }
 }
 
 // --- the error look ------------------------------------------------------------------------
 
-InputErrorLook::InputErrorLook(QWidget* box) : box_(box) {
+InputErrorLook::InputErrorLook(UiPlatform& platform, QWidget* box) : box_(box) {
     QPointer<QWidget> target(box);
-    animation_ = std::make_unique<WinRtAnimation2D>(Platform(), 60, 320, [target](float u, float v) {
-        Platform().Post([target, u, v] {
+    animation_ = std::make_unique<PairAnimation>(platform, 60, 320, [target, &platform](float u, float v) {
+        platform.Post([target, u, v] {
             if (target) Apply(target, u, v);
         });
     });
@@ -111,9 +117,10 @@ void InputErrorLook::Apply(QWidget* box_, float u, float v) {
                             .arg(border.red()).arg(border.green()).arg(border.blue()).arg(border.alphaF()));
 }
 
-// --- xolFolder -----------------------------------------------------------------------------
+// --- the folder editor ---------------------------------------------------------------------
 
-xolFolder::xolFolder(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+FolderEditorPage::FolderEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
+    : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -124,20 +131,21 @@ xolFolder::xolFolder(overlayModal& host, const QString& argument) : ModalPage(nu
     name_->setPlaceholderText(Tr("folder"));
     column->addWidget(name_);
     column->addStretch(1);
-    nameLook_ = std::make_unique<InputErrorLook>(name_);
-    logic_ = FolderEditorLogic(HostFor(host_, name_, {nameLook_.get()}));
-    if (logic_.NavigatedTo(FromQ(argument))) name_->setText(ToQ(logic_.Folder().name));
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    logic_ = FolderEditorLogic(HostFor(host_, model, name_, {nameLook_.get()}));
+    if (logic_.Open(request)) name_->setText(ToQ(logic_.Folder().name));
     name_->setFocus();
 }
 
-ModalPageDescription xolFolder::Describe() {
+ModalPageDescription FolderEditorPage::Describe() {
     return EditorDescription(540, 298, u'\uF07C', logic_.EditMode() ? "editFolder" : "createFolder",
                              [this] { return logic_.Validate(FromQ(name_->text())); });
 }
 
-// --- xolGroup ------------------------------------------------------------------------------
+// --- the group editor ----------------------------------------------------------------------
 
-xolGroup::xolGroup(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop)
+    : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -155,23 +163,23 @@ xolGroup::xolGroup(overlayModal& host, const QString& argument) : ModalPage(null
     fields->addWidget(description_);
     fields->addStretch(1);
     row->addLayout(fields, 1);
-    drop_ = new ImageDropControl(this);
+    drop_ = new ImageDropControl(host_.Platform(), std::move(drop), this);
     drop_->setFixedSize(140, 140);
     drop_->setMinimumSize(140, 140);
     drop_->SetHintKey("groupIcon");
     drop_->SetTargetWidth(256);
     drop_->SetTargetHeight(256);
     row->addWidget(drop_, 0, Qt::AlignTop);
-    nameLook_ = std::make_unique<InputErrorLook>(name_);
-    logic_ = GroupEditorLogic(HostFor(host_, name_, {nameLook_.get()}));
-    const std::optional<std::string> icon = logic_.NavigatedTo(FromQ(argument));
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    logic_ = GroupEditorLogic(HostFor(host_, model, name_, {nameLook_.get()}));
+    const std::optional<std::string> icon = logic_.Open(request);
     name_->setText(ToQ(logic_.Group().name));
     description_->setText(ToQ(logic_.Group().description));
     if (icon) drop_->SetImage(*icon);
     name_->setFocus();
 }
 
-ModalPageDescription xolGroup::Describe() {
+ModalPageDescription GroupEditorPage::Describe() {
     return EditorDescription(540, 298, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
@@ -179,9 +187,10 @@ ModalPageDescription xolGroup::Describe() {
     });
 }
 
-// --- xolImage_ -----------------------------------------------------------------------------
+// --- the template editor -------------------------------------------------------------------
 
-xolImage_::xolImage_(overlayModal& host, const QString& argument) : ModalPage(nullptr), host_(host) {
+TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
+    : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -246,11 +255,12 @@ xolImage_::xolImage_(overlayModal& host, const QString& argument) : ModalPage(nu
     column->addLayout(sideRow);
     column->addStretch(1);
 
-    nameLook_ = std::make_unique<InputErrorLook>(name_);
-    widthLook_ = std::make_unique<InputErrorLook>(width_);
-    heightLook_ = std::make_unique<InputErrorLook>(height_);
-    logic_ = TemplateEditorLogic(HostFor(host_, name_, {nameLook_.get(), widthLook_.get(), heightLook_.get()}));
-    if (logic_.NavigatedTo(FromQ(argument))) {
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    widthLook_ = std::make_unique<InputErrorLook>(host_.Platform(), width_);
+    heightLook_ = std::make_unique<InputErrorLook>(host_.Platform(), height_);
+    logic_ = TemplateEditorLogic(
+        HostFor(host_, model, name_, {nameLook_.get(), widthLook_.get(), heightLook_.get()}));
+    if (logic_.Open(request)) {
         name_->setText(ToQ(logic_.Image().name));
         if (QAbstractButton* b = formats_->button(logic_.SelectedIndex())) b->setChecked(true);
     }
@@ -263,35 +273,37 @@ xolImage_::xolImage_(overlayModal& host, const QString& argument) : ModalPage(nu
     name_->setFocus();
 }
 
-void xolImage_::PullSides() {
+void TemplateEditorPage::PullSides() {
     logic_.SetWidth(width_->cleanText().isEmpty() ? std::nan("") : width_->value());
     logic_.SetHeight(height_->cleanText().isEmpty() ? std::nan("") : height_->value());
 }
 
-void xolImage_::PushSides() {
+void TemplateEditorPage::PushSides() {
     width_->setMaximum(logic_.Maximum());
     height_->setMaximum(logic_.Maximum());
     if (!std::isnan(logic_.Width())) width_->setValue(static_cast<int>(logic_.Width()));
     if (!std::isnan(logic_.Height())) height_->setValue(static_cast<int>(logic_.Height()));
 }
 
-void xolImage_::SetSelectedIndex(int index) {
+void TemplateEditorPage::SetSelectedIndex(int index) {
     PullSides();
     logic_.SetSelectedIndex(index);
     if (QAbstractButton* b = formats_->button(index)) b->setChecked(true);
     PushSides();
 }
 
-ModalPageDescription xolImage_::Describe() {
+ModalPageDescription TemplateEditorPage::Describe() {
     return EditorDescription(640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
         PullSides();
         return logic_.Validate(FromQ(name_->text()));
     });
 }
 
-// --- xolGroupSelect ------------------------------------------------------------------------
+// --- the export selection --------------------------------------------------------------------
 
-xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullptr) {
+GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
+                                       std::function<void(std::vector<std::string>)> setPendingExport)
+    : ModalPage(nullptr), setPendingExport_(std::move(setPendingExport)) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -310,8 +322,8 @@ xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullpt
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setIconSize(QSize(28, 28));
     list_->setSpacing(2);
-    if (MainControlLogic* main = CurrentMainControl()) {
-        for (const XolGroup& g : main->Groups()) {
+    {
+        for (const XolGroup& g : groups) {
             auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
             item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
             QPixmap icon;
@@ -324,17 +336,15 @@ xolGroupSelect::xolGroupSelect(overlayModal&, const QString&) : ModalPage(nullpt
     connect(none, &QPushButton::clicked, list_, &QListWidget::clearSelection);
 }
 
-bool xolGroupSelect::Validate() {
+bool GroupSelectionPage::Validate() {
     std::vector<std::string> ids;
     for (const QListWidgetItem* item : list_->selectedItems()) ids.push_back(item->data(Qt::UserRole).toString().toStdString());
-    return ValidateGroupSelection(ids, [](std::vector<std::string> chosen) {
-        if (MainWindow* w = MainWindow::Instance()) w->SetPendingExportSelection(std::move(chosen));
-    });
+    return ValidateGroupSelection(ids, setPendingExport_);
 }
 
-ModalPageDescription xolGroupSelect::Describe() {
+ModalPageDescription GroupSelectionPage::Describe() {
     ModalPageDescription d = EditorDescription(718, 500, u'\uF2F5', "exportFolders", [this] { return Validate(); });
     return d;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

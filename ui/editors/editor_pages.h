@@ -1,11 +1,14 @@
-// The editor pages shown in the modal host: xolGroup, xolFolder, xolImage_ and
-// xolGroupSelect. Each reads its slot when it is opened, validates through its plain logic
-// (editor_logic.h) and shows errors with the red input-box look and the shake.
+// The editor pages shown in the modal host: the group, folder and template editors
+// ("xolGroup", "xolFolder", "xolImage_") and the export selection ("xolGroupSelect"). Each is
+// built for its typed request, validates through its plain logic (editor_logic.h), saves
+// through the main view's library model and shows errors with the red input-box look and the shake.
 #pragma once
 
-#include "ui/animation.h"
+#include "ui/platform/animation.h"
 #include "ui/editors/editor_logic.h"
-#include "ui/overlay_modal.h"
+#include "ui/drop/image_drop_control.h"
+#include "ui/modal/modal_host.h"
+#include "ui/views/main_view_logic.h"
 
 #include <memory>
 
@@ -16,18 +19,24 @@ class QListWidget;
 class QPlainTextEdit;
 class QSpinBox;
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-class ImageDropControl;
+// What the editors are built with: the main view's state (its groups and library model), the
+// host of the group icon's drop zone and where the export selection goes.
+struct EditorContext {
+    MainViewLogic* view = nullptr;
+    DropHost drop;
+    std::function<void(std::vector<std::string> groupIds)> setPendingExport;
+};
 
-// Registers the four pages with the modal host (once).
-void RegisterEditorPages();
+// The page of an editor or export-selection request; null for any other request or without a view.
+[[nodiscard]] ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const EditorContext& context);
 
 // The error look of one input box: background and border between white and red through a
 // two-value animation, and the shake on an error.
 class InputErrorLook {
 public:
-    explicit InputErrorLook(QWidget* box);
+    InputErrorLook(UiPlatform& platform, QWidget* box);
     ~InputErrorLook();
     void SetError(bool error);
     [[nodiscard]] float Value() const { return animation_->First(); }
@@ -35,28 +44,28 @@ public:
 private:
     static void Apply(QWidget* box, float u, float v);
     QWidget* box_;
-    std::unique_ptr<WinRtAnimation2D> animation_;
+    std::unique_ptr<PairAnimation> animation_;
 };
 
-class xolFolder : public ModalPage {
+class FolderEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    xolFolder(overlayModal& host, const QString& argument);
+    FolderEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model);
     ModalPageDescription Describe() override;
     [[nodiscard]] FolderEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
 
 private:
-    overlayModal& host_;
+    ModalHost& host_;
     QLineEdit* name_;
     std::unique_ptr<InputErrorLook> nameLook_;
     FolderEditorLogic logic_;
 };
 
-class xolGroup : public ModalPage {
+class GroupEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    xolGroup(overlayModal& host, const QString& argument);
+    GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop);
     ModalPageDescription Describe() override;
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -64,7 +73,7 @@ public:
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
 
 private:
-    overlayModal& host_;
+    ModalHost& host_;
     QLineEdit* name_;
     QLineEdit* description_;
     ImageDropControl* drop_;
@@ -72,10 +81,10 @@ private:
     GroupEditorLogic logic_;
 };
 
-class xolImage_ : public ModalPage {
+class TemplateEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    xolImage_(overlayModal& host, const QString& argument);
+    TemplateEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model);
     ModalPageDescription Describe() override;
     [[nodiscard]] TemplateEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -88,7 +97,7 @@ public:
 private:
     void PullSides();
     void PushSides();
-    overlayModal& host_;
+    ModalHost& host_;
     QLineEdit* name_;
     QSpinBox* width_;
     QSpinBox* height_;
@@ -99,16 +108,17 @@ private:
     TemplateEditorLogic logic_;
 };
 
-class xolGroupSelect : public ModalPage {
+class GroupSelectionPage : public ModalPage {
     Q_OBJECT
 public:
-    xolGroupSelect(overlayModal& host, const QString& argument);
+    GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     bool Validate();
 
 private:
     QListWidget* list_;
+    std::function<void(std::vector<std::string>)> setPendingExport_;
 };
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 namespace {
 char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 } // namespace
@@ -12,4 +12,4 @@ bool NameLess(std::u16string_view a, std::u16string_view b) {
                                         [](char16_t x, char16_t y) { return Lower(x) < Lower(y); });
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

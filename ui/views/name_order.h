@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 [[nodiscard]] bool NameLess(std::u16string_view a, std::u16string_view b);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -6,39 +6,39 @@
 #include <algorithm>
 #include <cctype>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
-XolTreeViewNodeData::XolTreeViewNodeData(Record record) : record_(std::move(record)) {}
+TreeNode::TreeNode(Record record) : record_(std::move(record)) {}
 
-std::unique_ptr<XolTreeViewNodeData> XolTreeViewNodeData::FromLibrary(const xol::LibraryTreeNode& node) {
-    auto out = std::make_unique<XolTreeViewNodeData>(node.record);
+std::unique_ptr<TreeNode> TreeNode::FromLibrary(const xol::LibraryTreeNode& node) {
+    auto out = std::make_unique<TreeNode>(node.record);
     for (const auto& child : node.children) out->AddChild(FromLibrary(child));
     out->Sort();
     return out;
 }
 
-void XolTreeViewNodeData::SetRecord(Record record) { record_ = std::move(record); }
+void TreeNode::SetRecord(Record record) { record_ = std::move(record); }
 
-const std::string& XolTreeViewNodeData::GetXolId() const {
+const std::string& TreeNode::GetXolId() const {
     return std::visit([](const auto& r) -> const std::string& { return r.xolId; }, record_);
 }
 
-const std::u16string& XolTreeViewNodeData::Name() const {
+const std::u16string& TreeNode::Name() const {
     return std::visit([](const auto& r) -> const std::u16string& { return r.name; }, record_);
 }
 
-std::uint8_t XolTreeViewNodeData::FormatNumber() const {
+std::uint8_t TreeNode::FormatNumber() const {
     if (const auto* image = std::get_if<XolImage>(&record_)) return static_cast<std::uint8_t>(image->imageFormat);
     return 0;
 }
 
-std::u16string XolTreeViewNodeData::GetImageSizeSms() const {
+std::u16string TreeNode::GetImageSizeSms() const {
     if (const auto* image = std::get_if<XolImage>(&record_))
         return xol::FromUtf8(std::to_string(image->width()) + " \u00D7 " + std::to_string(image->height()));
     return u"- \u00D7 -";
 }
 
-std::u16string XolTreeViewNodeData::GetImageFormatSms() const {
+std::u16string TreeNode::GetImageFormatSms() const {
     const std::uint8_t format = FormatNumber();
     if (format < 1 || format > 9) return {};
     std::string name(xol::FormatName(static_cast<imageFormat>(format)));
@@ -46,19 +46,19 @@ std::u16string XolTreeViewNodeData::GetImageFormatSms() const {
     return xol::FromUtf8(name);
 }
 
-const XolTreeViewNodeData::ChangeHook* XolTreeViewNodeData::Hook() const {
-    const XolTreeViewNodeData* n = this;
+const TreeNode::ChangeHook* TreeNode::Hook() const {
+    const TreeNode* n = this;
     while (n->parent_) n = n->parent_;
     return n->hook_ ? n->hook_.get() : nullptr;
 }
 
-void XolTreeViewNodeData::Notify() {
+void TreeNode::Notify() {
     if (const ChangeHook* hook = Hook(); hook && *hook) (*hook)(*this);
 }
 
-void XolTreeViewNodeData::SetChangeHook(ChangeHook hook) { hook_ = std::make_shared<ChangeHook>(std::move(hook)); }
+void TreeNode::SetChangeHook(ChangeHook hook) { hook_ = std::make_shared<ChangeHook>(std::move(hook)); }
 
-void XolTreeViewNodeData::SetDown(CheckState state) {
+void TreeNode::SetDown(CheckState state) {
     for (auto& child : children_) {
         if (child->state_ != state) {
             child->state_ = state;
@@ -68,8 +68,8 @@ void XolTreeViewNodeData::SetDown(CheckState state) {
     }
 }
 
-void XolTreeViewNodeData::RecomputeUp() {
-    XolTreeViewNodeData* parent = parent_;
+void TreeNode::RecomputeUp() {
+    TreeNode* parent = parent_;
     while (parent) {
         CheckState next = parent->children_.front()->state_;
         for (const auto& child : parent->children_)
@@ -84,7 +84,7 @@ void XolTreeViewNodeData::RecomputeUp() {
     }
 }
 
-void XolTreeViewNodeData::SetIsSelected(CheckState state) {
+void TreeNode::SetIsSelected(CheckState state) {
     const bool changed = state_ != state;
     state_ = state;
     if (changed) Notify();
@@ -94,14 +94,14 @@ void XolTreeViewNodeData::SetIsSelected(CheckState state) {
     }
 }
 
-XolTreeViewNodeData& XolTreeViewNodeData::AddChild(std::unique_ptr<XolTreeViewNodeData> child) {
+TreeNode& TreeNode::AddChild(std::unique_ptr<TreeNode> child) {
     child->parent_ = this;
     child->hook_.reset();
     children_.push_back(std::move(child));
     return *children_.back();
 }
 
-bool XolTreeViewNodeData::RemoveDescendant(const std::string& xolId) {
+bool TreeNode::RemoveDescendant(const std::string& xolId) {
     for (auto it = children_.begin(); it != children_.end(); ++it) {
         if ((*it)->GetXolId() == xolId) {
             children_.erase(it);
@@ -113,28 +113,28 @@ bool XolTreeViewNodeData::RemoveDescendant(const std::string& xolId) {
     return false;
 }
 
-XolTreeViewNodeData* XolTreeViewNodeData::Find(const std::string& xolId) {
+TreeNode* TreeNode::Find(const std::string& xolId) {
     if (GetXolId() == xolId) return this;
     for (auto& child : children_)
         if (auto* found = child->Find(xolId)) return found;
     return nullptr;
 }
 
-bool TreeLess(const XolTreeViewNodeData& a, const XolTreeViewNodeData& b) {
+bool TreeLess(const TreeNode& a, const TreeNode& b) {
     const bool aFolder = !a.IsImage(), bFolder = !b.IsImage();
     if (aFolder != bFolder) return aFolder;
     return NameLess(a.Name(), b.Name());
 }
 
-void XolTreeViewNodeData::Sort() {
+void TreeNode::Sort() {
     std::stable_sort(children_.begin(), children_.end(),
                      [](const auto& a, const auto& b) { return TreeLess(*a, *b); });
     for (auto& child : children_) child->Sort();
 }
 
-std::vector<XolImage> XolTreeViewNodeData::CheckedTemplates() const {
+std::vector<XolImage> TreeNode::CheckedTemplates() const {
     std::vector<XolImage> out;
-    auto walk = [&out](const XolTreeViewNodeData& node, auto& self) -> void {
+    auto walk = [&out](const TreeNode& node, auto& self) -> void {
         if (node.IsImage() && node.state_ == CheckState::Checked) out.push_back(std::get<XolImage>(node.record_));
         for (const auto& child : node.children_) self(*child, self);
     };
@@ -142,4 +142,4 @@ std::vector<XolImage> XolTreeViewNodeData::CheckedTemplates() const {
     return out;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,4 +1,4 @@
-// XolTreeViewNodeData: one node of the main view's template tree (the group root, a folder
+// TreeNode: one node of the main view's template tree (the group root, a folder
 // or an image template) with its tri-state check box and its propagation rules, the badge
 // texts, and the tree order (folders first, then names case-insensitively). Plain C++; the
 // widget tree mirrors it through the change hook.
@@ -14,20 +14,20 @@
 #include <variant>
 #include <vector>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 // The check box: 0 not selected, 1 selected, 2 partly selected.
 enum class CheckState : std::uint8_t { Unchecked = 0, Checked = 1, Partial = 2 };
 
-class XolTreeViewNodeData {
+class TreeNode {
 public:
     using Record = std::variant<XolGroup, XolFolder, XolImage>;
     // Called for every node whose IsSelected changed ("IsSelected" notification).
-    using ChangeHook = std::function<void(XolTreeViewNodeData&)>;
+    using ChangeHook = std::function<void(TreeNode&)>;
 
-    explicit XolTreeViewNodeData(Record record);
+    explicit TreeNode(Record record);
     // The whole loaded tree, sorted.
-    [[nodiscard]] static std::unique_ptr<XolTreeViewNodeData> FromLibrary(const xol::LibraryTreeNode& node);
+    [[nodiscard]] static std::unique_ptr<TreeNode> FromLibrary(const xol::LibraryTreeNode& node);
 
     [[nodiscard]] const Record& record() const { return record_; }
     // Replaces the record (an edit) and the Name.
@@ -49,12 +49,12 @@ public:
     // parents are recomputed up to the root (all children alike: that state, else partial).
     void SetIsSelected(CheckState state);
 
-    [[nodiscard]] XolTreeViewNodeData* Parent() const { return parent_; }
-    [[nodiscard]] const std::vector<std::unique_ptr<XolTreeViewNodeData>>& Children() const { return children_; }
-    XolTreeViewNodeData& AddChild(std::unique_ptr<XolTreeViewNodeData> child);
+    [[nodiscard]] TreeNode* Parent() const { return parent_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<TreeNode>>& Children() const { return children_; }
+    TreeNode& AddChild(std::unique_ptr<TreeNode> child);
     // Removes the node with that identifier and its subtree from below this node.
     bool RemoveDescendant(const std::string& xolId);
-    [[nodiscard]] XolTreeViewNodeData* Find(const std::string& xolId);
+    [[nodiscard]] TreeNode* Find(const std::string& xolId);
     // SortTreeView: every level, folders before templates, then NameLess.
     void Sort();
     // Set on the root; reached by every node of the tree.
@@ -73,12 +73,12 @@ private:
 
     Record record_;
     CheckState state_ = CheckState::Unchecked;
-    XolTreeViewNodeData* parent_ = nullptr;
-    std::vector<std::unique_ptr<XolTreeViewNodeData>> children_;
+    TreeNode* parent_ = nullptr;
+    std::vector<std::unique_ptr<TreeNode>> children_;
     std::shared_ptr<ChangeHook> hook_; // root only
 };
 
 // Tree order of two nodes.
-[[nodiscard]] bool TreeLess(const XolTreeViewNodeData& a, const XolTreeViewNodeData& b);
+[[nodiscard]] bool TreeLess(const TreeNode& a, const TreeNode& b);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,11 +1,11 @@
 #include "ui/views/view_style.h"
 
-#include "ui/icon_font.h"
+#include "ui/shell/icon_font.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 QString ViewStyleSheet() {
     return QStringLiteral(R"(
@@ -54,4 +54,4 @@ QPixmap GlyphTile(char16_t glyph, int side, const QColor& colour, bool tile) {
     return pixmap;
 }
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <QString>
 
-namespace XOL_DUDI {
+namespace xol::ui {
 
 [[nodiscard]] QString ViewStyleSheet();
 // The glyph centred in a square of `side` pixels; with `tile`, on a rounded tinted tile.
 [[nodiscard]] QPixmap GlyphTile(char16_t glyph, int side, const QColor& colour, bool tile = true);
 
-} // namespace XOL_DUDI
+} // namespace xol::ui

@@ -1,0 +1,242 @@
+// xolDudi-views-screens: fills a fresh library with a few groups (nested folders, templates of
+// every format), drops a picture on the source zone and saves the main view, each editor, the
+// export selection and a generation in progress as PNG files. scripts/screenshots.sh runs it
+// under Xvfb with a fresh data folder. Argument: the output folder.
+#include "core/random_id.h"
+#include "core/text.h"
+#include "core/translator.h"
+#include "generation/app_icon.h"
+#include "library/library_database.h"
+#include "ui/app/desktop.h"
+#include "ui/drop/image_drop_control.h"
+#include "ui/modal/modal_host.h"
+#include "ui/modal/own_pages.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/main_window.h"
+#include "ui/views/main_view.h"
+#include "ui/views/view_style.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <clocale>
+#include <functional>
+#include <vector>
+
+using namespace xol::ui;
+
+namespace {
+struct T {
+    const char16_t* name;
+    imageFormat format;
+    std::uint16_t w, h;
+};
+struct F {
+    const char16_t* name;
+    std::vector<T> templates;
+    std::vector<F> folders;
+};
+struct G {
+    const char16_t* name;
+    const char16_t* description;
+    char16_t glyph;
+    QColor colour;
+    std::vector<F> folders;
+    std::vector<T> templates;
+};
+
+std::string PngOf(const QPixmap& pixmap) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.toImage().save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+void AddFolder(xol::LibraryModel& model, xol::RandomGenerator& random, const F& f, const std::string& groupId,
+               const std::string& parentId) {
+    XolFolder folder;
+    folder.name = f.name;
+    folder.xolId = random.NewNodeId();
+    folder.xolVersion = random.NewNodeId();
+    folder.groupId = parentId.empty() ? groupId : "";
+    folder.folderId = parentId;
+    (void)model.AddXolFolder(folder);
+    for (const T& t : f.templates) {
+        XolImage image;
+        image.name = t.name;
+        image.xolId = random.NewNodeId();
+        image.xolVersion = random.NewNodeId();
+        image.folderId = folder.xolId;
+        image.imageFormat = t.format;
+        image.size = {t.w, t.h};
+        (void)model.AddXolImage(image);
+    }
+    for (const F& sub : f.folders) AddFolder(model, random, sub, groupId, folder.xolId);
+}
+
+void Populate(MainView& view) {
+    xol::RandomGenerator random;
+    xol::LibraryModel& model = view.Logic().Model();
+    xol::DatabaseUse use(view.Logic().Database()); // one keyed connection for the whole filling
+    using enum imageFormat;
+    const std::vector<G> groups{
+        {u"Web & PWA", u"Favicons, touch icons and social cards", u'\uF0AC', QColor(0x3D, 0x9B, 0xFF),
+         {{u"favicons", {{u"favicon", ico, 48, 48}, {u"favicon-32", png, 32, 32}, {u"favicon-legacy", bmp, 32, 32}}, {}},
+          {u"manifest",
+           {{u"icon-192", png, 192, 192}, {u"icon-512", webp, 512, 512}, {u"maskable-512", avif, 512, 512}},
+           {{u"splash", {{u"splash-portrait", jpg, 1242, 2688}, {u"splash-landscape", jpg, 2688, 1242}}, {}}}},
+          {u"social", {{u"og-image", jpg, 1200, 630}, {u"banner", gif, 468, 60}}, {}}},
+         {{u"apple-touch-icon", png, 180, 180}, {u"print-logo", tiff, 2480, 2480}, {u"game-texture", tga, 512, 512}}},
+        {u"Android", u"Launcher icons and Play Store", u'\uF17B', QColor(0x2F, 0xD0, 0x7A),
+         {{u"mipmap",
+           {},
+           {{u"mipmap-mdpi", {{u"ic_launcher", png, 48, 48}}, {}},
+            {u"mipmap-hdpi", {{u"ic_launcher", png, 72, 72}}, {}},
+            {u"mipmap-xhdpi", {{u"ic_launcher", png, 96, 96}}, {}},
+            {u"mipmap-xxhdpi", {{u"ic_launcher", png, 144, 144}}, {}},
+            {u"mipmap-xxxhdpi", {{u"ic_launcher", png, 192, 192}}, {}}}},
+          {u"play-store", {{u"hi-res-icon", png, 512, 512}, {u"feature-graphic", jpg, 1024, 500}}, {}}},
+         {}},
+        {u"iOS App", u"App icon set", u'\uF179', QColor(0xEC, 0xEC, 0xEE),
+         {{u"AppIcon.appiconset",
+           {{u"icon-20@2x", png, 40, 40}, {u"icon-29@3x", png, 87, 87}, {u"icon-60@3x", png, 180, 180},
+            {u"icon-1024", png, 1024, 1024}},
+           {}}},
+         {}},
+        {u"Windows", u"Application and tile icons", u'\uF17A', QColor(0x5C, 0xC8, 0xFF),
+         {{u"tiles", {{u"Square150x150Logo", png, 150, 150}, {u"Wide310x150Logo", png, 310, 150}}, {}}},
+         {{u"app", ico, 256, 256}}},
+        {u"Social media", u"Avatars and covers", u'\uF1E0', QColor(0xFF, 0xA2, 0x3A),
+         {},
+         {{u"avatar", png, 400, 400}, {u"cover", jpg, 1500, 500}, {u"story", webp, 1080, 1920}}},
+    };
+    for (const G& g : groups) {
+        XolGroup group;
+        group.name = g.name;
+        group.description = g.description;
+        group.xolId = random.NewNodeId();
+        group.xolVersion = random.NewNodeId();
+        group.icon = {PngOf(GlyphTile(g.glyph, 128, g.colour)), imageFormat::png};
+        group.hasDudi = true;
+        (void)model.AddXolGroup(group);
+        for (const F& f : g.folders) AddFolder(model, random, f, group.xolId, "");
+        for (const T& t : g.templates) {
+            XolImage image;
+            image.name = t.name;
+            image.xolId = random.NewNodeId();
+            image.xolVersion = random.NewNodeId();
+            image.groupId = group.xolId;
+            image.imageFormat = t.format;
+            image.size = {t.w, t.h};
+            (void)model.AddXolImage(image);
+        }
+        (void)model.UpdateGroupChildrensCount(group.xolId);
+    }
+}
+
+TreeNode* FindByName(TreeNode& node, std::u16string_view name) {
+    if (node.Name() == name) return &node;
+    for (const auto& child : node.Children())
+        if (auto* found = FindByName(*child, name)) return found;
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    QDir().mkpath(out);
+    Desktop desktop(app, {.statistics = false});
+    MainWindow& window = desktop.Window();
+    window.resize(1360, 800);
+    MainView* view = desktop.View();
+    if (!view) return 1;
+    window.show();
+
+    // the picture dropped on the source zone: the program's own icon
+    QTemporaryDir temp;
+    const QString source = temp.filePath(QStringLiteral("xolDudi.svg"));
+    {
+        QFile file(source);
+        file.open(QIODevice::WriteOnly);
+        const std::string_view svg = xol::ApplicationIconData();
+        file.write(svg.data(), static_cast<qint64>(svg.size()));
+    }
+
+    const auto save = [&](const char* name) { window.grab().save(out + QLatin1Char('/') + QLatin1String(name)); };
+    const auto selectGroup = [&](std::u16string_view name) {
+        for (std::size_t i = 0; i < view->Logic().Groups().size(); ++i)
+            if (view->Logic().Groups()[i].name == name) view->SelectGroupIndex(static_cast<int>(i));
+    };
+    const auto tick = [&](std::u16string_view name) {
+        if (TreeNode* root = view->Logic().Root())
+            if (TreeNode* node = FindByName(*root, name)) node->SetIsSelected(CheckState::Checked);
+    };
+    const auto slotFor = [&](std::u16string_view name, bool edit) {
+        TreeNode* node = view->Logic().Root() ? FindByName(*view->Logic().Root(), name) : nullptr;
+        if (!node) return;
+        view->Logic().SetRightClicked(node);
+        (void)view->Logic().TreeMenu(node->IsImage() ? (edit ? "mnEditTemplate" : "mnAddTemplate")
+                                                     : (edit ? "mnEditFolder" : "mnAddFolder"));
+    };
+
+    std::vector<std::pair<int, std::function<void()>>> steps{
+        {600, [&] { save("main-empty.png"); }},
+        {0, [&] {
+             Populate(*view);
+             selectGroup(u"Web & PWA");
+             tick(u"favicons");
+             tick(u"manifest");
+             tick(u"og-image");
+             tick(u"apple-touch-icon");
+             view->Drop()->LoadFile(FromQ(source));
+         }},
+        {2500, [&] { save("main-view.png"); }},
+        {0, [&] { view->Logic().GroupMenu("mnEditGroup"); }},
+        {900, [&] { save("editor-group.png"); }},
+        {0, [&] { window.CloseModal(); }},
+        {600, [&] { slotFor(u"manifest", true); }},
+        {900, [&] { save("editor-folder.png"); }},
+        {0, [&] { window.CloseModal(); }},
+        {600, [&] { slotFor(u"icon-512", true); }},
+        {900, [&] { save("editor-template.png"); }},
+        {0, [&] { window.CloseModal(); }},
+        {600, [&] { window.Open(SelectExportGroups{}); }},
+        {900, [&] {
+             if (auto* list = window.Modal()->CurrentPage()->findChild<QListWidget*>()) {
+                 if (list->count() > 1) list->item(0)->setSelected(true), list->item(2)->setSelected(true);
+             }
+             save("export-selection.png");
+         }},
+        {0, [&] { window.CloseModal(); }},
+        {600, [&] {
+             selectGroup(u"Android");
+             tick(u"mipmap");
+             window.Open(ShowProgress{});
+             if (auto* page = dynamic_cast<ProgressPage*>(window.Modal()->CurrentPage())) {
+                 page->SetCaption(Tr("generating"));
+                 page->Bar()->PerCent(0.58);
+             }
+         }},
+        {1300, [&] { save("generation.png"); }},
+        {0, [&] { app.quit(); }},
+    };
+    // each step waits for the one before it (filling the library takes a while)
+    std::function<void(std::size_t)> run = [&](std::size_t i) {
+        if (i >= steps.size()) return;
+        QTimer::singleShot(steps[i].first, &window, [&, i] {
+            steps[i].second();
+            run(i + 1);
+        });
+    };
+    run(0);
+    return QApplication::exec();
+}

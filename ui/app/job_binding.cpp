@@ -1,0 +1,101 @@
+#include "ui/app/job_binding.h"
+
+#include "services/settings_access.h"
+#include "services/statistics.h"
+#include "ui/modal/modal_host.h"
+#include "ui/modal/own_pages.h"
+#include "ui/shell/main_window.h"
+
+namespace xol::ui {
+
+WindowProgress::WindowProgress(MainWindow* window) : window_(window) {}
+
+void WindowProgress::Dim(bool on) {
+    if (window_) window_->ShowModalOverlay(on);
+}
+
+void WindowProgress::Open() {
+    if (window_) window_->Open(ShowProgress{});
+}
+
+void WindowProgress::Progress(std::uint64_t done, std::uint64_t total) {
+    if (!window_ || total == 0) return;
+    if (auto* page = dynamic_cast<ProgressPage*>(window_->Modal()->CurrentPage()))
+        page->Bar()->PerCent(static_cast<double>(done) / static_cast<double>(total));
+}
+
+void WindowProgress::Close() {
+    if (window_ && window_->Modal()->CurrentName() == "progressBar_") window_->CloseModal();
+}
+
+namespace {
+class PostingDispatcher final : public xol::UiDispatcher {
+public:
+    explicit PostingDispatcher(UiPlatform& platform) : platform_(platform) {}
+    void Post(std::function<void()> step) override { platform_.Post(std::move(step)); }
+
+private:
+    UiPlatform& platform_;
+};
+
+class WindowObserver final : public xol::GenerationObserver {
+public:
+    explicit WindowObserver(MainWindow* window) : progress_(window) {}
+    void ShowOverlay() override { progress_.Dim(true); }
+    void HideOverlay() override { progress_.Dim(false); }
+    void OpenProgress(std::uint16_t) override { progress_.Open(); }
+    void Progress(std::uint16_t done, std::uint16_t total) override { progress_.Progress(done, total); }
+    void CloseProgress() override { progress_.Close(); }
+
+private:
+    WindowProgress progress_;
+};
+
+class WindowExchangeHost final : public xol::ExchangeHost {
+public:
+    WindowExchangeHost(UiPlatform& platform, MainWindow* window) : platform_(platform), progress_(window) {}
+    void Post(std::function<void()> task) override { platform_.Post(std::move(task)); }
+    void ShowProgressBar() override { progress_.Open(); }
+    void Progress(std::uint64_t done, std::uint64_t total) override { progress_.Progress(done, total); }
+    void RemoveProgressBar() override { progress_.Close(); }
+
+private:
+    UiPlatform& platform_;
+    WindowProgress progress_;
+};
+
+class StatisticsTracker final : public xol::GenerationTracker {
+public:
+    void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
+                          std::u16string_view sourcePath) override {
+        xol::SendFailedGenerationEvent(outputExtension, width, height, sourcePath);
+    }
+};
+
+class SettingsTally final : public xol::GenerationTally {
+public:
+    void JobStarted() override { Add("startedGenerate"); }
+    void JobSucceeded() override { Add("successGenerate"); }
+
+private:
+    static void Add(std::string_view key) {
+        if (const auto settings = xol::CurrentSettings())
+            settings->SetInt(key, settings->GetInt(key, 0, true) + 1, true);
+    }
+};
+} // namespace
+
+xol::GenerationBindings ShellGenerationBindings(UiPlatform& platform, MainWindow* window) {
+    xol::GenerationBindings b;
+    b.dispatcher = std::make_shared<PostingDispatcher>(platform);
+    b.observer = std::make_shared<WindowObserver>(window);
+    b.tracker = std::make_shared<StatisticsTracker>();
+    b.tally = std::make_shared<SettingsTally>();
+    return b;
+}
+
+std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(UiPlatform& platform, MainWindow* window) {
+    return std::make_shared<WindowExchangeHost>(platform, window);
+}
+
+} // namespace xol::ui

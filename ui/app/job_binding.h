@@ -1,0 +1,39 @@
+// The desktop program's side of the two long jobs. Both show the window's one progress page
+// (WindowProgress): the generation job through its observer, export and import through their
+// host. The generation bindings add the statistics event and the settings counters; the main
+// view adds its template source and the drop zone's source path before binding the job.
+// Everything here runs on the UI thread except Post, which any thread may call.
+#pragma once
+
+#include "generation/generation_bindings.h"
+#include "library/exchange_host.h"
+#include "ui/platform/ui_platform.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+namespace xol::ui {
+
+class MainWindow;
+
+// The progress page of the window over its dimmed layer; nothing once the window is gone.
+class WindowProgress {
+public:
+    explicit WindowProgress(MainWindow* window);
+    void Dim(bool on);
+    void Open();
+    void Progress(std::uint64_t done, std::uint64_t total);
+    void Close(); // only when the progress page is the one shown
+
+private:
+    QPointer<MainWindow> window_;
+};
+
+// Steps posted to the UI thread; with a window, its overlay and progress page follow the job.
+[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(UiPlatform& platform, MainWindow* window = nullptr);
+// Work posted to the UI thread; with a window, its progress page follows the export or import.
+[[nodiscard]] std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(UiPlatform& platform, MainWindow* window = nullptr);
+
+} // namespace xol::ui

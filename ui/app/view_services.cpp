@@ -1,0 +1,92 @@
+#include "ui/app/view_services.h"
+
+#include "core/service_table.h"
+#include "core/text.h"
+#include "generation/library_template_source.h"
+#include "generation/process.h"
+#include "library/save_load.h"
+#include "services/statistics.h"
+#include "ui/app/job_binding.h"
+#include "ui/editors/editor_pages.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/main_window.h"
+#include "ui/views/main_view.h"
+#include "ui/widgets/toast_host.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <thread>
+
+namespace xol::ui {
+
+MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> database,
+                          std::shared_ptr<process_> generation, std::shared_ptr<saveLoad> exchange) {
+    if (!database) return nullptr;
+
+    auto* view = new MainView(window, database, generation);
+    window.SetMainView(view);
+    QPointer<MainView> guard(view);
+    QPointer<MainWindow> owner(&window);
+
+    // the editors and the export selection, built over the view's state
+    window.SetPageBuilder([guard, owner](const PageRequest& request, ModalHost& host) -> ModalPage* {
+        if (!guard || !owner) return nullptr;
+        EditorContext context;
+        context.view = &guard->Logic();
+        context.drop.dim = [owner](bool dim) {
+            if (owner) owner->ShowModalOverlay(dim);
+        };
+        context.drop.toast = [owner](ToastRecord toast) {
+            if (owner) owner->Toasts()->Show(std::move(toast));
+        };
+        context.setPendingExport = [owner](std::vector<std::string> ids) {
+            if (owner) owner->SetPendingExportSelection(std::move(ids));
+        };
+        return BuildEditorPage(request, host, context);
+    });
+
+    if (generation) {
+        xol::GenerationBindings bindings = ShellGenerationBindings(window.Platform(), &window);
+        // the selected group and its ticked templates, with their folder chains from the library
+        bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [guard] {
+            xol::LibrarySelection selection;
+            if (!guard || !guard->Logic().HasSelection()) return selection;
+            selection.group = guard->Logic().SelectedGroup();
+            selection.ticked = guard->Logic().CheckedTemplates();
+            return selection;
+        });
+        bindings.sourcePath = [guard] { return guard ? guard->Logic().SourcePath() : std::u16string{}; };
+        generation->Bind(std::move(bindings));
+    }
+    if (exchange) {
+        exchange->SetHost(ShellExchangeHost(window.Platform(), &window));
+        // imports write through the model, so the list, tree and counters follow
+        exchange->SetLibraryModel(&view->Logic().Model());
+    }
+    window.languageChanged.connect([guard, &platform = window.Platform()](const bool&) {
+        platform.Post([guard] {
+            if (guard) guard->Retranslate();
+        });
+    });
+    // the report of the previous run's generations, off the UI thread
+    std::thread([] {
+        if (auto statistics = xol::StatisticsClient()) statistics->ReportEarlierGenerations();
+    }).detach();
+    return view;
+}
+
+void ImportArguments(MainWindow& window, const QStringList& arguments) {
+    QPointer<MainWindow> owner(&window);
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-'))) continue;
+        const QFileInfo info(argument);
+        if (info.suffix().compare(QStringLiteral("xolDudi"), Qt::CaseInsensitive) != 0 || !info.isFile()) continue;
+        // after the window has shown itself; the import runs on the UI thread
+        window.Platform().Post([owner, file = FromQ(info.absoluteFilePath())] {
+            if (owner) owner->Bindings().importFile(file);
+        });
+    }
+}
+
+} // namespace xol::ui

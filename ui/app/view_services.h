@@ -1,0 +1,28 @@
+// Puts the main view into the window and binds the jobs to it: the generation job takes the
+// ticked templates of the shown tree and the drop zone's source, imports write through the
+// view's library model, both show the window's progress page; the editors are built for the
+// window's page requests. And the import of files named on the command line or forwarded by a
+// second start.
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+class LibraryDatabase;
+class process_;
+class saveLoad;
+
+namespace xol::ui {
+
+class MainWindow;
+class MainView;
+
+// Builds the main view inside the window and binds the jobs to it; null when the library
+// database is missing (the placeholder stays). Either job may be missing.
+MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> database,
+                          std::shared_ptr<process_> generation, std::shared_ptr<saveLoad> exchange);
+// Imports every ".xolDudi" file among the arguments (program arguments or a forwarded start).
+void ImportArguments(MainWindow& window, const QStringList& arguments);
+
+} // namespace xol::ui

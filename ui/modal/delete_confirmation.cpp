@@ -1,0 +1,47 @@
+#include "ui/modal/delete_confirmation.h"
+
+#include "core/service_table.h"
+#include "core/toast_sink.h"
+
+namespace xol::ui {
+namespace {
+void ErrorToastKey() {
+    if (auto sink = xol::CurrentToastSink()) sink->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "");
+}
+} // namespace
+
+const char* ItemKindText(ItemKind kind) {
+    switch (kind) {
+    case ItemKind::Group: return "skGroup";
+    case ItemKind::Folder: return "skFolder";
+    default: return "skTemplate";
+    }
+}
+
+const char* ItemKindCode(ItemKind kind) {
+    switch (kind) {
+    case ItemKind::Group: return "xolGrp";
+    case ItemKind::Folder: return "xolFld";
+    default: return "xolImg";
+    }
+}
+
+DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove)
+    : remove_(std::move(remove)) {
+    if (!item) return;
+    kindText_ = ItemKindText(item->kind);
+    kindCode_ = ItemKindCode(item->kind);
+    name_ = item->name;
+    id_ = item->xolId;
+}
+
+bool DeleteConfirmation::Validate() {
+    if (kindCode_.empty() || id_.empty() || !remove_) {
+        ErrorToastKey();
+        return false;
+    }
+    if (id_.size() != 23) return false;
+    return remove_(kindCode_, id_);
+}
+
+} // namespace xol::ui

@@ -1,0 +1,44 @@
+// The logic of the delete confirmation: the item to delete (group, folder or template, as the
+// request names it), the checks before deleting and the delete itself through the function
+// the request carries. Plain C++.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace xol::ui {
+
+enum class ItemKind : std::uint8_t { Group, Folder, Template };
+
+struct DeleteItem {
+    ItemKind kind = ItemKind::Group;
+    std::u16string name;
+    std::string xolId;
+};
+
+// Kind text key and kind code of an item: "skGroup"/"xolGrp", "skFolder"/"xolFld", "skTemplate"/"xolImg".
+[[nodiscard]] const char* ItemKindText(ItemKind kind);
+[[nodiscard]] const char* ItemKindCode(ItemKind kind);
+
+// DeleteXolGroup / DeleteXolFolder / DeleteXolImage of the main view, by kind code; true when deleted.
+using DeleteFunction = std::function<bool(const std::string& kindCode, const std::string& xolId)>;
+
+class DeleteConfirmation {
+public:
+    DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove);
+    [[nodiscard]] const std::string& KindText() const { return kindText_; }
+    [[nodiscard]] const std::string& KindCode() const { return kindCode_; }
+    [[nodiscard]] const std::u16string& Name() const { return name_; }
+    [[nodiscard]] const std::string& Id() const { return id_; }
+    // The "yes" button: true when deleted (the page then closes).
+    [[nodiscard]] bool Validate();
+
+private:
+    DeleteFunction remove_;
+    std::string kindText_, kindCode_, id_;
+    std::u16string name_;
+};
+
+} // namespace xol::ui

@@ -1,0 +1,224 @@
+#include "ui/modal/modal_host.h"
+
+#include "ui/shell/icon_font.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/theme.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+
+namespace xol::ui {
+
+namespace {
+void StyleButton(QPushButton* button, std::string_view colourKey) {
+    button->setProperty("xolStyle", ToQ8(ButtonStyleKey(colourKey)));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+} // namespace
+
+void FadingButton::SetOpacity(double opacity) {
+    opacity_ = opacity;
+    update();
+}
+
+void FadingButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
+
+ModalHost::ModalHost(UiPlatform& platform, QWidget* parent)
+    : QWidget(parent), platform_(platform), controller_([this] { Close(); }) {
+    setObjectName(QStringLiteral("overlayModal"));
+
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("modalFrame"));
+    popupEffect_ = new QGraphicsOpacityEffect(frame_);
+    popupEffect_->setOpacity(0.0);
+    frame_->setGraphicsEffect(popupEffect_);
+
+    auto* outer = new QVBoxLayout(frame_);
+    outer->setContentsMargins(28, 22, 28, 22);
+    outer->setSpacing(14);
+    header_ = new QWidget(frame_);
+    auto* headerRow = new QHBoxLayout(header_);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(12);
+    icon_ = new QLabel(header_);
+    icon_->setFont(IconFont(20));
+    icon_->setObjectName(QStringLiteral("modalIcon"));
+    icon_->setStyleSheet(IconStyleSheet(20, QStringLiteral("#3D9BFF")));
+    title_ = new QLabel(header_);
+    title_->setObjectName(QStringLiteral("modalTitle"));
+    headerRow->addWidget(icon_);
+    headerRow->addWidget(title_, 1);
+    outer->addWidget(header_);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(body_, 1);
+    buttonRow_ = new QWidget(frame_);
+    auto* buttons = new QHBoxLayout(buttonRow_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(12);
+    cancel_ = new FadingButton(buttonRow_);
+    validate_ = new FadingButton(buttonRow_);
+    cancel_->setCursor(Qt::PointingHandCursor);
+    validate_->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(cancel_);
+    buttons->addStretch(1);
+    buttons->addWidget(validate_);
+    outer->addWidget(buttonRow_);
+    connect(cancel_, &QPushButton::clicked, this, [this] { controller_.ClickCancel(); });
+    connect(validate_, &QPushButton::clicked, this, [this] { controller_.ClickValidate(); });
+
+    QPointer<ModalHost> self(this);
+    popup_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
+        const float v = popup_->Advance();
+        platform_.Post([self, v] {
+            if (!self) return;
+            self->Popup(v);
+            // faded out and not reopened meanwhile: empty the host
+            if (self->popup_->Target() == 0.0f && self->popup_->Value() < 0.1f && !self->popup_->Running())
+                self->Reset();
+        });
+    });
+    buttons_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
+        const float v = buttons_->Advance();
+        platform_.Post([self, v] {
+            if (self) self->Buttons(v);
+        });
+    });
+    Reset();
+}
+
+ModalHost::~ModalHost() {
+    popup_.reset();
+    buttons_.reset();
+}
+
+bool ModalHost::Show(ModalPage* page, std::string name) {
+    if (!page) {
+        Close();
+        return false;
+    }
+    if (page_) {
+        body_->removeWidget(page_);
+        page_->deleteLater();
+    }
+    page_ = page;
+    name_ = std::move(name);
+    page_->setParent(frame_);
+    body_->addWidget(page_);
+    page_->show();
+    ApplyDescription(page_->Describe());
+    Q_EMIT opened();
+    open_.store(true);
+    show();
+    raise();
+    Centre();
+    popup_->Pulls(true);
+    return true;
+}
+
+void ModalHost::Close() {
+    popup_->Pulls(false);
+    open_.store(false);
+    Q_EMIT closing();
+}
+
+void ModalHost::ApplyDescription(ModalPageDescription page) {
+    if (page.width) frame_->setFixedWidth(*page.width);
+    if (page.height) frame_->setFixedHeight(*page.height);
+    title_->setVisible(page.title.has_value());
+    title_->setText(page.title ? ToQ(*page.title) : QString());
+    const bool icon = ShowsIcon(page) && *page.iconFamily == u"fas";
+    icon_->setVisible(icon);
+    if (icon) {
+        const char16_t glyph = NearestGlyph((*page.iconGlyph)[0]);
+        icon_->setText(QString(QChar(glyph)));
+        // warnings in orange, everything else in the accent blue
+        icon_->setStyleSheet(IconStyleSheet(20, ThemeColour(glyph == u'\uF071' ? "xolColorOrange" : "xolAccent").name()));
+    }
+    header_->setVisible(page.title.has_value() || icon);
+    cancel_->setVisible(page.cancel.has_value());
+    if (page.cancel) {
+        cancel_->setText(ToQ(page.cancel->text));
+        cancel_->setEnabled(page.cancel->enabled);
+        StyleButton(cancel_, page.cancel->colourKey);
+    }
+    validate_->setVisible(page.validate.has_value());
+    if (page.validate) {
+        validate_->setText(ToQ(page.validate->text));
+        StyleButton(validate_, page.validate->colourKey);
+        validate_->setDefault(true);
+    }
+    buttonRow_->setVisible(page.cancel.has_value() || page.validate.has_value());
+    controller_.Apply(std::move(page));
+    buttons_->Stop();
+    buttons_->SetValue(0.0f);
+    Buttons(0.0f);
+    Centre();
+}
+
+void ModalHost::LockButtons() {
+    controller_.Lock();
+    buttons_->Pulls(true);
+}
+
+void ModalHost::UnlockButtons() {
+    controller_.Unlock();
+    buttons_->Pulls(false);
+}
+
+void ModalHost::Popup(float v) { popupEffect_->setOpacity(v); }
+
+void ModalHost::Buttons(float v) {
+    cancel_->SetOpacity(ButtonOpacity(v));
+    validate_->SetOpacity(ButtonOpacity(v));
+}
+
+void ModalHost::Reset() {
+    hide();
+    if (page_) {
+        body_->removeWidget(page_);
+        page_->deleteLater();
+        page_ = nullptr;
+    }
+    name_.clear();
+    title_->hide();
+    icon_->hide();
+    header_->hide();
+    cancel_->hide();
+    validate_->hide();
+    buttonRow_->hide();
+    controller_.Reset();
+    popupEffect_->setOpacity(0.0);
+    Q_EMIT reset();
+}
+
+void ModalHost::Centre() {
+    frame_->adjustSize();
+    frame_->move((width() - frame_->width()) / 2, (height() - frame_->height()) / 2);
+}
+
+void ModalHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Centre();
+}
+
+void ModalHost::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+} // namespace xol::ui

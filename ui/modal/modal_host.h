@@ -1,0 +1,111 @@
+// ModalHost: the one modal host over the main window. The window builds a page for a typed
+// request (ui/modal/page_request.h) and hands it here; the page describes itself and sits in a
+// centred frame with title, icon glyph and up to two buttons. The rules of the keys and
+// buttons live in ModalController; the window adds the dimmed layer around it.
+#pragma once
+
+#include "ui/platform/animation.h"
+#include "ui/platform/ui_platform.h"
+#include "ui/modal/modal_controller.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QGraphicsOpacityEffect;
+class QVBoxLayout;
+
+namespace xol::ui {
+
+class ModalHost;
+
+// A push button that paints itself at an opacity (the lock look), without a graphics effect:
+// effects do not nest inside the frame's fading.
+class FadingButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    void SetOpacity(double opacity);
+    [[nodiscard]] double Opacity() const { return opacity_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double opacity_ = 1.0;
+};
+
+// A page shown inside the host.
+class ModalPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    [[nodiscard]] virtual ModalPageDescription Describe() = 0;
+};
+
+class ModalHost : public QWidget {
+    Q_OBJECT
+public:
+    ModalHost(UiPlatform& platform, QWidget* parent);
+    ~ModalHost() override;
+
+    // Shows a built page under its element name ("xolGroup", …) and takes it over; null shows
+    // nothing and closes the host (false).
+    bool Show(ModalPage* page, std::string name);
+    void Close();
+    // A page is shown (from Show until Close).
+    [[nodiscard]] bool IsOpen() const { return open_.load(); }
+    [[nodiscard]] UiPlatform& Platform() const { return platform_; }
+    void ApplyDescription(ModalPageDescription page);
+    void LockButtons();
+    void UnlockButtons();
+
+    void PressEscape() { controller_.PressEscape(); }
+    void PressEnter() { controller_.PressEnter(); }
+    [[nodiscard]] ModalController& Controller() { return controller_; }
+    [[nodiscard]] ModalPage* CurrentPage() const { return page_; }
+    [[nodiscard]] const std::string& CurrentName() const { return name_; }
+    [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
+    [[nodiscard]] QPushButton* ValidateButton() const { return validate_; }
+    [[nodiscard]] QFrame* Frame() const { return frame_; }
+
+Q_SIGNALS:
+    void opened();       // a page is up: the window shows its dimmed layer
+    void closing();      // the page is leaving: the window fades its layer out
+    void reset();        // the host has been emptied
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void Popup(float v);
+    void Buttons(float v);
+    void Reset();
+    void Centre();
+
+    UiPlatform& platform_;
+    ModalController controller_;
+    std::atomic<bool> open_{false};
+    QFrame* frame_;
+    QLabel* icon_;
+    QLabel* title_;
+    QWidget* header_;
+    QVBoxLayout* body_;
+    QWidget* buttonRow_;
+    FadingButton* cancel_;
+    FadingButton* validate_;
+    QGraphicsOpacityEffect* popupEffect_;
+    ModalPage* page_ = nullptr;
+    std::string name_;
+    std::unique_ptr<ValueAnimation> popup_;
+    std::unique_ptr<ValueAnimation> buttons_;
+};
+
+} // namespace xol::ui

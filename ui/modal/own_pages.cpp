@@ -1,0 +1,133 @@
+#include "ui/modal/own_pages.h"
+
+#include "core/constants.h"
+#include "core/translator.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_platform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace xol::ui {
+
+namespace {
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(UiPlatform& platform, std::string address, const QString& text, QWidget* parent)
+        : QLabel(text, parent), platform_(platform), address_(std::move(address)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) platform_.OpenAddress(address_);
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    UiPlatform& platform_;
+    std::string address_;
+};
+} // namespace
+
+InformationPage::InformationPage(UiPlatform& platform, const QPixmap& logoPicture, const std::string& siteHost,
+                                 std::string siteAddress, QWidget* parent)
+    : ModalPage(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(24);
+    auto* logo = new QLabel(this);
+    logo->setPixmap(logoPicture);
+    logo->setFixedSize(112, 112);
+    row->addWidget(logo, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* name = new QLabel(ToQ(xol::kProductName), this);
+    name->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700; letter-spacing: 1px;"));
+    auto* version = new QLabel(ToQ8(xol::kProgramVersion) + QStringLiteral("  \u00B7  ") +
+                                   Tr(xol::kBuild64 ? "64bits" : "32bits"),
+                               this);
+    version->setObjectName(QStringLiteral("muted"));
+    link_ = new LinkLabel(platform, std::move(siteAddress), ToQ8(siteHost), this);
+    link_->setObjectName(QStringLiteral("link"));
+    link_->setCursor(Qt::PointingHandCursor);
+    texts->addWidget(name);
+    texts->addWidget(version);
+    texts->addSpacing(10);
+    texts->addWidget(link_);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+}
+
+ModalPageDescription InformationPage::Describe() {
+    ModalPageDescription d;
+    d.closable = true;
+    d.width = 540;
+    d.height = 298;
+    d.title = xol::TranslateKey("information");
+    d.iconFamily = u"fas";
+    d.iconGlyph = u"\uF129";
+    d.validate = ModalValidateButton{xol::TranslateKey("validate"), "", {}};
+    return d;
+}
+
+DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, QWidget* parent)
+    : ModalPage(parent), logic_(std::move(request.item), std::move(request.remove)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* kind = new QLabel(logic_.KindText().empty() ? QString() : Tr(logic_.KindText()), this);
+    kind->setObjectName(QStringLiteral("muted"));
+    auto* name = new QLabel(ToQ(logic_.Name()), this);
+    name->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600;"));
+    name->setWordWrap(true);
+    column->addWidget(kind);
+    column->addWidget(name);
+    column->addStretch(1);
+}
+
+ModalPageDescription DeleteConfirmationPage::Describe() {
+    ModalPageDescription d;
+    d.closable = true;
+    d.width = 540;
+    d.height = 228;
+    d.title = xol::TranslateKey("sureDeleteItem");
+    d.iconFamily = u"fas";
+    d.iconGlyph = u"\uF071";
+    d.cancel = ModalCancelButton{xol::TranslateKey("no"), "sGreen", true, {}};
+    d.validate = ModalValidateButton{xol::TranslateKey("yes"), "sRed", [this] { return logic_.Validate(); }};
+    return d;
+}
+
+ProgressPage::ProgressPage(UiPlatform& platform, QWidget* parent) : ModalPage(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(14);
+    column->addStretch(1);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("modalTitle"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->hide();
+    column->addWidget(caption_);
+    bar_ = new ProgressBar(platform, this);
+    column->addWidget(bar_);
+    column->addStretch(1);
+    bar_->SetColour(0);
+    bar_->SetMode(1);
+    bar_->PerCent(0.0);
+}
+
+void ProgressPage::SetCaption(const QString& text) {
+    caption_->setText(text);
+    caption_->setVisible(!text.isEmpty());
+}
+
+ModalPageDescription ProgressPage::Describe() {
+    ModalPageDescription d;
+    d.closable = false;
+    d.width = 640;
+    d.height = 262;
+    return d;
+}
+
+} // namespace xol::ui

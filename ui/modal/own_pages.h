@@ -1,0 +1,53 @@
+// The window's own modal pages: "information" (logo, name, version, word size, web site),
+// "confirmDelete" (the requested item, deleted on "yes") and "progressBar_" (the progress
+// control of long jobs, no buttons). The window builds them for their requests.
+#pragma once
+
+#include "ui/modal/delete_confirmation.h"
+#include "ui/modal/modal_host.h"
+#include "ui/modal/page_request.h"
+#include "ui/widgets/progress_bar.h"
+
+class QLabel;
+
+namespace xol::ui {
+
+class InformationPage : public ModalPage {
+    Q_OBJECT
+public:
+    // `siteHost` is shown as the link; a click opens `siteAddress`.
+    InformationPage(UiPlatform& platform, const QPixmap& logo, const std::string& siteHost, std::string siteAddress,
+                    QWidget* parent = nullptr);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] QLabel* Link() const { return link_; }
+
+private:
+    QLabel* link_;
+};
+
+class DeleteConfirmationPage : public ModalPage {
+    Q_OBJECT
+public:
+    explicit DeleteConfirmationPage(ConfirmDelete request, QWidget* parent = nullptr);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] DeleteConfirmation& Logic() { return logic_; }
+
+private:
+    DeleteConfirmation logic_;
+};
+
+class ProgressPage : public ModalPage {
+    Q_OBJECT
+public:
+    explicit ProgressPage(UiPlatform& platform, QWidget* parent = nullptr);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] ProgressBar* Bar() const { return bar_; }
+    // The caption above the bar (the job's name), optional.
+    void SetCaption(const QString& text);
+
+private:
+    ProgressBar* bar_;
+    QLabel* caption_;
+};
+
+} // namespace xol::ui

@@ -1,0 +1,48 @@
+// What a modal page is opened with: a typed request that names the page and carries the record
+// it works on. The window builds its own pages (information, progress, delete confirmation);
+// the binding of the main view builds the editors and the export selection. Plain C++.
+#pragma once
+
+#include "library/records.h"
+#include "ui/modal/delete_confirmation.h"
+
+#include <string>
+#include <variant>
+
+namespace xol::ui {
+
+struct ShowInformation {};
+struct ShowProgress {};
+// The delete confirmation: the item and how it is deleted.
+struct ConfirmDelete {
+    DeleteItem item;
+    DeleteFunction remove;
+};
+struct SelectExportGroups {};
+
+// The editors: a new record under its parent (a group or a folder identifier) or the record to edit.
+struct NewGroup {};
+struct EditGroup {
+    XolGroup group;
+};
+struct NewFolder {
+    std::string groupId, folderId; // one of them is set
+};
+struct EditFolder {
+    XolFolder folder;
+};
+struct NewTemplate {
+    std::string groupId, folderId; // one of them is set
+};
+struct EditTemplate {
+    XolImage image;
+};
+using EditRequest = std::variant<NewGroup, EditGroup, NewFolder, EditFolder, NewTemplate, EditTemplate>;
+
+using PageRequest = std::variant<ShowInformation, ShowProgress, ConfirmDelete, SelectExportGroups, EditRequest>;
+
+// The page's element name: "information", "progressBar_", "confirmDelete", "xolGroupSelect",
+// "xolGroup", "xolFolder" or "xolImage_".
+[[nodiscard]] std::string PageName(const PageRequest& request);
+
+} // namespace xol::ui

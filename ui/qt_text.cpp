@@ -1,9 +1,0 @@
-#include "ui/qt_text.h"
-
-#include "core/translator.h"
-
-namespace XOL_DUDI {
-
-QString Tr(std::string_view key) { return ToQ(xol::TranslateKey(key)); }
-
-} // namespace XOL_DUDI

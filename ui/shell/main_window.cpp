@@ -1,0 +1,458 @@
+#include "ui/shell/main_window.h"
+
+#include "core/constants.h"
+#include "core/logger.h"
+#include "ui/shell/logo.h"
+#include "ui/shell/menu_bar_reveal.h"
+#include "ui/modal/own_pages.h"
+#include "ui/modal/modal_host.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/shell_services.h"
+#include "ui/widgets/toast_host.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace xol::ui {
+
+namespace {
+constexpr int kShift = 16, kControl = 17, kAlt = 18;
+
+// The stand-in shown until the main view is hosted.
+QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    auto* logo = new QLabel(box);
+    logo->setPixmap(logoPicture);
+    logo->setAlignment(Qt::AlignCenter);
+    auto* name = new QLabel(ToQ(xol::kProductName), box);
+    name->setAlignment(Qt::AlignCenter);
+    name->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: 700; letter-spacing: 2px; color: #F4F4F6;"));
+    auto* hint = new QLabel(Tr("dropSourceHere"), box);
+    hint->setObjectName(QStringLiteral("muted"));
+    hint->setAlignment(Qt::AlignCenter);
+    column->addWidget(logo);
+    column->addSpacing(12);
+    column->addWidget(name);
+    column->addWidget(hint);
+    column->addStretch(1);
+    return box;
+}
+} // namespace
+
+void ModalOverlayLayer::SetOpacity(double opacity) {
+    opacity_ = opacity;
+    update();
+}
+
+void ModalOverlayLayer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QColor dim(0x05, 0x05, 0x07);
+    dim.setAlphaF(std::clamp(opacity_, 0.0, 1.0));
+    p.fillRect(rect(), dim);
+}
+
+MainWindow::MainWindow(UiPlatform& platform, ShellServices services, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), services_(std::move(services)), escape_(platform_) {
+    setObjectName(QStringLiteral("MainWindow"));
+    UpdateTitle();
+
+    auto* root = new QWidget(this);
+    root->setObjectName(QStringLiteral("xolRoot"));
+    root->setMouseTracking(true);
+    auto* rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    viewHost_ = root;
+    setCentralWidget(root);
+
+    BuildMenus();
+    mainView_ = Placeholder(root, ProgramLogo(96, services_.logoPng(96)));
+    mainView_->setMouseTracking(true);
+    rootLayout->addWidget(mainView_);
+    RestorePlacement();
+    setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
+
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side, services_.logoPng(side)));
+    setWindowIcon(icon);
+
+    overlay_ = new ModalOverlayLayer(this);
+    overlay_->hide();
+    modal_ = new ModalHost(platform_, this);
+    toast_ = new ToastHost(platform_, this);
+    connect(modal_, &ModalHost::opened, this, [this] { ShowModalOverlay(true); });
+    connect(modal_, &ModalHost::closing, this, [this] { ShowModalOverlay(false); });
+    LayoutLayers();
+
+    QPointer<MainWindow> self(this);
+    menuBarAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
+        const float v = menuBarAnimation_->Advance();
+        platform_.Post([self, v] {
+            if (self) self->UpdateOpacityMenuBar(v);
+        });
+    });
+    overlayAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
+        const float v = overlayAnimation_->Advance();
+        platform_.Post([self, v] {
+            if (self) self->UpdateOpacityModalOverlay(v);
+        });
+    });
+    menuBarAnimation_->SetValue(1.0f);
+    menuBarFadeTimer_ = platform_.StartOneShot(std::chrono::seconds(1), [self, &platform = platform_] {
+        platform.Post([self] {
+            if (self) self->menuBarAnimation_->Pulls(false);
+        });
+    });
+
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    menuBarFadeTimer_.reset();
+    menuBarAnimation_.reset();
+    overlayAnimation_.reset();
+}
+
+void MainWindow::UpdateTitle() { setWindowTitle(ToQ(xol::kProductName)); }
+
+void MainWindow::BuildMenus() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    menuBarEffect_ = new QGraphicsOpacityEffect(menuBar_);
+    menuBarEffect_->setOpacity(1.0);
+    menuBar_->setGraphicsEffect(menuBarEffect_);
+    setMenuBar(menuBar_);
+
+    const auto item = [this](QMenu* menu, const char* name) {
+        QAction* action = menu->addAction(QString());
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, action] { MenuItemClicked(action->objectName()); });
+        return action;
+    };
+    fileMenu_ = menuBar_->addMenu(QString());
+    item(fileMenu_, "mnImport");
+    fileMenu_->addSeparator();
+    item(fileMenu_, "mnExportAll");
+    item(fileMenu_, "mnExportSelect");
+    fileMenu_->addSeparator();
+    item(fileMenu_, "mnQuit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    languagesMenu_ = menuBar_->addMenu(QString());
+    languagesMenu_->setObjectName(QStringLiteral("mnLanguages"));
+    styleMenu_ = menuBar_->addMenu(QString());
+    auto* styles = new QActionGroup(this);
+    for (const char* name : {"mnStl_S0", "mnStl_S1"}) {
+        QAction* action = item(styleMenu_, name);
+        action->setCheckable(true);
+        action->setChecked(std::string_view(name) == "mnStl_S0");
+        styles->addAction(action);
+    }
+
+    helpMenu_ = menuBar_->addMenu(QString());
+    item(helpMenu_, "mnDocumentation");
+    item(helpMenu_, "mnCheckUpdate");
+    helpMenu_->addSeparator();
+    item(helpMenu_, "mnInfo");
+
+    dispatcher_.OnLanguage([this](const std::string& code) {
+        if (services_.setLanguage(code)) {
+            languageChanged.emit(true);
+            Retranslate();
+            UpdateTitle();
+        }
+        for (QAction* a : languagesMenu_->actions()) a->setChecked(a->objectName() == ToQ8("mnLng_" + services_.currentLanguage()));
+    });
+    dispatcher_.OnStyle([](const std::string&) {
+        // only the dark style ships; the name is read and nothing changes
+    });
+    dispatcher_.On("mnQuit", [] { QApplication::quit(); });
+    dispatcher_.On("mnInfo", [this] { Open(ShowInformation{}); });
+    dispatcher_.On("mnExportSelect", [this] { Open(SelectExportGroups{}); });
+    dispatcher_.On("mnExportAll", [this] { ExportAll(); });
+    dispatcher_.On("mnImport", [this] { Import(); });
+    dispatcher_.On("mnDocumentation", [this] { platform_.OpenAddress(services_.webServiceBase() + "xx/documentation"); });
+    dispatcher_.On("mnCheckUpdate", [this] { CheckUpdate(); });
+
+    BuildLanguagesMenu();
+    Retranslate();
+}
+
+void MainWindow::BuildLanguagesMenu() {
+    languages_ = BuildLanguageMenu(services_.languageList(), services_.currentLanguage());
+    services_.setKnownLanguages(languages_.knownLanguageCodes);
+    delete languageGroup_;
+    languagesMenu_->clear();
+    languageGroup_ = new QActionGroup(this);
+    languageGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const LanguageItem& entry : languages_.items) {
+        QAction* action = languagesMenu_->addAction(ToQ(entry.text));
+        action->setObjectName(ToQ8(entry.elementName));
+        action->setCheckable(true);
+        action->setChecked(entry.checked);
+        languageGroup_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { MenuItemClicked(action->objectName()); });
+    }
+    if (services_.setLanguage(services_.currentLanguage())) languageChanged.emit(true);
+}
+
+void MainWindow::Retranslate() {
+    fileMenu_->setTitle(Tr("file"));
+    languagesMenu_->setTitle(Tr("languages"));
+    styleMenu_->setTitle(Tr("style"));
+    helpMenu_->setTitle(Tr("help"));
+    const std::map<QString, const char*> texts{
+        {QStringLiteral("mnImport"), "import"},       {QStringLiteral("mnExportAll"), "exportAll"},
+        {QStringLiteral("mnExportSelect"), "exportSelection"}, {QStringLiteral("mnQuit"), "quit"},
+        {QStringLiteral("mnDocumentation"), "documentation"}, {QStringLiteral("mnCheckUpdate"), "checkUpdate"},
+        {QStringLiteral("mnInfo"), "information"},    {QStringLiteral("mnStl_S0"), "styleS0"},
+        {QStringLiteral("mnStl_S1"), "styleS1"},
+    };
+    for (QAction* a : findChildren<QAction*>()) {
+        const auto it = texts.find(a->objectName());
+        if (it != texts.end()) a->setText(Tr(it->second));
+    }
+}
+
+void MainWindow::MenuItemClicked(const QString& elementName) { dispatcher_.Dispatch(elementName.toStdString()); }
+
+void MainWindow::Open(PageRequest request) {
+    const std::string name = PageName(request);
+    if (!modal_->Show(BuildPage(std::move(request)), name)) CloseModal();
+}
+
+ModalPage* MainWindow::BuildPage(PageRequest request) {
+    if (std::holds_alternative<ShowInformation>(request))
+        return new InformationPage(platform_, ProgramLogo(112, services_.logoPng(112)), services_.webSiteHost(),
+                                   services_.webServiceBase());
+    if (std::holds_alternative<ShowProgress>(request)) return new ProgressPage(platform_);
+    if (auto* confirm = std::get_if<ConfirmDelete>(&request)) return new DeleteConfirmationPage(std::move(*confirm));
+    return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
+}
+
+void MainWindow::CloseModal() { modal_->Close(); }
+
+void MainWindow::ShowModalOverlay(bool show) {
+    overlay_->show();
+    overlay_->raise();
+    modal_->raise();
+    toast_->raise();
+    overlayAnimation_->Pulls(show);
+}
+
+void MainWindow::UpdateOpacityMenuBar(float v) { menuBarEffect_->setOpacity(v); }
+
+void MainWindow::UpdateOpacityModalOverlay(float v) {
+    overlay_->SetOpacity(0.92 * v);
+    if (v > 0.0f) return;
+    overlay_->hide();
+    if (pendingExportSelection_.empty()) return;
+    std::vector<std::string> ids = std::move(pendingExportSelection_);
+    pendingExportSelection_.clear();
+    QPointer<MainWindow> self(this);
+    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self, ids](PickedPath file) {
+        if (self && file) self->services_.exportSelection(ids, *file);
+    });
+}
+
+double MainWindow::MenuBarOpacity() const { return menuBarEffect_->opacity(); }
+
+void MainWindow::SetMainView(QWidget* view) {
+    if (!view) return;
+    auto* layout = static_cast<QVBoxLayout*>(viewHost_->layout());
+    layout->removeWidget(mainView_);
+    mainView_->deleteLater();
+    mainView_ = view;
+    view->setParent(viewHost_);
+    view->setMouseTracking(true);
+    layout->addWidget(view);
+    LayoutLayers();
+}
+
+void MainWindow::SetPendingExportSelection(std::vector<std::string> groupIds) {
+    pendingExportSelection_ = std::move(groupIds);
+}
+
+void MainWindow::BringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    showNormal();
+    raise();
+    activateWindow();
+    xol::WriteLog(xol::LogLevel::Information, std::string_view("activation forwarded by a second start"));
+}
+
+void MainWindow::ExportAll() {
+    if (!services_.exchangeAvailable()) {
+        toast_->Show(ErrorToastRecord());
+        return;
+    }
+    ShowModalOverlay(true);
+    QPointer<MainWindow> self(this);
+    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self](PickedPath file) {
+        if (!self) return;
+        self->ShowModalOverlay(false);
+        if (file) self->services_.exportAll(*file);
+    });
+}
+
+void MainWindow::Import() {
+    if (!services_.exchangeAvailable()) {
+        toast_->Show(ErrorToastRecord());
+        return;
+    }
+    ShowModalOverlay(true);
+    QPointer<MainWindow> self(this);
+    platform_.PickOpenFile(xol::kExportBaseName, [self](PickedPath file) {
+        if (!self) return;
+        self->ShowModalOverlay(false);
+        if (file) self->services_.importFile(*file);
+    });
+}
+
+void MainWindow::CheckUpdate() { services_.checkUpdate(); }
+
+void MainWindow::RunTestSet() {
+    if (!services_.runTestSet()) toast_->Show(ErrorToastRecord());
+}
+
+void MainWindow::RestorePlacement() {
+    const WindowRect saved = services_.loadPlacement();
+    QScreen* screen = QGuiApplication::screenAt(QPoint(saved.x + saved.width / 2, saved.y + saved.height / 2));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    WindowRect area{0, 0, xol::kDefaultWindowSize.first, xol::kDefaultWindowSize.second};
+    if (screen) {
+        const QRect g = screen->availableGeometry();
+        area = {g.x(), g.y(), g.width(), g.height()};
+    }
+    const WindowRect r = xol::ui::RestorePlacement(xol::Monitors(), saved, area);
+    resize(r.width, r.height);
+    move(r.x, r.y);
+    placementRestored_ = true;
+}
+
+void MainWindow::SavePlacement() {
+    if (!placementRestored_ || isMinimized() || isMaximized() || isFullScreen()) return;
+    const QRect frame = frameGeometry();
+    services_.savePlacement(WindowRect{frame.x(), frame.y(), width(), height()});
+}
+
+void MainWindow::LayoutLayers() {
+    if (!overlay_) return;
+    overlay_->setGeometry(rect());
+    modal_->setGeometry(rect());
+    toast_->Reposition();
+    overlay_->raise();
+    modal_->raise();
+    toast_->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutLayers();
+    SavePlacement();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    SavePlacement();
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Leave) PointerMoved(QPoint(-10000, -10000));
+    return QMainWindow::event(event);
+}
+
+void MainWindow::PointerMoved(const QPoint& p) {
+    const QRect bar = menuBar_->geometry();
+    const double d = DistanceToRect(p.x(), p.y(), BarRect{double(bar.left()), double(bar.top()),
+                                                          double(bar.right() + 1), double(bar.bottom() + 1)});
+    if (const auto target = RevealOpacity(d)) {
+        if (menuBarAnimation_->Value() < *target) {
+            menuBarEffect_->setOpacity(*target);
+            menuBarAnimation_->SetValue(*target);
+            menuBarAnimation_->Stop();
+        }
+        return;
+    }
+    const double current = menuBarEffect_->opacity();
+    if (current <= 0.0 && !menuBarAnimation_->Running()) return; // already hidden
+    menuBarAnimation_->SetValue(static_cast<float>(current));
+    menuBarAnimation_->Pulls(false);
+}
+
+bool MainWindow::HandleKey(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        if (modal_->IsOpen()) {
+            modal_->PressEscape();
+            return true;
+        }
+        if (escape_.Press()) close();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modal_->IsOpen()) {
+        modal_->PressEnter();
+        return true;
+    }
+    if (key == Qt::Key_F8) {
+        const auto mods = event->modifiers();
+        const bool held = (pressedModifiers_[kShift] && pressedModifiers_[kControl] && pressedModifiers_[kAlt]) ||
+                          ((mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier) && (mods & Qt::AltModifier));
+        if (held) {
+            RunTestSet();
+            return true;
+        }
+    }
+    if (key == Qt::Key_Shift) pressedModifiers_[kShift] = true;
+    if (key == Qt::Key_Control) pressedModifiers_[kControl] = true;
+    if (key == Qt::Key_Alt) pressedModifiers_[kAlt] = true;
+    return false;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (!HandleKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift) pressedModifiers_[kShift] = false;
+    if (event->key() == Qt::Key_Control) pressedModifiers_[kControl] = false;
+    if (event->key() == Qt::Key_Alt) pressedModifiers_[kAlt] = false;
+    QMainWindow::keyReleaseEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (widget != this && HandleKey(static_cast<QKeyEvent*>(event))) return true;
+        break;
+    case QEvent::KeyRelease:
+        if (widget != this) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Shift) pressedModifiers_[kShift] = false;
+            if (key == Qt::Key_Control) pressedModifiers_[kControl] = false;
+            if (key == Qt::Key_Alt) pressedModifiers_[kAlt] = false;
+        }
+        break;
+    case QEvent::MouseMove:
+        PointerMoved(widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace xol::ui

@@ -1,0 +1,142 @@
+// The main window: menu bar (fading out after a second, revealed near the pointer), the host
+// of the main view, the modal host over a dimmed layer, the toast area, the keyboard rules
+// and the placement restore/save. The rules themselves live in plain classes beside it. Built
+// by the desktop start (ui/app/desktop.h) with the platform and the shell's service bindings.
+#pragma once
+
+#include "ui/platform/animation.h"
+#include "ui/shell/escape_gate.h"
+#include "ui/shell/language_menu.h"
+#include "ui/shell/menu_dispatcher.h"
+#include "ui/modal/page_request.h"
+#include "ui/shell/placement.h"
+#include "ui/shell/shell_services.h"
+#include "ui/platform/signal.h"
+
+#include <QMainWindow>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QActionGroup;
+class QGraphicsOpacityEffect;
+
+namespace xol::ui {
+
+class ModalHost;
+class ModalPage;
+class ToastHost;
+
+// The dimmed layer behind modal pages and pickers (black at 0.92 of the animation value).
+class ModalOverlayLayer : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void SetOpacity(double opacity);
+    [[nodiscard]] double Opacity() const { return opacity_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double opacity_ = 0.0;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the pages the window does not own (the editors and the export selection); null
+    // when it has none for the request.
+    using PageBuilder = std::function<ModalPage*(const PageRequest& request, ModalHost& host)>;
+
+    MainWindow(UiPlatform& platform, ShellServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens the page of the request; when none can be built, the close runs at once.
+    void Open(PageRequest request);
+    void CloseModal();
+    void SetPageBuilder(PageBuilder builder) { pageBuilder_ = std::move(builder); }
+    void ShowModalOverlay(bool show);
+    void UpdateTitle();
+    // The one handler of every menu item, by element name.
+    void MenuItemClicked(const QString& elementName);
+    [[nodiscard]] UiPlatform& Platform() const { return platform_; }
+    [[nodiscard]] const ShellServices& Bindings() const { return services_; }
+    // Hosts the main view in place of the placeholder.
+    void SetMainView(QWidget* view);
+    // Filled by the group selection page; exported when the overlay has faded out.
+    void SetPendingExportSelection(std::vector<std::string> groupIds);
+    // Brings the window to the front, un-minimised (a second start was forwarded here).
+    void BringToFront();
+
+    [[nodiscard]] ModalHost* Modal() const { return modal_; }
+    [[nodiscard]] ToastHost* Toasts() const { return toast_; }
+    [[nodiscard]] QMenuBar* Menu() const { return menuBar_; }
+    [[nodiscard]] const LanguageMenu& Languages() const { return languages_; }
+    [[nodiscard]] QMenu* LanguagesMenu() const { return languagesMenu_; }
+    [[nodiscard]] ModalOverlayLayer* OverlayLayer() const { return overlay_; }
+    [[nodiscard]] ValueAnimation& MenuBarAnimation() { return *menuBarAnimation_; }
+    [[nodiscard]] double MenuBarOpacity() const;
+
+    // Fired after the language changed (texts bound through the translation are fetched again).
+    Signal<bool> languageChanged;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildLanguagesMenu();
+    void Retranslate();
+    void RestorePlacement();
+    void SavePlacement();
+    void ApplyMinimumSize();
+    void UpdateOpacityMenuBar(float v);
+    void UpdateOpacityModalOverlay(float v);
+    void PointerMoved(const QPoint& windowPos);
+    bool HandleKey(QKeyEvent* event);
+    void ExportAll();
+    void Import();
+    void CheckUpdate();
+    void RunTestSet();
+    void LayoutLayers();
+    [[nodiscard]] ModalPage* BuildPage(PageRequest request);
+
+    UiPlatform& platform_;
+    ShellServices services_;
+    PageBuilder pageBuilder_;
+    QMenuBar* menuBar_ = nullptr;
+    QGraphicsOpacityEffect* menuBarEffect_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* languagesMenu_ = nullptr;
+    QMenu* styleMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QActionGroup* languageGroup_ = nullptr;
+    QWidget* viewHost_ = nullptr;
+    QWidget* mainView_ = nullptr;
+    ModalOverlayLayer* overlay_ = nullptr;
+    ModalHost* modal_ = nullptr;
+    ToastHost* toast_ = nullptr;
+    std::unique_ptr<ValueAnimation> menuBarAnimation_;
+    std::unique_ptr<ValueAnimation> overlayAnimation_;
+    std::unique_ptr<TimerHandle> menuBarFadeTimer_;
+    EscapeGate escape_;
+    MenuDispatcher dispatcher_;
+    LanguageMenu languages_;
+    std::map<int, bool> pressedModifiers_;
+    std::vector<std::string> pendingExportSelection_;
+    bool placementRestored_ = false;
+};
+
+} // namespace xol::ui

@@ -1,0 +1,41 @@
+#include "ui/shell/placement.h"
+
+#include "core/constants.h"
+
+#include <cmath>
+
+namespace xol::ui {
+
+bool FitsMonitor(const xol::MonitorRect& m, const WindowRect& r) {
+    return m.left - 8 <= r.x && r.x <= m.right + 8 && r.y >= m.top && r.x + r.width < m.right + 8 &&
+           r.y + r.height < m.bottom;
+}
+
+WindowRect CentredDefault(const WindowRect& area) {
+    WindowRect r;
+    r.width = xol::kDefaultWindowSize.first;
+    r.height = xol::kDefaultWindowSize.second;
+    r.x = area.x + (area.width - r.width) / 2;
+    r.y = area.y + (area.height - r.height) / 2;
+    return r;
+}
+
+WindowRect RestorePlacement(const std::vector<xol::MonitorRect>& monitors, const WindowRect& saved,
+                            const WindowRect& area) {
+    if (monitors.empty()) return saved;
+    for (const auto& m : monitors)
+        if (FitsMonitor(m, saved)) return saved;
+    return CentredDefault(area);
+}
+
+std::pair<int, int> ScaledMinimum(double dpi) {
+    const double scale = dpi > 0 ? dpi / 96.0 : 1.0;
+    return {static_cast<int>(std::lround(xol::kMinWindowSize.first * scale)),
+            static_cast<int>(std::lround(xol::kMinWindowSize.second * scale))};
+}
+
+std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int32_t height) {
+    return {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
+}
+
+} // namespace xol::ui

@@ -1,0 +1,29 @@
+// Restoring the main window's placement: a saved rectangle is kept only when it fits some
+// monitor (8 units of slack left and right, strict at the bottom), else the window is centred
+// at the default size in the display area nearest to it. Plain C++.
+#pragma once
+
+#include "core/monitors.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace xol::ui {
+
+struct WindowRect {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+[[nodiscard]] bool FitsMonitor(const xol::MonitorRect& m, const WindowRect& r);
+// `area`: the display area nearest to the window (its work area), used when nothing fits.
+[[nodiscard]] WindowRect RestorePlacement(const std::vector<xol::MonitorRect>& monitors, const WindowRect& saved,
+                                          const WindowRect& area);
+// Centres the default-size window in `area`.
+[[nodiscard]] WindowRect CentredDefault(const WindowRect& area);
+// The minimum size scaled by DPI/96.
+[[nodiscard]] std::pair<int, int> ScaledMinimum(double dpi);
+// The value stored as "winSize": each side kept modulo 65,536.
+[[nodiscard]] std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int32_t height);
+
+} // namespace xol::ui

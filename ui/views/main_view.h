@@ -1,0 +1,110 @@
+// MainView: the content of the main window. Groups on the left (icon, name, template
+// count), the selected group's header, format counters and template tree with tri-state
+// ticks in the middle, the image drop zone and the generate button on the right. The state
+// and rules live in MainViewLogic; this widget shows them and turns gestures into calls.
+#pragma once
+
+#include "ui/platform/animation.h"
+#include "ui/views/main_view_logic.h"
+
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QGraphicsOpacityEffect;
+class QStackedWidget;
+class process_; // the generation job (generation/process.h)
+
+namespace xol::ui {
+
+class ImageDropControl;
+class MainWindow;
+
+class MainView : public QWidget, public MainViewSink {
+    Q_OBJECT
+public:
+    // Opens its pages and pickers over `window`; `generation` is the job the generate button
+    // starts (none: the button reports an error).
+    MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<process_> generation,
+             QWidget* parent = nullptr);
+    ~MainView() override;
+
+    [[nodiscard]] MainViewLogic& Logic() { return *logic_; }
+    [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
+    [[nodiscard]] QListWidget* GroupList() const { return groups_; }
+    [[nodiscard]] QTreeWidget* Tree() const { return tree_; }
+    [[nodiscard]] QPushButton* GenerateButton() const { return generate_; }
+    [[nodiscard]] QLabel* CounterLabel(std::size_t entry) const { return counterLabels_[entry]; }
+    [[nodiscard]] QTreeWidgetItem* ItemOf(const std::string& xolId) const;
+
+    // The generate button: folder picker over the dimmed window, then the generation job.
+    void Generate();
+    // Selects a group by index (-1 clears), as the list does.
+    void SelectGroupIndex(int index);
+    void Retranslate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // MainViewSink
+    void GroupsReset(const std::vector<XolGroup>& groups, int selected) override;
+    void GroupCountChanged(std::size_t index, std::uint32_t count) override;
+    void TreeReset(TreeNode* root) override;
+    void NodeCheckChanged(TreeNode& node) override;
+    void CounterChanged(std::size_t entry, std::uint16_t count) override;
+    void HeaderSelected(bool selected) override;
+    void GenerateEnabled(bool enabled) override;
+    void OpenPage(const PageRequest& request) override;
+    void ExportGroup(const XolGroup& group) override;
+
+    QWidget* BuildGroupColumn();
+    QWidget* BuildTreeColumn();
+    QWidget* BuildSourceColumn();
+    void AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded);
+    void TreeContextMenu(const QPoint& pos);
+    void GroupContextMenu(const QPoint& pos);
+    void UpdateHeader();
+    void UpdateOpacityHeader(float v);
+    void UpdateOpacityButtonGenerate(float v);
+    void ItemChanged(QTreeWidgetItem* item, int column);
+    void NewGroup();
+    void AddAtRoot(const char* item);
+
+    MainWindow& window_;
+    std::shared_ptr<process_> generation_;
+    std::unique_ptr<MainViewLogic> logic_;
+    QListWidget* groups_ = nullptr;
+    QLabel* emptyLibrary_ = nullptr;
+    QLabel* groupsTitle_ = nullptr;
+    QPushButton* newGroup_ = nullptr;
+    QWidget* header_ = nullptr;
+    QLabel* headerIcon_ = nullptr;
+    QLabel* headerName_ = nullptr;
+    QLabel* headerDescription_ = nullptr;
+    QPushButton* addFolder_ = nullptr;
+    QPushButton* addTemplate_ = nullptr;
+    QGraphicsOpacityEffect* headerEffect_ = nullptr;
+    std::array<QPushButton*, kCounterEntries.size()> counters_{};
+    std::array<QLabel*, kCounterEntries.size()> counterLabels_{};
+    QStackedWidget* treeStack_ = nullptr;
+    QLabel* noGroup_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    ImageDropControl* drop_ = nullptr;
+    QPushButton* generate_ = nullptr;
+    QGraphicsOpacityEffect* generateEffect_ = nullptr;
+    std::unique_ptr<PausableAnimation> headerAnimation_;
+    std::unique_ptr<PausableAnimation> generateAnimation_;
+    std::map<std::string, QTreeWidgetItem*> items_;
+    bool syncing_ = false;
+    std::uint16_t imageChangedId_ = 0;
+};
+
+} // namespace xol::ui

@@ -1,0 +1,199 @@
+#include "ui/widgets/toast_host.h"
+
+#include "core/service_table.h"
+#include "core/translator.h"
+#include "ui/shell/icon_font.h"
+#include "ui/platform/qt_text.h"
+#include "ui/shell/theme.h"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace xol::ui {
+
+namespace {
+constexpr int kToastWidth = 360;
+constexpr int kMargin = 24;
+} // namespace
+
+ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), platform_(platform) {
+    setObjectName(QStringLiteral("toast"));
+    setFixedWidth(kToastWidth);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 18, 16);
+    row->setSpacing(14);
+    icon_ = new QLabel(this);
+    icon_->setFont(IconFont(22));
+    icon_->setFixedWidth(26);
+    icon_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    row->addWidget(icon_);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("toastTitle"));
+    title_->setWordWrap(true);
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("toastMessage"));
+    message_->setWordWrap(true);
+    texts->addWidget(title_);
+    texts->addWidget(message_);
+    row->addLayout(texts, 1);
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0.0);
+    setGraphicsEffect(effect);
+    hide();
+
+    QPointer<ToastHost> self(this);
+    entry_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
+        const float v = entry_->Advance();
+        platform_.Post([self, v] {
+            if (self) self->ApplyEntry(v);
+        });
+    });
+    timeoutAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
+        const float v = timeoutAnimation_->Advance();
+        platform_.Post([self, v] {
+            if (!self) return;
+            self->timeout_ = v;
+            self->update();
+            if (v >= 1.0f) {
+                // the time is up: reset the bar and leave
+                self->timeoutAnimation_->SetValue(0.0f);
+                self->appearing_ = false;
+                self->entry_->Pulls(false);
+            }
+        });
+    });
+    parent->installEventFilter(this);
+    sink_ = std::make_shared<ToastSinkAdapter>(this);
+    xol::RegisterToastSink(sink_);
+}
+
+ToastHost::~ToastHost() {
+    static_cast<ToastSinkAdapter*>(sink_.get())->Detach();
+    if (xol::CurrentToastSink() == sink_) xol::RegisterToastSink(nullptr);
+    entry_.reset();
+    timeoutAnimation_.reset();
+}
+
+void ToastHost::Show(ToastRecord record) {
+    if (auto first = queue_.Enqueue(std::move(record))) {
+        QPointer<ToastHost> self(this);
+        platform_.Post([self, r = *first] {
+            if (self) self->Present(r);
+        });
+    }
+}
+
+QString ToastHost::ShownTitle() const { return title_->text(); }
+QString ToastHost::ShownMessage() const { return message_->text(); }
+
+void ToastHost::Present(const ToastRecord& record) {
+    const ToastLook look = LookOfLevel(record.level);
+    colour_ = ThemeColour(look.colourKey);
+    const bool fas = record.iconFamily && *record.iconFamily == u"fas" && record.iconGlyph && !record.iconGlyph->empty();
+    icon_->setVisible(fas);
+    if (fas) {
+        icon_->setText(QString(QChar(NearestGlyph((*record.iconGlyph)[0]))));
+        icon_->setStyleSheet(IconStyleSheet(22, colour_.name()));
+    }
+    title_->setVisible(record.title.has_value() && !record.title->empty());
+    title_->setText(record.title ? ToQ(*record.title) : QString());
+    message_->setVisible(record.message.has_value() && !record.message->empty());
+    message_->setText(record.message ? ToQ(*record.message) : QString());
+    timeout_ = 0.0f;
+    timeoutAnimation_->Stop();
+    timeoutAnimation_->SetValue(0.0f);
+    timeoutAnimation_->SetStep(TimeoutStep(record.duration));
+    appearing_ = true;
+    adjustSize();
+    entry_->SetValue(0.0f);
+    ApplyEntry(0.0f);
+    show();
+    raise();
+    entry_->Pulls(true);
+    Q_EMIT shown(title_->text(), message_->text());
+}
+
+void ToastHost::ApplyEntry(float v) {
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect())) effect->setOpacity(v);
+    Reposition();
+    const int offset = static_cast<int>(64.0f * (1.0f - v));
+    move(x(), y() + (appearing_ ? offset : -offset));
+    if (appearing_ && v >= 1.0f) timeoutAnimation_->Pulls(true);
+    if (!appearing_ && v <= 0.0f) FadedOut();
+}
+
+void ToastHost::FadedOut() {
+    hide();
+    if (auto next = queue_.FinishCurrent()) Present(*next);
+}
+
+void ToastHost::Reposition() {
+    if (!parentWidget()) return;
+    const QWidget* p = parentWidget();
+    move(p->width() - width() - kMargin, p->height() - height() - kMargin);
+}
+
+bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) Reposition();
+    return QFrame::eventFilter(watched, event);
+}
+
+void ToastHost::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // the level's colour as an accent on the left edge, and the timeout bar at the bottom
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour_);
+    p.drawRoundedRect(QRectF(1, 12, 3, height() - 24), 1.5, 1.5);
+    QColor bar = colour_;
+    bar.setAlphaF(0.8);
+    p.setBrush(bar);
+    p.drawRoundedRect(QRectF(1, height() - 4, timeout_ * (width() - 2), 3), 1.5, 1.5);
+}
+
+void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+                                 int durationMs, const std::u16string& extraText) {
+    ToastHost* host = host_.load();
+    if (!host) return;
+    ToastRecord record;
+    record.level = static_cast<std::uint8_t>(level);
+    if (!titleKey.empty()) record.title = xol::TranslateKey(titleKey);
+    std::u16string text = textKey.empty() ? std::u16string{} : xol::TranslateKey(textKey);
+    text += extraText;
+    if (!text.empty()) record.message = std::move(text);
+    record.duration = static_cast<std::uint16_t>(std::clamp(durationMs, 0, 65535));
+    host->Show(std::move(record));
+}
+
+void ToastSinkAdapter::ShowRecord(ToastRecord record) {
+    if (ToastHost* host = host_.load()) host->Show(std::move(record));
+}
+
+ToastRecord SuccessToastRecord(const std::u16string& message) {
+    ToastRecord r;
+    r.level = 4;
+    r.title = xol::TranslateKey("success");
+    if (!message.empty()) r.message = message;
+    return r;
+}
+
+ToastRecord ErrorToastRecord(const std::u16string& message) {
+    ToastRecord r;
+    r.level = 3;
+    r.title = xol::TranslateKey("anErrorOccurred");
+    if (!message.empty()) r.message = message;
+    return r;
+}
+
+} // namespace xol::ui

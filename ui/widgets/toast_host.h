@@ -1,0 +1,79 @@
+// ToastHost: the toast host of the main window. Any thread may queue a toast (it implements
+// the core ToastSink, registered in the service table when built); the UI thread shows them
+// one at a time: rise and fade in, a thin timeout bar, then move up and fade out.
+#pragma once
+
+#include "core/toast_sink.h"
+#include "ui/platform/animation.h"
+#include "ui/widgets/toast_queue.h"
+
+#include <QFrame>
+
+#include <atomic>
+#include <memory>
+
+class QLabel;
+
+namespace xol::ui {
+
+class ToastHost : public QFrame {
+    Q_OBJECT
+public:
+    ToastHost(UiPlatform& platform, QWidget* parent);
+    ~ToastHost() override;
+
+    // Thread-safe.
+    void Show(ToastRecord record);
+    // Keys translated now, then queued: what the core and the services are given.
+    [[nodiscard]] std::shared_ptr<xol::ToastSink> Sink() const { return sink_; }
+    // The record being shown (for tests and screenshots), if any.
+    [[nodiscard]] bool Showing() const { return queue_.Showing(); }
+    [[nodiscard]] std::size_t Waiting() const { return queue_.Waiting(); }
+    [[nodiscard]] QString ShownTitle() const;
+    [[nodiscard]] QString ShownMessage() const;
+    // Keeps the toast at its place inside the parent (bottom right).
+    void Reposition();
+
+Q_SIGNALS:
+    void shown(QString title, QString message);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Present(const ToastRecord& record); // UI thread
+    void ApplyEntry(float v);
+    void FadedOut();
+
+    UiPlatform& platform_;
+    ToastQueue queue_;
+    QLabel* icon_;
+    QLabel* title_;
+    QLabel* message_;
+    QColor colour_;
+    float timeout_ = 0.0f;
+    bool appearing_ = true;
+    std::unique_ptr<ValueAnimation> entry_;
+    std::unique_ptr<ValueAnimation> timeoutAnimation_;
+    std::shared_ptr<xol::ToastSink> sink_;
+};
+
+// The ToastSink the core and the services reach: keys translated now, then queued.
+class ToastSinkAdapter final : public xol::ToastSink {
+public:
+    explicit ToastSinkAdapter(ToastHost* host) : host_(host) {}
+    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+                   const std::u16string& extraText) override;
+    void ShowRecord(ToastRecord record);
+    void Detach() { host_.store(nullptr); }
+
+private:
+    std::atomic<ToastHost*> host_;
+};
+
+// The success and error toasts of UI code (2400 ms).
+[[nodiscard]] ToastRecord SuccessToastRecord(const std::u16string& message = {});
+[[nodiscard]] ToastRecord ErrorToastRecord(const std::u16string& message = {});
+
+} // namespace xol::ui

@@ -1,0 +1,51 @@
+// The toast record, its per-level look and the queue that shows toasts strictly one at a
+// time in arrival order. Plain C++ and thread-safe; the toast widget (ui/widgets/toast_host.h)
+// shows what the queue hands it on the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace xol::ui {
+
+struct ToastRecord {
+    std::uint8_t level = 0; // 0 neutral, 1 information, 2 warning, 3 error, 4 success
+    std::optional<std::u16string> title;
+    std::optional<std::u16string> message;
+    std::uint16_t duration = 2400; // milliseconds
+    std::optional<std::u16string> iconFamily;
+    std::optional<std::u16string> iconGlyph;
+};
+
+struct ToastLook {
+    char16_t glyph;                // 0: none
+    std::string_view colourKey;    // "xolColorGray" …
+    std::uint16_t shortDuration;   // used when the given duration is below 1000 ms; 0 keeps it
+};
+
+[[nodiscard]] ToastLook LookOfLevel(std::uint8_t level);
+// The duration and default glyph rules applied when a toast is queued.
+[[nodiscard]] ToastRecord NormaliseToast(ToastRecord record);
+// Per tick of the timeout animation (60 ticks per second).
+[[nodiscard]] float TimeoutStep(std::uint16_t durationMs);
+
+class ToastQueue {
+public:
+    // Queues a toast (an empty one is dropped). Returns the toast to show now when none was
+    // showing; the caller then shows it on the UI thread.
+    [[nodiscard]] std::optional<ToastRecord> Enqueue(ToastRecord record);
+    // The showing toast has faded out: returns the next one to show, if any.
+    [[nodiscard]] std::optional<ToastRecord> FinishCurrent();
+    [[nodiscard]] bool Showing() const;
+    [[nodiscard]] std::size_t Waiting() const; // queued behind the showing one
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<ToastRecord> queue_; // front: the showing toast
+};
+
+} // namespace xol::ui
