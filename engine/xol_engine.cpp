@@ -9,7 +9,6 @@
 #include "module_resource_loader.h"
 #include "raster_loader.h"
 #include "shell_icon_loader.h"
-#include "source_limits.h"
 #include "svg_loader.h"
 #include "text_path.h"
 

@@ -56,6 +56,9 @@ struct EngineOutput {
     std::uint8_t upscale = 0;            // EngineUpscale; Refuse fails with "sourceTooSmall", Warn writes
                                          // and leaves "sourceTooSmall" in message with status 0
     // Added after the first release; callers that do not know them simply leave them alone.
+    // With status 2, message is never empty. With status 0 and sourceKind FileTypeIcon, a
+    // non-empty message tells why the file could not be used as a picture (damaged, beyond the
+    // source limits); a file no decoder claims (a text) leaves it empty.
     std::uint8_t sourceKind = 0; // EngineSourceKind of the loader that supplied the picture
     std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
 };
