@@ -154,7 +154,7 @@ private Q_SLOTS:
 
         MainWindow window(*platform_, ProgramBindings());
         window.resize(1280, 800);
-        MainView* view = InstallMainView(window, table.database, table.generation, table.exchange);
+        MainView* view = InstallMainView(window, platform_, table.database, table.generation, table.exchange);
         QVERIFY(view);
         window.show();
         QVERIFY(!view->GenerateButton()->isEnabled());

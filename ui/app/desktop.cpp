@@ -14,7 +14,7 @@
 
 namespace xol::ui {
 
-Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::make_unique<QtUiPlatform>()) {
+Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::make_shared<QtUiPlatform>()) {
     std::vector<xol::MonitorRect> monitors;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect g = screen->geometry();
@@ -23,7 +23,7 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
     xol::SetMonitors(std::move(monitors));
 
     xol::CoreStartPaths();
-    CreateProgramServices(*platform_);
+    CreateProgramServices(platform_);
     xol::CoreStartRandom();
     if (options.statistics) StartStatistics();
     xol::CoreStartPool();
@@ -33,7 +33,7 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
     platform_->SetPickerOwner(window_.get());
     if (options.mainView) {
         const auto& table = xol::Services();
-        view_ = InstallMainView(*window_, table.database, table.generation, table.exchange);
+        view_ = InstallMainView(*window_, platform_, table.database, table.generation, table.exchange);
     }
 }
 

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] QtUiPlatform& Platform() { return *platform_; }
 
 private:
-    std::unique_ptr<QtUiPlatform> platform_;
+    std::shared_ptr<QtUiPlatform> platform_; // shared with the jobs, which may outlive the window
     std::unique_ptr<MainWindow> window_;
     MainView* view_ = nullptr;
 };

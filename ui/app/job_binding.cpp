@@ -31,11 +31,11 @@ void WindowProgress::Close() {
 namespace {
 class PostingDispatcher final : public xol::UiDispatcher {
 public:
-    explicit PostingDispatcher(UiPlatform& platform) : platform_(platform) {}
-    void Post(std::function<void()> step) override { platform_.Post(std::move(step)); }
+    explicit PostingDispatcher(std::shared_ptr<UiPlatform> platform) : platform_(std::move(platform)) {}
+    void Post(std::function<void()> step) override { platform_->Post(std::move(step)); }
 
 private:
-    UiPlatform& platform_;
+    std::shared_ptr<UiPlatform> platform_;
 };
 
 class WindowObserver final : public xol::GenerationObserver {
@@ -53,14 +53,15 @@ private:
 
 class WindowExchangeHost final : public xol::ExchangeHost {
 public:
-    WindowExchangeHost(UiPlatform& platform, MainWindow* window) : platform_(platform), progress_(window) {}
-    void Post(std::function<void()> task) override { platform_.Post(std::move(task)); }
+    WindowExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window)
+        : platform_(std::move(platform)), progress_(window) {}
+    void Post(std::function<void()> task) override { platform_->Post(std::move(task)); }
     void ShowProgressBar() override { progress_.Open(); }
     void Progress(std::uint64_t done, std::uint64_t total) override { progress_.Progress(done, total); }
     void RemoveProgressBar() override { progress_.Close(); }
 
 private:
-    UiPlatform& platform_;
+    std::shared_ptr<UiPlatform> platform_;
     WindowProgress progress_;
 };
 
@@ -85,17 +86,17 @@ private:
 };
 } // namespace
 
-xol::GenerationBindings ShellGenerationBindings(UiPlatform& platform, MainWindow* window) {
+xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, MainWindow* window) {
     xol::GenerationBindings b;
-    b.dispatcher = std::make_shared<PostingDispatcher>(platform);
+    b.dispatcher = std::make_shared<PostingDispatcher>(std::move(platform));
     b.observer = std::make_shared<WindowObserver>(window);
     b.tracker = std::make_shared<StatisticsTracker>();
     b.tally = std::make_shared<SettingsTally>();
     return b;
 }
 
-std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(UiPlatform& platform, MainWindow* window) {
-    return std::make_shared<WindowExchangeHost>(platform, window);
+std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window) {
+    return std::make_shared<WindowExchangeHost>(std::move(platform), window);
 }
 
 } // namespace xol::ui

@@ -2,7 +2,8 @@
 // (WindowProgress): the generation job through its observer, export and import through their
 // host. The generation bindings add the statistics event and the settings counters; the main
 // view adds its template source and the drop zone's source path before binding the job.
-// Everything here runs on the UI thread except Post, which any thread may call.
+// Everything here runs on the UI thread except Post, which any thread may call. The jobs keep
+// the platform they post to alive (they may outlive the window).
 #pragma once
 
 #include "generation/generation_bindings.h"
@@ -32,8 +33,10 @@ private:
 };
 
 // Steps posted to the UI thread; with a window, its overlay and progress page follow the job.
-[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(UiPlatform& platform, MainWindow* window = nullptr);
+[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform,
+                                                              MainWindow* window = nullptr);
 // Work posted to the UI thread; with a window, its progress page follows the export or import.
-[[nodiscard]] std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(UiPlatform& platform, MainWindow* window = nullptr);
+[[nodiscard]] std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(std::shared_ptr<UiPlatform> platform,
+                                                                   MainWindow* window = nullptr);
 
 } // namespace xol::ui

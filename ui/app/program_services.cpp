@@ -15,7 +15,7 @@
 
 namespace xol::ui {
 
-void CreateProgramServices(UiPlatform& platform) {
+void CreateProgramServices(const std::shared_ptr<UiPlatform>& platform) {
     auto& table = xol::Services();
     if (!table.translations) {
         table.translations = std::make_shared<Translations>();

@@ -5,12 +5,14 @@
 
 #include "ui/platform/ui_platform.h"
 
+#include <memory>
+
 namespace xol::ui {
 
 // translations and styles → settings store (registered for the services) → the jobs and the
 // database as their modules join the program. The jobs post to the UI thread through `platform`;
 // the window's progress page joins them when the main view is installed.
-void CreateProgramServices(UiPlatform& platform);
+void CreateProgramServices(const std::shared_ptr<UiPlatform>& platform);
 // The installation identifier and the start event (after the identifier generator exists).
 void StartStatistics();
 

@@ -20,8 +20,9 @@
 
 namespace xol::ui {
 
-MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> database,
-                          std::shared_ptr<process_> generation, std::shared_ptr<saveLoad> exchange) {
+MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platform,
+                          std::shared_ptr<LibraryDatabase> database, std::shared_ptr<process_> generation,
+                          std::shared_ptr<saveLoad> exchange) {
     if (!database) return nullptr;
 
     auto* view = new MainView(window, database, generation);
@@ -47,7 +48,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> d
     });
 
     if (generation) {
-        xol::GenerationBindings bindings = ShellGenerationBindings(window.Platform(), &window);
+        xol::GenerationBindings bindings = ShellGenerationBindings(platform, &window);
         // the selected group and its ticked templates, with their folder chains from the library
         bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [guard] {
             xol::LibrarySelection selection;
@@ -60,7 +61,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> d
         generation->Bind(std::move(bindings));
     }
     if (exchange) {
-        exchange->SetHost(ShellExchangeHost(window.Platform(), &window));
+        exchange->SetHost(ShellExchangeHost(platform, &window));
         // imports write through the model, so the list, tree and counters follow
         exchange->SetLibraryModel(&view->Logic().Model());
     }

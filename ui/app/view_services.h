@@ -17,11 +17,14 @@ namespace xol::ui {
 
 class MainWindow;
 class MainView;
+class UiPlatform;
 
 // Builds the main view inside the window and binds the jobs to it; null when the library
-// database is missing (the placeholder stays). Either job may be missing.
-MainView* InstallMainView(MainWindow& window, std::shared_ptr<LibraryDatabase> database,
-                          std::shared_ptr<process_> generation, std::shared_ptr<saveLoad> exchange);
+// database is missing (the placeholder stays). Either job may be missing. `platform` is the
+// window's; the jobs keep it.
+MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platform,
+                          std::shared_ptr<LibraryDatabase> database, std::shared_ptr<process_> generation,
+                          std::shared_ptr<saveLoad> exchange);
 // Imports every ".xolDudi" file among the arguments (program arguments or a forwarded start).
 void ImportArguments(MainWindow& window, const QStringList& arguments);
 
