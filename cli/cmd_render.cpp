@@ -156,6 +156,7 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     if (!written) return Fail(ExitCode::WorkFailed, "nothing was written" + message);
     const bool fileIcon = FileIconStoodIn(output->sourceKind, options.source);
     if (fileIcon) Warn(FileIconWarning(options.source, ToUtf8(output->message)));
+    else if (output->message == u"sourceTooSmall") Warn(session.Text("sourceTooSmall") + " (--upscale warn)");
     if (options.toStdout) {
         std::fwrite(output->outData.data(), 1, output->outData.size(), stdout);
         if (options.base64) std::fputc('\n', stdout);
