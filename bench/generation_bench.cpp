@@ -14,8 +14,9 @@
 #include "core/worker_pool.h"
 #include "generation/generation_task.h"
 #include "generation/library_template_source.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "library/library_database.h"
+#include "library/image_format.h"
 #include "library/library_queries.h"
 
 #include <nlohmann/json.hpp>
@@ -55,7 +56,7 @@ std::vector<xol::GenerationItem> ReadIconSet(const fs::path& file) {
         item.name = xol::FromUtf8(entry.at("name").get<std::string>());
         const auto format = xol::ImageFormatFromName(entry.at("format").get<std::string>());
         if (!format) throw std::runtime_error("unknown format in " + file.string());
-        item.imageFormat = *format;
+        item.imageFormat = static_cast<std::uint8_t>(*format);
         item.width = entry.at("width").get<std::uint16_t>();
         item.height = entry.at("height").get<std::uint16_t>();
         item.resizeMode = entry.value("fit", std::string("resize")) != "none";
@@ -73,11 +74,11 @@ std::u16string Wide(const fs::path& path) { return xol::FromUtf8(path.string());
 // A library in `folder` holding the set as one group "bench" (folders from each entry's "folder").
 void CreateLibrary(const std::vector<xol::GenerationItem>& items, const fs::path& folder) {
     fs::create_directories(folder);
-    LibraryDatabase db(Wide(folder / "xolDudi.db"), kBenchKey);
+    xol::LibraryDatabase db(Wide(folder / "xolDudi.db"), kBenchKey);
     if (!db.createSchema()) throw std::runtime_error("cannot create the bench library");
     xol::DatabaseUse use(db);
     xol::RandomGenerator random;
-    XolGroup group;
+    xol::XolGroup group;
     group.name = u"bench";
     group.xolId = random.NewNodeId();
     group.xolVersion = random.NewNodeId();
@@ -90,7 +91,7 @@ void CreateLibrary(const std::vector<xol::GenerationItem>& items, const fs::path
             path += u"/" + name;
             auto& id = folders[path];
             if (id.empty()) {
-                XolFolder f;
+                xol::XolFolder f;
                 f.name = name;
                 f.xolId = random.NewNodeId();
                 f.xolVersion = random.NewNodeId();
@@ -100,12 +101,12 @@ void CreateLibrary(const std::vector<xol::GenerationItem>& items, const fs::path
             }
             parent = id;
         }
-        XolImage image;
+        xol::XolImage image;
         image.name = item.name;
         image.xolId = random.NewNodeId();
         image.xolVersion = random.NewNodeId();
         (parent.empty() ? image.groupId : image.folderId) = parent.empty() ? group.xolId : parent;
-        image.imageFormat = static_cast<::imageFormat>(item.imageFormat);
+        image.imageFormat = static_cast<xol::ImageFormat>(item.imageFormat);
         image.size = {item.width, item.height};
         image.resizeMode = item.resizeMode;
         image.outSideMode = item.outSideMode;
@@ -117,15 +118,15 @@ void CreateLibrary(const std::vector<xol::GenerationItem>& items, const fs::path
 // every template ticked, folder chains from the database, below `out`. Exit status 0 when every
 // output was written.
 int RunJob(const fs::path& library, const fs::path& source, const fs::path& out) {
-    auto db = std::make_shared<LibraryDatabase>(Wide(library / "xolDudi.db"), kBenchKey);
+    auto db = std::make_shared<xol::LibraryDatabase>(Wide(library / "xolDudi.db"), kBenchKey);
     const auto groups = xol::LoadGroups(*db);
-    const auto bench = std::find_if(groups.begin(), groups.end(), [](const XolGroup& g) { return g.name == u"bench"; });
+    const auto bench = std::find_if(groups.begin(), groups.end(), [](const xol::XolGroup& g) { return g.name == u"bench"; });
     if (bench == groups.end()) throw std::runtime_error("no bench group in " + library.string());
     xol::LibrarySelection selection{*bench, xol::TemplatesOf(xol::LoadGroupTree(*db, *bench))};
     xol::GenerationBindings bindings;
     bindings.templates = std::make_shared<xol::LibraryTemplateSource>(db, [selection] { return selection; });
     bindings.sourcePath = [source] { return xol::FromUtf8(source.string()); };
-    process_ job(std::move(bindings));
+    xol::GenerationJob job(std::move(bindings));
     const auto summary = job.RunAndWait(xol::FromUtf8(out.string()));
     if (summary.succeeded != summary.total || summary.total == 0) {
         for (const auto& o : summary.outputs)

@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "library/library_database.h"
 #include "library/library_queries.h"
-#include "library/save_load.h"
+#include "library/exchange_job.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-XolBase Node(xol::RandomGenerator& random, const std::string& name) {
-    XolBase base;
+xol::XolBase Node(xol::RandomGenerator& random, const std::string& name) {
+    xol::XolBase base;
     base.name = xol::FromUtf8(name);
     base.xolId = random.NewNodeId();
     base.xolVersion = random.NewNodeId();
@@ -30,17 +30,17 @@ XolBase Node(xol::RandomGenerator& random, const std::string& name) {
 
 // One group: three top folders, each with a sub-folder holding a sub-sub-folder; templates
 // spread over the group and its nine folders.
-XolGroup AddGroup(LibraryDatabase& db, xol::RandomGenerator& random, int index, int templates) {
-    XolGroup group;
-    static_cast<XolBase&>(group) = Node(random, "Group " + std::to_string(index));
+xol::XolGroup AddGroup(xol::LibraryDatabase& db, xol::RandomGenerator& random, int index, int templates) {
+    xol::XolGroup group;
+    static_cast<xol::XolBase&>(group) = Node(random, "Group " + std::to_string(index));
     group.description = u"benchmark group";
     (void)xol::InsertGroup(db, group);
     std::vector<std::string> parents{group.xolId};
     for (int top = 0; top < 3; ++top) {
         std::string parent;
         for (int depth = 0; depth < 3; ++depth) {
-            XolFolder folder;
-            static_cast<XolBase&>(folder) = Node(random, "Folder " + std::to_string(top) + "." + std::to_string(depth));
+            xol::XolFolder folder;
+            static_cast<xol::XolBase&>(folder) = Node(random, "Folder " + std::to_string(top) + "." + std::to_string(depth));
             if (depth == 0) folder.groupId = group.xolId; else folder.folderId = parent;
             (void)xol::InsertFolder(db, folder);
             parent = folder.xolId;
@@ -48,11 +48,11 @@ XolGroup AddGroup(LibraryDatabase& db, xol::RandomGenerator& random, int index, 
         }
     }
     for (int t = 0; t < templates; ++t) {
-        XolImage image;
-        static_cast<XolBase&>(image) = Node(random, "icon-" + std::to_string(t));
+        xol::XolImage image;
+        static_cast<xol::XolBase&>(image) = Node(random, "icon-" + std::to_string(t));
         const auto& parent = parents[static_cast<std::size_t>(t) % parents.size()];
         if (parent == group.xolId) image.groupId = parent; else image.folderId = parent;
-        image.imageFormat = static_cast<imageFormat>(1 + t % 9);
+        image.imageFormat = static_cast<xol::ImageFormat>(1 + t % 9);
         image.size = {static_cast<std::uint16_t>(16 + t % 240), static_cast<std::uint16_t>(16 + t % 240)};
         (void)xol::InsertImage(db, image);
     }
@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(base / "b");
     xol::RandomGenerator random(7);
 
-    auto db = std::make_shared<LibraryDatabase>(xol::FromUtf8((base / "a" / "xolDudi.db").string()), "~~~");
+    auto db = std::make_shared<xol::LibraryDatabase>(xol::FromUtf8((base / "a" / "xolDudi.db").string()), "~~~");
     (void)db->createSchema();
     auto start = Clock::now();
-    XolGroup largest;
+    xol::XolGroup largest;
     {
         xol::Transaction transaction(*db);
         for (int g = 0; g < 200; ++g) (void)AddGroup(*db, random, g, 50);
@@ -101,23 +101,23 @@ int main(int argc, char** argv) {
     (void)xol::LoadGroupTree(*db, largest);
     std::printf("tree of the 500-template group (cold: open + key + load): %.1f ms\n", Ms(start));
 
-    auto exporter = std::make_shared<saveLoad>(db);
+    auto exporter = std::make_shared<xol::ExchangeJob>(db);
     const auto file = base / "all.xolDudi";
     start = Clock::now();
     const auto exported = exporter->ExportNow(xol::FromUtf8(file.string()), {}, true);
     std::printf("export of everything: %.0f ms (%s, %ju bytes)\n", Ms(start),
-                exported == xol::ExportResult::Written ? "written" : "FAILED",
+                exported.result == xol::ExportResult::Written ? "written" : "FAILED",
                 static_cast<std::uintmax_t>(std::filesystem::file_size(file)));
 
-    auto target = std::make_shared<LibraryDatabase>(xol::FromUtf8((base / "b" / "xolDudi.db").string()), "~~~");
+    auto target = std::make_shared<xol::LibraryDatabase>(xol::FromUtf8((base / "b" / "xolDudi.db").string()), "~~~");
     (void)target->createSchema();
-    saveLoad importer(target);
+    xol::ExchangeJob importer(target);
     start = Clock::now();
-    const bool imported = importer.Import(xol::FromUtf8(file.string()));
+    const bool imported = importer.Import(xol::FromUtf8(file.string())).result == xol::ImportResult::Imported;
     std::printf("import into an empty library: %.0f ms (%s)\n", Ms(start), imported ? "imported" : "FAILED");
     start = Clock::now();
     (void)importer.Import(xol::FromUtf8(file.string()));
     std::printf("second import (all identical, classification only): %.0f ms\n", Ms(start));
     std::filesystem::remove_all(base);
-    return exported == xol::ExportResult::Written && imported ? 0 : 1;
+    return exported.result == xol::ExportResult::Written && imported ? 0 : 1;
 }

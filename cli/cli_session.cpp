@@ -1,15 +1,18 @@
 #include "cli/cli_session.h"
 
-#include "core/core_start.h"
+#include "cli/terminal_text.h"
+
 #include "core/logger.h"
 #include "core/paths.h"
 #include "core/random_id.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
+#include "core/worker_pool.h"
 #include "library/library_database.h"
 #include "library/library_model.h"
-#include "library/store.h"
+#include "library/library_listener.h"
+#include "library/settings_store.h"
+#include "services/app_context.h"
 #include "services/translations.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "core/translator.h"
 
@@ -32,13 +35,27 @@ std::vector<ToastLine> CollectingToastSink::Take() {
     return std::exchange(lines_, {});
 }
 
-CliSession::CliSession() : toasts_(std::make_shared<CollectingToastSink>()) { RegisterToastSink(toasts_); }
+class CollectingListener final : public LibraryListener {
+public:
+    explicit CollectingListener(CliSession& session) : session_(session) {}
+    void OperationFailed(const UserMessage& message) override { session_.Collect({message}); }
+
+private:
+    CliSession& session_;
+};
+
+CliSession::CliSession() : toasts_(std::make_shared<CollectingToastSink>()) {}
 
 CliSession::~CliSession() {
+    generation_.reset();
     model_.reset();
     databaseUse_.reset();
-    RegisterToastSink(nullptr);
+    context_.reset();
     RedirectDiagnostics({});
+}
+
+void CliSession::Collect(const std::vector<UserMessage>& messages) {
+    for (const auto& message : messages) ShowMessage(toasts_.get(), message);
 }
 
 void CliSession::RouteDiagnostics() {
@@ -50,51 +67,44 @@ void CliSession::RouteDiagnostics() {
     });
 }
 
-bool CliSession::StartData() {
-    if (dataStarted_) return true;
-    if (!dataDirOption.empty()) {
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::absolute(dataDirOption, error);
-        if (!error) std::filesystem::create_directories(folder, error);
-        if (error || !std::filesystem::is_directory(folder)) {
-            startFailure_ = Fail(ExitCode::UsageError, "cannot use data folder '" + dataDirOption + "': " +
-                                           (error ? error.message() : std::string("not a folder")));
-            return false;
+bool CliSession::StartContext(bool openLibrary) {
+    if (context_) return true;
+    StartOptions options;
+    if (!dataDirOption.empty()) options.dataFolder = FromUtf8(dataDirOption);
+    options.openLibrary = openLibrary;
+    StartResult started = StartApplication(std::move(options));
+    if (!started.context) {
+        if (started.libraryFailed) {
+            startFailure_ = Fail(ExitCode::WorkFailed, started.error);
+        } else {
+            startFailure_ = Fail(ExitCode::UsageError,
+                                 dataDirOption.empty() ? "no data folder: set --data-dir or XOLDUDI_DATA_DIR" : started.error);
         }
-        // Modules that resolve the folder themselves find the same one.
-        ::setenv("XOLDUDI_DATA_DIR", folder.c_str(), 1);
-        SetDataPaths(PathsForDataFolder(FromUtf8(folder.string())));
-    } else {
-        SetDataPaths(ResolveDataPaths());
-        if (DataPaths().dataFolder.empty()) {
-            startFailure_ = Fail(ExitCode::UsageError, "no data folder: set --data-dir or XOLDUDI_DATA_DIR");
-            return false;
-        }
+        return false;
     }
-    dataStarted_ = true;
+    context_ = std::move(started.context);
+    // Modules that resolve the folder themselves find the same one.
+    if (!dataDirOption.empty()) ::setenv("XOLDUDI_DATA_DIR", ToUtf8(context_->paths.dataFolder).c_str(), 1);
     return true;
 }
+
+bool CliSession::StartData() { return StartContext(false); }
 
 bool CliSession::StartMessages() {
     if (messagesStarted_) return true;
     if (!StartData()) return false;
-    // Services 1 and 2 of the table, in the desktop program's order.
-    auto translations = std::make_shared<Translations>();
-    Services().translations = translations;
-    Services().options = std::make_shared<::store>(DataPaths().settingsPath);
-    const auto languages = translations->LoadLanguageList();
-    Translations::RegisterAsTranslator(translations);
+    auto& translations = *context_->translations;
     // --lang holds for this run only; without it the desktop program's "lng" setting decides.
-    // No settings are registered with the translations, so switching stores nothing.
+    // The translations keep no settings here, so switching stores nothing.
     if (!languageOption.empty()) {
-        if (!translations->SetLanguage(FromUtf8(languageOption))) {
+        if (!translations.SetLanguage(FromUtf8(languageOption))) {
             std::string known;
-            for (const auto& language : languages) known += (known.empty() ? "" : ", ") + language.code;
+            for (const auto& code : translations.knownLanguageCodes()) known += (known.empty() ? "" : ", ") + code;
             startFailure_ = Fail(ExitCode::UsageError, "unknown language '" + languageOption + "' (choose " + known + ")");
             return false;
         }
-    } else if (!translations->SetLanguage(Services().options->get<std::u16string>("lng", u"en-US", true))) {
-        (void)translations->SetLanguage(u"en-US");
+    } else if (!translations.SetLanguage(context_->settingsStore->get<std::u16string>("lng", u"en-US", true))) {
+        (void)translations.SetLanguage(u"en-US");
     }
     messagesStarted_ = true;
     return true;
@@ -102,33 +112,35 @@ bool CliSession::StartMessages() {
 
 bool CliSession::StartLibrary() {
     if (libraryStarted_) return true;
-    if (!StartMessages()) return false;
-    database_ = std::make_shared<LibraryDatabase>(DataPaths().databasePath, LibraryPassphrase(Services().options.get()));
-    Services().database = database_;
-    databaseUse_ = std::make_unique<DatabaseUse>(*database_);
-    if (!databaseUse_->ok() || !database_->createSchema()) {
-        startFailure_ = Fail(ExitCode::WorkFailed, "cannot open the library '" + ToUtf8(DataPaths().databasePath) +
-                                       "' (a damaged file, or another key; details in log.txt)");
-        return false;
+    if (!StartContext(true) || !StartMessages()) return false;
+    if (!context_->database) {
+        const std::string error = OpenLibrary(*context_);
+        if (!error.empty()) {
+            startFailure_ = Fail(ExitCode::WorkFailed, error);
+            return false;
+        }
     }
-    CoreStartRandom();
-    model_ = std::make_unique<LibraryModel>(database_);
+    databaseUse_ = std::make_unique<DatabaseUse>(*context_->database);
+    listener_ = std::make_unique<CollectingListener>(*this);
+    model_ = std::make_unique<LibraryModel>(context_->database, listener_.get());
     (void)model_->LoadXolGroups();
     (void)toasts_->Take(); // start-up has nothing to say
     libraryStarted_ = true;
     return true;
 }
 
-LibraryDatabase& CliSession::Database() { return *database_; }
+LibraryDatabase& CliSession::Database() { return *context_->database; }
 
-RandomGenerator& CliSession::Random() { return *Services().random; }
+std::shared_ptr<LibraryDatabase> CliSession::SharedDatabase() { return context_->database; }
+
+RandomGenerator& CliSession::Random() { return *context_->random; }
+
+WorkerPool& CliSession::Pool() { return *context_->pool; }
 
 bool CliSession::StartGeneration() {
     if (generationStarted_) return true;
     if (!StartMessages()) return false;
-    if (!Services().generation) Services().generation = std::make_shared<process_>();
-    CoreStartRandom();
-    CoreStartPool();
+    generation_ = std::make_unique<GenerationJob>();
     generationStarted_ = true;
     return true;
 }
@@ -150,7 +162,7 @@ std::string CliSession::TakeToastsAsOneLine() {
 std::vector<ToastLine> CliSession::PrintToasts() {
     std::vector<ToastLine> lines = toasts_->Take();
     for (const ToastLine& line : lines) {
-        const std::string text = ToastText(line);
+        const std::string text = TerminalText(ToastText(line));
         const bool bad = line.level == ToastLevel::Warning || line.level == ToastLevel::Error;
         std::fflush(bad ? stdout : stderr);
         std::fputs((text + "\n").c_str(), bad ? stderr : stdout);

@@ -5,6 +5,7 @@
 
 #include "cli/exit_code.h"
 #include "core/toast_sink.h"
+#include "core/user_message.h"
 
 #include <memory>
 #include <mutex>
@@ -12,12 +13,14 @@
 #include <string>
 #include <vector>
 
-class LibraryDatabase;
-
 namespace xol {
+struct AppContext;
 class DatabaseUse;
+class GenerationJob;
+class LibraryDatabase;
 class LibraryModel;
 class RandomGenerator;
+class WorkerPool;
 } // namespace xol
 
 namespace xol::cli {
@@ -41,6 +44,9 @@ private:
     std::mutex lock_;
     std::vector<ToastLine> lines_;
 };
+
+// Forwards the library's failures to the collected toasts.
+class CollectingListener;
 
 class CliSession {
 public:
@@ -82,15 +88,26 @@ public:
     std::vector<ToastLine> PrintToasts();
     [[nodiscard]] CollectingToastSink& Toasts() { return *toasts_; }
 
+    // Adds messages of an operation to the toasts printed later.
+    void Collect(const std::vector<UserMessage>& messages);
+
     // After StartLibrary: the library operations (groups loaded), the database and identifiers.
     [[nodiscard]] LibraryModel& Library() { return *model_; }
     [[nodiscard]] LibraryDatabase& Database();
+    [[nodiscard]] std::shared_ptr<LibraryDatabase> SharedDatabase();
     [[nodiscard]] RandomGenerator& Random();
+    // After StartGeneration: the generation job and the worker pool it runs on.
+    [[nodiscard]] GenerationJob& Generation() { return *generation_; }
+    [[nodiscard]] WorkerPool& Pool();
 
 private:
-    std::shared_ptr<LibraryDatabase> database_;
+    [[nodiscard]] bool StartContext(bool openLibrary);
+
+    std::unique_ptr<AppContext> context_;
     std::unique_ptr<DatabaseUse> databaseUse_; // one open for the whole run: the key is derived once
+    std::unique_ptr<CollectingListener> listener_;
     std::unique_ptr<LibraryModel> model_;
+    std::unique_ptr<GenerationJob> generation_;
     std::shared_ptr<CollectingToastSink> toasts_;
     ExitCode startFailure_ = ExitCode::WorkFailed;
     bool dataStarted_ = false;

@@ -1,14 +1,13 @@
-// export and import: the library's .xolDudi files through saveLoad, reported with the
+// export and import: the library's .xolDudi files through xol::ExchangeJob, reported with the
 // translated toast texts; a progress bar follows the export on a terminal.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
 #include "cli/progress_bar.h"
 #include "cli/source_file.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "library/library_model.h"
-#include "library/save_load.h"
+#include "library/exchange_job.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,11 +39,8 @@ private:
     ProgressBar bar_;
 };
 
-std::shared_ptr<saveLoad> Exchange(CliSession& session, std::shared_ptr<ExchangeHost> host) {
-    auto exchange = std::make_shared<saveLoad>(Services().database, std::move(host));
-    exchange->SetLibraryModel(&session.Library());
-    Services().exchange = exchange;
-    return exchange;
+std::shared_ptr<xol::ExchangeJob> Exchange(CliSession& session, std::shared_ptr<ExchangeHost> host) {
+    return std::make_shared<xol::ExchangeJob>(session.SharedDatabase(), std::move(host));
 }
 
 ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
@@ -64,8 +60,9 @@ ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
         groupIds.push_back(lookup.group->xolId);
     }
     auto exchange = Exchange(session, std::make_shared<TerminalExchangeHost>(ProgressBar::TerminalAttached()));
-    const ExportResult result = exchange->ExportNow(FromUtf8(target), groupIds, options.all);
-    if (result == ExportResult::Written) {
+    const ExportReport report = exchange->ExportNow(FromUtf8(target), groupIds, options.all);
+    session.Collect({report.message});
+    if (report.result == ExportResult::Written) {
         (void)session.PrintToasts();
         return ExitCode::Success;
     }
@@ -80,15 +77,18 @@ ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
         return Fail(ExitCode::UsageError, "'" + options.file + "' is too short to be an export file");
     if (!session.StartLibrary()) return session.StartFailure();
     auto exchange = Exchange(session, nullptr);
-    (void)exchange->Import(FromUtf8(AbsolutePath(options.file)));
-    switch (exchange->LastImportResult()) {
+    const ImportReport report = exchange->Import(FromUtf8(AbsolutePath(options.file)));
+    session.Collect(report.messages);
+    for (const auto& [why, count] : report.reasons)
+        std::fprintf(stderr, "%s: %u %s\n", session.Text("warning").c_str(), static_cast<unsigned>(count), why.c_str());
+    switch (report.result) {
     case ImportResult::Imported:
     case ImportResult::Identical: (void)session.PrintToasts(); return ExitCode::Success;
     case ImportResult::NothingFound: // not an export file, or a damaged footer: nothing was read
         return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeToastsAsOneLine());
     case ImportResult::Failed: break;
     }
-    // Stopped part way: the records before the damage stay.
+    // Nothing was written: an import applies completely or not at all.
     return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + session.TakeToastsAsOneLine());
 }
 

@@ -36,7 +36,7 @@ ExitCode RunFolderAdd(const FolderOptions& options, CliSession& session) {
         if (child.kind() == NodeKind::Folder && child.name() == *name)
             return Fail(ExitCode::UsageError, "'" + options.parent + "' already holds a folder '" + ToUtf8(*name) + "'");
     }
-    XolFolder folder;
+    xol::XolFolder folder;
     folder.name = *name;
     if (parent.node->kind() == NodeKind::Group) folder.groupId = parent.group.xolId;
     else folder.folderId = parent.node->xolId();

@@ -6,7 +6,6 @@
 #include "cli/icon_set.h"
 #include "cli/library_lookup.h"
 #include "library/library_model.h"
-#include "core/service_table.h"
 #include "generation/generation_item.h"
 #include "generation/library_template_source.h"
 #include "cli/source_file.h"
@@ -35,9 +34,9 @@ void Tick(const LibraryTreeNode& node, std::set<std::string>& ticked) {
 }
 
 // The ticked templates in the job's order: depth first, parent before children.
-void CollectTicked(const LibraryTreeNode& node, const std::set<std::string>* ticked, std::vector<XolImage>& images) {
+void CollectTicked(const LibraryTreeNode& node, const std::set<std::string>* ticked, std::vector<xol::XolImage>& images) {
     if (node.kind() == NodeKind::Image) {
-        if (!ticked || ticked->count(node.xolId())) images.push_back(std::get<XolImage>(node.record));
+        if (!ticked || ticked->count(node.xolId())) images.push_back(std::get<xol::XolImage>(node.record));
         return;
     }
     for (const auto& child : node.children) CollectTicked(child, ticked, images);
@@ -64,7 +63,7 @@ ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, Gene
     LibrarySelection selection{located.group, {}};
     CollectTicked(*located.tree, options.only.empty() ? nullptr : &ticked, selection.ticked);
     request.templates = std::make_shared<LibraryTemplateSource>(
-        Services().database, [selection = std::move(selection)] { return selection; });
+        session.SharedDatabase(), [selection = std::move(selection)] { return selection; });
     if (!session.StartGeneration()) return session.StartFailure();
     return RunGeneration(session, std::move(request));
 }

@@ -60,14 +60,14 @@ ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
     if (!session.StartLibrary()) return session.StartFailure();
     const auto name = AcceptName(session, options.name, NameKind::Group);
     if (!name) return ExitCode::UsageError;
-    XolGroup group;
+    xol::XolGroup group;
     group.name = *name;
     group.description = FromUtf8(options.description);
     if (!options.icon.empty()) {
         auto icon = RenderIcon(options.icon);
         if (!icon) return Fail(ExitCode::UsageError, "cannot decode icon '" + options.icon + "' as a picture");
         group.icon.data = std::move(*icon);
-        group.icon.imageFormat = imageFormat::png;
+        group.icon.imageFormat = xol::ImageFormat::png;
         group.hasDudi = true;
     }
     group.xolId = session.Random().NewNodeId();

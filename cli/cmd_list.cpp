@@ -1,5 +1,6 @@
 // groups and tree: the library as text (one line per record) or as JSON.
 #include "cli/cli_session.h"
+#include "cli/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
 #include "cli/option_flags.h"
@@ -26,7 +27,7 @@ struct ListOptions {
 
 void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
-Json GroupJson(const XolGroup& group) {
+Json GroupJson(const xol::XolGroup& group) {
     return {{"name", ToUtf8(group.name)},         {"xolId", group.xolId},
             {"xolVersion", group.xolVersion},      {"description", ToUtf8(group.description)},
             {"templates", group.childrensCount},   {"hasIcon", group.hasDudi}};
@@ -35,10 +36,10 @@ Json GroupJson(const XolGroup& group) {
 Json NodeJson(const LibraryTreeNode& node) {
     Json json;
     switch (node.kind()) {
-    case NodeKind::Group: json = GroupJson(std::get<XolGroup>(node.record)); json["kind"] = "group"; break;
+    case NodeKind::Group: json = GroupJson(std::get<xol::XolGroup>(node.record)); json["kind"] = "group"; break;
     case NodeKind::Folder: json = {{"kind", "folder"}, {"name", ToUtf8(node.name())}, {"xolId", node.xolId()}}; break;
     case NodeKind::Image: {
-        const auto& image = std::get<XolImage>(node.record);
+        const auto& image = std::get<xol::XolImage>(node.record);
         json = {{"kind", "template"},
                 {"name", ToUtf8(image.name)},
                 {"xolId", image.xolId},
@@ -64,10 +65,10 @@ Json NodeJson(const LibraryTreeNode& node) {
 void PrintNode(const LibraryTreeNode& node, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (node.kind() == NodeKind::Folder) {
-        Print(indent + ToUtf8(node.name()) + "/\n");
+        Print(indent + TerminalText(ToUtf8(node.name())) + "/\n");
     } else if (node.kind() == NodeKind::Image) {
-        const auto& image = std::get<XolImage>(node.record);
-        const std::string file = ToUtf8(image.name) + "." + std::string(FormatName(image.imageFormat));
+        const auto& image = std::get<xol::XolImage>(node.record);
+        const std::string file = TerminalText(ToUtf8(image.name)) + "." + std::string(FormatName(image.imageFormat));
         char line[160];
         std::snprintf(line, sizeof line, "%-*s %5ux%-5u %s %s\n", std::max(1, 40 - depth * 2), file.c_str(),
                       unsigned{image.width()}, unsigned{image.height()}, image.resizeMode ? "resize" : "none  ",
@@ -88,7 +89,7 @@ ExitCode RunGroups(const ListOptions& options, CliSession& session) {
     }
     for (const auto& group : groups) {
         char line[256];
-        std::snprintf(line, sizeof line, "%-25s %5u  %s\n", ToUtf8(group.name).c_str(), unsigned{group.childrensCount},
+        std::snprintf(line, sizeof line, "%-25s %5u  %s\n", TerminalText(ToUtf8(group.name)).c_str(), unsigned{group.childrensCount},
                       group.xolId.c_str());
         Print(line);
     }

@@ -5,6 +5,7 @@
 #include "cli/option_flags.h"
 #include "cli/picture_source.h"
 #include "cli/source_file.h"
+#include "generation/engine_format.h"
 #include "cli/value_parsers.h"
 #include "core/text.h"
 #include "engine/engine_api/xol_engine.h"
@@ -134,7 +135,7 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     output->cropToFit = options.crop;
     output->background = *background.value;
     output->fitMode = *fit.value;
-    output->format = EngineFormatFromImageFormat(*format.value);
+    output->format = EngineFormatFor(*format.value);
     output->targetWidth = size.value->width;
     output->targetHeight = size.value->height;
     output->outPath = FromUtf8(outPath);

@@ -1,6 +1,7 @@
 // template add|edit|rm|dup: image templates under the template editor's name, size and format rules.
 #include "cli/accepted_name.h"
 #include "cli/cli_session.h"
+#include "cli/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
 #include "cli/option_flags.h"
@@ -35,10 +36,10 @@ struct TemplateOptions {
 };
 
 // A sibling that would write the same output file.
-bool SameFileTaken(const LibraryTreeNode& parent, const std::u16string& name, ::imageFormat format) {
+bool SameFileTaken(const LibraryTreeNode& parent, const std::u16string& name, xol::ImageFormat format) {
     for (const auto& child : parent.children) {
         if (child.kind() != NodeKind::Image) continue;
-        const auto& image = std::get<XolImage>(child.record);
+        const auto& image = std::get<xol::XolImage>(child.record);
         if (image.name == name && image.imageFormat == format) return true;
     }
     return false;
@@ -63,9 +64,9 @@ ExitCode RunTemplateAdd(const TemplateOptions& options, CliSession& session) {
     const auto name = AcceptName(session, options.name, NameKind::Template);
     if (!name) return ExitCode::UsageError;
 
-    XolImage image;
+    xol::XolImage image;
     image.name = *name;
-    image.imageFormat = static_cast<::imageFormat>(*format.value);
+    image.imageFormat = static_cast<xol::ImageFormat>(*format.value);
     image.size = {size.value->width, size.value->height};
     image.resizeMode = !options.noResize;
     image.outSideMode = !options.crop;
@@ -133,7 +134,7 @@ ExitCode RunTemplateEdit(const TemplateOptions& options, CliSession& session) {
     if (!options.format.empty()) {
         const auto format = ParseImageFormat(options.format);
         if (!format) return Fail(ExitCode::UsageError, format.error);
-        image.imageFormat = static_cast<::imageFormat>(*format.value);
+        image.imageFormat = static_cast<xol::ImageFormat>(*format.value);
     }
     if (!options.size.empty()) {
         const auto size = ParseSize(options.size);
@@ -171,7 +172,7 @@ ExitCode RunTemplateEdit(const TemplateOptions& options, CliSession& session) {
 
 // The copy is named "NAME 2", "NAME 3", …: no editor opens on it here, and two templates of one
 // name and format would write the same file.
-std::u16string CopyName(const LibraryTreeNode& parent, const XolImage& image) {
+std::u16string CopyName(const LibraryTreeNode& parent, const xol::XolImage& image) {
     for (int n = 2;; ++n) {
         const std::u16string suffix = u" " + FromUtf8(std::to_string(n));
         std::u16string base = image.name;
@@ -195,8 +196,8 @@ ExitCode RunTemplateDuplicate(const TemplateOptions& options, CliSession& sessio
     const Located target = Locate(session.Database(), library.Groups(), options.path);
     const LibraryTreeNode* node = TemplateAt(target, options.path);
     if (!node) return ExitCode::UsageError;
-    const auto& source = std::get<XolImage>(node->record);
-    XolImage copy = CopyThroughArchive(source);
+    const auto& source = std::get<xol::XolImage>(node->record);
+    xol::XolImage copy = CopyThroughArchive(source);
     copy.id = 0;
     copy.name = CopyName(*ParentOf(*target.tree, *node), source);
     copy.xolId = session.Random().NewNodeId();
@@ -205,7 +206,7 @@ ExitCode RunTemplateDuplicate(const TemplateOptions& options, CliSession& sessio
         return Fail(ExitCode::WorkFailed, "cannot make new identifiers for the copy");
     (void)library.SelectGroup(target.group.xolId);
     if (!library.AddXolImage(copy)) return Fail(ExitCode::WorkFailed, "cannot save the copy (details in log.txt)");
-    std::printf("%s\t%s\n", copy.xolId.c_str(), ToUtf8(copy.name).c_str());
+    std::printf("%s\t%s\n", copy.xolId.c_str(), TerminalText(ToUtf8(copy.name)).c_str());
     return ExitCode::Success;
 }
 
@@ -222,8 +223,7 @@ void AddTemplateCommands(CLI::App& app, CommandTable& table) {
     addCommand->add_option("--format", add->format, "Output format: " + ImageFormatChoices())
         ->option_text("F")
         ->required();
-    addCommand->add_option("--size", add->size, "Output size WxH: 4 up to the format's largest side (ico 256, webp 14000, "
-                                                "avif/bmp/gif/tga 16384, jpg/png/tiff 24576)")
+    addCommand->add_option("--size", add->size, "Output size WxH: 4 up to the format's largest side (" + FormatSideLimits() + ")")
         ->option_text("WxH")
         ->required();
     addCommand->add_flag("--no-resize", add->noResize, "Write the source at its own size");

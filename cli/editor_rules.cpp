@@ -12,7 +12,7 @@ NameCheck CheckName(std::string_view typed, NameKind kind) {
     const std::uint8_t limit = kind == NameKind::Template ? kImageNameLimit : kGroupNameLimit;
     const std::u16string original = FromUtf8(typed);
     bool removedInvalid = false;
-    check.name = cleanNameQuiet(original, true, limit, &removedInvalid);
+    check.name = cleanName(original, true, limit, &removedInvalid);
     check.adjusted = check.name != original;
     const char* what = kind == NameKind::Group ? "group" : kind == NameKind::Folder ? "folder" : "template";
     if (check.name.empty()) {

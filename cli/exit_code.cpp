@@ -1,5 +1,7 @@
 #include "cli/exit_code.h"
 
+#include "cli/terminal_text.h"
+
 #include <cstdio>
 #include <string>
 
@@ -12,7 +14,9 @@ void WriteLine(std::string_view prefix, std::string_view message) {
     line.reserve(kProgramName.size() + prefix.size() + message.size() + 3);
     line.append(kProgramName).append(": ").append(prefix);
     // One line per report, whatever the message carries.
-    for (char c : message) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    std::string flat;
+    for (char c : message) flat.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    line += TerminalText(flat);
     line.push_back('\n');
     std::fflush(stdout);
     std::fwrite(line.data(), 1, line.size(), stderr);

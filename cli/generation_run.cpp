@@ -3,10 +3,9 @@
 #include "cli/cli_session.h"
 #include "cli/picture_source.h"
 #include "cli/progress_bar.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "generation/generation_item.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +66,8 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     bindings.dispatcher = std::make_shared<InlineDispatcher>();
     bindings.toasts = std::make_shared<QuietToasts>();
     bindings.desktopFolder = [outputFolder] { return outputFolder; };
-    auto job = Services().generation;
+    bindings.pool = &session.Pool();
+    auto* job = &session.Generation();
     job->Bind(std::move(bindings));
     const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
 

@@ -1,4 +1,4 @@
-// Runs the generation job (process_) for a command and reports it: a progress bar on a
+// Runs the generation job (GenerationJob) for a command and reports it: a progress bar on a
 // terminal, the translated "generatedImages" line or one JSON object, and the exit code.
 // Used by generate (library group or icon set) and testset.
 #pragma once

@@ -22,7 +22,7 @@ std::string DescribePath(const std::vector<std::string>& parts) {
     return text;
 }
 
-GroupLookup FindGroup(const std::vector<XolGroup>& groups, std::string_view text) {
+GroupLookup FindGroup(const std::vector<xol::XolGroup>& groups, std::string_view text) {
     GroupLookup lookup;
     for (const auto& group : groups) {
         if (group.xolId == text) {
@@ -57,7 +57,7 @@ const LibraryTreeNode* FindChild(const LibraryTreeNode& parent, const std::strin
         if (child.xolId() == part) return &child;
         if (child.name() == name) byName.push_back(&child);
         if (child.kind() == NodeKind::Image) {
-            const auto& image = std::get<XolImage>(child.record);
+            const auto& image = std::get<xol::XolImage>(child.record);
             const std::string extension(FormatName(image.imageFormat));
             if (!extension.empty() && child.name() + u"." + FromUtf8(extension) == name) byFileName.push_back(&child);
         }
@@ -72,7 +72,7 @@ const LibraryTreeNode* FindChild(const LibraryTreeNode& parent, const std::strin
 
 } // namespace
 
-Located Locate(LibraryDatabase& db, const std::vector<XolGroup>& groups, std::string_view path) {
+Located Locate(xol::LibraryDatabase& db, const std::vector<xol::XolGroup>& groups, std::string_view path) {
     Located located;
     const auto parts = SplitPath(path);
     if (parts.empty()) {

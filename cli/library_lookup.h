@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+namespace xol {
 class LibraryDatabase;
+}
 
 namespace xol::cli {
 

@@ -1,15 +1,15 @@
 #include "cli/value_parsers.h"
 
+#include "library/image_format.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <map>
 
 namespace xol::cli {
 
 namespace {
-
-// Index = imageFormat number of the library (0 is "no format").
-constexpr std::array<std::string_view, 10> kFormatNames{"", "bmp", "jpg", "png", "webp", "avif", "tiff", "ico", "gif", "tga"};
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -52,25 +52,36 @@ Parsed<PixelSize> ParseSize(std::string_view text) {
 
 Parsed<std::uint8_t> ParseImageFormat(std::string_view name) {
     Parsed<std::uint8_t> result;
-    std::string key = Lower(name);
-    if (!key.empty() && key.front() == '.') key.erase(0, 1);
-    if (key == "jpeg") key = "jpg";
-    if (key == "tif") key = "tiff";
-    for (std::size_t i = 1; i < kFormatNames.size(); ++i) {
-        if (kFormatNames[i] == key) {
-            result.value = static_cast<std::uint8_t>(i);
-            return result;
-        }
+    if (const auto format = ImageFormatFromName(name)) {
+        result.value = static_cast<std::uint8_t>(*format);
+        return result;
     }
     result.error = "unknown format '" + std::string(name) + "' (choose " + ImageFormatChoices() + ")";
     return result;
 }
 
 std::string_view ImageFormatName(std::uint8_t imageFormat) {
-    return imageFormat < kFormatNames.size() ? kFormatNames[imageFormat] : std::string_view{};
+    return IsKnownFormat(imageFormat) ? FormatRow(imageFormat).name : std::string_view{};
 }
 
-std::string ImageFormatChoices() { return "png|gif|tiff|webp|avif|ico|bmp|jpg|tga"; }
+std::string ImageFormatChoices() {
+    std::string choices;
+    for (const auto& row : ImageFormatRows()) choices += (choices.empty() ? "" : "|") + std::string(row.name);
+    return choices;
+}
+
+std::string FormatSideLimits() {
+    // "ico 256, webp 14000, avif/bmp/gif/tga 16384, jpg/png/tiff 24576": formats sharing a limit
+    // are listed together, smallest limit first.
+    std::map<std::uint16_t, std::string> byLimit;
+    for (const auto format : ImageFormatsByLabel()) {
+        auto& names = byLimit[FormatRow(format).editorMaxSide];
+        names += (names.empty() ? "" : "/") + std::string(FormatRow(format).name);
+    }
+    std::string text;
+    for (const auto& [limit, names] : byLimit) text += (text.empty() ? "" : ", ") + names + " " + std::to_string(limit);
+    return text;
+}
 
 Parsed<std::uint8_t> ParseFitMode(std::string_view name) {
     Parsed<std::uint8_t> result;

@@ -31,6 +31,8 @@ struct PixelSize {
 [[nodiscard]] std::string_view ImageFormatName(std::uint8_t imageFormat);
 // The accepted spelling list for messages and help: "png|gif|…".
 [[nodiscard]] std::string ImageFormatChoices();
+// The editors' largest side per format for help texts: "ico 256, webp 14000, …".
+[[nodiscard]] std::string FormatSideLimits();
 
 // The engine's fit modes: "none" 0, "aspect" 1, "resize" 2.
 [[nodiscard]] Parsed<std::uint8_t> ParseFitMode(std::string_view name);

@@ -1,8 +1,6 @@
-#include "clean_name.h"
+#include "core/clean_name.h"
 
-#include "service_table.h"
-#include "text.h"
-#include "toast_sink.h"
+#include "core/text.h"
 
 #include <boost/regex.hpp>
 
@@ -11,9 +9,11 @@
 
 namespace xol {
 
-std::u16string cleanNameQuiet(std::u16string name, bool checkInvalid, std::uint8_t maxLength, bool* removedInvalid) {
+std::u16string cleanName(std::u16string name, bool checkInvalid, std::uint8_t maxLength, bool* removedInvalid) {
     if (removedInvalid) *removedInvalid = false;
-    std::erase_if(name, [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; });
+    // Control characters (line breaks, tabs, ESC, BEL, DEL, C1) never belong in a name: they
+    // would end up in file names and, raw, on terminals.
+    std::erase_if(name, [](char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); });
     if (checkInvalid) {
         constexpr std::u16string_view invalid = u"\\/:*?\"<>|";
         const auto before = name.size();
@@ -31,15 +31,6 @@ std::u16string cleanNameQuiet(std::u16string name, bool checkInvalid, std::uint8
     }
     if (name.size() > maxLength) name.resize(maxLength);
     return name;
-}
-
-std::u16string cleanName(std::u16string name, bool checkInvalid, std::uint8_t maxLength) {
-    bool removed = false;
-    std::u16string cleaned = cleanNameQuiet(std::move(name), checkInvalid, maxLength, &removed);
-    if (removed) {
-        if (auto toast = CurrentToastSink()) toast->ShowToast(ToastLevel::Warning, "warning", "adjustedFileName");
-    }
-    return cleaned;
 }
 
 } // namespace xol

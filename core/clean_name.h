@@ -9,13 +9,10 @@ namespace xol {
 inline constexpr std::uint8_t kGroupNameLimit = 25;  // groups and folders
 inline constexpr std::uint8_t kImageNameLimit = 50;  // image templates
 
-// Removes CR/LF/TAB; with checkInvalid removes \ / : * ? " < > | (and shows the
-// "adjustedFileName" warning toast once when it removed any); trims white space; turns runs
-// of five or more spaces into four; cuts to maxLength UTF-16 units.
-[[nodiscard]] std::u16string cleanName(std::u16string name, bool checkInvalid, std::uint8_t maxLength);
-
-// Same rules, telling the caller whether invalid characters were removed instead of toasting.
-[[nodiscard]] std::u16string cleanNameQuiet(std::u16string name, bool checkInvalid, std::uint8_t maxLength,
-                                            bool* removedInvalid);
+// Removes control characters (CR, LF, TAB, ESC, BEL, DEL, C1); with checkInvalid removes \ / : * ? " < > | (and tells the caller through
+// removedInvalid, whose editor then shows the "adjustedFileName" warning); trims white space;
+// turns runs of five or more spaces into four; cuts to maxLength UTF-16 units.
+[[nodiscard]] std::u16string cleanName(std::u16string name, bool checkInvalid, std::uint8_t maxLength,
+                                       bool* removedInvalid = nullptr);
 
 } // namespace xol

@@ -1,9 +1,7 @@
 #include "logger.h"
 
 #include "paths.h"
-#include "service_table.h"
 #include "text.h"
-#include "toast_sink.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -138,9 +136,6 @@ void WriteLog(LogLevel level, std::string_view utf8Message, bool toFile) {
     WriteLog(static_cast<std::uint8_t>(level), FromUtf8(utf8Message), toFile);
 }
 
-void ReportError(std::string_view callSiteCode) {
-    if (auto toast = CurrentToastSink()) toast->ShowToast(ToastLevel::Error, "anErrorOccurred", "", kToastDefaultMs);
-    WriteLog(LogLevel::Error, FromUtf8(callSiteCode));
-}
+void LogCallSite(std::string_view callSiteCode) { WriteLog(LogLevel::Error, FromUtf8(callSiteCode)); }
 
 } // namespace xol

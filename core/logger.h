@@ -34,8 +34,8 @@ void RedirectDiagnostics(std::function<void(std::u16string_view line)> destinati
 // Appends one line to an explicit file (the file destination, folder created when missing).
 void AppendLogLine(const std::u16string& logPath, std::u16string_view line);
 
-// Error report of UI code: the "anErrorOccurred" error toast (when a toast host is
-// registered) and an ERROR line whose message is the 12-character call-site code.
-void ReportError(std::string_view callSiteCode);
+// The log half of an error report: an ERROR line whose message is the 12-character call-site
+// code. The front end shows the "anErrorOccurred" error itself.
+void LogCallSite(std::string_view callSiteCode);
 
 } // namespace xol

@@ -5,23 +5,23 @@
 
 #include <memory>
 
-class Translations;    // translations and styles (services)
-class store;           // the settings store (library)
-class process_;        // the generation job (generation)
-class LibraryDatabase; // the encrypted template library (library)
-class saveLoad;        // the export and import job (library)
-
 namespace xol {
+
+class Translations;    // translations and styles (services)
+class SettingsStore;   // the settings store (library)
+class GenerationJob;   // the generation job (generation)
+class LibraryDatabase; // the encrypted template library (library)
+class ExchangeJob;     // the export and import job (library)
 
 class RandomGenerator;
 class ToastSink;
 
 struct ServiceTable {
     std::shared_ptr<Translations> translations;  // 1
-    std::shared_ptr<::store> options;            // 2
-    std::shared_ptr<process_> generation;        // 3
+    std::shared_ptr<xol::SettingsStore> options;            // 2
+    std::shared_ptr<GenerationJob> generation;        // 3
     std::shared_ptr<LibraryDatabase> database;   // 4
-    std::shared_ptr<saveLoad> exchange;          // 5
+    std::shared_ptr<ExchangeJob> exchange;          // 5
     std::shared_ptr<RandomGenerator> random;     // 6
 };
 

@@ -26,8 +26,8 @@ struct GenerationBindings {
     std::shared_ptr<UiDispatcher> dispatcher;         // none: steps run inline on the pool
     std::shared_ptr<GenerationTracker> tracker;       // none: no statistics event
     std::shared_ptr<GenerationTally> tally;           // none: no settings counters
-    std::shared_ptr<ToastSink> toasts;                // none: the registered toast host
-    WorkerPool* pool = nullptr;                       // none: the shared pool
+    std::shared_ptr<ToastSink> toasts;                // none: nothing shown
+    WorkerPool* pool = nullptr;                       // none: a pool of the job's own
     EngineCall engine = kDefaultEngineCall;           // ProcessXol
     std::function<std::u16string()> desktopFolder;    // none: the XDG desktop directory
     std::vector<TestSetSize> testSetSizes;            // none: kTestSetSizes (tests shrink it)

@@ -1,5 +1,5 @@
-// One output file of a generation job as plain values (no database record), the extension
-// table of the library's imageFormat numbering and the format-name helpers front ends use.
+// One output file of a generation job as plain values (no database record) and the naming
+// helpers front ends use (formats themselves: library/image_format.h).
 // Items come from a TemplateSource (template_source.h).
 #pragma once
 
@@ -24,11 +24,8 @@ struct GenerationItem {
     TemplateOptions options; // read from the template's options bytes (defaults when foreign)
 };
 
-// "bmp" … "tga" for 1–9; empty for anything else.
-[[nodiscard]] std::u16string_view ExtensionForImageFormat(std::uint8_t imageFormat);
-
-// Format name (case-insensitive; "jpeg" and "tif" are accepted too) → imageFormat 1–9.
-[[nodiscard]] std::optional<std::uint8_t> ImageFormatFromName(std::string_view name);
+// The file extension of a stored format number ("png"); empty for none and unknown numbers.
+[[nodiscard]] std::u16string ExtensionForImageFormat(std::uint8_t imageFormat);
 
 // "a/b" → {"a", "b"}; empty parts (leading, trailing or doubled slashes) are skipped.
 // Backslashes separate too. Safety of each part is checked later by the job.

@@ -29,6 +29,13 @@ struct OutputResult {
     std::uint8_t sourceKind = 0; // the engine's EngineSourceKind: which loader supplied the picture
 };
 
+// A running job's counters.
+struct GenerationProgress {
+    std::uint32_t done = 0;
+    std::uint32_t total = 0;
+    std::uint32_t succeeded = 0;
+};
+
 struct GenerationSummary {
     GenerationOutcome outcome = GenerationOutcome::Finished;
     std::uint16_t succeeded = 0;

@@ -1,4 +1,6 @@
-#include "generation_task.h"
+#include "generation/generation_task.h"
+
+#include "generation/engine_format.h"
 
 #include "core/logger.h"
 #include "core/text.h"
@@ -13,7 +15,7 @@ void FillGenerationRecords(const GenerationTask& task, EngineSource& source, Eng
     source.path = task.sourcePath;
     output = EngineOutput{};
     output.outPath = task.outputPath;
-    output.format = EngineFormatFromImageFormat(task.item.imageFormat);
+    output.format = EngineFormatFor(task.item.imageFormat);
     output.targetWidth = task.item.width;
     output.targetHeight = task.item.height;
     output.fitMode = task.item.resizeMode ? 2 : 0;

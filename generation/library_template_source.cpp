@@ -46,7 +46,7 @@ TemplateList LibraryTemplateSource::Collect() {
     for (const auto& image : selection.ticked) {
         const auto chain = FolderChain(*database_, image.xolId);
         if (!chain || chain->empty())
-            WriteLog(LogLevel::Warning, "process_ : no folder chain for the template " + image.xolId);
+            WriteLog(LogLevel::Warning, "GenerationJob : no folder chain for the template " + image.xolId);
         list.items.push_back(ItemFromTemplate(image, chain ? *chain : std::vector<std::u16string>{}));
     }
     return list;

@@ -12,9 +12,8 @@
 #include <optional>
 #include <vector>
 
-class LibraryDatabase;
-
 namespace xol {
+class LibraryDatabase;
 
 struct LibrarySelection {
     std::optional<XolGroup> group; // none: no group selected

@@ -1,4 +1,6 @@
-#include "output_path.h"
+#include "generation/output_path.h"
+
+#include "library/image_format.h"
 
 #include "core/constants.h"
 #include "core/paths.h"
@@ -45,11 +47,12 @@ std::optional<std::u16string> OutputBaseFolder(const std::u16string& outputFolde
 }
 
 std::u16string OutputFileName(std::u16string_view name, std::uint8_t imageFormat) {
-    const std::u16string_view ext = ExtensionForImageFormat(imageFormat);
+    const std::u16string ext = ExtensionForImageFormat(imageFormat);
     std::u16string file(name);
     if (EndsWithExtension(name, ext)) return file;
     // Alternative spellings of the same format are kept as well ("photo.jpeg", "scan.tif").
-    if ((imageFormat == 2 && EndsWithExtension(name, u"jpeg")) || (imageFormat == 6 && EndsWithExtension(name, u"tif")))
+    const auto format = ImageFormatFromStored(imageFormat);
+    if ((format == ImageFormat::jpg && EndsWithExtension(name, u"jpeg")) || (format == ImageFormat::tiff && EndsWithExtension(name, u"tif")))
         return file;
     file += u'.';
     file += ext;

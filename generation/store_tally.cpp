@@ -1,6 +1,6 @@
 #include "store_tally.h"
 
-#include "library/store.h"
+#include "library/settings_store.h"
 
 #include <cstdint>
 #include <limits>

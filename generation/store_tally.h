@@ -9,22 +9,21 @@
 #include <mutex>
 #include <string>
 
-class store;
-
 namespace xol {
+class SettingsStore;
 
 inline constexpr std::string_view kStartedGenerateKey = "startedGenerate";
 inline constexpr std::string_view kSuccessGenerateKey = "successGenerate";
 
 class StoreGenerationTally final : public GenerationTally {
 public:
-    explicit StoreGenerationTally(std::shared_ptr<::store> settings) : settings_(std::move(settings)) {}
+    explicit StoreGenerationTally(std::shared_ptr<xol::SettingsStore> settings) : settings_(std::move(settings)) {}
     void JobStarted() override;
     void JobSucceeded() override;
 
 private:
     void Raise(std::string_view key);
-    std::shared_ptr<::store> settings_;
+    std::shared_ptr<xol::SettingsStore> settings_;
     std::mutex mutex_; // makes read-and-raise one step
 };
 

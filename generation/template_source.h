@@ -20,7 +20,7 @@ struct TemplateList {
 class TemplateSource {
 public:
     virtual ~TemplateSource() = default;
-    // Called by process_::Start on the thread that starts the job.
+    // Called by GenerationJob::Start on the thread that starts the job.
     [[nodiscard]] virtual TemplateList Collect() = 0;
 };
 

@@ -1,5 +1,6 @@
 // The test set: every output format at five fixed sizes, padded and cropped ("_Inside"),
-// written below "{desktop}/XOL•DUDI - TEST/{EXT}/". process_::StartTestSet runs it.
+// written below "{desktop}/XOL•DUDI - TEST/{EXT}/" for every format in label order
+// (library/image_format.h). GenerationJob::StartTestSet runs it.
 #pragma once
 
 #include <array>
@@ -12,8 +13,6 @@ namespace xol {
 using TestSetSize = std::pair<std::uint16_t, std::uint16_t>; // width, height
 
 inline constexpr std::array<TestSetSize, 5> kTestSetSizes{{{64, 64}, {1024, 1024}, {8192, 8192}, {512, 1024}, {1024, 512}}};
-// Library imageFormat values: AVIF, BMP, GIF, ICO, JPEG, PNG, TGA, TIFF, WEBP.
-inline constexpr std::array<std::uint8_t, 9> kTestSetFormats{5, 1, 8, 7, 2, 3, 9, 6, 4};
 inline constexpr std::u16string_view kTestSetFolderName = u"XOL\u2022DUDI - TEST";
 
 // "{desktop}/XOL•DUDI - TEST/{EXT}/" with the extension in capitals.

@@ -3,7 +3,7 @@
 
 #include "core/logger.h"
 #include "core/text.h"
-#include "library/store.h"
+#include "library/settings_store.h"
 
 #include <sqlite3.h>
 
@@ -13,15 +13,13 @@
 
 namespace xol {
 
-std::string LibraryPassphrase(const ::store* options) {
+std::string LibraryPassphrase(const SettingsStore* options) {
     if (const char* fromEnvironment = std::getenv("XOLDUDI_DB_KEY"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     if (options != nullptr)
-        return const_cast<::store*>(options)->get<std::string>("databaseKey", "~~~");
+        return const_cast<SettingsStore*>(options)->get<std::string>("databaseKey", "~~~");
     return "~~~";
 }
-
-} // namespace xol
 
 namespace {
 
@@ -145,8 +143,6 @@ void LibraryDatabase::ReportGroupCount(std::uint32_t groupRowId, std::uint32_t c
     if (listener) listener(groupRowId, count);
 }
 
-namespace xol {
-
 Transaction::Transaction(LibraryDatabase& db) : db_(db), use_(db.open()) {
     if (use_) active_ = sqlite3_exec(db_.connection(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -163,6 +159,12 @@ bool Transaction::Commit() {
     WriteLog(LogLevel::Error, "sql : " + std::string(sqlite3_errmsg(db_.connection())));
     sqlite3_exec(db_.connection(), "ROLLBACK;", nullptr, nullptr, nullptr);
     return false;
+}
+
+void Transaction::Rollback() {
+    if (!active_) return;
+    active_ = false;
+    sqlite3_exec(db_.connection(), "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
 } // namespace xol

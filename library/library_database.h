@@ -10,18 +10,17 @@
 #include <string>
 
 struct sqlite3;
-class store;
 
 namespace xol {
 
+class SettingsStore;
+
 // The passphrase: the setting "databaseKey" (never written by the program), default "~~~";
 // the environment variable XOLDUDI_DB_KEY overrides both. Never logged.
-[[nodiscard]] std::string LibraryPassphrase(const ::store* options);
+[[nodiscard]] std::string LibraryPassphrase(const SettingsStore* options);
 
 // Milliseconds a statement waits on a database another process holds busy.
 inline constexpr int kBusyTimeoutMs = 5000;
-
-} // namespace xol
 
 class LibraryDatabase {
 public:
@@ -62,8 +61,6 @@ private:
     GroupCountListener listener_;
 };
 
-namespace xol {
-
 // Holds one use of the database for a scope: open() on construction, close() on destruction.
 class DatabaseUse {
 public:
@@ -79,14 +76,17 @@ private:
 };
 
 // One transaction for a scope (BEGIN IMMEDIATE ... COMMIT), for phases that write many rows:
-// one sync instead of one per row. A failed row keeps the others; Commit() or destruction ends it.
+// one sync instead of one per row. Commit() or destruction commits; Rollback() undoes every
+// write of the scope (all-or-nothing work).
 class Transaction {
 public:
     explicit Transaction(LibraryDatabase& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
+    [[nodiscard]] bool active() const { return active_; }
     bool Commit();
+    void Rollback();
 
 private:
     LibraryDatabase& db_;

@@ -3,6 +3,7 @@
 // thread that runs the library operation (the UI thread in the program).
 #pragma once
 
+#include "core/user_message.h"
 #include "library/library_tree.h"
 #include "library/records.h"
 
@@ -29,6 +30,8 @@ public:
     virtual void NodeRemoved(const std::string& /*xolId*/) {}
     // One counter changed: `formatName` is "bmp" ... "webp" or "all".
     virtual void FormatCountChanged(std::string_view /*formatName*/, std::uint16_t /*count*/) {}
+    // An operation was refused as unexpected (its call-site code is logged): show the error.
+    virtual void OperationFailed(const UserMessage& /*message*/) {}
 };
 
 } // namespace xol

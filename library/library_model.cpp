@@ -17,9 +17,6 @@ constexpr std::string_view kAddImageCode = "Jd9cWq4RtYu6";
 constexpr std::string_view kUpdateImageCode = "Fg2kZo7MsLe3";
 constexpr std::string_view kCountCode = "Pv8hBn1CxWi5";
 
-constexpr std::array<imageFormat, 9> kFormats{imageFormat::bmp, imageFormat::jpg, imageFormat::png,
-                                              imageFormat::webp, imageFormat::avif, imageFormat::tiff,
-                                              imageFormat::ico, imageFormat::gif, imageFormat::tga};
 
 void CollectFolders(const LibraryTreeNode& node, std::vector<std::string>& out) {
     for (const auto& child : node.children) {
@@ -32,7 +29,12 @@ void CollectFolders(const LibraryTreeNode& node, std::vector<std::string>& out) 
 
 } // namespace
 
-LibraryModel::LibraryModel(std::shared_ptr<LibraryDatabase> db, LibraryListener* listener)
+void LibraryModel::ReportFailure(std::string_view callSiteCode) {
+    LogCallSite(callSiteCode);
+    if (listener_) listener_->OperationFailed(ErrorMessage());
+}
+
+LibraryModel::LibraryModel(std::shared_ptr<xol::LibraryDatabase> db, LibraryListener* listener)
     : db_(std::move(db)), listener_(listener) {
     if (db_) db_->SetGroupCountListener([this](std::uint32_t row, std::uint32_t count) { OnGroupCount(row, count); });
 }
@@ -62,8 +64,8 @@ bool LibraryModel::LoadXolGroups() {
     return true;
 }
 
-std::optional<XolGroup> LibraryModel::FindGroup(const std::string& xolId) const {
-    const auto it = std::find_if(groups_.begin(), groups_.end(), [&](const XolGroup& g) { return g.xolId == xolId; });
+std::optional<xol::XolGroup> LibraryModel::FindGroup(const std::string& xolId) const {
+    const auto it = std::find_if(groups_.begin(), groups_.end(), [&](const xol::XolGroup& g) { return g.xolId == xolId; });
     if (it == groups_.end()) return std::nullopt;
     return *it;
 }
@@ -82,7 +84,7 @@ bool LibraryModel::SelectGroup(const std::string& groupXolId) {
     }
     if (listener_) {
         listener_->TreeLoaded(root);
-        for (const auto format : kFormats) listener_->FormatCountChanged(FormatName(format), counters_.of(format));
+        for (const auto& row : ImageFormatRows()) listener_->FormatCountChanged(row.name, counters_.of(row.format));
         listener_->FormatCountChanged("all", counters_.all);
     }
     return true;
@@ -94,7 +96,7 @@ bool LibraryModel::Shows(const std::string& groupId, const std::string& folderId
     return !folderId.empty() && std::find(shownFolders_.begin(), shownFolders_.end(), folderId) != shownFolders_.end();
 }
 
-bool LibraryModel::AddXolGroup(XolGroup& group, OptionsForm form) {
+bool LibraryModel::AddXolGroup(xol::XolGroup& group, OptionsForm form) {
     if (!db_ || !InsertGroup(*db_, group, form)) return false;
     groups_.push_back(group);
     groups_.back().options.clear(); // the list carries no options, as loaded lists do
@@ -102,10 +104,10 @@ bool LibraryModel::AddXolGroup(XolGroup& group, OptionsForm form) {
     return true;
 }
 
-bool LibraryModel::UpdateXolGroup(const XolGroup& group, OptionsForm form) {
+bool LibraryModel::UpdateXolGroup(const xol::XolGroup& group, OptionsForm form) {
     if (!db_) return false;
     if (!IsValid(group) || group.id == 0) {
-        ReportError(kUpdateGroupCode);
+        ReportFailure(kUpdateGroupCode);
         return false;
     }
     if (!UpdateGroup(*db_, group, form)) return false;
@@ -121,7 +123,7 @@ bool LibraryModel::UpdateXolGroup(const XolGroup& group, OptionsForm form) {
 
 bool LibraryModel::DeleteXolGroup(const std::string& xolId) {
     if (!db_ || !DeleteGroup(*db_, xolId)) return false;
-    std::erase_if(groups_, [&](const XolGroup& g) { return g.xolId == xolId; });
+    std::erase_if(groups_, [&](const xol::XolGroup& g) { return g.xolId == xolId; });
     if (selected_ == xolId) {
         selected_.clear();
         shownFolders_.clear();
@@ -131,12 +133,12 @@ bool LibraryModel::DeleteXolGroup(const std::string& xolId) {
     return true;
 }
 
-bool LibraryModel::AddXolFolder(XolFolder& folder, OptionsForm form) {
+bool LibraryModel::AddXolFolder(xol::XolFolder& folder, OptionsForm form) {
     if (!db_ || !InsertFolder(*db_, folder, form)) return false;
     if (Shows(folder.groupId, folder.folderId)) {
         shownFolders_.push_back(folder.xolId);
         if (listener_) {
-            XolFolder shown = folder;
+            xol::XolFolder shown = folder;
             shown.options.clear();
             listener_->NodeAdded(folder.folderId.empty() ? folder.groupId : folder.folderId, LibraryTreeNode{shown, {}});
         }
@@ -144,10 +146,10 @@ bool LibraryModel::AddXolFolder(XolFolder& folder, OptionsForm form) {
     return true;
 }
 
-bool LibraryModel::UpdateXolFolder(const XolFolder& folder, OptionsForm form) {
+bool LibraryModel::UpdateXolFolder(const xol::XolFolder& folder, OptionsForm form) {
     if (!db_) return false;
     if (!IsValid(folder) || folder.id == 0) {
-        ReportError(kUpdateFolderCode);
+        ReportFailure(kUpdateFolderCode);
         return false;
     }
     if (!UpdateFolder(*db_, folder, form)) return false;
@@ -162,10 +164,10 @@ bool LibraryModel::DeleteXolFolder(const std::string& xolId) {
     return true;
 }
 
-bool LibraryModel::AddXolImage(XolImage& image, OptionsForm form) {
+bool LibraryModel::AddXolImage(xol::XolImage& image, OptionsForm form) {
     if (!db_) return false;
     if (!IsValid(image)) {
-        ReportError(kAddImageCode);
+        ReportFailure(kAddImageCode);
         return false;
     }
     if (!InsertImage(*db_, image, form)) return false;
@@ -173,7 +175,7 @@ bool LibraryModel::AddXolImage(XolImage& image, OptionsForm form) {
         if (listener_ && Shows(image.groupId, image.folderId)) {
             // The tree carries a template's options (generation and the editor read them there),
             // in the form the tree load gives them.
-            XolImage shown = image;
+            xol::XolImage shown = image;
             if (form == OptionsForm::Stored) {
                 auto plain = decompress(shown.options);
                 if (plain.ok()) shown.options = std::move(plain.bytes);
@@ -185,10 +187,10 @@ bool LibraryModel::AddXolImage(XolImage& image, OptionsForm form) {
     return true;
 }
 
-bool LibraryModel::UpdateXolImage(const XolImage& image, OptionsForm form) {
+bool LibraryModel::UpdateXolImage(const xol::XolImage& image, OptionsForm form) {
     if (!db_) return false;
     if (!IsValid(image) || image.id == 0) {
-        ReportError(kUpdateImageCode);
+        ReportFailure(kUpdateImageCode);
         return false;
     }
     if (!UpdateImage(*db_, image, form)) return false;
@@ -213,14 +215,14 @@ bool LibraryModel::DeleteXolImage(const std::string& xolId) {
 bool LibraryModel::UpdateGroupChildrensCount(const std::string& groupXolId) {
     if (!db_) return false;
     if (groupXolId.empty()) {
-        ReportError(kCountCode);
+        ReportFailure(kCountCode);
         return false;
     }
     return RefreshGroupCount(*db_, groupXolId);
 }
 
-std::optional<XolImage> LibraryModel::DuplicateXolImage(const XolImage& image, RandomGenerator& random) {
-    XolImage copy = CopyThroughArchive(image);
+std::optional<xol::XolImage> LibraryModel::DuplicateXolImage(const xol::XolImage& image, RandomGenerator& random) {
+    xol::XolImage copy = CopyThroughArchive(image);
     copy.id = 0;
     copy.xolId = random.NewNodeId();
     copy.xolVersion = random.NewNodeId();
@@ -229,21 +231,21 @@ std::optional<XolImage> LibraryModel::DuplicateXolImage(const XolImage& image, R
     return copy;
 }
 
-void LibraryModel::UpdateImageFormatCountUi(imageFormat oldFormat, imageFormat newFormat) {
+void LibraryModel::UpdateImageFormatCountUi(xol::ImageFormat oldFormat, xol::ImageFormat newFormat) {
     WriteLog(LogLevel::Error, std::string_view("UpdateImageFormatCountUi"));
     const auto oldRaw = static_cast<std::uint8_t>(oldFormat);
     const auto newRaw = static_cast<std::uint8_t>(newFormat);
-    if (oldRaw >= 1 && oldRaw <= 9) {
+    if (IsKnownFormat(oldRaw)) {
         if (counters_.perFormat[oldRaw] > 0) --counters_.perFormat[oldRaw];
         if (listener_) listener_->FormatCountChanged(FormatName(oldFormat), counters_.perFormat[oldRaw]);
     }
-    if (newRaw >= 1 && newRaw <= 9) {
+    if (IsKnownFormat(newRaw)) {
         ++counters_.perFormat[newRaw];
         if (listener_) listener_->FormatCountChanged(FormatName(newFormat), counters_.perFormat[newRaw]);
     }
     if (oldRaw == 0 && newRaw != 0) {
         std::uint16_t sum = 0;
-        for (std::size_t i = 1; i <= 9; ++i) sum = static_cast<std::uint16_t>(sum + counters_.perFormat[i]);
+        for (std::size_t i = 1; i < counters_.perFormat.size(); ++i) sum = static_cast<std::uint16_t>(sum + counters_.perFormat[i]);
         counters_.all = sum;
         if (listener_) listener_->FormatCountChanged("all", counters_.all);
     }

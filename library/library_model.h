@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-class LibraryDatabase;
-
 namespace xol {
+class LibraryDatabase;
 
 class RandomGenerator;
 
@@ -52,11 +51,13 @@ public:
     // Copies the template with new identifiers and adds it; the copy on success.
     std::optional<XolImage> DuplicateXolImage(const XolImage& image, RandomGenerator& random);
     // Counter upkeep after an editor saved a template (oldFormat none for a new one).
-    void UpdateImageFormatCountUi(imageFormat oldFormat, imageFormat newFormat);
+    void UpdateImageFormatCountUi(xol::ImageFormat oldFormat, xol::ImageFormat newFormat);
 
     [[nodiscard]] LibraryDatabase& Database() { return *db_; }
 
 private:
+    // Logs the call-site code and tells the listener to show the error.
+    void ReportFailure(std::string_view callSiteCode);
     void OnGroupCount(std::uint32_t groupRowId, std::uint32_t count);
     void Sorted();
     [[nodiscard]] bool Shows(const std::string& groupId, const std::string& folderId) const;

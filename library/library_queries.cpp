@@ -17,7 +17,6 @@ namespace xol {
 namespace {
 
 // SQLCipher's engine allows 999 parameters per statement.
-constexpr std::size_t kMaxIdsPerStatement = 900;
 
 constexpr std::string_view kLoadGroups =
     "SELECT id, name, xolId, xolVersion, hasDudi, description, childrensCount, icon FROM groups;";
@@ -77,14 +76,14 @@ std::string PlainOptions(std::string column) {
     return plain.ok() ? std::move(plain.bytes) : column;
 }
 
-bool BindBase(Statement& s, const XolBase& node) {
+bool BindBase(Statement& s, const xol::XolBase& node) {
     s.BindText(1, ToUtf8(node.name));
     s.BindText(2, node.xolId);
     s.BindText(3, node.xolVersion);
     return true;
 }
 
-bool BindGroup(Statement& s, const XolGroup& group, OptionsForm form) {
+bool BindGroup(Statement& s, const xol::XolGroup& group, OptionsForm form) {
     const auto icon = EncodeIcon(group.icon);
     const auto options = OptionsColumn(group.options, form);
     if (!icon || !options) return false;
@@ -97,7 +96,7 @@ bool BindGroup(Statement& s, const XolGroup& group, OptionsForm form) {
     return true;
 }
 
-bool BindFolder(Statement& s, const XolFolder& folder, OptionsForm form) {
+bool BindFolder(Statement& s, const xol::XolFolder& folder, OptionsForm form) {
     const auto options = OptionsColumn(folder.options, form);
     if (!options) return false;
     BindBase(s, folder);
@@ -107,7 +106,7 @@ bool BindFolder(Statement& s, const XolFolder& folder, OptionsForm form) {
     return true;
 }
 
-bool BindImage(Statement& s, const XolImage& image, OptionsForm form) {
+bool BindImage(Statement& s, const xol::XolImage& image, OptionsForm form) {
     const auto options = OptionsColumn(image.options, form);
     if (!options) return false;
     BindBase(s, image);
@@ -133,7 +132,7 @@ bool RunWrite(Statement& s, bool logged) {
     return true;
 }
 
-bool RunDelete(LibraryDatabase& db, std::string_view sql, std::string_view xolId) {
+bool RunDelete(xol::LibraryDatabase& db, std::string_view sql, std::string_view xolId) {
     if (xolId.empty()) return false;
     DatabaseUse use(db);
     Statement s(db.connection(), sql);
@@ -143,7 +142,7 @@ bool RunDelete(LibraryDatabase& db, std::string_view sql, std::string_view xolId
 }
 
 template <class Record>
-std::optional<Record> ReadRow(LibraryDatabase& db, std::string_view sql, std::int64_t id) {
+std::optional<Record> ReadRow(xol::LibraryDatabase& db, std::string_view sql, std::int64_t id) {
     DatabaseUse use(db);
     Statement s(db.connection(), sql);
     if (!s.ok()) return std::nullopt;
@@ -154,7 +153,7 @@ std::optional<Record> ReadRow(LibraryDatabase& db, std::string_view sql, std::in
     return record;
 }
 
-void AttachSubFolders(LibraryTreeNode& node, const std::multimap<std::string, const XolFolder*>& byParent) {
+void AttachSubFolders(LibraryTreeNode& node, const std::multimap<std::string, const xol::XolFolder*>& byParent) {
     const auto [first, last] = byParent.equal_range(node.xolId());
     for (auto it = first; it != last; ++it) {
         node.children.push_back(LibraryTreeNode{*it->second, {}});
@@ -162,8 +161,8 @@ void AttachSubFolders(LibraryTreeNode& node, const std::multimap<std::string, co
     }
 }
 
-void AttachImages(LibraryTreeNode& node, const std::multimap<std::string, const XolImage*>& byGroup,
-                  const std::multimap<std::string, const XolImage*>& byFolder) {
+void AttachImages(LibraryTreeNode& node, const std::multimap<std::string, const xol::XolImage*>& byGroup,
+                  const std::multimap<std::string, const xol::XolImage*>& byFolder) {
     const std::size_t existing = node.children.size();
     const std::string& key = node.xolId();
     for (auto [it, end] = byGroup.equal_range(key); it != end; ++it) node.children.push_back(LibraryTreeNode{*it->second, {}});
@@ -173,7 +172,7 @@ void AttachImages(LibraryTreeNode& node, const std::multimap<std::string, const 
 
 } // namespace
 
-bool GroupNameLess(const XolGroup& a, const XolGroup& b) {
+bool GroupNameLess(const xol::XolGroup& a, const xol::XolGroup& b) {
     const auto& classic = std::locale::classic();
     const auto lower = [&](char16_t c) -> char16_t {
         return c < 0x80 ? static_cast<char16_t>(std::tolower(static_cast<char>(c), classic)) : c;
@@ -182,16 +181,16 @@ bool GroupNameLess(const XolGroup& a, const XolGroup& b) {
                                         [&](char16_t x, char16_t y) { return lower(x) < lower(y); });
 }
 
-void SortGroups(std::vector<XolGroup>& groups) { std::stable_sort(groups.begin(), groups.end(), GroupNameLess); }
+void SortGroups(std::vector<xol::XolGroup>& groups) { std::stable_sort(groups.begin(), groups.end(), GroupNameLess); }
 
-std::vector<XolGroup> LoadGroups(LibraryDatabase& db) {
-    std::vector<XolGroup> groups;
+std::vector<xol::XolGroup> LoadGroups(xol::LibraryDatabase& db) {
+    std::vector<xol::XolGroup> groups;
     {
         DatabaseUse use(db);
         Statement s(db.connection(), kLoadGroups);
         if (!s.ok()) return groups;
         while (s.Step() == SQLITE_ROW) {
-            XolGroup group;
+            xol::XolGroup group;
             MapRow(s.get(), group, false);
             groups.push_back(std::move(group));
         }
@@ -200,23 +199,23 @@ std::vector<XolGroup> LoadGroups(LibraryDatabase& db) {
     return groups;
 }
 
-std::vector<XolFolder> LoadGroupFolders(LibraryDatabase& db, const std::string& groupXolId) {
-    std::vector<XolFolder> folders;
+std::vector<xol::XolFolder> LoadGroupFolders(xol::LibraryDatabase& db, const std::string& groupXolId) {
+    std::vector<xol::XolFolder> folders;
     DatabaseUse use(db);
     Statement s(db.connection(), kLoadFolders);
     if (!s.ok()) return folders;
     s.BindText(1, groupXolId);
     while (s.Step() == SQLITE_ROW) {
-        XolFolder folder;
+        xol::XolFolder folder;
         MapRow(s.get(), folder, false);
         folders.push_back(std::move(folder));
     }
     return folders;
 }
 
-std::vector<XolImage> LoadGroupImages(LibraryDatabase& db, const std::string& groupXolId,
+std::vector<xol::XolImage> LoadGroupImages(xol::LibraryDatabase& db, const std::string& groupXolId,
                                       const std::vector<std::string>& folderXolIds) {
-    std::vector<XolImage> images;
+    std::vector<xol::XolImage> images;
     DatabaseUse use(db);
     std::size_t start = 0;
     bool first = true;
@@ -224,11 +223,7 @@ std::vector<XolImage> LoadGroupImages(LibraryDatabase& db, const std::string& gr
     while (first || start < folderXolIds.size()) {
         const std::size_t count = std::min(kMaxIdsPerStatement, folderXolIds.size() - start);
         std::string sql = first ? "SELECT * FROM images WHERE groupId = ?" : "SELECT * FROM images WHERE 0";
-        if (count > 0) {
-            sql += " OR folderId IN (?";
-            for (std::size_t i = 1; i < count; ++i) sql += ", ?";
-            sql += ')';
-        }
+        if (count > 0) sql += " OR folderId IN " + Placeholders(count);
         sql += " ORDER BY id;";
         Statement s(db.connection(), sql);
         if (!s.ok()) return images;
@@ -236,7 +231,7 @@ std::vector<XolImage> LoadGroupImages(LibraryDatabase& db, const std::string& gr
         if (first) s.BindText(index++, groupXolId);
         for (std::size_t i = 0; i < count; ++i) s.BindText(index++, folderXolIds[start + i]);
         while (s.Step() == SQLITE_ROW) {
-            XolImage image;
+            xol::XolImage image;
             MapRow(s.get(), image, true);
             image.options = PlainOptions(std::move(image.options));
             images.push_back(std::move(image));
@@ -246,15 +241,15 @@ std::vector<XolImage> LoadGroupImages(LibraryDatabase& db, const std::string& gr
         first = false;
     }
     if (folderXolIds.size() > kMaxIdsPerStatement)
-        std::stable_sort(images.begin(), images.end(), [](const XolImage& a, const XolImage& b) { return a.id < b.id; });
+        std::stable_sort(images.begin(), images.end(), [](const xol::XolImage& a, const xol::XolImage& b) { return a.id < b.id; });
     return images;
 }
 
-LibraryTreeNode BuildTree(const XolGroup& group, const std::vector<XolFolder>& folders,
-                          const std::vector<XolImage>& images, FormatCounters* counters) {
+LibraryTreeNode BuildTree(const xol::XolGroup& group, const std::vector<xol::XolFolder>& folders,
+                          const std::vector<xol::XolImage>& images, FormatCounters* counters) {
     LibraryTreeNode root{group, {}};
-    std::multimap<std::string, const XolFolder*> byParent;
-    std::vector<const XolFolder*> unique; // a folder linked to a group and a parent comes twice
+    std::multimap<std::string, const xol::XolFolder*> byParent;
+    std::vector<const xol::XolFolder*> unique; // a folder linked to a group and a parent comes twice
     std::set<std::string_view> seen;
     for (const auto& folder : folders)
         if (seen.insert(folder.xolId).second) unique.push_back(&folder);
@@ -266,7 +261,7 @@ LibraryTreeNode BuildTree(const XolGroup& group, const std::vector<XolFolder>& f
         root.children.push_back(LibraryTreeNode{folder, {}});
         AttachSubFolders(root.children.back(), byParent);
     }
-    std::multimap<std::string, const XolImage*> byGroup, byFolder;
+    std::multimap<std::string, const xol::XolImage*> byGroup, byFolder;
     for (const auto& image : images) {
         if (!image.groupId.empty()) byGroup.emplace(image.groupId, &image);
         if (!image.folderId.empty()) byFolder.emplace(image.folderId, &image);
@@ -277,13 +272,13 @@ LibraryTreeNode BuildTree(const XolGroup& group, const std::vector<XolFolder>& f
         counters->all = static_cast<std::uint16_t>(images.size());
         for (const auto& image : images) {
             const auto raw = static_cast<std::uint8_t>(image.imageFormat);
-            if (raw >= 1 && raw <= 9) ++counters->perFormat[raw];
+            if (IsKnownFormat(raw)) ++counters->perFormat[raw];
         }
     }
     return root;
 }
 
-LibraryTreeNode LoadGroupTree(LibraryDatabase& db, const XolGroup& group, FormatCounters* counters) {
+LibraryTreeNode LoadGroupTree(xol::LibraryDatabase& db, const xol::XolGroup& group, FormatCounters* counters) {
     DatabaseUse use(db);
     const auto folders = LoadGroupFolders(db, group.xolId);
     std::vector<std::string> folderIds;
@@ -293,7 +288,7 @@ LibraryTreeNode LoadGroupTree(LibraryDatabase& db, const XolGroup& group, Format
     return BuildTree(group, folders, images, counters);
 }
 
-std::optional<std::vector<std::u16string>> FolderChain(LibraryDatabase& db, const std::string& imageXolId) {
+std::optional<std::vector<std::u16string>> FolderChain(xol::LibraryDatabase& db, const std::string& imageXolId) {
     DatabaseUse use(db);
     Statement s(db.connection(), kFolderChain);
     if (!s.ok()) return std::nullopt;
@@ -307,8 +302,7 @@ std::optional<std::vector<std::u16string>> FolderChain(LibraryDatabase& db, cons
         for (int c = 0; c < count; ++c) {
             const char* name = sqlite3_column_name(s.get(), c);
             if (name && std::string_view(name) == "name" && sqlite3_column_type(s.get(), c) == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), c));
-                names.push_back(FromUtf8(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), c)))));
+                names.push_back(FromUtf8(ColumnText(s.get(), c)));
             }
         }
     }
@@ -317,7 +311,7 @@ std::optional<std::vector<std::u16string>> FolderChain(LibraryDatabase& db, cons
     return names;
 }
 
-bool InsertGroup(LibraryDatabase& db, XolGroup& group, OptionsForm form) {
+bool InsertGroup(xol::LibraryDatabase& db, xol::XolGroup& group, OptionsForm form) {
     DatabaseUse use(db);
     Statement s(db.connection(), kInsertGroup);
     if (s.ok() && !BindGroup(s, group, form)) return false;
@@ -326,7 +320,7 @@ bool InsertGroup(LibraryDatabase& db, XolGroup& group, OptionsForm form) {
     return true;
 }
 
-bool UpdateGroup(LibraryDatabase& db, const XolGroup& group, OptionsForm form) {
+bool UpdateGroup(xol::LibraryDatabase& db, const xol::XolGroup& group, OptionsForm form) {
     DatabaseUse use(db);
     Statement s(db.connection(), kUpdateGroup);
     if (s.ok()) {
@@ -336,9 +330,9 @@ bool UpdateGroup(LibraryDatabase& db, const XolGroup& group, OptionsForm form) {
     return RunWrite(s, true);
 }
 
-bool DeleteGroup(LibraryDatabase& db, std::string_view xolId) { return RunDelete(db, kDeleteGroup, xolId); }
+bool DeleteGroup(xol::LibraryDatabase& db, std::string_view xolId) { return RunDelete(db, kDeleteGroup, xolId); }
 
-bool InsertFolder(LibraryDatabase& db, XolFolder& folder, OptionsForm form) {
+bool InsertFolder(xol::LibraryDatabase& db, xol::XolFolder& folder, OptionsForm form) {
     DatabaseUse use(db);
     Statement s(db.connection(), kInsertFolder);
     if (s.ok() && !BindFolder(s, folder, form)) return false;
@@ -347,7 +341,7 @@ bool InsertFolder(LibraryDatabase& db, XolFolder& folder, OptionsForm form) {
     return true;
 }
 
-bool UpdateFolder(LibraryDatabase& db, const XolFolder& folder, OptionsForm form) {
+bool UpdateFolder(xol::LibraryDatabase& db, const xol::XolFolder& folder, OptionsForm form) {
     DatabaseUse use(db);
     Statement s(db.connection(), kUpdateFolder);
     if (s.ok()) {
@@ -357,9 +351,9 @@ bool UpdateFolder(LibraryDatabase& db, const XolFolder& folder, OptionsForm form
     return RunWrite(s, true);
 }
 
-bool DeleteFolder(LibraryDatabase& db, std::string_view xolId) { return RunDelete(db, kDeleteFolder, xolId); }
+bool DeleteFolder(xol::LibraryDatabase& db, std::string_view xolId) { return RunDelete(db, kDeleteFolder, xolId); }
 
-bool InsertImage(LibraryDatabase& db, XolImage& image, OptionsForm form) {
+bool InsertImage(xol::LibraryDatabase& db, xol::XolImage& image, OptionsForm form) {
     if (!IsValid(image)) return false;
     DatabaseUse use(db);
     Statement s(db.connection(), kInsertImage);
@@ -369,7 +363,7 @@ bool InsertImage(LibraryDatabase& db, XolImage& image, OptionsForm form) {
     return true;
 }
 
-bool UpdateImage(LibraryDatabase& db, const XolImage& image, OptionsForm form) {
+bool UpdateImage(xol::LibraryDatabase& db, const xol::XolImage& image, OptionsForm form) {
     if (!IsValid(image) || image.id == 0) return false;
     DatabaseUse use(db);
     Statement s(db.connection(), kUpdateImage);
@@ -380,9 +374,9 @@ bool UpdateImage(LibraryDatabase& db, const XolImage& image, OptionsForm form) {
     return RunWrite(s, true);
 }
 
-bool DeleteImage(LibraryDatabase& db, std::string_view xolId) { return RunDelete(db, kDeleteImage, xolId); }
+bool DeleteImage(xol::LibraryDatabase& db, std::string_view xolId) { return RunDelete(db, kDeleteImage, xolId); }
 
-bool RefreshGroupCount(LibraryDatabase& db, std::string_view groupXolId) {
+bool RefreshGroupCount(xol::LibraryDatabase& db, std::string_view groupXolId) {
     if (groupXolId.empty()) return false;
     DatabaseUse use(db);
     Statement s(db.connection(), kRefreshCount);
@@ -390,7 +384,7 @@ bool RefreshGroupCount(LibraryDatabase& db, std::string_view groupXolId) {
     return RunWrite(s, true);
 }
 
-XolImage CopyThroughArchive(const XolImage& image) {
+xol::XolImage CopyThroughArchive(const xol::XolImage& image) {
     std::ostringstream os;
     {
         BinaryOArchive ar(os);
@@ -399,7 +393,7 @@ XolImage CopyThroughArchive(const XolImage& image) {
     const std::string bytes = std::move(os).str();
     std::istringstream is(bytes);
     BinaryIArchive in(is, bytes.size());
-    XolImage copy;
+    xol::XolImage copy;
     in >> copy;
     return copy;
 }
@@ -412,17 +406,17 @@ std::string_view TableName(Table table) {
     }
 }
 
-std::optional<XolGroup> ReadGroupRow(LibraryDatabase& db, std::int64_t id) {
-    return ReadRow<XolGroup>(db, "SELECT * FROM groups WHERE id = ?;", id);
+std::optional<xol::XolGroup> ReadGroupRow(xol::LibraryDatabase& db, std::int64_t id) {
+    return ReadRow<xol::XolGroup>(db, "SELECT * FROM groups WHERE id = ?;", id);
 }
-std::optional<XolFolder> ReadFolderRow(LibraryDatabase& db, std::int64_t id) {
-    return ReadRow<XolFolder>(db, "SELECT * FROM folders WHERE id = ?;", id);
+std::optional<xol::XolFolder> ReadFolderRow(xol::LibraryDatabase& db, std::int64_t id) {
+    return ReadRow<xol::XolFolder>(db, "SELECT * FROM folders WHERE id = ?;", id);
 }
-std::optional<XolImage> ReadImageRow(LibraryDatabase& db, std::int64_t id) {
-    return ReadRow<XolImage>(db, "SELECT * FROM images WHERE id = ?;", id);
+std::optional<xol::XolImage> ReadImageRow(xol::LibraryDatabase& db, std::int64_t id) {
+    return ReadRow<xol::XolImage>(db, "SELECT * FROM images WHERE id = ?;", id);
 }
 
-std::optional<IdVersion> FindByXolId(LibraryDatabase& db, Table table, const std::string& xolId) {
+std::optional<IdVersion> FindByXolId(xol::LibraryDatabase& db, Table table, const std::string& xolId) {
     DatabaseUse use(db);
     // The table name comes from the fixed enumeration, never from input.
     const std::string sql = "SELECT xolId, xolVersion, id FROM " + std::string(TableName(table)) + " WHERE xolId = ? LIMIT 1;";
@@ -431,12 +425,8 @@ std::optional<IdVersion> FindByXolId(LibraryDatabase& db, Table table, const std
     s.BindText(1, xolId);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     IdVersion found;
-    const auto text = [&](int c) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), c));
-        return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), c))) : std::string();
-    };
-    found.xolId = text(0);
-    found.xolVersion = text(1);
+    found.xolId = ColumnText(s.get(), 0);
+    found.xolVersion = ColumnText(s.get(), 1);
     found.id = static_cast<std::uint32_t>(sqlite3_column_int64(s.get(), 2));
     return found;
 }

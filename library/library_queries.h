@@ -13,9 +13,8 @@
 #include <string_view>
 #include <vector>
 
-class LibraryDatabase;
-
 namespace xol {
+class LibraryDatabase;
 
 // How a record's options bytes reach the options column: compressed with the blob codec
 // (editors), or already in stored form and written unchanged (import of an export file).

@@ -27,11 +27,15 @@ struct LibraryTreeNode {
     }
 };
 
-// Counters per format: index 1..9 by imageFormat, index 0 unused; `all` counts every template.
+// Counters per format, indexed by the stored number (index 0, none, unused); `all` counts
+// every template.
 struct FormatCounters {
-    std::array<std::uint16_t, 10> perFormat{};
+    std::array<std::uint16_t, kImageFormatCount + 1> perFormat{};
     std::uint16_t all = 0;
-    [[nodiscard]] std::uint16_t of(imageFormat format) const { return perFormat[static_cast<std::uint8_t>(format) % 10]; }
+    [[nodiscard]] std::uint16_t of(ImageFormat format) const {
+        const auto index = static_cast<std::size_t>(format);
+        return index < perFormat.size() ? perFormat[index] : 0;
+    }
 };
 
 } // namespace xol

@@ -3,16 +3,19 @@
 // Their Boost.Serialization forms live in library/records_serialize.h.
 #pragma once
 
+#include "library/image_format.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-enum class imageFormat : std::uint8_t { none = 0, bmp = 1, jpg = 2, png = 3, webp = 4, avif = 5, tiff = 6, ico = 7, gif = 8, tga = 9 };
+
+namespace xol {
 
 struct sImageLgt {
     std::string data; // the complete encoded image file
-    ::imageFormat imageFormat = ::imageFormat::none;
+    ImageFormat imageFormat = ImageFormat::none;
     bool operator==(const sImageLgt&) const = default;
 };
 
@@ -47,23 +50,17 @@ struct XolImage : XolBase {
     bool resizeMode = true;
     bool outSideMode = true;
     std::array<std::uint16_t, 2> size{4096, 4096}; // width, height
-    ::imageFormat imageFormat = ::imageFormat::none;
+    ImageFormat imageFormat = ImageFormat::none;
     bool operator==(const XolImage&) const = default;
 
     [[nodiscard]] std::uint16_t width() const { return size[0]; }
     [[nodiscard]] std::uint16_t height() const { return size[1]; }
 };
 
-namespace xol {
-
 inline constexpr std::size_t kNodeIdLength = 23;
 
-// A stored number outside 1..9 reads back as none.
-[[nodiscard]] imageFormat ImageFormatFromStored(std::int64_t value);
 // Lower-case name ("png"); none and unknown values give an empty name.
-[[nodiscard]] std::string_view FormatName(imageFormat format);
-// Largest width and height the validity test allows; 0 for none.
-[[nodiscard]] std::uint32_t MaxSide(imageFormat format);
+[[nodiscard]] std::string_view FormatName(ImageFormat format);
 
 [[nodiscard]] bool IsValid(const XolBase& node);
 [[nodiscard]] bool IsValid(const XolGroup& group);

@@ -29,46 +29,46 @@ inline void CheckClassVersion(unsigned int version) {
 namespace boost::serialization {
 
 template <class Archive>
-void serialize(Archive& ar, XolBase& node, const unsigned int classVersion) {
+void serialize(Archive& ar, xol::XolBase& node, const unsigned int classVersion) {
     xol::CheckClassVersion(classVersion);
     ar & node.id & node.name & node.xolId & node.xolVersion & node.options;
 }
 
 template <class Archive>
-void serialize(Archive& ar, XolGroup& group, const unsigned int classVersion) {
+void serialize(Archive& ar, xol::XolGroup& group, const unsigned int classVersion) {
     xol::CheckClassVersion(classVersion);
-    ar & base_object<XolBase>(group) & group.hasDudi & group.description & group.childrensCount & group.icon;
+    ar & base_object<xol::XolBase>(group) & group.hasDudi & group.description & group.childrensCount & group.icon;
 }
 
 template <class Archive>
-void serialize(Archive& ar, XolFolder& folder, const unsigned int classVersion) {
+void serialize(Archive& ar, xol::XolFolder& folder, const unsigned int classVersion) {
     xol::CheckClassVersion(classVersion);
-    ar & base_object<XolBase>(folder) & folder.groupId & folder.folderId;
+    ar & base_object<xol::XolBase>(folder) & folder.groupId & folder.folderId;
 }
 
 // imageFormat travels as a 32-bit integer and is read back into 8 bits.
 template <class Archive>
-void SerializeFormat(Archive& ar, ::imageFormat& format) {
+void SerializeFormat(Archive& ar, xol::ImageFormat& format) {
     if constexpr (Archive::is_saving::value) {
         const std::int32_t value = static_cast<std::uint8_t>(format);
         ar & value;
     } else {
         std::int32_t value = 0;
         ar & value;
-        format = static_cast<::imageFormat>(static_cast<std::uint8_t>(value));
+        format = static_cast<xol::ImageFormat>(static_cast<std::uint8_t>(value));
     }
 }
 
 template <class Archive>
-void serialize(Archive& ar, XolImage& image, const unsigned int classVersion) {
+void serialize(Archive& ar, xol::XolImage& image, const unsigned int classVersion) {
     xol::CheckClassVersion(classVersion);
-    ar & base_object<XolBase>(image) & image.groupId & image.folderId & image.fullPath & image.isFullPath &
+    ar & base_object<xol::XolBase>(image) & image.groupId & image.folderId & image.fullPath & image.isFullPath &
         image.resizeMode & image.outSideMode & image.size;
     SerializeFormat(ar, image.imageFormat);
 }
 
 template <class Archive>
-void serialize(Archive& ar, sImageLgt& icon, const unsigned int classVersion) {
+void serialize(Archive& ar, xol::sImageLgt& icon, const unsigned int classVersion) {
     xol::CheckClassVersion(classVersion);
     ar & icon.data;
     SerializeFormat(ar, icon.imageFormat);

@@ -4,6 +4,7 @@
 #include "library/codec.h"
 #include "library/records_serialize.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace xol {
@@ -66,7 +67,7 @@ void ForEachColumn(sqlite3_stmt* stmt, F&& assign) {
     }
 }
 
-bool MapBase(sqlite3_stmt* stmt, XolBase& node, std::string_view name, int type, int c, bool withOptions) {
+bool MapBase(sqlite3_stmt* stmt, xol::XolBase& node, std::string_view name, int type, int c, bool withOptions) {
     if (type == SQLITE_INTEGER && name == "id") {
         node.id = static_cast<std::uint32_t>(sqlite3_column_int64(stmt, c));
     } else if (type == SQLITE_TEXT && name == "name") {
@@ -85,7 +86,7 @@ bool MapBase(sqlite3_stmt* stmt, XolBase& node, std::string_view name, int type,
 
 } // namespace
 
-void MapRow(sqlite3_stmt* stmt, XolGroup& group, bool withOptions) {
+void MapRow(sqlite3_stmt* stmt, xol::XolGroup& group, bool withOptions) {
     ForEachColumn(stmt, [&](std::string_view name, int type, int c) {
         if (MapBase(stmt, group, name, type, c, withOptions)) return;
         if (type == SQLITE_INTEGER && name == "hasDudi")
@@ -99,7 +100,7 @@ void MapRow(sqlite3_stmt* stmt, XolGroup& group, bool withOptions) {
     });
 }
 
-void MapRow(sqlite3_stmt* stmt, XolFolder& folder, bool withOptions) {
+void MapRow(sqlite3_stmt* stmt, xol::XolFolder& folder, bool withOptions) {
     ForEachColumn(stmt, [&](std::string_view name, int type, int c) {
         if (MapBase(stmt, folder, name, type, c, withOptions)) return;
         if (type == SQLITE_TEXT && name == "groupId")
@@ -109,7 +110,7 @@ void MapRow(sqlite3_stmt* stmt, XolFolder& folder, bool withOptions) {
     });
 }
 
-void MapRow(sqlite3_stmt* stmt, XolImage& image, bool withOptions) {
+void MapRow(sqlite3_stmt* stmt, xol::XolImage& image, bool withOptions) {
     ForEachColumn(stmt, [&](std::string_view name, int type, int c) {
         if (MapBase(stmt, image, name, type, c, withOptions)) return;
         if (type == SQLITE_TEXT && name == "groupId")
@@ -133,33 +134,62 @@ void MapRow(sqlite3_stmt* stmt, XolImage& image, bool withOptions) {
     });
 }
 
-std::optional<std::string> EncodeIcon(const sImageLgt& icon) {
+std::optional<std::string> EncodeIcon(const xol::sImageLgt& icon) {
     auto blob = compress(ToArchiveText(icon));
     if (!blob.ok()) return std::nullopt;
     return std::move(blob.bytes);
 }
 
-bool DecodeIcon(std::string_view blob, sImageLgt& icon) {
+bool DecodeIcon(std::string_view blob, xol::sImageLgt& icon) {
     const auto inflated = Inflate(blob);
     if (!inflated.ok()) return false;
     try {
         // The stored form wraps the archive text in the one-string archive; a bare archive is read too.
         if (const auto unwrapped = UnwrapString(inflated.bytes); unwrapped.ok()) {
             try {
-                sImageLgt decoded;
+                xol::sImageLgt decoded;
                 FromArchiveText(unwrapped.bytes, decoded);
                 icon = std::move(decoded);
                 return true;
             } catch (const std::exception&) {
             }
         }
-        sImageLgt decoded;
+        xol::sImageLgt decoded;
         FromArchiveText(inflated.bytes, decoded);
         icon = std::move(decoded);
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+std::string Placeholders(std::size_t count) {
+    std::string list = "(?";
+    for (std::size_t i = 1; i < count; ++i) list += ", ?";
+    list += ')';
+    return list;
+}
+
+bool SelectIn(sqlite3* db, std::string_view head, std::string_view tail, const std::vector<std::string>& values,
+              const std::function<void(sqlite3_stmt*)>& onRow) {
+    for (std::size_t start = 0; start < values.size(); start += kMaxIdsPerStatement) {
+        const std::size_t count = std::min(kMaxIdsPerStatement, values.size() - start);
+        std::string sql(head);
+        sql += Placeholders(count);
+        sql += tail;
+        Statement s(db, sql);
+        if (!s.ok()) return false;
+        for (std::size_t i = 0; i < count; ++i) s.BindText(static_cast<int>(i + 1), values[start + i]);
+        int rc = SQLITE_ROW;
+        while ((rc = s.Step()) == SQLITE_ROW) onRow(s.get());
+        if (rc != SQLITE_DONE) return false;
+    }
+    return true;
 }
 
 } // namespace xol

@@ -8,9 +8,11 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xol {
 
@@ -40,6 +42,18 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// The text of a column of the current row (empty for NULL).
+[[nodiscard]] std::string ColumnText(sqlite3_stmt* stmt, int column);
+// "(?, ?, …)" with `count` placeholders (count ≥ 1).
+[[nodiscard]] std::string Placeholders(std::size_t count);
+
+// Host parameters per statement when a list of identifiers is bound: lists are sent in batches.
+inline constexpr std::size_t kMaxIdsPerStatement = 900;
+// Runs head + "(?, …)" + tail once per batch of `values`; `onRow` gets every row. False on an
+// SQL error (rows already handed over stay handed over).
+[[nodiscard]] bool SelectIn(sqlite3* db, std::string_view head, std::string_view tail,
+                            const std::vector<std::string>& values, const std::function<void(sqlite3_stmt*)>& onRow);
 
 // Fills a record from the current row. Columns of another storage type than expected (NULL
 // above all) and unknown columns are skipped. `withOptions` copies the options blob as stored.

@@ -89,9 +89,8 @@ void Tracker::TrackEvent(const TrackerEvent& event, bool wait) {
     request.url = url.value_or("");
     request.caBundle = caBundle;
     request.parameters = BuildParameters(event);
-    std::thread sender(SendQuietly, std::move(request));
-    if (wait) sender.join();
-    else sender.detach();
+    if (wait || jobs_ == nullptr) SendQuietly(std::move(request));
+    else jobs_->Run([request = std::move(request)](const CancelFlag&) mutable { SendQuietly(std::move(request)); });
 }
 
 std::string SourceExtension(std::u16string_view path) {
@@ -105,8 +104,10 @@ std::string SourceExtension(std::u16string_view path) {
     return extension;
 }
 
-Statistics::Statistics(std::shared_ptr<SettingsAccess> settings, ServiceConfig config)
-    : settings_(std::move(settings)), config_(std::move(config)) {}
+Statistics::Statistics(std::shared_ptr<SettingsAccess> settings, ServiceConfig config, JobRunner* jobs)
+    : settings_(std::move(settings)), config_(std::move(config)) {
+    tracker_.SetJobRunner(jobs);
+}
 
 const std::string& Statistics::EstablishInstallationId() {
     RandomGenerator random;
@@ -167,35 +168,6 @@ void Statistics::TrackFailedGeneration(std::string_view outputExtension, std::ui
 
 void Statistics::TrackFailedGeneration(const std::string& eventName) {
     Track({"Runtime", "Error", eventName, std::nullopt, std::nullopt}, false);
-}
-
-namespace {
-std::mutex clientMutex;
-std::shared_ptr<Statistics> client;
-} // namespace
-
-std::shared_ptr<Statistics> CreateStatistics() {
-    auto settings = CurrentSettings();
-    auto config = ResolveServiceConfig(settings.get());
-    auto created = std::make_shared<Statistics>(std::move(settings), std::move(config));
-    std::lock_guard lock(clientMutex);
-    client = created;
-    return created;
-}
-
-std::shared_ptr<Statistics> StatisticsClient() {
-    std::lock_guard lock(clientMutex);
-    return client;
-}
-
-void SendFailedGenerationEvent(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
-                               std::u16string_view sourcePath) {
-    if (const auto statistics = StatisticsClient())
-        statistics->TrackFailedGeneration(outputExtension, width, height, sourcePath);
-}
-
-void SendFailedGenerationEvent(const std::string& eventName) {
-    if (const auto statistics = StatisticsClient()) statistics->TrackFailedGeneration(eventName);
 }
 
 } // namespace xol

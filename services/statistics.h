@@ -1,13 +1,14 @@
 // The anonymous usage statistics client: a tracker speaking the Matomo tracking HTTP API, the
 // installation identifier, the start event, the report of earlier generations and the
-// failed-generation event. Requests run on their own threads; failures stay silent.
-// One client lives for the process (StatisticsClient()); tests build their own.
+// failed-generation event. Requests that are not waited for run as background jobs; failures
+// stay silent. The application context owns the program's client; tests build their own.
 #pragma once
 
 #include "services/http_client.h"
 #include "services/service_config.h"
 #include "services/settings_access.h"
 
+#include "core/job_runner.h"
 #include "core/monitors.h"
 
 #include <atomic>
@@ -41,13 +42,16 @@ public:
     void Validate();
     // The query of one event, in the fixed order; the first call of the tracker adds new_visit=1.
     [[nodiscard]] QueryParameters BuildParameters(const TrackerEvent& event);
-    // Validates (errors are swallowed), builds and sends on a new thread; an event without a
-    // category or an action is not sent. wait: join the request thread, else detach it.
+    // Validates (errors are swallowed), builds and sends; an event without a category or an
+    // action is not sent. wait: send on the calling thread; else as a job of the runner given
+    // to SetJobRunner (on the calling thread when there is none).
     void TrackEvent(const TrackerEvent& event, bool wait);
     [[nodiscard]] bool IsNewVisit() const { return newVisit_.load(); }
+    void SetJobRunner(JobRunner* jobs) { jobs_ = jobs; }
 
 private:
     std::atomic<bool> newVisit_{true};
+    JobRunner* jobs_ = nullptr;
 };
 
 // Float values as "{}" formats them (shortest text that reads back the same).
@@ -55,8 +59,9 @@ private:
 
 class Statistics {
 public:
-    // settings may be null (no store: a fresh identifier each run, statistics stay off).
-    Statistics(std::shared_ptr<SettingsAccess> settings, ServiceConfig config);
+    // settings may be null (no store: a fresh identifier each run, statistics stay off); jobs
+    // (may be null: every request on the calling thread) must outlive the client's requests.
+    Statistics(std::shared_ptr<SettingsAccess> settings, ServiceConfig config, JobRunner* jobs = nullptr);
 
     // The 16-character identifier: read from "softwareId", replaced when missing or malformed.
     const std::string& EstablishInstallationId();
@@ -91,14 +96,5 @@ private:
 // The extension of a source file ("png" for "/a/b.PNG" → "png"), lower case; empty when none.
 [[nodiscard]] std::string SourceExtension(std::u16string_view path);
 
-// The process-wide client: created by CreateStatistics at start-up (after the settings are
-// registered), empty before. Thread-safe to read.
-std::shared_ptr<Statistics> CreateStatistics();
-[[nodiscard]] std::shared_ptr<Statistics> StatisticsClient();
-// The generation job's hooks: send the failed-generation event through the process client
-// (nothing before it exists or while statistics are off).
-void SendFailedGenerationEvent(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
-                               std::u16string_view sourcePath);
-void SendFailedGenerationEvent(const std::string& eventName);
 
 } // namespace xol

@@ -1,11 +1,11 @@
 #include "services/store_settings.h"
 
 #include "core/service_table.h"
-#include "library/store.h"
+#include "library/settings_store.h"
 
 namespace xol {
 
-StoreSettings::StoreSettings(std::shared_ptr<::store> options) : options_(std::move(options)) {}
+StoreSettings::StoreSettings(std::shared_ptr<xol::SettingsStore> options) : options_(std::move(options)) {}
 
 std::u16string StoreSettings::GetWString(std::string_view key, const std::u16string& fallback, bool storeIfMissing) {
     return options_->get<std::u16string>(std::string(key), fallback, storeIfMissing);
@@ -45,8 +45,5 @@ void StoreSettings::SetUint16x2(std::string_view key, Uint16x2 value, bool saveS
 }
 void StoreSettings::Erase(std::string_view key, bool saveNow) { options_->erase(std::string(key), saveNow); }
 
-void RegisterStoreSettings() {
-    if (auto options = Services().options) RegisterSettings(std::make_shared<StoreSettings>(std::move(options)));
-}
 
 } // namespace xol

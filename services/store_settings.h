@@ -1,18 +1,17 @@
 // The settings access of the services over the program's settings store (service 2).
-// RegisterStoreSettings() wraps xol::Services().options once the store exists.
+// The application context builds one over its store.
 #pragma once
 
 #include "services/settings_access.h"
 
 #include <memory>
 
-class store;
-
 namespace xol {
+class SettingsStore;
 
 class StoreSettings final : public SettingsAccess {
 public:
-    explicit StoreSettings(std::shared_ptr<::store> options);
+    explicit StoreSettings(std::shared_ptr<xol::SettingsStore> options);
 
     std::u16string GetWString(std::string_view key, const std::u16string& fallback, bool storeIfMissing) override;
     std::string GetString(std::string_view key, const std::string& fallback, bool storeIfMissing) override;
@@ -29,10 +28,7 @@ public:
     void Erase(std::string_view key, bool saveNow) override;
 
 private:
-    std::shared_ptr<::store> options_;
+    std::shared_ptr<xol::SettingsStore> options_;
 };
-
-// Registers the store of the service table as the services' settings (nothing when absent).
-void RegisterStoreSettings();
 
 } // namespace xol

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <mutex>
 
+namespace xol {
+
 namespace {
 
 std::optional<nlohmann::json> ReadJsonResource(std::string_view name) {
@@ -100,7 +102,12 @@ bool Translations::SetLanguage(std::u16string_view code) {
         currentLanguage_ = std::move(*dictionary);
         currentCode_ = narrow;
     }
-    if (const auto settings = xol::CurrentSettings()) xol::StoreLanguage(*settings, std::u16string(code));
+    std::shared_ptr<SettingsAccess> settings;
+    {
+        std::shared_lock lock(mutex_);
+        settings = settings_;
+    }
+    if (settings) StoreLanguage(*settings, std::u16string(code));
     return true;
 }
 
@@ -160,6 +167,11 @@ std::optional<xol::Style> Translations::GetStyle(std::optional<std::string_view>
     return style;
 }
 
+void Translations::SetSettings(std::shared_ptr<SettingsAccess> settings) {
+    std::unique_lock lock(mutex_);
+    settings_ = std::move(settings);
+}
+
 void Translations::RegisterAsTranslator(const std::shared_ptr<Translations>& self) {
     std::weak_ptr<Translations> weak = self;
     xol::RegisterTranslator([weak](std::string_view key) {
@@ -167,3 +179,5 @@ void Translations::RegisterAsTranslator(const std::shared_ptr<Translations>& sel
         return xol::FromUtf8(key);
     });
 }
+
+} // namespace xol

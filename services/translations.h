@@ -16,6 +16,8 @@
 
 namespace xol {
 
+class SettingsAccess;
+
 // A style resource: named properties ("background", "foreground", "qss", ...) as texts.
 struct Style {
     std::map<std::string, std::string, std::less<>> properties;
@@ -28,8 +30,6 @@ struct LanguageEntry {
     std::string code;           // "en-US"
     std::u16string displayName; // "English (United States)"
 };
-
-} // namespace xol
 
 class Translations {
 public:
@@ -44,8 +44,11 @@ public:
     [[nodiscard]] std::vector<std::string> knownLanguageCodes() const;
     [[nodiscard]] static const std::vector<std::string>& knownStyleNames(); // "S0", "S1"
 
+    // Where a language switch is remembered ("lng"); none: switches are not stored.
+    void SetSettings(std::shared_ptr<SettingsAccess> settings);
     // Switches the language when the code has 5 characters and is known; stores it as "lng"
-    // in the registered settings (save soon). Anything else changes nothing. True when switched.
+    // in the settings given to SetSettings (save soon). Anything else changes nothing. True
+    // when switched.
     bool SetLanguage(std::u16string_view code);
     // The code of the dictionary now loaded (empty before the first switch).
     [[nodiscard]] std::string CurrentLanguageCode() const;
@@ -77,4 +80,7 @@ private:
     std::unordered_map<std::string, xol::Style> currentStyle_;
     std::vector<std::string> knownLanguageCodes_;
     std::string currentCode_;
+    std::shared_ptr<SettingsAccess> settings_;
 };
+
+} // namespace xol

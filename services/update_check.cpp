@@ -1,10 +1,8 @@
 #include "services/update_check.h"
 
-#include "core/service_table.h"
 #include "core/text.h"
 #include "core/toast_sink.h"
 #include "services/http_client.h"
-#include "services/settings_access.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +11,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 namespace xol {
@@ -85,36 +82,32 @@ UpdateCheckResult CheckForUpdate(const ServiceConfig& config, std::string_view r
     return {outcome, std::move(version), {}};
 }
 
-void ShowUpdateOutcome(const UpdateCheckResult& result) {
-    const auto sink = CurrentToastSink();
-    if (!sink) return;
+UserMessage UpdateOutcomeMessage(const UpdateCheckResult& result) {
     switch (result.outcome) {
-    case UpdateOutcome::Unreachable:
-        sink->ShowToast(ToastLevel::Warning, "", "unableConnectServer");
-        break;
-    case UpdateOutcome::Failed:
-        sink->ShowToast(ToastLevel::Error, "anErrorOccurred", "");
-        break;
+    case UpdateOutcome::Unreachable: return {ToastLevel::Warning, "", "unableConnectServer", {}};
+    case UpdateOutcome::Failed: break;
     case UpdateOutcome::NewerVersion:
-        sink->ShowToast(ToastLevel::Information, "aNewVersionIsAvailable", "", kToastDefaultMs, FromUtf8(result.publishedVersion));
-        break;
+        return {ToastLevel::Information, "aNewVersionIsAvailable", "", FromUtf8(result.publishedVersion)};
     case UpdateOutcome::UpToDate:
-        sink->ShowToast(ToastLevel::Neutral, "theCurrentVersionIsUpToDate", "", kToastDefaultMs,
-                        FromUtf8(result.publishedVersion));
-        break;
+        return {ToastLevel::Neutral, "theCurrentVersionIsUpToDate", "", FromUtf8(result.publishedVersion)};
     }
+    return ErrorMessage();
 }
 
-void StartUpdateCheck() {
-    const auto settings = CurrentSettings();
-    ServiceConfig config = ResolveServiceConfig(settings.get());
-    std::thread([config = std::move(config)] {
-        try {
-            ShowUpdateOutcome(CheckForUpdate(config));
-        } catch (...) {
-            ShowUpdateOutcome({UpdateOutcome::Failed, {}, "unexpected failure"});
-        }
-    }).detach();
+std::shared_ptr<CancelFlag> StartUpdateCheck(JobRunner& jobs, ServiceConfig config,
+                                             std::function<void(const UpdateCheckResult&)> done) {
+    auto result = std::make_shared<UpdateCheckResult>();
+    return jobs.Run(
+        [config = std::move(config), result](const CancelFlag&) {
+            try {
+                *result = CheckForUpdate(config);
+            } catch (...) {
+                *result = {UpdateOutcome::Failed, {}, "unexpected failure"};
+            }
+        },
+        [result, done = std::move(done)] {
+            if (done) done(*result);
+        });
 }
 
 } // namespace xol

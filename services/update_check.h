@@ -1,11 +1,15 @@
 // The update check: one GET on "{base}api/get-last-version", a strict check of the reply and the
 // comparison of the published version with the running one. CheckForUpdate blocks and answers
-// the outcome; StartUpdateCheck runs it on a detached thread and shows the outcome as a toast.
+// the outcome; StartUpdateCheck runs it as a background job and hands the outcome back.
 #pragma once
 
 #include "core/constants.h"
+#include "core/job_runner.h"
+#include "core/user_message.h"
 #include "services/service_config.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,9 +34,10 @@ struct UpdateCheckResult {
 
 [[nodiscard]] UpdateCheckResult CheckForUpdate(const ServiceConfig& config,
                                                std::string_view runningVersion = kProgramVersion);
-// Shows the outcome through the registered toast host (nothing when none is registered).
-void ShowUpdateOutcome(const UpdateCheckResult& result);
-// The menu command: resolves the configuration now, checks on a detached thread.
-void StartUpdateCheck();
+// What the user is told of an outcome.
+[[nodiscard]] UserMessage UpdateOutcomeMessage(const UpdateCheckResult& result);
+// The menu command: checks as a background job; `done` runs through the runner's poster.
+std::shared_ptr<CancelFlag> StartUpdateCheck(JobRunner& jobs, ServiceConfig config,
+                                             std::function<void(const UpdateCheckResult&)> done);
 
 } // namespace xol

@@ -63,21 +63,6 @@ struct EngineOutput {
     std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
 };
 
-// Template imageFormat (library numbering) → EngineFormat; unknown values give PNG.
-constexpr std::uint8_t EngineFormatFromImageFormat(std::uint8_t imageFormat) noexcept {
-    switch (imageFormat) {
-    case 1: return static_cast<std::uint8_t>(EngineFormat::BMP);
-    case 2: return static_cast<std::uint8_t>(EngineFormat::JPEG);
-    case 4: return static_cast<std::uint8_t>(EngineFormat::WEBP);
-    case 5: return static_cast<std::uint8_t>(EngineFormat::AVIF);
-    case 6: return static_cast<std::uint8_t>(EngineFormat::TIFF);
-    case 7: return static_cast<std::uint8_t>(EngineFormat::ICO);
-    case 8: return static_cast<std::uint8_t>(EngineFormat::GIF);
-    case 9: return static_cast<std::uint8_t>(EngineFormat::TGA);
-    default: return static_cast<std::uint8_t>(EngineFormat::PNG);
-    }
-}
-
 extern "C" {
 // Decodes *source and writes one picture as *output asks. Returns true when a loader decoded
 // the source (sourceWidth and sourceHeight non-zero); whether a file was written is told by

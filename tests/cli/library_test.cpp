@@ -179,6 +179,18 @@ TEST(LibraryExitCodes, ExportOfAnEmptyLibraryIsOneAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(box.Path("x.xolDudi")));
 }
 
+// A name with terminal escapes is stored without them and nothing stored reaches the terminal raw.
+TEST(LibraryNames, ControlCharactersNeverReachTheTerminal) {
+    CliSandbox box;
+    const RunResult added = box.Run({"group", "add", "a\x1b]0;TITLE\x07" "b"});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    const RunResult groups = box.Run({"groups"});
+    ASSERT_EQ(groups.exitCode, 0) << groups.err;
+    EXPECT_EQ(groups.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(groups.out.find('\x07'), std::string::npos);
+    EXPECT_NE(groups.out.find("a]0;TITLEb"), std::string::npos) << groups.out;
+}
+
 TEST(LibraryEdits, RenameDuplicateAndRemove) {
     CliSandbox box;
     BuildApp(box);

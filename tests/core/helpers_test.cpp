@@ -12,14 +12,6 @@
 
 namespace {
 
-struct CountingSink : xol::ToastSink {
-    int warnings = 0;
-    std::string text;
-    void ShowToast(xol::ToastLevel level, const std::string&, const std::string& t, int, const std::u16string&) override {
-        if (level == xol::ToastLevel::Warning) ++warnings;
-        text = t;
-    }
-};
 
 struct CleanCase {
     std::u16string in;
@@ -32,15 +24,11 @@ struct CleanCase {
 class CleanNameTest : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanNameTest, Cleans) {
-    auto sink = std::make_shared<CountingSink>();
-    xol::RegisterToastSink(sink);
     const auto& c = GetParam();
-    EXPECT_EQ(xol::cleanName(c.in, c.checkInvalid, static_cast<std::uint8_t>(c.limit)), c.out);
-    EXPECT_EQ(sink->warnings, c.warnings);
-    if (c.warnings) {
-        EXPECT_EQ(sink->text, "adjustedFileName");
-    }
-    xol::RegisterToastSink(nullptr);
+    bool removedInvalid = false;
+    EXPECT_EQ(xol::cleanName(c.in, c.checkInvalid, static_cast<std::uint8_t>(c.limit), &removedInvalid), c.out);
+    // the editor shows the "adjustedFileName" warning exactly when invalid characters went
+    EXPECT_EQ(removedInvalid ? 1 : 0, c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(

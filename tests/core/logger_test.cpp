@@ -63,27 +63,14 @@ TEST(LogFile, RecreatesFolderAndAppendsUtf16LeWithoutBom) {
     std::filesystem::remove_all(dir);
 }
 
-struct RecordingSink : xol::ToastSink {
-    int calls = 0;
-    std::string title;
-    xol::ToastLevel level{};
-    void ShowToast(xol::ToastLevel l, const std::string& t, const std::string&, int, const std::u16string&) override {
-        ++calls;
-        title = t;
-        level = l;
-    }
-};
-
-TEST(ErrorReport, ToastsWhenAHostIsRegisteredAndNeverFailsWithout) {
-    xol::RegisterToastSink(nullptr);
-    xol::ReportError("1KoflN62fSlI"); // only the line
-    auto sink = std::make_shared<RecordingSink>();
-    xol::RegisterToastSink(sink);
-    xol::ReportError("JX5thKUH3HD8");
-    xol::RegisterToastSink(nullptr);
-    EXPECT_EQ(sink->calls, 1);
-    EXPECT_EQ(sink->title, "anErrorOccurred");
-    EXPECT_EQ(sink->level, xol::ToastLevel::Error);
+TEST(ErrorReport, LogsTheCallSiteCodeAsAnErrorLine) {
+    std::vector<std::u16string> lines;
+    xol::RedirectDiagnostics([&lines](std::u16string_view line) { lines.emplace_back(line); });
+    xol::LogCallSite("JX5thKUH3HD8");
+    xol::RedirectDiagnostics({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find(u"JX5thKUH3HD8"), std::u16string::npos);
+    EXPECT_NE(lines.front().find(u"ERROR"), std::u16string::npos);
 }
 
 } // namespace

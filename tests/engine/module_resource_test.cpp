@@ -21,7 +21,7 @@ Call RunOn(const std::filesystem::path& file) {
 std::string PngIcon(std::uint32_t side) { return EncodePng(Spot(side, side), 8); }
 
 TEST(ModuleResources, PngIconOfEqualDepthAndLargerWins) {
-    std::vector<ResourceSpec> resources;
+    std::vector<PeResource> resources;
     for (const std::uint32_t side : {16u, 32u, 48u})
         for (const std::uint16_t bits : {std::uint16_t{4}, std::uint16_t{8}, std::uint16_t{32}})
             resources.push_back({3, DibIconResource(side, bits)});

@@ -67,7 +67,7 @@ std::string BitmapResource(std::uint32_t width, std::uint32_t height, bool withF
     return file + d;
 }
 
-std::string BuildPe(const std::vector<ResourceSpec>& resources, PeDamage damage) {
+std::string BuildPe(const std::vector<PeResource>& resources, PeDamage damage) {
     // Types in first-seen order, each name holding one language.
     std::vector<std::uint32_t> types;
     for (const auto& r : resources) {

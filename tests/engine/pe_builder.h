@@ -8,14 +8,15 @@
 
 namespace xol::test {
 
-struct ResourceSpec {
+// One resource of the built file: its type and its payload bytes.
+struct PeResource {
     std::uint32_t type; // 3 icon, 2 bitmap
     std::string data;
 };
 
 enum class PeDamage { None, LoopingDirectory, DataPastTheEnd };
 
-[[nodiscard]] std::string BuildPe(const std::vector<ResourceSpec>& resources, PeDamage damage = PeDamage::None);
+[[nodiscard]] std::string BuildPe(const std::vector<PeResource>& resources, PeDamage damage = PeDamage::None);
 // An RT_ICON image: information header (doubled height), palette, colour rows, AND mask.
 [[nodiscard]] std::string DibIconResource(std::uint32_t side, std::uint16_t bits);
 // An RT_BITMAP: information header and 32-bit rows; with the 14-byte "BM" file header if asked.

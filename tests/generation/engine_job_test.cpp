@@ -7,7 +7,7 @@
 #include "core/translator.h"
 #include "generation/app_icon.h"
 #include "generation/preview.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ protected:
             if (key == "generatedImages") return u"{0} / {1}";
             return xol::FromUtf8(key);
         });
-        gentest::WritePng(folder.Path() / "wide.png", 40, 20, 0xFF0000FF); // opaque red, 2:1
-        source = folder.Wide() + u"/wide.png";
-        output = folder.Wide() + u"/out";
+        gentest::WritePng(folder.path() / "wide.png", 40, 20, 0xFF0000FF); // opaque red, 2:1
+        source = folder.wide() + u"/wide.png";
+        output = folder.wide() + u"/out";
     }
     void TearDown() override { xol::RegisterTranslator({}); }
 
@@ -59,10 +59,10 @@ protected:
         bindings.observer = observer;
         bindings.toasts = toasts;
         bindings.pool = &pool;
-        bindings.desktopFolder = [this] { return folder.Wide() + u"/Desktop"; };
+        bindings.desktopFolder = [this] { return folder.wide() + u"/Desktop"; };
         return bindings;
     }
-    fs::path Out(const std::string& relative) const { return folder.Path() / "out" / relative; }
+    fs::path Out(const std::string& relative) const { return folder.path() / "out" / relative; }
 
     gentest::TempFolder folder;
     std::u16string source, output;
@@ -72,10 +72,10 @@ protected:
 };
 
 TEST_F(EngineJobTest, GroupFolderTreeIsMirrored) {
-    process_ job(Bindings({Item({u"Windows", u"Large"}, u"icon", 3, 32, 32), Item({}, u"logo", 7, 48, 48)}));
+    xol::GenerationJob job(Bindings({Item({u"Windows", u"Large"}, u"icon", 3, 32, 32), Item({}, u"logo", 7, 48, 48)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 2);
-    EXPECT_EQ(gentest::FilesBelow(folder.Path() / "out"),
+    EXPECT_EQ(gentest::FilesBelow(folder.path() / "out"),
               (std::vector<std::string>{"App/Windows/Large/icon.png", "App/logo.ico"}));
     EXPECT_EQ(gentest::ImageSize(Out("App/Windows/Large/icon.png")), "32 32");
     EXPECT_EQ(gentest::ImageSize(Out("App/logo.ico")), "256 256"); // the engine makes every ICO 256 at most
@@ -85,7 +85,7 @@ TEST_F(EngineJobTest, GroupFolderTreeIsMirrored) {
 }
 
 TEST_F(EngineJobTest, WithoutResizingTheSourceSizeIsWritten) {
-    process_ job(Bindings({Item({}, u"asIs", 3, 16, 16, false), Item({}, u"asIsCrop", 3, 16, 16, false, false)}));
+    xol::GenerationJob job(Bindings({Item({}, u"asIs", 3, 16, 16, false), Item({}, u"asIsCrop", 3, 16, 16, false, false)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 2);
     EXPECT_EQ(gentest::ImageSize(Out("App/asIs.png")), "40 20");
@@ -93,7 +93,7 @@ TEST_F(EngineJobTest, WithoutResizingTheSourceSizeIsWritten) {
 }
 
 TEST_F(EngineJobTest, PadAddsTransparentBordersAndCropCuts) {
-    process_ job(Bindings({Item({}, u"pad", 3, 32, 32, true, true), Item({}, u"crop", 3, 32, 32, true, false)}));
+    xol::GenerationJob job(Bindings({Item({}, u"pad", 3, 32, 32, true, true), Item({}, u"crop", 3, 32, 32, true, false)}));
     ASSERT_EQ(job.RunAndWait(output).succeeded, 2);
     EXPECT_EQ(gentest::ImageSize(Out("App/pad.png")), "32 32");
     EXPECT_EQ(gentest::ImageSize(Out("App/crop.png")), "32 32");
@@ -104,8 +104,8 @@ TEST_F(EngineJobTest, PadAddsTransparentBordersAndCropCuts) {
 }
 
 TEST_F(EngineJobTest, MissingSourceFailsEveryTaskWithTheWarning) {
-    source = folder.Wide() + u"/gone.png";
-    process_ job(Bindings({Item({}, u"a", 3, 16, 16), Item({u"f"}, u"b", 4, 16, 16)}));
+    source = folder.wide() + u"/gone.png";
+    xol::GenerationJob job(Bindings({Item({}, u"a", 3, 16, 16), Item({u"f"}, u"b", 4, 16, 16)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     EXPECT_EQ(summary.total, 2);
@@ -113,12 +113,12 @@ TEST_F(EngineJobTest, MissingSourceFailsEveryTaskWithTheWarning) {
     ASSERT_EQ(toasts->Toasts().size(), 1u);
     EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Warning);
     EXPECT_EQ(toasts->Toasts()[0].extra, u"0 / 2");
-    EXPECT_TRUE(gentest::FilesBelow(folder.Path() / "out").empty());
+    EXPECT_TRUE(gentest::FilesBelow(folder.path() / "out").empty());
 }
 
 TEST_F(EngineJobTest, AFileThatCannotBeWrittenIsNoSuccess) {
-    fs::create_directories(folder.Path() / "out/App/taken.png"); // a folder where the file should go
-    process_ job(Bindings({Item({}, u"taken", 3, 16, 16), Item({}, u"free", 3, 16, 16)}));
+    fs::create_directories(folder.path() / "out/App/taken.png"); // a folder where the file should go
+    xol::GenerationJob job(Bindings({Item({}, u"taken", 3, 16, 16), Item({}, u"free", 3, 16, 16)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 1);
     EXPECT_FALSE(summary.outputs[0].succeeded);
@@ -129,11 +129,11 @@ TEST_F(EngineJobTest, TasksFinishingTogetherEndOnce) {
     auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
     auto bindings = Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 3, 24, 24), Item({}, u"c", 3, 8, 8)});
     bindings.dispatcher = dispatcher;
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait();
     pool.Wait();
-    EXPECT_EQ(job.done, 3);
+    EXPECT_EQ(job.CurrentProgress().done, 3u);
     dispatcher->RunAll();
     EXPECT_EQ(observer->Count("close"), 1);
     EXPECT_EQ(toasts->Toasts().size(), 1u);
@@ -141,8 +141,8 @@ TEST_F(EngineJobTest, TasksFinishingTogetherEndOnce) {
 }
 
 TEST_F(EngineJobTest, HostileNamesNeverWriteOutsideTheOutputFolder) {
-    fs::create_directories(folder.Path() / "out");
-    process_ job(Bindings({Item({}, u"..", 3, 8, 8), Item({}, u"a/b", 3, 8, 8), Item({}, u"", 3, 8, 8),
+    fs::create_directories(folder.path() / "out");
+    xol::GenerationJob job(Bindings({Item({}, u"..", 3, 8, 8), Item({}, u"a/b", 3, 8, 8), Item({}, u"", 3, 8, 8),
                            Item({u".."}, u"up", 3, 8, 8), Item({u"../.."}, u"deep", 3, 8, 8),
                            Item({}, u"../../escape", 3, 8, 8)},
                           u"..")); // the group name alone is refused: nothing runs
@@ -154,18 +154,18 @@ TEST_F(EngineJobTest, HostileNamesNeverWriteOutsideTheOutputFolder) {
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.total, 6);
     EXPECT_EQ(summary.succeeded, 3);
-    EXPECT_EQ(gentest::FilesBelow(folder.Path()),
+    EXPECT_EQ(gentest::FilesBelow(folder.path()),
               (std::vector<std::string>{"out/G..../..../deep.png", "out/G..../....escape.png", "out/G..../ab.png", "wide.png"}));
 }
 
 TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
     auto bindings = Bindings({});
     bindings.testSetSizes = {{64, 64}, {48, 24}}; // the real table's 8192-pixel entries are for the benchmark
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     const auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.total, 36);
     EXPECT_EQ(summary.succeeded, 36);
-    const fs::path root = folder.Path() / "Desktop" / "XOL\xE2\x80\xA2" "DUDI - TEST";
+    const fs::path root = folder.path() / "Desktop" / "XOL\xE2\x80\xA2" "DUDI - TEST";
     const char* folders[] = {"AVIF", "BMP", "GIF", "ICO", "JPG", "PNG", "TGA", "TIFF", "WEBP"};
     const char* extensions[] = {"avif", "bmp", "gif", "ico", "jpg", "png", "tga", "tiff", "webp"};
     for (int f = 0; f < 9; ++f) {
@@ -190,10 +190,10 @@ TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
 // The full test set with its 8192-pixel entries takes minutes; run it by hand with
 // --gtest_also_run_disabled_tests.
 TEST_F(EngineJobTest, DISABLED_FullTestSetWritesNinetyFiles) {
-    process_ job(Bindings({}));
+    xol::GenerationJob job(Bindings({}));
     const auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.succeeded, 90);
-    EXPECT_EQ(gentest::FilesBelow(folder.Path() / "Desktop").size(), 90u);
+    EXPECT_EQ(gentest::FilesBelow(folder.path() / "Desktop").size(), 90u);
 }
 
 TEST_F(EngineJobTest, PreviewIsAPngAtThePreviewSize) {

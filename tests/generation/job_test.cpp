@@ -6,7 +6,7 @@
 
 #include "core/text.h"
 #include "core/translator.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ protected:
             if (key == "generatedImages") return u"{0} of {1} images generated";
             return xol::FromUtf8(key);
         });
-        gentest::WritePng(folder.Path() / "source.png", 8, 8, 0x00FF00FF);
-        sourcePath = folder.Wide() + u"/source.png";
-        output = folder.Wide() + u"/out";
+        gentest::WritePng(folder.path() / "source.png", 8, 8, 0x00FF00FF);
+        sourcePath = folder.wide() + u"/source.png";
+        output = folder.wide() + u"/out";
     }
     void TearDown() override { xol::RegisterTranslator({}); }
 
@@ -52,7 +52,7 @@ protected:
         bindings.toasts = toasts;
         bindings.pool = &pool;
         bindings.engine = &gentest::FakeEngine::Call;
-        bindings.desktopFolder = [this] { return folder.Wide() + u"/Desktop"; };
+        bindings.desktopFolder = [this] { return folder.wide() + u"/Desktop"; };
         return bindings;
     }
 
@@ -68,7 +68,7 @@ protected:
 TEST_F(JobTest, NoTemplateSourceIsAnError) {
     auto bindings = Bindings({});
     bindings.templates.reset();
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     EXPECT_EQ(job.Start(output), GenerationOutcome::NoSelection);
     ASSERT_EQ(toasts->Toasts().size(), 1u);
     EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Error);
@@ -78,7 +78,7 @@ TEST_F(JobTest, NoTemplateSourceIsAnError) {
 }
 
 TEST_F(JobTest, NoTickedTemplateWarnsAndOpensNoProgress) {
-    process_ job(Bindings({}));
+    xol::GenerationJob job(Bindings({}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.outcome, GenerationOutcome::NoTemplates);
     ASSERT_EQ(toasts->Toasts().size(), 1u);
@@ -88,20 +88,19 @@ TEST_F(JobTest, NoTickedTemplateWarnsAndOpensNoProgress) {
     EXPECT_EQ(toasts->Durations()[0], 2400);
     EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "hideOverlay", "finished"}));
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out"));
     EXPECT_EQ(tally->started, 0);
 }
 
 TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
-    process_ job(Bindings({Item({u"Windows", u"Large"}, u"icon"), Item({}, u"logo", 7, 256, 256),
+    xol::GenerationJob job(Bindings({Item({u"Windows", u"Large"}, u"icon"), Item({}, u"logo", 7, 256, 256),
                            Item({u"Windows"}, u"wide", 4, 64, 32)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
     EXPECT_EQ(summary.succeeded, 3);
     EXPECT_EQ(summary.total, 3);
-    EXPECT_EQ(job.succeeded, 3);
-    EXPECT_EQ(job.done, 3);
-    EXPECT_EQ(job.total, 3);
+    EXPECT_GE(observer->ProgressCount(), 1);
+    EXPECT_EQ(job.CurrentProgress().total, 0u); // the job's counters went with the job
     EXPECT_EQ(summary.text, u"3 of 3 images generated");
     ASSERT_EQ(summary.outputs.size(), 3u);
     EXPECT_EQ(summary.outputs[0].path, output + u"/App/Windows/Large/icon.png");
@@ -111,7 +110,7 @@ TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
     // Every folder existed before the first engine call.
     EXPECT_EQ(gentest::FakeEngine::Requests().size(), 3u);
     EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0);
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "out/App/Windows/Large"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "out/App/Windows/Large"));
 
     const auto toastList = toasts->Toasts();
     ASSERT_EQ(toastList.size(), 1u);
@@ -129,7 +128,7 @@ TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
 }
 
 TEST_F(JobTest, WithoutAGroupTheItemsGoStraightIntoTheOutputFolder) {
-    process_ job(Bindings({Item({}, u"favicon.ico", 7, 256, 256), Item({u"a", u"b"}, u"x", 3)}, std::nullopt));
+    xol::GenerationJob job(Bindings({Item({}, u"favicon.ico", 7, 256, 256), Item({u"a", u"b"}, u"x", 3)}, std::nullopt));
     const auto summary = job.RunAndWait(output);
     ASSERT_EQ(summary.outputs.size(), 2u);
     EXPECT_EQ(summary.outputs[0].path, output + u"/favicon.ico");
@@ -137,8 +136,8 @@ TEST_F(JobTest, WithoutAGroupTheItemsGoStraightIntoTheOutputFolder) {
 }
 
 TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
-    sourcePath = folder.Wide() + u"/vanished.svg";
-    process_ job(Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 7, 32, 32), Item({u"f"}, u"c", 2, 64, 48)}));
+    sourcePath = folder.wide() + u"/vanished.svg";
+    xol::GenerationJob job(Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 7, 32, 32), Item({u"f"}, u"c", 2, 64, 48)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     EXPECT_EQ(summary.total, 3);
@@ -156,7 +155,7 @@ TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
 }
 
 TEST_F(JobTest, FittedSizeWithoutAWrittenFileIsAFailure) {
-    process_ job(Bindings({Item({}, u"unwritable"), Item({}, u"fine")}));
+    xol::GenerationJob job(Bindings({Item({}, u"unwritable"), Item({}, u"fine")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 1);
     EXPECT_FALSE(summary.outputs[0].succeeded);
@@ -176,17 +175,17 @@ TEST_F(JobTest, ATrackerMayTakeTheBuiltEventName) {
         std::vector<std::string> names;
     };
     auto names = std::make_shared<NameTracker>();
-    sourcePath = folder.Wide() + u"/Private Folder/vanished.JPG";
+    sourcePath = folder.wide() + u"/Private Folder/vanished.JPG";
     auto bindings = Bindings({Item({}, u"a", 4, 20, 10)});
     bindings.tracker = names;
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     (void)job.RunAndWait(output);
     EXPECT_EQ(names->names, (std::vector<std::string>{"webp - 20 \xD7 10 - jpg"}));
 }
 
 TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
     sourcePath.clear();
-    process_ job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    xol::GenerationJob job(Bindings({Item({}, u"a"), Item({}, u"b")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"noSourceFound");
@@ -194,9 +193,9 @@ TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
 }
 
 TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
-    gentest::WritePng(folder.Path() / "plain-file", 1, 1, 0);
-    process_ job(Bindings({Item({u"sub"}, u"a"), Item({}, u"b")}));
-    const auto summary = job.RunAndWait(folder.Wide() + u"/plain-file");
+    gentest::WritePng(folder.path() / "plain-file", 1, 1, 0);
+    xol::GenerationJob job(Bindings({Item({u"sub"}, u"a"), Item({}, u"b")}));
+    const auto summary = job.RunAndWait(folder.wide() + u"/plain-file");
     EXPECT_EQ(summary.outcome, GenerationOutcome::FolderFailed);
     EXPECT_NE(summary.detail.find(u"plain-file/App"), std::u16string::npos);
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
@@ -213,7 +212,7 @@ TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
 }
 
 TEST_F(JobTest, RefusedNamesFailTheirOwnTemplateOnly) {
-    process_ job(Bindings({Item({}, u".."), Item({}, u"a/b"), Item({}, u""), Item({u".."}, u"x"), Item({u"."}, u"y"),
+    xol::GenerationJob job(Bindings({Item({}, u".."), Item({}, u"a/b"), Item({}, u""), Item({u".."}, u"x"), Item({u"."}, u"y"),
                            Item({u"../.."}, u"z")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.total, 6);
@@ -229,11 +228,11 @@ TEST_F(JobTest, RefusedNamesFailTheirOwnTemplateOnly) {
         EXPECT_EQ(request.outPath.rfind(output + u"/App/", 0), 0u) << xol::ToUtf8(request.outPath);
     EXPECT_EQ(gentest::FakeEngine::Requests().size(), 2u);
     EXPECT_TRUE(tracker->Names().empty()); // a refused name is no engine failure
-    EXPECT_EQ(gentest::FilesBelow(folder.Path()), (std::vector<std::string>{"source.png"}));
+    EXPECT_EQ(gentest::FilesBelow(folder.path()), (std::vector<std::string>{"source.png"}));
 }
 
 TEST_F(JobTest, RefusedGroupNameStopsTheJob) {
-    process_ job(Bindings({Item({}, u"a")}, u".."));
+    xol::GenerationJob job(Bindings({Item({}, u"a")}, u".."));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.outcome, GenerationOutcome::FolderFailed);
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
@@ -244,11 +243,11 @@ TEST_F(JobTest, StepsHeldByABusyUiThreadStillEndTheJobOnce) {
     auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
     auto bindings = Bindings({Item({}, u"a"), Item({}, u"b"), Item({}, u"c")});
     bindings.dispatcher = dispatcher;
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait(); // the loop task has queued the three tasks: wait for them too
     pool.Wait();
-    EXPECT_EQ(job.done, 3);
+    EXPECT_EQ(job.CurrentProgress().done, 3u);
     EXPECT_TRUE(job.Running());
     EXPECT_EQ(job.Start(output), GenerationOutcome::Busy);
     EXPECT_TRUE(toasts->Toasts().empty());
@@ -265,7 +264,7 @@ TEST_F(JobTest, ProgressIsSkippedWhileThePageHoldsTheLock) {
     auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
     auto bindings = Bindings({Item({}, u"a"), Item({}, u"b")});
     bindings.dispatcher = dispatcher;
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait();
     pool.Wait();
@@ -283,34 +282,34 @@ TEST_F(JobTest, ManyTasksOnManyThreadsEndExactlyOnce) {
     xol::WorkerPool wide(6);
     auto bindings = Bindings(std::move(items));
     bindings.pool = &wide;
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 200);
-    EXPECT_EQ(job.done, 200);
+    EXPECT_EQ(summary.total, 200);
     EXPECT_EQ(observer->Count("finished"), 1);
     EXPECT_EQ(toasts->Toasts().size(), 1u);
 }
 
 TEST_F(JobTest, CountersResetForTheNextJob) {
-    process_ job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    xol::GenerationJob job(Bindings({Item({}, u"a"), Item({}, u"b")}));
     EXPECT_EQ(job.RunAndWait(output).succeeded, 2);
     job.Bind(Bindings({Item({}, u"c")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.total, 1);
-    EXPECT_EQ(job.done, 1);
-    EXPECT_EQ(job.total, 1);
+    EXPECT_EQ(summary.succeeded, 1); // the first job's 2 of 2 is not carried over
+    EXPECT_EQ(job.CurrentProgress().total, 0u); // and nothing runs now
     EXPECT_EQ(tally->started, 2);
 }
 
 TEST_F(JobTest, TestSetPlansNinetyOutputsBelowTheDesktop) {
-    process_ job(Bindings({}));
+    xol::GenerationJob job(Bindings({}));
     const auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
     EXPECT_EQ(summary.total, 90);
     EXPECT_EQ(summary.succeeded, 90);
     const auto requests = gentest::FakeEngine::Requests();
     ASSERT_EQ(requests.size(), 90u);
-    const std::u16string root = folder.Wide() + u"/Desktop/XOL\u2022DUDI - TEST/";
+    const std::u16string root = folder.wide() + u"/Desktop/XOL\u2022DUDI - TEST/";
     int crops = 0;
     for (const auto& r : requests) {
         EXPECT_EQ(r.fitMode, 2);
@@ -332,7 +331,7 @@ TEST_F(JobTest, TestSetPlansNinetyOutputsBelowTheDesktop) {
 TEST_F(JobTest, TestSetWithoutASourceOrDesktopQueuesNothing) {
     auto bindings = Bindings({});
     bindings.desktopFolder = [] { return std::u16string(); };
-    process_ job(bindings);
+    xol::GenerationJob job(bindings);
     auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::NoDesktop);
     EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "open 90", "close", "hideOverlay", "finished"}));

@@ -5,7 +5,7 @@
 #include "core/random_id.h"
 #include "core/text.h"
 #include "generation/library_template_source.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "generation/tree_walk.h"
 #include "library/library_database.h"
 #include "library/library_queries.h"
@@ -21,21 +21,21 @@ namespace fs = std::filesystem;
 class LibrarySourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database = std::make_shared<LibraryDatabase>(folder.Wide() + u"/xolDudi.db", "test-key");
+        database = std::make_shared<xol::LibraryDatabase>(folder.wide() + u"/xolDudi.db", "test-key");
         ASSERT_TRUE(database->createSchema());
-        gentest::WritePng(folder.Path() / "source.png", 64, 64, 0x3366FFFF);
+        gentest::WritePng(folder.path() / "source.png", 64, 64, 0x3366FFFF);
     }
 
-    XolGroup Group(std::u16string name) {
-        XolGroup group;
+    xol::XolGroup Group(std::u16string name) {
+        xol::XolGroup group;
         group.name = std::move(name);
         group.xolId = random.NewNodeId();
         group.xolVersion = random.NewNodeId();
         EXPECT_TRUE(xol::InsertGroup(*database, group));
         return group;
     }
-    XolFolder Folder(std::u16string name, const std::string& groupId, const std::string& folderId) {
-        XolFolder f;
+    xol::XolFolder Folder(std::u16string name, const std::string& groupId, const std::string& folderId) {
+        xol::XolFolder f;
         f.name = std::move(name);
         f.xolId = random.NewNodeId();
         f.xolVersion = random.NewNodeId();
@@ -44,9 +44,9 @@ protected:
         EXPECT_TRUE(xol::InsertFolder(*database, f));
         return f;
     }
-    XolImage Image(std::u16string name, imageFormat format, std::uint16_t side, const std::string& groupId,
+    xol::XolImage Image(std::u16string name, xol::ImageFormat format, std::uint16_t side, const std::string& groupId,
                    const std::string& folderId) {
-        XolImage image;
+        xol::XolImage image;
         image.name = std::move(name);
         image.xolId = random.NewNodeId();
         image.xolVersion = random.NewNodeId();
@@ -58,28 +58,28 @@ protected:
         return image;
     }
 
-    xol::GenerationSummary Generate(const XolGroup& group, const std::set<std::string>& ticked) {
+    xol::GenerationSummary Generate(const xol::XolGroup& group, const std::set<std::string>& ticked) {
         // The main view's walk over its tree: depth first, only ticked image nodes.
         const auto tree = xol::LoadGroupTree(*database, group);
         const auto images = xol::CollectDepthFirst(
             tree, [](const xol::LibraryTreeNode& n) -> const auto& { return n.children; },
-            [&](const xol::LibraryTreeNode& n) -> std::optional<XolImage> {
-                const auto* image = std::get_if<XolImage>(&n.record);
+            [&](const xol::LibraryTreeNode& n) -> std::optional<xol::XolImage> {
+                const auto* image = std::get_if<xol::XolImage>(&n.record);
                 if (image && ticked.count(image->xolId)) return *image;
                 return std::nullopt;
             });
         xol::GenerationBindings bindings;
         bindings.templates = std::make_shared<xol::LibraryTemplateSource>(
             database, [group, images] { return xol::LibrarySelection{group, images}; });
-        bindings.sourcePath = [this] { return folder.Wide() + u"/source.png"; };
+        bindings.sourcePath = [this] { return folder.wide() + u"/source.png"; };
         bindings.toasts = toasts;
         bindings.pool = &pool;
-        process_ job(bindings);
-        return job.RunAndWait(folder.Wide() + u"/out");
+        xol::GenerationJob job(bindings);
+        return job.RunAndWait(folder.wide() + u"/out");
     }
 
     gentest::TempFolder folder;
-    std::shared_ptr<LibraryDatabase> database;
+    std::shared_ptr<xol::LibraryDatabase> database;
     xol::RandomGenerator random;
     xol::WorkerPool pool{2};
     std::shared_ptr<gentest::ToastRecorder> toasts = std::make_shared<gentest::ToastRecorder>();
@@ -89,46 +89,46 @@ TEST_F(LibrarySourceTest, GroupTreeWithOnlyTickedTemplates) {
     const auto app = Group(u"App");
     const auto windows = Folder(u"Windows", app.xolId, {});
     const auto large = Folder(u"Large", {}, windows.xolId);
-    const auto icon = Image(u"icon", imageFormat::png, 32, {}, large.xolId);
-    const auto logo = Image(u"logo", imageFormat::ico, 48, app.xolId, {});
-    (void)Image(u"unticked", imageFormat::webp, 16, {}, windows.xolId);
+    const auto icon = Image(u"icon", xol::ImageFormat::png, 32, {}, large.xolId);
+    const auto logo = Image(u"logo", xol::ImageFormat::ico, 48, app.xolId, {});
+    (void)Image(u"unticked", xol::ImageFormat::webp, 16, {}, windows.xolId);
 
     const auto summary = Generate(app, {icon.xolId, logo.xolId});
     EXPECT_EQ(summary.total, 2);
     EXPECT_EQ(summary.succeeded, 2);
-    EXPECT_EQ(gentest::FilesBelow(folder.Path() / "out"),
+    EXPECT_EQ(gentest::FilesBelow(folder.path() / "out"),
               (std::vector<std::string>{"App/Windows/Large/icon.png", "App/logo.ico"}));
-    EXPECT_EQ(gentest::ImageSize(folder.Path() / "out/App/Windows/Large/icon.png"), "32 32");
+    EXPECT_EQ(gentest::ImageSize(folder.path() / "out/App/Windows/Large/icon.png"), "32 32");
     ASSERT_EQ(toasts->Toasts().size(), 1u);
     EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Success);
 }
 
 TEST_F(LibrarySourceTest, NothingTickedWarns) {
     const auto app = Group(u"App");
-    (void)Image(u"a", imageFormat::png, 16, app.xolId, {});
+    (void)Image(u"a", xol::ImageFormat::png, 16, app.xolId, {});
     const auto summary = Generate(app, {});
     EXPECT_EQ(summary.outcome, xol::GenerationOutcome::NoTemplates);
     EXPECT_EQ(toasts->Toasts().at(0).text, "noImageTemplateFound");
-    EXPECT_FALSE(fs::exists(folder.Path() / "out"));
+    EXPECT_FALSE(fs::exists(folder.path() / "out"));
 }
 
 TEST_F(LibrarySourceTest, HostileNamesFromALibraryStayInside) {
     const auto group = Group(u"G/..");
     const auto up = Folder(u"..", group.xolId, {});
     const auto slash = Folder(u"a/b", group.xolId, {});
-    const auto inUp = Image(u"x", imageFormat::png, 8, {}, up.xolId);
-    const auto dots = Image(u"..", imageFormat::png, 8, {}, slash.xolId);
-    const auto fine = Image(u"c/d", imageFormat::png, 8, {}, slash.xolId);
+    const auto inUp = Image(u"x", xol::ImageFormat::png, 8, {}, up.xolId);
+    const auto dots = Image(u"..", xol::ImageFormat::png, 8, {}, slash.xolId);
+    const auto fine = Image(u"c/d", xol::ImageFormat::png, 8, {}, slash.xolId);
     const auto summary = Generate(group, {inUp.xolId, dots.xolId, fine.xolId});
     EXPECT_EQ(summary.total, 3);
     EXPECT_EQ(summary.succeeded, 1);
-    EXPECT_EQ(gentest::FilesBelow(folder.Path()), (std::vector<std::string>{"out/G../ab/cd.png", "source.png", "xolDudi.db"}));
+    EXPECT_EQ(gentest::FilesBelow(folder.path()), (std::vector<std::string>{"out/G../ab/cd.png", "source.png", "xolDudi.db"}));
 }
 
 TEST_F(LibrarySourceTest, ATemplateThatHasGoneFailsAlone) {
     const auto app = Group(u"App");
-    const auto kept = Image(u"kept", imageFormat::png, 16, app.xolId, {});
-    XolImage gone = Image(u"gone", imageFormat::png, 16, app.xolId, {});
+    const auto kept = Image(u"kept", xol::ImageFormat::png, 16, app.xolId, {});
+    xol::XolImage gone = Image(u"gone", xol::ImageFormat::png, 16, app.xolId, {});
     const auto tree = xol::LoadGroupTree(*database, app);
     auto images = xol::TemplatesOf(tree);
     ASSERT_EQ(images.size(), 2u);
@@ -136,14 +136,14 @@ TEST_F(LibrarySourceTest, ATemplateThatHasGoneFailsAlone) {
     xol::GenerationBindings bindings;
     bindings.templates = std::make_shared<xol::LibraryTemplateSource>(
         database, [app, images] { return xol::LibrarySelection{app, images}; });
-    bindings.sourcePath = [this] { return folder.Wide() + u"/source.png"; };
+    bindings.sourcePath = [this] { return folder.wide() + u"/source.png"; };
     bindings.toasts = toasts;
     bindings.pool = &pool;
-    process_ job(bindings);
-    const auto summary = job.RunAndWait(folder.Wide() + u"/out");
+    xol::GenerationJob job(bindings);
+    const auto summary = job.RunAndWait(folder.wide() + u"/out");
     EXPECT_EQ(summary.total, 2);
     EXPECT_EQ(summary.succeeded, 1);
-    EXPECT_EQ(gentest::FilesBelow(folder.Path() / "out"), (std::vector<std::string>{"App/kept.png"}));
+    EXPECT_EQ(gentest::FilesBelow(folder.path() / "out"), (std::vector<std::string>{"App/kept.png"}));
 }
 
 TEST_F(LibrarySourceTest, NoGroupSelectedIsAnError) {
@@ -151,14 +151,14 @@ TEST_F(LibrarySourceTest, NoGroupSelectedIsAnError) {
     bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [] { return xol::LibrarySelection{}; });
     bindings.toasts = toasts;
     bindings.pool = &pool;
-    process_ job(bindings);
-    EXPECT_EQ(job.RunAndWait(folder.Wide() + u"/out").outcome, xol::GenerationOutcome::NoSelection);
+    xol::GenerationJob job(bindings);
+    EXPECT_EQ(job.RunAndWait(folder.wide() + u"/out").outcome, xol::GenerationOutcome::NoSelection);
     EXPECT_EQ(toasts->Toasts().at(0).title, "anErrorOccurred");
 }
 
 TEST(ItemFromTemplate, SplitsTheChainAndCopiesTheSettings) {
-    XolImage image;
-    image.imageFormat = imageFormat::webp;
+    xol::XolImage image;
+    image.imageFormat = xol::ImageFormat::webp;
     image.size = {300, 200};
     image.resizeMode = false;
     image.outSideMode = false;

@@ -4,6 +4,7 @@
 #include "generation/generation_task.h"
 #include "generation/output_path.h"
 #include "generation/test_set.h"
+#include "library/image_format.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,11 @@ struct FormatNameCase {
     std::optional<std::uint8_t> format;
 };
 class FormatNameTest : public ::testing::TestWithParam<FormatNameCase> {};
-TEST_P(FormatNameTest, MapsToImageFormat) { EXPECT_EQ(xol::ImageFormatFromName(GetParam().name), GetParam().format); }
+TEST_P(FormatNameTest, MapsToImageFormat) {
+    const auto found = xol::ImageFormatFromName(GetParam().name);
+    const auto stored = found ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*found)) : std::nullopt;
+    EXPECT_EQ(stored, GetParam().format);
+}
 INSTANTIATE_TEST_SUITE_P(Table, FormatNameTest,
                          ::testing::Values(FormatNameCase{"bmp", 1}, FormatNameCase{"jpg", 2}, FormatNameCase{"JPEG", 2},
                                            FormatNameCase{"png", 3}, FormatNameCase{"webp", 4}, FormatNameCase{"avif", 5},
@@ -124,7 +129,7 @@ TEST(TestSetNames, FolderAndFiles) {
     EXPECT_EQ(xol::TestSetFolder(u"/home/u/Desktop", 4), u"/home/u/Desktop/XOL\u2022DUDI - TEST/WEBP/");
     EXPECT_EQ(xol::TestSetFileName({512, 1024}, false, 3), u"512-1024.png");
     EXPECT_EQ(xol::TestSetFileName({512, 1024}, true, 3), u"512-1024_Inside.png");
-    EXPECT_EQ(xol::kTestSetSizes.size() * xol::kTestSetFormats.size() * 2, 90u);
+    EXPECT_EQ(xol::kTestSetSizes.size() * xol::ImageFormatsByLabel().size() * 2, 90u);
 }
 
 TEST(FailedGenerationEvent, NamesTheSourceByItsExtensionOnly) {

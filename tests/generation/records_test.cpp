@@ -100,7 +100,7 @@ TEST(TaskRecordsTest, TemplateOptionsReachTheEngineFields) {
 }
 
 TEST(TaskRecordsTest, TemplateOptionsComeFromTheRecordBytes) {
-    XolImage image;
+    xol::XolImage image;
     image.options = R"({"icoSizes":[48,16],"theirs":1})";
     EXPECT_EQ(xol::ItemFromTemplate(image, {u"x"}).options.icoSizes, (std::vector<std::uint16_t>{16, 48}));
     image.options = "foreign";
@@ -111,8 +111,8 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gentest::FakeEngine::Reset();
-        gentest::WritePng(folder.Path() / "source.png", 4, 4, 0xFF0000FF);
-        request.sourcePath = folder.Wide() + u"/source.png";
+        gentest::WritePng(folder.path() / "source.png", 4, 4, 0xFF0000FF);
+        request.sourcePath = folder.wide() + u"/source.png";
         request.width = 120;
         request.height = 80;
         request.token = u"load-7";
@@ -155,7 +155,7 @@ TEST_F(PreviewTest, LargeCopyWhenAsked) {
 
 TEST_F(PreviewTest, NoSecondCallWhenTheSourceDoesNotDecode) {
     request.wantLarge = true;
-    request.sourcePath = folder.Wide() + u"/gone.png";
+    request.sourcePath = folder.wide() + u"/gone.png";
     const auto result = xol::RenderPreview(request, &gentest::FakeEngine::Call);
     EXPECT_EQ(gentest::FakeEngine::Requests().size(), 1u);
     EXPECT_TRUE(result.first.empty());

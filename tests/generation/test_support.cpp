@@ -15,18 +15,6 @@
 
 namespace gentest {
 
-TempFolder::TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("xol-generation-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::u16string TempFolder::Wide() const { return xol::FromUtf8(path_.string()); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "generation/generation_observer.h"
 #include "generation/generation_tracker.h"
 #include "generation/ui_dispatcher.h"
+#include "tests/support/temp_folder.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,22 +16,12 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gentest {
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-    [[nodiscard]] std::u16string Wide() const;
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = xol::test::TempFolder;
 
 // An RGBA PNG of one colour (0xRRGGBBAA) written with zlib.
 void WritePng(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height, std::uint32_t rgba);

@@ -25,7 +25,7 @@ const std::vector<std::pair<std::string, std::string>> kExpectedSchema{
     {"idx_images_folders", "CREATE INDEX idx_images_folders ON images(folderId)"},
 };
 
-std::vector<std::pair<std::string, std::string>> SchemaOf(LibraryDatabase& db) {
+std::vector<std::pair<std::string, std::string>> SchemaOf(xol::LibraryDatabase& db) {
     std::vector<std::pair<std::string, std::string>> rows;
     xol::Statement s(db.connection(), "SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name != 'sqlite_sequence' ORDER BY rowid;");
     while (s.Step() == SQLITE_ROW)
@@ -151,9 +151,9 @@ TEST_P(UnreadableLibrary, FailsAndLeavesTheFileUntouched) {
     TempFolder folder;
     const auto path = folder.file("xolDudi.db");
     if (GetParam().content.empty()) {
-        LibraryDatabase other(path, "another key");
+        xol::LibraryDatabase other(path, "another key");
         ASSERT_TRUE(other.createSchema());
-        XolGroup g;
+        xol::XolGroup g;
         g.name = u"kept";
         g.xolId = "aaa20250101aaa000000aaa";
         g.xolVersion = "bbb20250101bbb000000bbb";
@@ -162,10 +162,10 @@ TEST_P(UnreadableLibrary, FailsAndLeavesTheFileUntouched) {
         WriteFile(folder.path() / "xolDudi.db", GetParam().content);
     }
     const std::string before = ReadFile(folder.path() / "xolDudi.db");
-    LibraryDatabase db(path, "~~~");
+    xol::LibraryDatabase db(path, "~~~");
     EXPECT_FALSE(db.createSchema());
     EXPECT_TRUE(xol::LoadGroups(db).empty());
-    XolGroup g;
+    xol::XolGroup g;
     g.name = u"new";
     g.xolId = "ccc20250101ccc000000ccc";
     g.xolVersion = "ddd20250101ddd000000ddd";
@@ -188,7 +188,7 @@ TEST(LibraryPassphrase, DefaultsAndEnvironmentOverride) {
 }
 
 TEST_F(LibraryTest, SecondConnectionWaitsOnABusyDatabase) {
-    LibraryDatabase other(folder.file("xolDudi.db"), "~~~");
+    xol::LibraryDatabase other(folder.file("xolDudi.db"), "~~~");
     ASSERT_TRUE(other.open());
     ASSERT_EQ(sqlite3_exec(other.connection(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
     std::thread release([&] {

@@ -1,7 +1,9 @@
 #include "library/export_format.h"
 #include "library/library_model.h"
 #include "library/library_queries.h"
-#include "library/save_load.h"
+#include "core/job_runner.h"
+#include "core/worker_pool.h"
+#include "library/exchange_job.h"
 #include "library/sql_statement.h"
 #include "library/template_options.h"
 
@@ -30,6 +32,7 @@ public:
         removed = true;
         cv.notify_all();
     }
+    void Report(const xol::UserMessage& message) override { xol::ShowMessage(sink.get(), message); }
     void WaitRemoved() {
         std::unique_lock lock(mutex);
         cv.wait(lock, [&] { return removed; });
@@ -39,6 +42,7 @@ public:
     bool shown = false;
     bool removed = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+    std::shared_ptr<xol::ToastSink> sink;
 };
 
 struct DecodedFile {
@@ -95,7 +99,9 @@ protected:
     void SetUp() override {
         LibraryTest::SetUp();
         host = std::make_shared<RecordingHost>();
-        job = std::make_shared<saveLoad>(db, host);
+        host->sink = toasts;
+        runner = std::make_unique<xol::JobRunner>(pool, xol::CompletionPoster{});
+        job = std::make_shared<xol::ExchangeJob>(db, host, runner.get());
     }
 
     std::vector<std::string> ToastKeys() {
@@ -105,9 +111,9 @@ protected:
     }
 
     // A second, empty library in its own folder.
-    std::shared_ptr<LibraryDatabase> OtherLibrary() {
+    std::shared_ptr<xol::LibraryDatabase> OtherLibrary() {
         std::filesystem::create_directories(folder.path() / "other");
-        auto other = std::make_shared<LibraryDatabase>(xol::FromUtf8((folder.path() / "other" / "xolDudi.db").string()), "~~~");
+        auto other = std::make_shared<xol::LibraryDatabase>(xol::FromUtf8((folder.path() / "other" / "xolDudi.db").string()), "~~~");
         EXPECT_TRUE(other->createSchema());
         EXPECT_TRUE(other->open());
         others.push_back(other);
@@ -120,18 +126,45 @@ protected:
         LibraryTest::TearDown();
     }
 
-    int CountRows(LibraryDatabase& library, const char* table) {
+    // Every row of every table, column by column: equal dumps are equal libraries.
+    std::string Dump(xol::LibraryDatabase& library) {
+        std::string dump;
+        for (const char* table : {"groups", "folders", "images"}) {
+            xol::Statement s(library.connection(), std::string("SELECT * FROM ") + table + " ORDER BY id;");
+            while (s.Step() == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(s.get()); ++c) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s.get(), c));
+                    dump.append(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), c)));
+                    dump += '\x1f';
+                }
+                dump += '\n';
+            }
+        }
+        return dump;
+    }
+
+    // An export file made of these records, in this order.
+    std::string FileOf(const std::vector<xol::XolGroup>& groups, const std::vector<xol::XolFolder>& folders,
+                       const std::vector<xol::XolImage>& images) {
+        std::vector<std::pair<xol::FileExInFragment, std::string>> parts;
+        for (const auto& g : groups) parts.push_back({{g.xolId, g.xolVersion, 0, 0, "xolGrp"}, xol::EncodeBlob(g).bytes});
+        for (const auto& f : folders) parts.push_back({{f.xolId, f.xolVersion, 0, 0, "xolFld"}, xol::EncodeBlob(f).bytes});
+        for (const auto& i : images) parts.push_back({{i.xolId, i.xolVersion, 0, 0, "xolImg"}, xol::EncodeBlob(i).bytes});
+        return BuildFile(parts);
+    }
+
+    int CountRows(xol::LibraryDatabase& library, const char* table) {
         xol::Statement s(library.connection(), std::string("SELECT COUNT(*) FROM ") + table + ";");
         s.Step();
         return sqlite3_column_int(s.get(), 0);
     }
 
     // group ─ A ─ B ─ C, templates on every level, names outside the BMP, all modes set differently.
-    XolGroup BuildDeepGroup() {
+    xol::XolGroup BuildDeepGroup() {
         auto g = MakeGroup(u"Grp \U0001F3A8");
         g.description = u"desc \U0001F600";
         g.hasDudi = true;
-        g.icon = {std::string("\x89PNG\r\n\x1a\n\0\0icon", 14), imageFormat::png};
+        g.icon = {std::string("\x89PNG\r\n\x1a\n\0\0icon", 14), xol::ImageFormat::png};
         EXPECT_TRUE(xol::InsertGroup(*db, g));
         auto a = MakeFolder(u"A \U00010348", g.xolId, "");
         EXPECT_TRUE(xol::InsertFolder(*db, a));
@@ -139,47 +172,56 @@ protected:
         EXPECT_TRUE(xol::InsertFolder(*db, b));
         auto c = MakeFolder(u"C", "", b.xolId);
         EXPECT_TRUE(xol::InsertFolder(*db, c));
-        auto i1 = MakeImage(u"top \U0001F600", g.xolId, "", imageFormat::ico, 256, 256);
+        auto i1 = MakeImage(u"top \U0001F600", g.xolId, "", xol::ImageFormat::ico, 256, 256);
         i1.resizeMode = false;
-        auto i2 = MakeImage(u"inA", "", a.xolId, imageFormat::webp, 1024, 500);
+        auto i2 = MakeImage(u"inA", "", a.xolId, xol::ImageFormat::webp, 1024, 500);
         i2.outSideMode = false;
         i2.fullPath = u"/some/where \U0001F4C1";
         i2.isFullPath = true;
-        auto i3 = MakeImage(u"inC", "", c.xolId, imageFormat::tga, 32, 16);
+        auto i3 = MakeImage(u"inC", "", c.xolId, xol::ImageFormat::tga, 32, 16);
         i3.options = "plain options";
         for (auto* i : {&i1, &i2, &i3}) EXPECT_TRUE(xol::InsertImage(*db, *i));
         EXPECT_TRUE(xol::RefreshGroupCount(*db, g.xolId));
         return g;
     }
 
+    // The import's result, as the last Imported() call saw it.
+    bool Imported(const xol::ImportReport& report) {
+        lastImport = report.result;
+        return report.result == xol::ImportResult::Imported;
+    }
+
     std::shared_ptr<RecordingHost> host;
-    std::shared_ptr<saveLoad> job;
-    std::vector<std::shared_ptr<LibraryDatabase>> others;
+    xol::WorkerPool pool{1};
+    std::unique_ptr<xol::JobRunner> runner;
+    xol::ImportResult lastImport = xol::ImportResult::Failed;
+    std::shared_ptr<xol::ExchangeJob> job;
+    std::vector<std::shared_ptr<xol::LibraryDatabase>> others;
 };
 
 TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
-    ASSERT_TRUE(job->Import(xol::FromUtf8((kFixtures / "web-sample.xolDudi").string())));
+    ASSERT_TRUE(Imported(job->Import(xol::FromUtf8((kFixtures / "web-sample.xolDudi").string()))));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
     const auto groups = xol::LoadGroups(*db);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].name, u"Web");
     EXPECT_EQ(groups[0].description, u"Favicons and PWA");
     EXPECT_EQ(groups[0].xolId, "kQz20250114Abc093015XyZ");
-    EXPECT_EQ(groups[0].childrensCount, 0u); // as the file carries it
+    EXPECT_EQ(groups[0].childrensCount, 3u); // counted on import (the file carries 0)
     xol::FormatCounters counters;
     const auto tree = xol::LoadGroupTree(*db, groups[0], &counters);
     ASSERT_EQ(tree.children.size(), 3u);
-    const auto& favicons = std::get<XolFolder>(tree.children[0].record);
+    const auto& favicons = std::get<xol::XolFolder>(tree.children[0].record);
     EXPECT_EQ(favicons.name, u"favicons");
     ASSERT_EQ(tree.children[0].children.size(), 1u);
-    const auto& fav = std::get<XolImage>(tree.children[0].children[0].record);
+    const auto& fav = std::get<xol::XolImage>(tree.children[0].children[0].record);
     EXPECT_EQ(fav.name, u"favicon-32");
     EXPECT_EQ(fav.size, (std::array<std::uint16_t, 2>{32, 32}));
-    EXPECT_EQ(fav.imageFormat, imageFormat::png);
-    const auto& app = std::get<XolImage>(tree.children[1].record);
+    EXPECT_EQ(fav.imageFormat, xol::ImageFormat::png);
+    const auto& app = std::get<xol::XolImage>(tree.children[1].record);
     EXPECT_EQ(app.name, u"app");
-    EXPECT_EQ(app.imageFormat, imageFormat::ico);
-    const auto& banner = std::get<XolImage>(tree.children[2].record);
+    EXPECT_EQ(app.imageFormat, xol::ImageFormat::ico);
+    const auto& banner = std::get<xol::XolImage>(tree.children[2].record);
     EXPECT_EQ(banner.name, u"banner");
     EXPECT_EQ(banner.size, (std::array<std::uint16_t, 2>{1024, 500}));
     EXPECT_FALSE(banner.outSideMode);
@@ -187,7 +229,7 @@ TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
     EXPECT_EQ(counters.all, 3);
 
     const auto target = folder.path() / "again.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::Written);
     const auto mine = Decode(ReadFile(target));
     const auto theirs = Decode(ReadFile(kFixtures / "web-sample.xolDudi"));
     ASSERT_TRUE(mine.ok);
@@ -199,7 +241,13 @@ TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
         const auto at = text.find(' ', 8); // "0 0 0 0 <id> ..."
         return text.substr(0, 8) + text.substr(at);
     };
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(withoutId(mine.recordTexts[i]), withoutId(theirs.recordTexts[i])) << i;
+    // The group's count is the real one after an import; nothing else changes.
+    std::vector<std::string> expected = theirs.recordTexts;
+    xol::XolGroup sampleGroup;
+    ASSERT_TRUE(xol::DecodeBlob(theirs.blobs[0], sampleGroup));
+    sampleGroup.childrensCount = 3;
+    expected[0] = xol::ToArchiveText(sampleGroup);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(withoutId(mine.recordTexts[i]), withoutId(expected[i])) << i;
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(mine.footer.fragments.items[i].xolId, theirs.footer.fragments.items[i].xolId);
         EXPECT_EQ(mine.footer.fragments.items[i].tag, theirs.footer.fragments.items[i].tag);
@@ -207,30 +255,30 @@ TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
 }
 
 TEST_F(ExchangeTest, GoldenFileOfASmallLibrary) {
-    XolGroup g;
+    xol::XolGroup g;
     g.name = u"G";
     g.xolId = "aaa20250101aaa000000aaa";
     g.xolVersion = "bbb20250101bbb000000bbb";
     g.options = "o1";
     ASSERT_TRUE(xol::InsertGroup(*db, g, xol::OptionsForm::Stored));
-    XolFolder f;
+    xol::XolFolder f;
     f.name = u"F";
     f.xolId = "ccc20250101ccc000000ccc";
     f.xolVersion = "ddd20250101ddd000000ddd";
     f.groupId = g.xolId;
     ASSERT_TRUE(xol::InsertFolder(*db, f, xol::OptionsForm::Stored));
-    XolImage i;
+    xol::XolImage i;
     i.name = u"\U0001F600";
     i.xolId = "eee20250101eee000000eee";
     i.xolVersion = "fff20250101fff000000fff";
     i.folderId = f.xolId;
-    i.imageFormat = imageFormat::jpg;
+    i.imageFormat = xol::ImageFormat::jpg;
     i.size = {48, 32};
     i.resizeMode = false;
     ASSERT_TRUE(xol::InsertImage(*db, i, xol::OptionsForm::Stored));
 
     const auto target = folder.path() / "golden.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false).result, xol::ExportResult::Written);
     const auto file = Decode(ReadFile(target));
     ASSERT_TRUE(file.ok);
     ASSERT_EQ(file.recordTexts.size(), 3u);
@@ -257,23 +305,23 @@ TEST_F(ExchangeTest, DeepGroupRoundTripsAndARepeatIsIdentical) {
     auto stray = MakeGroup(u"not exported");
     ASSERT_TRUE(xol::InsertGroup(*db, stray));
     const auto target = folder.path() / "deep.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false).result, xol::ExportResult::Written);
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
     EXPECT_EQ(job->Done(), 7u);
     EXPECT_EQ(job->Total(), 7u);
 
     auto other = OtherLibrary();
-    saveLoad importer(other);
-    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    xol::ExchangeJob importer(other, host);
+    ASSERT_TRUE(Imported(importer.Import(xol::FromUtf8(target.string()))));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
     const auto mineGroups = xol::LoadGroups(*db);
     const auto theirGroups = xol::LoadGroups(*other);
     ASSERT_EQ(theirGroups.size(), 1u);
-    const auto findGroup = [&](const std::vector<XolGroup>& list) {
-        return *std::find_if(list.begin(), list.end(), [&](const XolGroup& x) { return x.xolId == g.xolId; });
+    const auto findGroup = [&](const std::vector<xol::XolGroup>& list) {
+        return *std::find_if(list.begin(), list.end(), [&](const xol::XolGroup& x) { return x.xolId == g.xolId; });
     };
-    XolGroup mine = findGroup(mineGroups);
-    XolGroup theirs = theirGroups[0];
+    xol::XolGroup mine = findGroup(mineGroups);
+    xol::XolGroup theirs = theirGroups[0];
     EXPECT_EQ(theirs.icon, mine.icon);
     theirs.id = mine.id;
     EXPECT_EQ(theirs, mine);
@@ -286,8 +334,8 @@ TEST_F(ExchangeTest, DeepGroupRoundTripsAndARepeatIsIdentical) {
             EXPECT_EQ(a.xolId(), b.xolId());
             EXPECT_EQ(a.name(), b.name());
             if (a.kind() == xol::NodeKind::Image) {
-                auto x = std::get<XolImage>(a.record);
-                auto y = std::get<XolImage>(b.record);
+                auto x = std::get<xol::XolImage>(a.record);
+                auto y = std::get<xol::XolImage>(b.record);
                 y.id = x.id;
                 EXPECT_EQ(x, y);
             }
@@ -296,20 +344,20 @@ TEST_F(ExchangeTest, DeepGroupRoundTripsAndARepeatIsIdentical) {
     same(mineTree, theirTree);
     EXPECT_EQ(CountRows(*other, "images"), 3);
 
-    EXPECT_FALSE(importer.Import(xol::FromUtf8(target.string())));
-    EXPECT_EQ(importer.LastImportResult(), xol::ImportResult::Identical);
+    EXPECT_FALSE(Imported(importer.Import(xol::FromUtf8(target.string()))));
+    EXPECT_EQ(lastImport, xol::ImportResult::Identical);
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"warning/noModificationNecessaryBecauseDataIdentical"});
 }
 
 TEST_F(ExchangeTest, ExportImportExportIsByteIdentical) {
     BuildDeepGroup();
     const auto first = folder.path() / "first.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(first.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(first.string()), {}, true).result, xol::ExportResult::Written);
     auto other = OtherLibrary();
-    auto second = std::make_shared<saveLoad>(other);
-    ASSERT_TRUE(second->Import(xol::FromUtf8(first.string())));
+    auto second = std::make_shared<xol::ExchangeJob>(other, host);
+    ASSERT_TRUE(Imported(second->Import(xol::FromUtf8(first.string()))));
     const auto again = folder.path() / "second.xolDudi";
-    ASSERT_EQ(second->ExportNow(xol::FromUtf8(again.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(second->ExportNow(xol::FromUtf8(again.string()), {}, true).result, xol::ExportResult::Written);
     const auto a = Decode(ReadFile(first));
     const auto b = Decode(ReadFile(again));
     ASSERT_TRUE(a.ok && b.ok);
@@ -320,10 +368,10 @@ TEST_F(ExchangeTest, ExportImportExportIsByteIdentical) {
 TEST_F(ExchangeTest, ChangedVersionsAreAppliedWhateverTheirOrder) {
     const auto g = BuildDeepGroup();
     const auto target = folder.path() / "v.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::Written);
     auto other = OtherLibrary();
-    saveLoad importer(other);
-    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    xol::ExchangeJob importer(other, host);
+    ASSERT_TRUE(Imported(importer.Import(xol::FromUtf8(target.string()))));
     // The receiving library renames the group under a newer stamp; the file's older stamp still wins.
     auto local = xol::LoadGroups(*other)[0];
     const auto row = xol::ReadGroupRow(*other, local.id);
@@ -333,7 +381,7 @@ TEST_F(ExchangeTest, ChangedVersionsAreAppliedWhateverTheirOrder) {
     local.xolVersion = "zzz29991231zzz235959zzz";
     ASSERT_TRUE(xol::UpdateGroup(*other, local, xol::OptionsForm::Stored));
     toasts->Take();
-    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    ASSERT_TRUE(Imported(importer.Import(xol::FromUtf8(target.string()))));
     const auto after = xol::LoadGroups(*other);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].name, g.name);
@@ -341,17 +389,17 @@ TEST_F(ExchangeTest, ChangedVersionsAreAppliedWhateverTheirOrder) {
     EXPECT_EQ(after[0].id, local.id); // the local row id is kept
 }
 
-TEST_F(ExchangeTest, ImportThroughTheModelUpdatesTheView) {
+TEST_F(ExchangeTest, TheViewReloadedAfterAnImportShowsTheRecordsAndCounts) {
     BuildDeepGroup();
     const auto target = folder.path() / "m.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::Written);
     auto other = OtherLibrary();
     RecordingListener listener;
     xol::LibraryModel model(other, &listener);
     ASSERT_TRUE(model.LoadXolGroups());
-    saveLoad importer(other);
-    importer.SetLibraryModel(&model);
-    ASSERT_TRUE(importer.Import(xol::FromUtf8(target.string())));
+    xol::ExchangeJob importer(other, host);
+    ASSERT_TRUE(Imported(importer.Import(xol::FromUtf8(target.string()))));
+    ASSERT_TRUE(model.LoadXolGroups()); // what the front ends do after an import
     ASSERT_EQ(model.Groups().size(), 1u);
     EXPECT_EQ(model.Groups()[0].childrensCount, 3u);
     ASSERT_EQ(listener.lastGroups.size(), 1u);
@@ -360,14 +408,14 @@ TEST_F(ExchangeTest, ImportThroughTheModelUpdatesTheView) {
 
 TEST_F(ExchangeTest, EmptyLibraryExportsNothingAndLeavesNoFile) {
     const auto target = folder.path() / "empty.xolDudi";
-    EXPECT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::NothingToExport);
+    EXPECT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::NothingToExport);
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"error/noDataHaveBeenFound"});
     EXPECT_TRUE(host->removed);
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         if (entry.path().extension() != ".db") ++files;
     EXPECT_EQ(files, 0u);
-    EXPECT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {"unknown"}, false), xol::ExportResult::NothingToExport);
+    EXPECT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {"unknown"}, false).result, xol::ExportResult::NothingToExport);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
@@ -375,7 +423,7 @@ TEST_F(ExchangeTest, RefusedRequestsShowTheErrorToast) {
     EXPECT_FALSE(job->Export(folder.file("x.xolDudi"), {}, false));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
     EXPECT_FALSE(host->shown);
-    EXPECT_EQ(job->ExportNow(folder.file("missing-folder/x.xolDudi"), {}, true), xol::ExportResult::Failed);
+    EXPECT_EQ(job->ExportNow(folder.file("missing-folder/x.xolDudi"), {}, true).result, xol::ExportResult::Failed);
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
 }
 
@@ -390,18 +438,18 @@ TEST_F(ExchangeTest, DetachedExportReportsProgressAndEnds) {
     EXPECT_EQ(host->steps.back(), std::make_pair(std::uint64_t{7}, std::uint64_t{7}));
     EXPECT_TRUE(Decode(ReadFile(target)).ok);
     // A second export starts from zero again.
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::Written);
     EXPECT_EQ(job->Total(), 7u);
 }
 
 TEST_F(ExchangeTest, ZeroLengthAndZeroTrailerFiles) {
     WriteFile(folder.path() / "zero.xolDudi", "");
-    EXPECT_FALSE(job->Import(folder.file("zero.xolDudi")));
+    EXPECT_FALSE(Imported(job->Import(folder.file("zero.xolDudi"))));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
-    EXPECT_FALSE(job->Import(folder.file("does-not-exist.xolDudi")));
+    EXPECT_FALSE(Imported(job->Import(folder.file("does-not-exist.xolDudi"))));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
     WriteFile(folder.path() / "zeros.xolDudi", std::string("some bytes") + std::string(12, '\0'));
-    EXPECT_FALSE(job->Import(folder.file("zeros.xolDudi")));
+    EXPECT_FALSE(Imported(job->Import(folder.file("zeros.xolDudi"))));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"error/noDataHaveBeenFound"});
 }
 
@@ -419,15 +467,15 @@ class DamagedImport : public ExchangeTest, public ::testing::WithParamInterface<
 TEST_P(DamagedImport, EndsWithItsToasts) {
     BuildDeepGroup();
     const auto target = folder.path() / "valid.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::Written);
     const std::string valid = ReadFile(target);
     std::uint64_t footerOffset = 0;
     for (int i = 7; i >= 0; --i) footerOffset = (footerOffset << 8) | static_cast<unsigned char>(valid[valid.size() - 12 + i]);
     toasts->Take();
     WriteFile(folder.path() / "damaged.xolDudi", GetParam().damage(valid, footerOffset));
     auto other = OtherLibrary();
-    saveLoad importer(other);
-    EXPECT_FALSE(importer.Import(folder.file("damaged.xolDudi")));
+    xol::ExchangeJob importer(other, host);
+    EXPECT_FALSE(Imported(importer.Import(folder.file("damaged.xolDudi"))));
     EXPECT_EQ(ToastKeys(), GetParam().toasts);
     EXPECT_EQ(CountRows(*other, "groups"), GetParam().groupsAfter);
     EXPECT_EQ(CountRows(*other, "images"), GetParam().imagesAfter);
@@ -460,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::vector<std::string>{"anErrorOccurred"}, 0},
         DamageCase{"FlippedByteInTheLastBlob",
                    [](const std::string& f, std::uint64_t o) { std::string d = f; d[o - 8] ^= 0x55; return d; },
-                   std::vector<std::string>{"anErrorOccurred"}, 1, 2},
+                   std::vector<std::string>{"anErrorOccurred"}, 0, 0},
         DamageCase{"FooterOffsetPastTheEnd", [](const std::string& f, std::uint64_t) { return Trailer(f, f.size() * 4, 100); }, kUnreadable, 0},
         DamageCase{"FooterClaimingFourGiB", [](const std::string& f, std::uint64_t o) { return Trailer(f, o, 0xFFFFFFFFu); }, kUnreadable, 0},
         DamageCase{"FooterOffsetNearTheTop", [](const std::string& f, std::uint64_t) { return Trailer(f, ~std::uint64_t{0} - 4, 64); }, kUnreadable, 0},
@@ -502,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeTest, HostileBlobsStopTheImportAndUnknownTagsAreIgnored) {
-    XolGroup g = MakeGroup(u"g");
+    xol::XolGroup g = MakeGroup(u"g");
     xol::FileExInFragment groupFragment{g.xolId, g.xolVersion, 0, 0, "xolGrp"};
     xol::FileExInFragment unknown{NewId(), NewId(), 0, 0, "xolXyz"};
     const auto bomb = xol::Deflate(std::string(80u * 1024u * 1024u, '\0'), 1).bytes;
@@ -513,14 +561,14 @@ TEST_F(ExchangeTest, HostileBlobsStopTheImportAndUnknownTagsAreIgnored) {
                                         {newer, xol::Deflate("0 1 0 0 1 1 F\0 0  0  0  0 \n").bytes},
                                         {bombFragment, bomb}});
     WriteFile(folder.path() / "hostile.xolDudi", file);
-    EXPECT_FALSE(job->Import(folder.file("hostile.xolDudi")));
+    EXPECT_FALSE(Imported(job->Import(folder.file("hostile.xolDudi"))));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
-    EXPECT_EQ(CountRows(*db, "groups"), 1); // written before the bad blob, kept
+    EXPECT_EQ(CountRows(*db, "groups"), 0); // all or nothing: the good group is not kept either
     EXPECT_EQ(CountRows(*db, "folders"), 0);
 
     const std::string onlyBomb = BuildFile({{bombFragment, bomb}});
     WriteFile(folder.path() / "bomb.xolDudi", onlyBomb);
-    EXPECT_FALSE(job->Import(folder.file("bomb.xolDudi")));
+    EXPECT_FALSE(Imported(job->Import(folder.file("bomb.xolDudi"))));
     EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
     EXPECT_EQ(CountRows(*db, "images"), 0);
 }
@@ -528,10 +576,10 @@ TEST_F(ExchangeTest, HostileBlobsStopTheImportAndUnknownTagsAreIgnored) {
 TEST_F(ExchangeTest, BoundedMutationRunNeverCrashes) {
     BuildDeepGroup();
     const auto target = folder.path() / "m.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::Written);
     const std::string valid = ReadFile(target);
     auto other = OtherLibrary();
-    saveLoad importer(other);
+    xol::ExchangeJob importer(other, host);
     std::mt19937 rng(20250114);
     const auto damaged = folder.path() / "mutant.xolDudi";
     const int kRuns = 2000;
@@ -542,11 +590,87 @@ TEST_F(ExchangeTest, BoundedMutationRunNeverCrashes) {
         for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] ^= static_cast<char>(1 + rng() % 255);
         if (rng() % 8 == 0) bytes.resize(rng() % bytes.size());
         WriteFile(damaged, bytes);
-        if (importer.Import(xol::FromUtf8(damaged.string()))) ++imported;
+        if (Imported(importer.Import(xol::FromUtf8(damaged.string())))) ++imported;
     }
     toasts->Take();
     EXPECT_LE(CountRows(*other, "groups"), 1 + imported);
     SUCCEED() << imported << " mutants imported";
+}
+
+// Records that cannot be kept are refused with a counted reason; names follow the editors' rules.
+TEST_F(ExchangeTest, UnusableRecordsAreRefusedAndCountedAndNamesAreCleaned) {
+    auto g = MakeGroup(u"a\x1b]0;TITLE\x07" u"b");
+    auto dots = MakeGroup(u"..");
+    auto longName = MakeGroup(std::u16string(300, u'n'));
+    auto orphanFolder = MakeFolder(u"lost", "no-such-group-xxxxxxxxxx", "");
+    auto inGroup = MakeFolder(u"kept", g.xolId, "");
+    auto badFormat = MakeImage(u"f250", g.xolId, "");
+    badFormat.imageFormat = static_cast<xol::ImageFormat>(250);
+    auto zeroSize = MakeImage(u"zero", g.xolId, "", xol::ImageFormat::png, 0, 0);
+    auto orphanImage = MakeImage(u"orphan", "", orphanFolder.xolId);
+    auto fine = MakeImage(u"fine/name", "", inGroup.xolId);
+    WriteFile(folder.path() / "mixed.xolDudi",
+              FileOf({g, dots, longName}, {orphanFolder, inGroup}, {badFormat, zeroSize, orphanImage, fine}));
+
+    const auto report = job->Import(folder.file("mixed.xolDudi"));
+    ASSERT_EQ(report.result, xol::ImportResult::Imported);
+    using xol::RecordKind;
+    const auto counts = [&](RecordKind kind) { return report.counts[static_cast<std::size_t>(kind)]; };
+    EXPECT_EQ(counts(RecordKind::Group).inserted, 2u);
+    EXPECT_EQ(counts(RecordKind::Group).refused, 1u); // ".."
+    EXPECT_EQ(counts(RecordKind::Group).renamed, 2u); // control characters, 300 characters
+    EXPECT_EQ(counts(RecordKind::Folder).inserted, 1u);
+    EXPECT_EQ(counts(RecordKind::Folder).refused, 1u);
+    EXPECT_EQ(counts(RecordKind::Template).inserted, 1u);
+    EXPECT_EQ(counts(RecordKind::Template).refused, 3u);
+    EXPECT_EQ(counts(RecordKind::Template).renamed, 1u);
+    EXPECT_EQ(report.reasons.at("template with an unknown format"), 1u);
+    EXPECT_EQ(report.reasons.at("template with a size out of range"), 1u);
+    EXPECT_EQ(report.reasons.at("template whose parent is missing"), 1u);
+    EXPECT_EQ(report.reasons.at("folder whose parent is missing"), 1u);
+    EXPECT_EQ(report.reasons.at("group without a usable name"), 1u);
+    EXPECT_EQ(ToastKeys(), (std::vector<std::string>{"success", "warning/someRecordsWereNotImported",
+                                                     "warning/someNamesWereAdjusted"}));
+
+    std::vector<std::u16string> names;
+    for (const auto& group : xol::LoadGroups(*db)) names.push_back(group.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"a]0;TITLEb", std::u16string(25, u'n')}));
+    const auto images = xol::LoadGroupImages(*db, g.xolId, {inGroup.xolId});
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].name, u"finename");
+}
+
+// A write that fails half-way (the second template reuses the first one's identity) undoes
+// the whole import: the library is byte for byte what it was.
+TEST_F(ExchangeTest, AFailedImportLeavesTheLibraryAsItWas) {
+    BuildDeepGroup();
+    const std::string before = Dump(*db);
+    auto g = MakeGroup(u"new");
+    auto f = MakeFolder(u"f", g.xolId, "");
+    auto first = MakeImage(u"one", g.xolId, "");
+    auto twin = MakeImage(u"two", "", f.xolId);
+    twin.xolId = first.xolId;
+    WriteFile(folder.path() / "twins.xolDudi", FileOf({g}, {f}, {first, twin}));
+    const auto report = job->Import(folder.file("twins.xolDudi"));
+    EXPECT_EQ(report.result, xol::ImportResult::Failed);
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+    EXPECT_EQ(Dump(*db), before);
+}
+
+// Templates added to a group that is already there: the group's count follows the tree.
+TEST_F(ExchangeTest, ImportRefreshesTheCountOfAGroupItAddsTo) {
+    auto g = MakeGroup(u"shared");
+    ASSERT_TRUE(xol::InsertGroup(*db, g));
+    auto one = MakeImage(u"one", g.xolId, "");
+    ASSERT_TRUE(xol::InsertImage(*db, one));
+    ASSERT_TRUE(xol::RefreshGroupCount(*db, g.xolId));
+    auto two = MakeImage(u"two", g.xolId, "");
+    WriteFile(folder.path() / "more.xolDudi", FileOf({g}, {}, {one, two}));
+    ASSERT_EQ(job->Import(folder.file("more.xolDudi")).result, xol::ImportResult::Imported);
+    const auto groups = xol::LoadGroups(*db);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].childrensCount, 2u);
 }
 
 } // namespace
@@ -563,9 +687,9 @@ TEST_F(ExchangeTest, TemplateOptionsSurviveSaveDuplicateExportAndImport) {
     ASSERT_TRUE(model.SelectGroup(g.xolId));
     const std::string ours = R"({"icoSizes":[16,32,48],"interlace":false,"theirs":{"keep":[1,"two"]}})";
     const std::string foreign = std::string("\x00\x01foreign\xff", 11);
-    auto favicon = MakeImage(u"favicon", g.xolId, "", imageFormat::ico, 256, 256);
+    auto favicon = MakeImage(u"favicon", g.xolId, "", xol::ImageFormat::ico, 256, 256);
     favicon.options = ours;
-    auto other = MakeImage(u"other", g.xolId, "", imageFormat::png, 64, 64);
+    auto other = MakeImage(u"other", g.xolId, "", xol::ImageFormat::png, 64, 64);
     other.options = foreign;
     ASSERT_TRUE(model.AddXolImage(favicon));
     ASSERT_TRUE(model.AddXolImage(other));
@@ -580,7 +704,7 @@ TEST_F(ExchangeTest, TemplateOptionsSurviveSaveDuplicateExportAndImport) {
     ASSERT_TRUE(copyOther);
 
     // An editor save that changes one value keeps the other writer's key.
-    XolImage edited = loaded[0];
+    xol::XolImage edited = loaded[0];
     const auto stored = xol::ReadOptions(edited.options);
     auto values = stored.values;
     values.padding = 10;
@@ -588,10 +712,10 @@ TEST_F(ExchangeTest, TemplateOptionsSurviveSaveDuplicateExportAndImport) {
     ASSERT_TRUE(model.UpdateXolImage(edited));
 
     const auto file = folder.path() / "options.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(file.string()), {g.xolId}, false), xol::ExportResult::Written);
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(file.string()), {g.xolId}, false).result, xol::ExportResult::Written);
     auto otherDb = OtherLibrary();
-    auto importer = std::make_shared<saveLoad>(otherDb);
-    ASSERT_TRUE(importer->Import(xol::FromUtf8(file.string())));
+    xol::ExchangeJob importer(otherDb, host);
+    ASSERT_TRUE(Imported(importer.Import(xol::FromUtf8(file.string()))));
     const auto imported = xol::LoadGroupImages(*otherDb, g.xolId, {});
     ASSERT_EQ(imported.size(), 4u);
     std::map<std::string, std::string> byId;

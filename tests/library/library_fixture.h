@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/random_id.h"
-#include "core/service_table.h"
 #include "core/toast_sink.h"
 #include "library/library_database.h"
 #include "library/library_listener.h"
@@ -53,6 +52,7 @@ public:
     void NodeUpdated(const LibraryTreeNode& node) override { updated.push_back(node.xolId()); }
     void NodeRemoved(const std::string& xolId) override { removed.push_back(xolId); }
     void FormatCountChanged(std::string_view name, std::uint16_t count) override { formats.emplace_back(std::string(name), count); }
+    void OperationFailed(const UserMessage& message) override { failures.push_back(message); }
 
     std::vector<XolGroup> lastGroups;
     int groupsChanged = 0;
@@ -62,20 +62,19 @@ public:
     std::vector<std::string> updated;
     std::vector<std::string> removed;
     std::vector<std::pair<std::string, std::uint16_t>> formats;
+    std::vector<UserMessage> failures;
 };
 
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         toasts = std::make_shared<RecordingToasts>();
-        RegisterToastSink(toasts);
         db = std::make_shared<LibraryDatabase>(folder.file("xolDudi.db"), "~~~");
         ASSERT_TRUE(db->createSchema());
         ASSERT_TRUE(db->open()); // one use for the whole test: the file is keyed once
     }
     void TearDown() override {
         while (db->UseCount() > 0) (void)db->close();
-        RegisterToastSink(nullptr);
     }
 
     std::string NewId() { return random.NewNodeId(); }
@@ -97,7 +96,7 @@ protected:
         return f;
     }
     XolImage MakeImage(std::u16string name, const std::string& groupId, const std::string& folderId,
-                       imageFormat format = imageFormat::png, std::uint16_t w = 64, std::uint16_t h = 64) {
+                       xol::ImageFormat format = xol::ImageFormat::png, std::uint16_t w = 64, std::uint16_t h = 64) {
         XolImage i;
         i.name = std::move(name);
         i.xolId = NewId();

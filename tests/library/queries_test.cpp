@@ -12,7 +12,7 @@ using namespace xol::test;
 // Writes "name[format]" per node, children in brackets, so a whole tree compares as one string.
 std::string Shape(const xol::LibraryTreeNode& node) {
     std::string out = xol::ToUtf8(node.name());
-    if (node.kind() == xol::NodeKind::Image) out += "." + std::string(xol::FormatName(std::get<XolImage>(node.record).imageFormat));
+    if (node.kind() == xol::NodeKind::Image) out += "." + std::string(xol::FormatName(std::get<xol::XolImage>(node.record).imageFormat));
     if (!node.children.empty()) {
         out += "(";
         for (std::size_t i = 0; i < node.children.size(); ++i) out += (i ? " " : "") + Shape(node.children[i]);
@@ -34,7 +34,7 @@ class TreeLoad : public LibraryTest, public ::testing::WithParamInterface<TreeCa
 
 TEST_P(TreeLoad, PlacesFoldersThenTemplatesAndCounts) {
     std::map<std::string, std::string> ids; // name → xolId
-    XolGroup root;
+    xol::XolGroup root;
     for (const auto& line : GetParam().lines) {
         std::istringstream in(line);
         std::string kind, name, parent, format;
@@ -53,8 +53,8 @@ TEST_P(TreeLoad, PlacesFoldersThenTemplatesAndCounts) {
             ASSERT_TRUE(xol::InsertFolder(*db, f));
             ids[name] = f.xolId;
         } else {
-            auto i = MakeImage(wide, groupId, folderId, static_cast<imageFormat>(std::stoi(format)));
-            if (i.imageFormat == imageFormat::none || static_cast<int>(i.imageFormat) > 9 || parent == "-") {
+            auto i = MakeImage(wide, groupId, folderId, static_cast<xol::ImageFormat>(std::stoi(format)));
+            if (i.imageFormat == xol::ImageFormat::none || static_cast<int>(i.imageFormat) > 9 || parent == "-") {
                 // Rows a valid record cannot describe are written directly.
                 xol::Statement s(db->connection(),
                                  "INSERT INTO images (name, xolId, xolVersion, groupId, folderId, width, height, imageFormat) "
@@ -76,7 +76,7 @@ TEST_P(TreeLoad, PlacesFoldersThenTemplatesAndCounts) {
     EXPECT_EQ(Shape(tree), GetParam().shape);
     std::string text = "all=" + std::to_string(counters.all);
     for (int f = 1; f <= 9; ++f)
-        if (counters.perFormat[f]) text += " " + std::string(xol::FormatName(static_cast<imageFormat>(f))) + "=" + std::to_string(counters.perFormat[f]);
+        if (counters.perFormat[f]) text += " " + std::string(xol::FormatName(static_cast<xol::ImageFormat>(f))) + "=" + std::to_string(counters.perFormat[f]);
     EXPECT_EQ(text, GetParam().counters);
 }
 
@@ -124,12 +124,12 @@ TEST_F(LibraryTest, RowMappingKeepsEveryField) {
     auto g = MakeGroup(u"Grüße \U0001F600");
     g.description = u"desc";
     g.hasDudi = true;
-    g.icon = {std::string("\x89PNG\r\n\0\0data", 12), imageFormat::png};
+    g.icon = {std::string("\x89PNG\r\n\0\0data", 12), xol::ImageFormat::png};
     g.options = "ignored by loads";
     ASSERT_TRUE(xol::InsertGroup(*db, g));
     const auto groups = xol::LoadGroups(*db);
     ASSERT_EQ(groups.size(), 1u);
-    XolGroup expected = g;
+    xol::XolGroup expected = g;
     expected.options.clear();
     EXPECT_EQ(groups[0], expected);
     const auto row = xol::ReadGroupRow(*db, g.id);
@@ -138,14 +138,14 @@ TEST_F(LibraryTest, RowMappingKeepsEveryField) {
     ASSERT_TRUE(options.ok());
     EXPECT_EQ(options.bytes, "ignored by loads");
 
-    auto image = MakeImage(u"i", g.xolId, "", imageFormat::tiff, 100, 200);
+    auto image = MakeImage(u"i", g.xolId, "", xol::ImageFormat::tiff, 100, 200);
     image.fullPath = u"/x/y";
     image.isFullPath = true;
     image.resizeMode = false;
     ASSERT_TRUE(xol::InsertImage(*db, image));
     const auto imageRow = xol::ReadImageRow(*db, image.id);
     ASSERT_TRUE(imageRow);
-    XolImage mapped = *imageRow;
+    xol::XolImage mapped = *imageRow;
     mapped.options = image.options;
     EXPECT_EQ(mapped, image);
 }
@@ -159,7 +159,7 @@ TEST_F(LibraryTest, FolderChainRunsFromTheTopFolderToTheTemplate) {
     ASSERT_TRUE(xol::InsertFolder(*db, large));
     auto icon = MakeImage(u"dudi", "", large.xolId);
     ASSERT_TRUE(xol::InsertImage(*db, icon));
-    auto logo = MakeImage(u"logo", g.xolId, "", imageFormat::ico);
+    auto logo = MakeImage(u"logo", g.xolId, "", xol::ImageFormat::ico);
     ASSERT_TRUE(xol::InsertImage(*db, logo));
     EXPECT_EQ(xol::FolderChain(*db, icon.xolId), (std::vector<std::u16string>{u"Windows", u"Large", u"dudi"}));
     EXPECT_EQ(xol::FolderChain(*db, logo.xolId), (std::vector<std::u16string>{u"logo"}));
@@ -212,17 +212,16 @@ TEST_F(LibraryTest, ModelKeepsListTreeAndCountersThroughTheListener) {
     EXPECT_EQ(model.Groups()[0].childrensCount, 1u);
 
     // Failed preconditions: error toast, nothing stored.
-    auto thin = MakeImage(u"thin", g.xolId, "", imageFormat::png, 3, 64);
+    auto thin = MakeImage(u"thin", g.xolId, "", xol::ImageFormat::png, 3, 64);
     EXPECT_FALSE(model.AddXolImage(thin));
-    XolGroup unsaved = MakeGroup(u"x");
+    xol::XolGroup unsaved = MakeGroup(u"x");
     EXPECT_FALSE(model.UpdateXolGroup(unsaved));
-    const auto shown = toasts->Take();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].title, "anErrorOccurred");
+    ASSERT_EQ(listener.failures.size(), 2u);
+    EXPECT_EQ(listener.failures[0].titleKey, "anErrorOccurred");
     EXPECT_EQ(xol::LoadGroupTree(*db, g).children.size(), 1u);
 
     // AddXolGroup tests nothing: an empty name is stored.
-    XolGroup nameless = MakeGroup(u"");
+    xol::XolGroup nameless = MakeGroup(u"");
     EXPECT_TRUE(model.AddXolGroup(nameless));
     EXPECT_EQ(model.Groups()[0].name, u"");
 }
@@ -231,7 +230,7 @@ TEST_F(LibraryTest, DuplicateGetsNewIdentifiersAndKeepsTheRest) {
     xol::LibraryModel model(db);
     auto g = MakeGroup(u"g");
     ASSERT_TRUE(model.AddXolGroup(g));
-    auto image = MakeImage(u"n\U0001F600", g.xolId, "", imageFormat::webp, 300, 200);
+    auto image = MakeImage(u"n\U0001F600", g.xolId, "", xol::ImageFormat::webp, 300, 200);
     image.options = std::string("\0opt", 4);
     image.outSideMode = false;
     ASSERT_TRUE(model.AddXolImage(image));
@@ -240,7 +239,7 @@ TEST_F(LibraryTest, DuplicateGetsNewIdentifiersAndKeepsTheRest) {
     EXPECT_NE(copy->xolId, image.xolId);
     EXPECT_NE(copy->xolVersion, image.xolVersion);
     EXPECT_NE(copy->id, image.id);
-    XolImage same = *copy;
+    xol::XolImage same = *copy;
     same.id = image.id;
     same.xolId = image.xolId;
     same.xolVersion = image.xolVersion;
@@ -254,9 +253,9 @@ TEST_F(LibraryTest, FormatCounterUpkeep) {
     ASSERT_TRUE(model.AddXolGroup(g));
     ASSERT_TRUE(model.SelectGroup(g.xolId));
     listener.formats.clear();
-    model.UpdateImageFormatCountUi(imageFormat::none, imageFormat::png);
-    model.UpdateImageFormatCountUi(imageFormat::png, imageFormat::ico);
-    model.UpdateImageFormatCountUi(imageFormat::gif, imageFormat::none); // already 0: stays 0
+    model.UpdateImageFormatCountUi(xol::ImageFormat::none, xol::ImageFormat::png);
+    model.UpdateImageFormatCountUi(xol::ImageFormat::png, xol::ImageFormat::ico);
+    model.UpdateImageFormatCountUi(xol::ImageFormat::gif, xol::ImageFormat::none); // already 0: stays 0
     const std::vector<std::pair<std::string, std::uint16_t>> expected{
         {"png", 1}, {"all", 1}, {"png", 0}, {"ico", 1}, {"gif", 0}};
     EXPECT_EQ(listener.formats, expected);

@@ -12,8 +12,8 @@ using xol::test::Bytes;
 const std::string kIdA = "kQz20250114Abc093015XyZ";
 const std::string kIdB = "mNp20250114Def093016UvW";
 
-XolImage ValidImage(imageFormat format, std::uint16_t w, std::uint16_t h) {
-    XolImage image;
+xol::XolImage ValidImage(xol::ImageFormat format, std::uint16_t w, std::uint16_t h) {
+    xol::XolImage image;
     image.name = u"icon";
     image.xolId = kIdA;
     image.xolVersion = kIdB;
@@ -24,7 +24,7 @@ XolImage ValidImage(imageFormat format, std::uint16_t w, std::uint16_t h) {
 }
 
 struct SizeCase {
-    imageFormat format;
+    xol::ImageFormat format;
     std::uint16_t width;
     std::uint16_t height;
     bool valid;
@@ -39,15 +39,15 @@ TEST_P(ImageValidity, FollowsTheFormatLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ImageValidity,
-    ::testing::Values(SizeCase{imageFormat::ico, 256, 256, true}, SizeCase{imageFormat::ico, 257, 256, false},
-                      SizeCase{imageFormat::webp, 16383, 16383, true}, SizeCase{imageFormat::webp, 16384, 16384, false},
-                      SizeCase{imageFormat::png, 32768, 4, true}, SizeCase{imageFormat::png, 3, 100, false},
-                      SizeCase{imageFormat::ico, 3, 100, false}, SizeCase{imageFormat::tga, 32769, 4, false},
-                      SizeCase{imageFormat::none, 64, 64, false},
-                      SizeCase{static_cast<imageFormat>(12), 64, 64, false}));
+    ::testing::Values(SizeCase{xol::ImageFormat::ico, 256, 256, true}, SizeCase{xol::ImageFormat::ico, 257, 256, false},
+                      SizeCase{xol::ImageFormat::webp, 16383, 16383, true}, SizeCase{xol::ImageFormat::webp, 16384, 16384, false},
+                      SizeCase{xol::ImageFormat::png, 32768, 4, true}, SizeCase{xol::ImageFormat::png, 3, 100, false},
+                      SizeCase{xol::ImageFormat::ico, 3, 100, false}, SizeCase{xol::ImageFormat::tga, 32769, 4, false},
+                      SizeCase{xol::ImageFormat::none, 64, 64, false},
+                      SizeCase{static_cast<xol::ImageFormat>(12), 64, 64, false}));
 
 TEST(Records, ParentAndIdentifierRules) {
-    XolImage image = ValidImage(imageFormat::png, 64, 64);
+    xol::XolImage image = ValidImage(xol::ImageFormat::png, 64, 64);
     image.groupId.clear();
     EXPECT_FALSE(xol::IsValid(image));
     image.folderId = kIdB;
@@ -59,13 +59,13 @@ TEST(Records, ParentAndIdentifierRules) {
     image.xolId = kIdA + "x";
     EXPECT_FALSE(xol::IsValid(image));
 
-    XolImage fresh;
+    xol::XolImage fresh;
     EXPECT_FALSE(xol::IsValid(fresh));
     EXPECT_EQ(fresh.size[0], 4096);
     EXPECT_TRUE(fresh.resizeMode);
     EXPECT_TRUE(fresh.outSideMode);
 
-    XolGroup group;
+    xol::XolGroup group;
     group.name = u"g";
     group.xolId = kIdA;
     group.xolVersion = kIdB;
@@ -74,10 +74,10 @@ TEST(Records, ParentAndIdentifierRules) {
     EXPECT_FALSE(xol::IsValid(group));
     group.hasDudi = true;
     EXPECT_FALSE(xol::IsValid(group)); // format still none
-    group.icon.imageFormat = imageFormat::png;
+    group.icon.imageFormat = xol::ImageFormat::png;
     EXPECT_TRUE(xol::IsValid(group));
 
-    XolFolder folder;
+    xol::XolFolder folder;
     folder.name = u"f";
     folder.xolId = kIdA;
     folder.xolVersion = kIdB;
@@ -87,19 +87,19 @@ TEST(Records, ParentAndIdentifierRules) {
 }
 
 TEST(Records, FormatNames) {
-    EXPECT_EQ(xol::FormatName(imageFormat::png), "png");
-    EXPECT_EQ(xol::FormatName(imageFormat::tga), "tga");
-    EXPECT_EQ(xol::FormatName(imageFormat::none), "");
-    EXPECT_EQ(xol::FormatName(static_cast<imageFormat>(10)), "");
-    EXPECT_EQ(xol::ImageFormatFromStored(12), imageFormat::none);
-    EXPECT_EQ(xol::ImageFormatFromStored(9), imageFormat::tga);
+    EXPECT_EQ(xol::FormatName(xol::ImageFormat::png), "png");
+    EXPECT_EQ(xol::FormatName(xol::ImageFormat::tga), "tga");
+    EXPECT_EQ(xol::FormatName(xol::ImageFormat::none), "");
+    EXPECT_EQ(xol::FormatName(static_cast<xol::ImageFormat>(10)), "");
+    EXPECT_EQ(xol::ImageFormatFromStored(12), xol::ImageFormat::none);
+    EXPECT_EQ(xol::ImageFormatFromStored(9), xol::ImageFormat::tga);
 }
 
 // Archive texts written by hand from the token rules: class information "0 0" on first
 // occurrence, a byte string as length + space + bytes, a wide string as its code-unit count
 // + space + UTF-16LE bytes, the size array as "2" + width + height.
 TEST(RecordArchives, GroupText) {
-    XolGroup group;
+    xol::XolGroup group;
     group.id = 3;
     group.name = u"Web";
     group.xolId = kIdA;
@@ -112,7 +112,7 @@ TEST(RecordArchives, GroupText) {
 }
 
 TEST(RecordArchives, FolderText) {
-    XolFolder folder;
+    xol::XolFolder folder;
     folder.id = 5;
     folder.name = u"f";
     folder.xolId = kIdA;
@@ -125,7 +125,7 @@ TEST(RecordArchives, FolderText) {
 }
 
 TEST(RecordArchives, ImageText) {
-    XolImage image = ValidImage(imageFormat::webp, 1024, 500);
+    xol::XolImage image = ValidImage(xol::ImageFormat::webp, 1024, 500);
     image.id = 10;
     image.outSideMode = false;
     image.name = u"\U0001F600";
@@ -135,27 +135,27 @@ TEST(RecordArchives, ImageText) {
 }
 
 TEST(RecordArchives, TextRoundTrips) {
-    XolImage image = ValidImage(imageFormat::ico, 256, 256);
+    xol::XolImage image = ValidImage(xol::ImageFormat::ico, 256, 256);
     image.fullPath = u"C:\\x\U0001F600 y";
     image.isFullPath = true;
     image.resizeMode = false;
     image.options = Bytes("a\0b\n c");
-    XolImage back;
+    xol::XolImage back;
     xol::FromArchiveText(xol::ToArchiveText(image), back);
     EXPECT_EQ(back, image);
 
-    XolGroup group;
+    xol::XolGroup group;
     group.name = u"G \n";
     group.hasDudi = true;
-    group.icon = {Bytes("\x89PNG\0\r\n"), imageFormat::png};
+    group.icon = {Bytes("\x89PNG\0\r\n"), xol::ImageFormat::png};
     group.description = u"d\U00010000";
-    XolGroup groupBack;
+    xol::XolGroup groupBack;
     xol::FromArchiveText(xol::ToArchiveText(group), groupBack);
     EXPECT_EQ(groupBack, group);
 }
 
 TEST(RecordArchives, BinaryRoundTrip) {
-    XolImage image = ValidImage(imageFormat::gif, 32, 48);
+    xol::XolImage image = ValidImage(xol::ImageFormat::gif, 32, 48);
     image.name = u"n\U0001F600";
     image.options = Bytes("\0\1\2");
     std::ostringstream os;
@@ -166,13 +166,13 @@ TEST(RecordArchives, BinaryRoundTrip) {
     const std::string bytes = os.str();
     std::istringstream is(bytes);
     xol::BinaryIArchive in(is, bytes.size());
-    XolImage back;
+    xol::XolImage back;
     in >> back;
     EXPECT_EQ(back, image);
 }
 
 TEST(RecordArchives, RefusesNewerClassVersionAndHugeLengths) {
-    XolFolder folder;
+    xol::XolFolder folder;
     EXPECT_ANY_THROW(xol::FromArchiveText(std::string("0 1 0 0 5 1 f\0 0  0  0  0 \n", 30), folder));
     EXPECT_ANY_THROW(xol::FromArchiveText("0 0 0 0 5 99999999999 f", folder));
     EXPECT_ANY_THROW(xol::FromArchiveText("0 0 0 0 5 1 f", folder));

@@ -1,5 +1,5 @@
 #include "library/codec.h"
-#include "library/store.h"
+#include "library/settings_store.h"
 #include "library/store_form.h"
 
 #include "test_support.h"
@@ -84,7 +84,7 @@ TEST(StoreForm, UnknownTagLeavesTheValueEmptyAndIsNeverWritten) {
 TEST(Store, ReadsTheIndependentSample) {
     TempFolder folder;
     std::filesystem::copy_file(kFixtures / "settings-sample", folder.path() / "settings");
-    store s(folder.file("settings"));
+    xol::SettingsStore s(folder.file("settings"));
     EXPECT_TRUE(s.LoadError().empty());
     EXPECT_EQ(s.size(), 6u);
     EXPECT_EQ(s.get<std::u16string>("lng", u""), u"fr-FR");
@@ -98,7 +98,7 @@ TEST(Store, ReadsTheIndependentSample) {
 TEST(Store, FreshFolderGetsAnEmptyStoreFile) {
     TempFolder folder;
     {
-        store s(folder.file("XOL\xE2\x80\xA2" "DUDI"));
+        xol::SettingsStore s(folder.file("XOL\xE2\x80\xA2" "DUDI"));
         EXPECT_TRUE(s.LoadError().empty());
         EXPECT_EQ(s.SaveCount(), 1u);
     }
@@ -108,13 +108,13 @@ TEST(Store, FreshFolderGetsAnEmptyStoreFile) {
     const auto parsed = xol::ParseStoreForm(form.bytes);
     EXPECT_TRUE(parsed.ok);
     EXPECT_TRUE(parsed.entries.empty());
-    store again(folder.file("XOL\xE2\x80\xA2" "DUDI"));
+    xol::SettingsStore again(folder.file("XOL\xE2\x80\xA2" "DUDI"));
     EXPECT_EQ(again.size(), 0u);
 }
 
 TEST(Store, TypedAccess) {
     TempFolder folder;
-    store s(folder.file("settings"));
+    xol::SettingsStore s(folder.file("settings"));
     EXPECT_EQ(s.get<std::u16string>("lng", u"en-US", true), u"en-US");
     EXPECT_EQ(s.get<std::string>("lng", "other"), "other"); // stored type differs
     EXPECT_EQ(s.get<std::u16string>("lng", u"x"), u"en-US");
@@ -123,20 +123,20 @@ TEST(Store, TypedAccess) {
     s.set<std::u16string>("", u"x");
     EXPECT_EQ(s.size(), 1u);
     {
-        store reread(folder.file("settings")); // get with storeIfMissing saved at once
+        xol::SettingsStore reread(folder.file("settings")); // get with storeIfMissing saved at once
         EXPECT_EQ(reread.get<std::u16string>("lng", u""), u"en-US");
     }
     s.set("lng", std::int32_t{4});
     EXPECT_EQ(s.get<std::int32_t>("lng", 0), 4);
     s.erase("lng", true);
-    store reread(folder.file("settings"));
+    xol::SettingsStore reread(folder.file("settings"));
     EXPECT_FALSE(reread.contains("lng"));
 }
 
 TEST(Store, WinPosSurvivesASaveAndReload) {
     TempFolder folder;
     {
-        store s(folder.file("settings"));
+        xol::SettingsStore s(folder.file("settings"));
         s.set("winPos", xol::Int2{-100, 50});
         s.set("f", 1.5f);
         s.set("d", -2.25);
@@ -144,7 +144,7 @@ TEST(Store, WinPosSurvivesASaveAndReload) {
         s.set("u8", xol::Uint8x2{1, 255});
         ASSERT_TRUE(s.save().empty());
     }
-    store s(folder.file("settings"));
+    xol::SettingsStore s(folder.file("settings"));
     EXPECT_EQ(s.get<xol::Int2>("winPos", {}), (xol::Int2{-100, 50}));
     EXPECT_EQ(s.get<float>("f", 0), 1.5f);
     EXPECT_EQ(s.get<double>("d", 0), -2.25);
@@ -154,12 +154,12 @@ TEST(Store, WinPosSurvivesASaveAndReload) {
 
 TEST(Store, ABurstOfTenSetsGivesOneSave) {
     TempFolder folder;
-    store s(folder.file("settings"));
+    xol::SettingsStore s(folder.file("settings"));
     const auto before = s.SaveCount();
     for (int i = 0; i < 10; ++i) s.set("startedGenerate", std::int32_t{i}, true);
     s.WaitForPendingSave();
     EXPECT_EQ(s.SaveCount(), before + 1);
-    store reread(folder.file("settings"));
+    xol::SettingsStore reread(folder.file("settings"));
     EXPECT_EQ(reread.get<std::int32_t>("startedGenerate", -1), 9);
 }
 
@@ -180,7 +180,7 @@ TEST_P(DamagedSettings, AreMovedAsideAndTheStoreStartsEmpty) {
         bytes.resize(bytes.size() - static_cast<std::size_t>(GetParam().cut));
     WriteFile(folder.path() / "settings", bytes);
     ::testing::internal::CaptureStderr();
-    store s(folder.file("settings"));
+    xol::SettingsStore s(folder.file("settings"));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.LoadError(), "The file data is corrupted.");
     EXPECT_EQ(s.size(), 0u);
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings,
 TEST(Store, ZeroLengthFileGivesAnEmptyStore) {
     TempFolder folder;
     WriteFile(folder.path() / "settings", "");
-    store s(folder.file("settings"));
+    xol::SettingsStore s(folder.file("settings"));
     EXPECT_TRUE(s.LoadError().empty());
     EXPECT_EQ(s.size(), 0u);
 }
@@ -213,12 +213,12 @@ TEST(Store, ZeroLengthFileGivesAnEmptyStore) {
 TEST(Store, ReadOnlyFolderReportsTheWriteError) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempFolder folder;
-    store s(folder.file("settings"));
+    xol::SettingsStore s(folder.file("settings"));
     s.set("k", true);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_EQ(s.save(), "File cannot be opened for writing.");
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    store reread(folder.file("settings"));
+    xol::SettingsStore reread(folder.file("settings"));
     EXPECT_FALSE(reread.contains("k")); // the earlier file is untouched
     EXPECT_TRUE(reread.LoadError().empty());
 }
@@ -230,7 +230,7 @@ namespace {
 TEST(Store, UnwritableLocationReportsTheWriteError) {
     xol::test::TempFolder folder;
     xol::test::WriteFile(folder.path() / "plainfile", "x"); // a file where a folder should be
-    store s(xol::FromUtf8((folder.path() / "plainfile" / "settings").string()));
+    xol::SettingsStore s(xol::FromUtf8((folder.path() / "plainfile" / "settings").string()));
     EXPECT_EQ(s.LoadError(), "File cannot be opened for writing.");
     s.set("k", true);
     EXPECT_EQ(s.save(), "File cannot be opened for writing.");

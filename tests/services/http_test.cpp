@@ -1,7 +1,6 @@
 // The request profile and the update check against a real HTTPS server on loopback, with a
 // test CA made at test time: accepted and rejected replies, transport failures, the time
 // limit, redirects and the toasts of each outcome.
-#include "core/service_table.h"
 #include "core/toast_sink.h"
 #include "services/http_client.h"
 #include "services/update_check.h"
@@ -179,9 +178,7 @@ class OutcomeToasts : public ::testing::TestWithParam<ToastCase> {};
 
 TEST_P(OutcomeToasts, LevelKeysAndVersion) {
     auto sink = std::make_shared<RecordingSink>();
-    xol::RegisterToastSink(sink);
-    xol::ShowUpdateOutcome(GetParam().result);
-    xol::RegisterToastSink(nullptr);
+    xol::ShowMessage(sink.get(), xol::UpdateOutcomeMessage(GetParam().result));
     ASSERT_EQ(sink->toasts.size(), 1u);
     const auto& toast = sink->toasts.front();
     EXPECT_EQ(toast.level, GetParam().level);
@@ -202,17 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
                   u"1.0.1"}),
     [](const auto& info) { return xol::test::CaseName(info.index, info.param.title); });
 
-TEST_F(UpdateCheckTest, MenuCommandChecksOnItsOwnThreadAndToasts) {
+TEST_F(UpdateCheckTest, MenuCommandChecksAsAJobAndHandsTheOutcomeBack) {
     auto sink = std::make_shared<RecordingSink>();
-    xol::RegisterToastSink(sink);
-    const std::string base = server->BaseUrl() + "case/v-9.0.0/";
-    setenv("XOLDUDI_WEB_BASE", base.c_str(), 1);
-    setenv("XOLDUDI_CA_BUNDLE", server->CaBundle().c_str(), 1);
-    xol::StartUpdateCheck(); // returns at once
-    unsetenv("XOLDUDI_WEB_BASE");
-    unsetenv("XOLDUDI_CA_BUNDLE");
+    xol::WorkerPool pool(1);
+    xol::JobRunner jobs(pool, {});
+    xol::ServiceConfig config;
+    config.webServiceBase = server->BaseUrl() + "case/v-9.0.0/";
+    config.caBundle = server->CaBundle();
+    (void)xol::StartUpdateCheck(jobs, config, [sink](const xol::UpdateCheckResult& result) {
+        xol::ShowMessage(sink.get(), xol::UpdateOutcomeMessage(result));
+    }); // returns at once
     const auto toast = sink->WaitFirst();
-    xol::RegisterToastSink(nullptr);
     EXPECT_EQ(toast.level, xol::ToastLevel::Information);
     EXPECT_EQ(toast.title, "aNewVersionIsAvailable");
     EXPECT_EQ(toast.extra, u"9.0.0");

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <regex>
 #include <stdexcept>
@@ -208,8 +210,12 @@ TEST_F(StatisticsTest, UnreachableServerIsSilent) {
     xol::Tracker tracker;
     tracker.url = "https://127.0.0.1:" + std::to_string(xol::test::ClosedPort()) + "/matomo.php";
     tracker.idsite = "6";
-    tracker.TrackEvent({"Runtime", "Start", std::nullopt, std::nullopt, std::nullopt}, true);
-    SUCCEED();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(tracker.TrackEvent({"Runtime", "Start", std::nullopt, std::nullopt, std::nullopt}, true));
+    // The refused connection ends the request; the 2.1 s connect limit bounds it in any case
+    // (a hang would show as many seconds more).
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(server->Recorded().empty());
 }
 
 struct ValidationCase {

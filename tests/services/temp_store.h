@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "library/store.h"
+#include "library/settings_store.h"
 #include "services/store_settings.h"
 
 #include <filesystem>
@@ -17,7 +17,7 @@ public:
         std::random_device seed;
         folder_ = std::filesystem::temp_directory_path() / ("xol-settings-" + std::to_string(seed()));
         std::filesystem::create_directories(folder_);
-        options = std::make_shared<::store>(Path());
+        options = std::make_shared<xol::SettingsStore>(Path());
         settings = std::make_shared<StoreSettings>(options);
     }
     ~TempStore() {
@@ -32,14 +32,14 @@ public:
 
     [[nodiscard]] std::u16string Path() const { return FromUtf8((folder_ / "settings").string()); }
     // A store loaded from the file now (without waiting for a pending save).
-    [[nodiscard]] static std::shared_ptr<::store> Load(const std::u16string& path) { return std::make_shared<::store>(path); }
+    [[nodiscard]] static std::shared_ptr<xol::SettingsStore> Load(const std::u16string& path) { return std::make_shared<xol::SettingsStore>(path); }
     // The store as the next run would load it from the file, once pending saves are done.
-    [[nodiscard]] std::shared_ptr<::store> Reload() const {
+    [[nodiscard]] std::shared_ptr<xol::SettingsStore> Reload() const {
         options->WaitForPendingSave();
-        return std::make_shared<::store>(Path());
+        return std::make_shared<xol::SettingsStore>(Path());
     }
 
-    std::shared_ptr<::store> options;
+    std::shared_ptr<xol::SettingsStore> options;
     std::shared_ptr<StoreSettings> settings;
 
 private:

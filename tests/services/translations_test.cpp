@@ -1,4 +1,4 @@
-// Translations and styles: lookups with their fallbacks, the language switch and its checks,
+// xol::Translations and styles: lookups with their fallbacks, the language switch and its checks,
 // the embedded dictionaries (every language has every key of en-US) and the styles.
 #include "core/translator.h"
 #include "services/settings_access.h"
@@ -26,12 +26,11 @@ protected:
     void SetUp() override {
         translations.LoadLanguageList();
         ASSERT_TRUE(translations.SetLanguage(u"en-US")); // before the store is registered
-        xol::RegisterSettings(temp.settings);
+        translations.SetSettings(temp.settings);
     }
-    void TearDown() override { xol::RegisterSettings(nullptr); }
 
     xol::test::TempStore temp;
-    Translations translations;
+    xol::Translations translations;
 };
 
 TEST_F(TranslationsTest, PresentKeyGivesItsText) {
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, RejectedLanguageTest,
                          [](const auto& info) { return xol::test::CaseName(info.index, info.param.why); });
 
 TEST(TranslationsUnloaded, UnknownListRejectsEveryCode) {
-    Translations fresh; // the language list was never read
+    xol::Translations fresh; // the language list was never read
     EXPECT_FALSE(fresh.SetLanguage(u"en-US"));
     testing::internal::CaptureStderr();
     EXPECT_EQ(fresh.Translate("cancel"), u"cancel");
@@ -95,15 +94,14 @@ TEST(TranslationsUnloaded, UnknownListRejectsEveryCode) {
 }
 
 TEST(TranslationsWithoutStore, SwitchWorksWithoutSettings) {
-    xol::RegisterSettings(nullptr);
-    Translations translations;
+    xol::Translations translations;
     translations.LoadLanguageList();
     EXPECT_TRUE(translations.SetLanguage(u"de-DE"));
     EXPECT_EQ(translations.Translate("cancel"), u"Abbrechen");
 }
 
 TEST(LanguageList, SortedByDisplayNameWithTheSixLanguages) {
-    const auto list = Translations::LanguageList();
+    const auto list = xol::Translations::LanguageList();
     ASSERT_GE(list.size(), 6u);
     EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
                                [](const auto& a, const auto& b) { return a.displayName < b.displayName; }));
@@ -112,10 +110,10 @@ TEST(LanguageList, SortedByDisplayNameWithTheSixLanguages) {
 }
 
 TEST(Dictionaries, EveryLanguageHasEveryKeyOfEnglish) {
-    const auto english = Translations::ReadLanguage("en-US");
+    const auto english = xol::Translations::ReadLanguage("en-US");
     ASSERT_TRUE(english);
-    for (const auto& language : Translations::LanguageList()) {
-        const auto dictionary = Translations::ReadLanguage(language.code);
+    for (const auto& language : xol::Translations::LanguageList()) {
+        const auto dictionary = xol::Translations::ReadLanguage(language.code);
         ASSERT_TRUE(dictionary) << language.code << " has no dictionary";
         for (const auto& [key, text] : *english) {
             const auto it = dictionary->find(key);
@@ -125,7 +123,7 @@ TEST(Dictionaries, EveryLanguageHasEveryKeyOfEnglish) {
 }
 
 TEST(Dictionaries, EnglishHasEveryMessageKeyTheProgramUses) {
-    const auto english = Translations::ReadLanguage("en-US");
+    const auto english = xol::Translations::ReadLanguage("en-US");
     ASSERT_TRUE(english);
     for (const char* key :
          {"aNewVersionIsAvailable", "addFolder", "addImageTemplate", "adjustedFileName", "anErrorOccurred", "cancel",
@@ -140,15 +138,15 @@ TEST(Dictionaries, EnglishHasEveryMessageKeyTheProgramUses) {
 }
 
 TEST(Dictionaries, GeneratedImagesKeepsBothPlaceholders) {
-    for (const auto& language : Translations::LanguageList()) {
-        const auto text = Translations::ReadLanguage(language.code)->at("generatedImages");
+    for (const auto& language : xol::Translations::LanguageList()) {
+        const auto text = xol::Translations::ReadLanguage(language.code)->at("generatedImages");
         EXPECT_NE(text.find(u"{0}"), std::u16string::npos) << language.code;
         EXPECT_NE(text.find(u"{1}"), std::u16string::npos) << language.code;
     }
 }
 
 TEST(Styles, EveryStyleKeyIsInS0AndMissesFallBack) {
-    Translations translations;
+    xol::Translations translations;
     ASSERT_TRUE(translations.LoadStyle("S0"));
     for (const char* key :
          {"xolButtonStyleBlueBackground", "xolButtonStyleBlueSms", "xolButtonStyleGrayBackground",
@@ -168,14 +166,14 @@ TEST(Styles, EveryStyleKeyIsInS0AndMissesFallBack) {
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->empty());
     EXPECT_FALSE(translations.LoadStyle("S9"));
-    EXPECT_EQ(Translations::knownStyleNames(), (std::vector<std::string>{"S0", "S1"}));
+    EXPECT_EQ(xol::Translations::knownStyleNames(), (std::vector<std::string>{"S0", "S1"}));
 }
 
 TEST(Translator, RegisteredServiceTranslatesLowerModulesUntilItIsGone) {
-    auto translations = std::make_shared<Translations>();
+    auto translations = std::make_shared<xol::Translations>();
     translations->LoadLanguageList();
     ASSERT_TRUE(translations->SetLanguage(u"es-ES"));
-    Translations::RegisterAsTranslator(translations);
+    xol::Translations::RegisterAsTranslator(translations);
     EXPECT_EQ(xol::TranslateKey("cancel"), u"Cancelar");
     translations.reset();
     EXPECT_EQ(xol::TranslateKey("cancel"), u"cancel");

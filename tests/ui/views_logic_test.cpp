@@ -1,4 +1,5 @@
 // The main view, drop zone and editor rules without a window, on a real library file.
+#include "core/service_table.h"
 #include "core/text.h"
 #include "library/library_queries.h"
 #include "library/template_options.h"
@@ -16,6 +17,9 @@
 namespace {
 
 using namespace xol::ui;
+using xol::XolFolder;
+using xol::XolGroup;
+using xol::XolImage;
 using xol::test::LibraryTest;
 
 struct RecordingSink : MainViewSink {
@@ -49,10 +53,12 @@ class ViewsTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
+        xol::RegisterToastSink(toasts); // where the views' toasts go (the window's host in the program)
         logic = std::make_unique<MainViewLogic>(db, &sink);
     }
     void TearDown() override {
         logic.reset();
+        xol::RegisterToastSink(nullptr);
         LibraryTest::TearDown();
     }
     XolGroup AddGroup(std::u16string name) {
@@ -180,15 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TreeNode, Badges) {
     XolImage i;
     i.size = {640, 480};
-    i.imageFormat = imageFormat::webp;
+    i.imageFormat = xol::ImageFormat::webp;
     TreeNode node(i);
     EXPECT_EQ(node.GetImageSizeSms(), u"640 \u00D7 480");
     EXPECT_EQ(node.GetImageFormatSms(), u"WEBP");
     TreeNode folder{XolFolder{}};
     EXPECT_EQ(folder.GetImageSizeSms(), u"- \u00D7 -");
     EXPECT_EQ(folder.GetImageFormatSms(), u"");
-    EXPECT_EQ(CounterCaption(kCounterEntries[0]), u"\u2022");
-    EXPECT_EQ(CounterCaption(kCounterEntries[9]), u"WEBP");
+    EXPECT_EQ(CounterCaption(CounterEntries()[0]), u"\u2022");
+    EXPECT_EQ(CounterCaption(CounterEntries()[9]), u"WEBP");
 }
 
 // --- counters, group count, generate button -----------------------------------------------
@@ -196,7 +202,7 @@ TEST(TreeNode, Badges) {
 TEST_F(ViewsTest, CountersFollowAddAndEdit) {
     const XolGroup g = AddGroup(u"g");
     for (const char16_t* name : {u"p1", u"p2"}) {
-        XolImage i = MakeImage(name, g.xolId, "", imageFormat::png);
+        XolImage i = MakeImage(name, g.xolId, "", xol::ImageFormat::png);
         ASSERT_TRUE(logic->Model().AddXolImage(i));
     }
     ASSERT_TRUE(logic->Load());
@@ -206,7 +212,7 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
 
     TemplateEditorLogic add(ModelHost());
     ASSERT_TRUE(add.Open(NewTemplate{logic->SelectedGroup().xolId, ""}));
-    add.SetSelectedIndex(IndexForFormat(imageFormat::webp));
+    add.SetSelectedIndex(IndexForFormat(xol::ImageFormat::webp));
     add.SetWidth(64);
     add.SetHeight(64);
     ASSERT_TRUE(add.Validate(u"w"));
@@ -225,7 +231,7 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
     TemplateEditorLogic edit(ModelHost());
     ASSERT_TRUE(edit.Open(EditTemplate{stored}));
     EXPECT_TRUE(edit.EditMode());
-    edit.SetSelectedIndex(IndexForFormat(imageFormat::png));
+    edit.SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
     ASSERT_TRUE(edit.Validate(u"w"));
     EXPECT_EQ(logic->Count("webp"), 0);
     EXPECT_EQ(logic->Count("png"), 3);
@@ -544,7 +550,7 @@ TEST_P(TemplateOptionsField, ValidatedLikeTheOtherFields) {
     host.errorChanged = [&errors](int box, bool e) {
         if (e) errors.push_back(box);
     };
-    XolImage image = MakeImage(u"mask", g.xolId, "", imageFormat::png);
+    XolImage image = MakeImage(u"mask", g.xolId, "", xol::ImageFormat::png);
     image.options = R"({"interlace":false,"theirs":[1]})";
     ASSERT_TRUE(logic->Model().AddXolImage(image));
     TemplateEditorLogic page(host);
@@ -586,7 +592,7 @@ TEST_F(ViewsTest, TemplateEditorKeepsForeignOptionsUntouched) {
     const XolGroup g = AddGroup(u"g");
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
-    XolImage image = MakeImage(u"x", g.xolId, "", imageFormat::png);
+    XolImage image = MakeImage(u"x", g.xolId, "", xol::ImageFormat::png);
     image.options = std::string("\0\1 other writer", 16);
     ASSERT_TRUE(logic->Model().AddXolImage(image));
     TemplateEditorLogic page(ModelHost());
@@ -604,7 +610,7 @@ TEST_F(ViewsTest, IcoLimitsTheSides) {
     ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
     EXPECT_EQ(page.Width(), 4096);
     (void)toasts->Take();
-    page.SetSelectedIndex(IndexForFormat(imageFormat::ico));
+    page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::ico));
     EXPECT_EQ(page.Width(), 256);
     EXPECT_EQ(page.Height(), 256);
     EXPECT_EQ(page.Maximum(), 256);
@@ -612,7 +618,7 @@ TEST_F(ViewsTest, IcoLimitsTheSides) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].level, xol::ToastLevel::Warning);
     EXPECT_EQ(shown[0].text, "respectThePoint");
-    page.SetSelectedIndex(IndexForFormat(imageFormat::png));
+    page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
     EXPECT_EQ(page.Width(), 256);
     EXPECT_EQ(page.Maximum(), 24576);
     EXPECT_TRUE(toasts->Take().empty());
@@ -630,13 +636,13 @@ TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
 
     XolGroup withIcon = create.Group();
     withIcon.hasDudi = true;
-    withIcon.icon = {"\x89PNG-bytes", imageFormat::png};
+    withIcon.icon = {"\x89PNG-bytes", xol::ImageFormat::png};
     GroupEditorLogic edit(ModelHost());
     EXPECT_EQ(edit.Open(EditGroup{withIcon}), std::optional<std::string>("\x89PNG-bytes"));
     EXPECT_TRUE(edit.EditMode());
     ASSERT_TRUE(edit.Validate(u"renamed", u"", std::string("\x89PNG-new")));
     EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"renamed"}));
-    EXPECT_EQ(logic->Groups()[0].icon.imageFormat, imageFormat::png);
+    EXPECT_EQ(logic->Groups()[0].icon.imageFormat, xol::ImageFormat::png);
     EXPECT_TRUE(logic->Groups()[0].hasDudi);
 }
 

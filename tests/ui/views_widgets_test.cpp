@@ -3,7 +3,7 @@
 #include "core/random_id.h"
 #include "core/service_table.h"
 #include "core/text.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "library/library_database.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/editors/editor_pages.h"
@@ -11,6 +11,7 @@
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
+#include "services/app_context.h"
 #include "ui/app/service_binding.h"
 #include "ui/app/single_instance.h"
 #include "ui/views/main_view.h"
@@ -143,18 +144,15 @@ private Q_SLOTS:
 
     // Create a group, a folder and a template through the editors, tick, drop and generate.
     void createTickGenerate() {
-        auto& table = xol::Services();
-        const std::u16string dbPath = FromQ(dir_.filePath(QStringLiteral("xolDudi.db")));
-        auto db = std::make_shared<LibraryDatabase>(dbPath, "~~~");
-        QVERIFY(db->createSchema());
-        table.database = db;
-        table.generation = std::make_shared<process_>();
-        table.exchange.reset();
-        if (!table.random) table.random = std::make_shared<xol::RandomGenerator>();
+        xol::StartOptions options;
+        options.dataFolder = FromQ(dir_.filePath(QStringLiteral("data")));
+        auto context = xol::StartApplication(options).context;
+        QVERIFY(context);
+        auto generation = std::make_shared<xol::GenerationJob>();
 
-        MainWindow window(*platform_, ProgramBindings());
+        MainWindow window(*platform_, ProgramBindings(*context, generation, nullptr));
         window.resize(1280, 800);
-        MainView* view = InstallMainView(window, platform_, table.database, table.generation, table.exchange);
+        MainView* view = InstallMainView(window, platform_, *context, generation, nullptr);
         QVERIFY(view);
         window.show();
         QVERIFY(!view->GenerateButton()->isEnabled());
@@ -188,7 +186,7 @@ private Q_SLOTS:
         auto* imagePage = dynamic_cast<TemplateEditorPage*>(window.Modal()->CurrentPage());
         QVERIFY(imagePage);
         imagePage->NameBox()->setText(QStringLiteral("icon"));
-        imagePage->SetSelectedIndex(IndexForFormat(imageFormat::png));
+        imagePage->SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
         imagePage->WidthBox()->setValue(48);
         imagePage->HeightBox()->setValue(32);
         // the options section: collapsed, then a safe-zone inset on a red background
@@ -226,14 +224,12 @@ private Q_SLOTS:
         platform_->folder = FromQ(out);
         view->Generate();
         const QString expected = out + QStringLiteral("/Phone/android/icon.png");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(expected) && !table.generation->Running(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(expected) && !generation->Running(), 30000);
         QImage written(expected);
         QCOMPARE(written.size(), QSize(48, 32));
         QCOMPARE(written.pixelColor(1, 1), QColor(255, 0, 0)); // the 8-pixel inset on the background
-        QCOMPARE(table.generation->LastSummary().succeeded, std::uint16_t{1});
+        QCOMPARE(generation->LastSummary().succeeded, std::uint16_t{1});
 
-        table.generation.reset();
-        table.database.reset();
     }
 };
 

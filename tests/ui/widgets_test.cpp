@@ -3,7 +3,10 @@
 #include "core/monitors.h"
 #include "core/text.h"
 #include "core/service_table.h"
+#include "services/app_context.h"
+#include "services/translations.h"
 #include "ui/app/service_binding.h"
+#include "ui/platform/qt_text.h"
 #include "ui/modal/delete_confirmation.h"
 #include "ui/shell/main_window.h"
 #include "ui/modal/own_pages.h"
@@ -33,6 +36,8 @@ class WidgetsTest : public QObject {
     Q_OBJECT
 private:
     QtUiPlatform platform_;
+    QTemporaryDir dataDir_;
+    std::unique_ptr<xol::AppContext> context_;
     std::unique_ptr<MainWindow> window_;
     int deletes_ = 0;
 
@@ -55,7 +60,14 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        ShellServices shell = ProgramBindings();
+        QVERIFY(dataDir_.isValid());
+        xol::StartOptions options;
+        options.dataFolder = FromQ(dataDir_.path());
+        options.openLibrary = false;
+        options.rememberLanguage = true;
+        context_ = xol::StartApplication(options).context;
+        QVERIFY(context_);
+        ShellServices shell = ProgramBindings(*context_, nullptr, nullptr);
         shell.languageList = [] {
             return std::vector<DictionaryEntry>{{u"fr-FR", u"Français"}, {u"en-US", u"English"}, {u"de-DE", u"Deutsch"}};
         };
@@ -64,7 +76,10 @@ private Q_SLOTS:
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
-    void cleanupTestCase() { window_.reset(); }
+    void cleanupTestCase() {
+        window_.reset();
+        context_.reset();
+    }
 
     void eachPageOpensAndCloses() {
         const std::pair<const char*, PageRequest> pages[] = {
@@ -199,7 +214,7 @@ private Q_SLOTS:
         QSignalSpy spy(window_->Toasts(), &ToastHost::shown);
         window_->MenuItemClicked(QStringLiteral("mnExportAll"));
         QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 3000);
-        QCOMPARE(spy.first().at(0).toString(), QStringLiteral("anErrorOccurred"));
+        QCOMPARE(spy.first().at(0).toString(), ToQ(context_->translations->Translate("anErrorOccurred")));
     }
 
     void menuBarFadesAndReturnsNearThePointer() {

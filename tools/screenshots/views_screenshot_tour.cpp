@@ -30,11 +30,14 @@
 #include <vector>
 
 using namespace xol::ui;
+using xol::XolFolder;
+using xol::XolGroup;
+using xol::XolImage;
 
 namespace {
 struct T {
     const char16_t* name;
-    imageFormat format;
+    xol::ImageFormat format;
     std::uint16_t w, h;
 };
 struct F {
@@ -85,7 +88,7 @@ void Populate(MainView& view) {
     xol::RandomGenerator random;
     xol::LibraryModel& model = view.Logic().Model();
     xol::DatabaseUse use(view.Logic().Database()); // one keyed connection for the whole filling
-    using enum imageFormat;
+    using enum xol::ImageFormat;
     const std::vector<G> groups{
         {u"Web & PWA", u"Favicons, touch icons and social cards", u'\uF0AC', QColor(0x3D, 0x9B, 0xFF),
          {{u"favicons", {{u"favicon", ico, 48, 48}, {u"favicon-32", png, 32, 32}, {u"favicon-legacy", bmp, 32, 32}}, {}},
@@ -123,7 +126,7 @@ void Populate(MainView& view) {
         group.description = g.description;
         group.xolId = random.NewNodeId();
         group.xolVersion = random.NewNodeId();
-        group.icon = {PngOf(GlyphTile(g.glyph, 128, g.colour)), imageFormat::png};
+        group.icon = {PngOf(GlyphTile(g.glyph, 128, g.colour)), xol::ImageFormat::png};
         group.hasDudi = true;
         (void)model.AddXolGroup(group);
         for (const F& f : g.folders) AddFolder(model, random, f, group.xolId, "");

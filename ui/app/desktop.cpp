@@ -1,9 +1,12 @@
 #include "ui/app/desktop.h"
 
-#include "core/core_start.h"
+#include "core/logger.h"
 #include "core/monitors.h"
-#include "core/service_table.h"
-#include "ui/app/program_services.h"
+#include "generation/generation_job.h"
+#include "library/exchange_job.h"
+#include "library/library_database.h"
+#include "library/settings_store.h"
+#include "ui/app/job_binding.h"
 #include "ui/app/service_binding.h"
 #include "ui/app/view_services.h"
 #include "ui/shell/main_window.h"
@@ -13,6 +16,30 @@
 #include <QScreen>
 
 namespace xol::ui {
+namespace {
+
+std::unique_ptr<xol::AppContext> StartContext(const std::shared_ptr<QtUiPlatform>& platform, bool statistics) {
+    xol::StartOptions options;
+    options.style = "S0";
+    options.rememberLanguage = true;
+    options.statistics = statistics;
+    options.monitors = xol::Monitors();
+    options.poster = [platform](std::function<void()> task) { platform->Post(std::move(task)); };
+    xol::StartResult started = xol::StartApplication(options);
+    if (!started.context && started.libraryFailed) {
+        // The program still opens: library operations then fail softly with their error toast.
+        xol::WriteLog(xol::LogLevel::Error, started.error);
+        options.openLibrary = false;
+        started = xol::StartApplication(options);
+        if (started.context)
+            started.context->database = std::make_shared<xol::LibraryDatabase>(
+                started.context->paths.databasePath, xol::LibraryPassphrase(started.context->settingsStore.get()));
+    }
+    if (!started.context) xol::WriteLog(xol::LogLevel::Error, started.error);
+    return std::move(started.context);
+}
+
+} // namespace
 
 Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::make_shared<QtUiPlatform>()) {
     std::vector<xol::MonitorRect> monitors;
@@ -22,24 +49,28 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
     }
     xol::SetMonitors(std::move(monitors));
 
-    xol::CoreStartPaths();
-    CreateProgramServices(platform_);
-    xol::CoreStartRandom();
-    if (options.statistics) StartStatistics();
-    xol::CoreStartPool();
+    context_ = StartContext(platform_, options.statistics);
+    if (context_) {
+        auto bindings = ShellGenerationBindings(platform_, *context_);
+        generation_ = std::make_shared<xol::GenerationJob>(std::move(bindings));
+        if (context_->database)
+            exchange_ = std::make_shared<xol::ExchangeJob>(context_->database, ShellExchangeHost(platform_),
+                                                           context_->jobs.get());
+    }
 
     ApplyDarkTheme(app);
-    window_ = std::make_unique<MainWindow>(*platform_, ProgramBindings());
+    window_ = std::make_unique<MainWindow>(*platform_, context_ ? ProgramBindings(*context_, generation_, exchange_)
+                                                                : SessionBindings());
     platform_->SetPickerOwner(window_.get());
-    if (options.mainView) {
-        const auto& table = xol::Services();
-        view_ = InstallMainView(*window_, platform_, table.database, table.generation, table.exchange);
-    }
+    if (options.mainView && context_) view_ = InstallMainView(*window_, platform_, *context_, generation_, exchange_);
 }
 
 Desktop::~Desktop() {
     // the window goes before the platform its timers and posts run on
     window_.reset();
+    exchange_.reset();
+    generation_.reset(); // waits for its queued outputs
+    context_.reset();    // ends the background jobs, then joins the pool
 }
 
 } // namespace xol::ui

@@ -1,15 +1,21 @@
 // The desktop program's one start sequence, shared by xolDudi and the screenshot tours: the
-// Qt platform and the monitors, the core's paths, the program's services (translations,
-// settings, database, jobs), the random generator, the statistics when asked, the worker pool,
-// the dark theme, then the main window with the main view bound to the jobs. Build it on the
-// UI thread after the QApplication; it lives as long as the window.
+// Qt platform and the monitors, the application context (StartApplication, with job
+// completions posted to the UI thread), the generation and export/import jobs, the dark theme,
+// then the main window with the main view bound to the jobs. Build it on the UI thread after
+// the QApplication; it owns the context and lives as long as the window.
 #pragma once
 
+#include "services/app_context.h"
 #include "ui/platform/qt_ui_platform.h"
 
 #include <QApplication>
 
 #include <memory>
+
+namespace xol {
+class ExchangeJob;
+class GenerationJob;
+} // namespace xol
 
 namespace xol::ui {
 
@@ -32,9 +38,14 @@ public:
     // Null when the library database is missing or the options left it out.
     [[nodiscard]] MainView* View() const { return view_; }
     [[nodiscard]] QtUiPlatform& Platform() { return *platform_; }
+    // Null when no data folder could be used (the window then shows its placeholder).
+    [[nodiscard]] xol::AppContext* Context() const { return context_.get(); }
 
 private:
     std::shared_ptr<QtUiPlatform> platform_; // shared with the jobs, which may outlive the window
+    std::unique_ptr<xol::AppContext> context_;
+    std::shared_ptr<xol::GenerationJob> generation_;
+    std::shared_ptr<xol::ExchangeJob> exchange_;
     std::unique_ptr<MainWindow> window_;
     MainView* view_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "services/settings_access.h"
 #include "services/statistics.h"
+#include "ui/widgets/error_report.h"
 #include "ui/modal/modal_host.h"
 #include "ui/modal/own_pages.h"
 #include "ui/shell/main_window.h"
@@ -53,50 +54,73 @@ private:
 
 class WindowExchangeHost final : public xol::ExchangeHost {
 public:
-    WindowExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window)
-        : platform_(std::move(platform)), progress_(window) {}
+    WindowExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window, std::function<void()> libraryChanged)
+        : platform_(std::move(platform)), progress_(window), libraryChanged_(std::move(libraryChanged)) {}
     void Post(std::function<void()> task) override { platform_->Post(std::move(task)); }
     void ShowProgressBar() override { progress_.Open(); }
     void Progress(std::uint64_t done, std::uint64_t total) override { progress_.Progress(done, total); }
     void RemoveProgressBar() override { progress_.Close(); }
+    void Report(const xol::UserMessage& message) override { ShowUserMessage(message); }
+    void LibraryChanged() override {
+        if (libraryChanged_) libraryChanged_();
+    }
 
 private:
     std::shared_ptr<UiPlatform> platform_;
     WindowProgress progress_;
+    std::function<void()> libraryChanged_;
 };
 
 class StatisticsTracker final : public xol::GenerationTracker {
 public:
+    explicit StatisticsTracker(std::shared_ptr<xol::Statistics> statistics) : statistics_(std::move(statistics)) {}
     void GenerationFailed(std::string_view outputExtension, std::uint16_t width, std::uint16_t height,
                           std::u16string_view sourcePath) override {
-        xol::SendFailedGenerationEvent(outputExtension, width, height, sourcePath);
+        if (statistics_) statistics_->TrackFailedGeneration(outputExtension, width, height, sourcePath);
     }
+
+private:
+    std::shared_ptr<xol::Statistics> statistics_;
 };
 
 class SettingsTally final : public xol::GenerationTally {
 public:
+    explicit SettingsTally(std::shared_ptr<xol::SettingsAccess> settings) : settings_(std::move(settings)) {}
     void JobStarted() override { Add("startedGenerate"); }
     void JobSucceeded() override { Add("successGenerate"); }
 
 private:
-    static void Add(std::string_view key) {
-        if (const auto settings = xol::CurrentSettings())
-            settings->SetInt(key, settings->GetInt(key, 0, true) + 1, true);
+    void Add(std::string_view key) {
+        if (settings_) settings_->SetInt(key, settings_->GetInt(key, 0, true) + 1, true);
+    }
+    std::shared_ptr<xol::SettingsAccess> settings_;
+};
+
+// The window's toast host, found when a toast is shown (the host comes with the window).
+class WindowToasts final : public xol::ToastSink {
+public:
+    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int,
+                   const std::u16string& extraText) override {
+        ShowUserMessage({level, titleKey, textKey, extraText});
     }
 };
 } // namespace
 
-xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, MainWindow* window) {
+xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
+                                                MainWindow* window) {
     xol::GenerationBindings b;
     b.dispatcher = std::make_shared<PostingDispatcher>(std::move(platform));
     b.observer = std::make_shared<WindowObserver>(window);
-    b.tracker = std::make_shared<StatisticsTracker>();
-    b.tally = std::make_shared<SettingsTally>();
+    b.tracker = std::make_shared<StatisticsTracker>(context.statistics);
+    b.tally = std::make_shared<SettingsTally>(context.settings);
+    b.toasts = std::make_shared<WindowToasts>();
+    b.pool = context.pool.get();
     return b;
 }
 
-std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window) {
-    return std::make_shared<WindowExchangeHost>(std::move(platform), window);
+std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window,
+                                                     std::function<void()> libraryChanged) {
+    return std::make_shared<WindowExchangeHost>(std::move(platform), window, std::move(libraryChanged));
 }
 
 } // namespace xol::ui

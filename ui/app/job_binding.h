@@ -7,12 +7,14 @@
 #pragma once
 
 #include "generation/generation_bindings.h"
+#include "services/app_context.h"
 #include "library/exchange_host.h"
 #include "ui/platform/ui_platform.h"
 
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace xol::ui {
@@ -32,11 +34,15 @@ private:
     QPointer<MainWindow> window_;
 };
 
-// Steps posted to the UI thread; with a window, its overlay and progress page follow the job.
-[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform,
+// Steps posted to the UI thread, on the context's worker pool, with its statistics event and
+// settings counters; with a window, its overlay, progress page and toasts follow the job.
+[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
                                                               MainWindow* window = nullptr);
-// Work posted to the UI thread; with a window, its progress page follows the export or import.
+// Work posted to the UI thread; with a window, its progress page and toasts follow the export
+// or import.
+// `libraryChanged` runs after an import changed the library.
 [[nodiscard]] std::shared_ptr<xol::ExchangeHost> ShellExchangeHost(std::shared_ptr<UiPlatform> platform,
-                                                                   MainWindow* window = nullptr);
+                                                                   MainWindow* window = nullptr,
+                                                                   std::function<void()> libraryChanged = {});
 
 } // namespace xol::ui

@@ -1,85 +1,69 @@
 #include "ui/app/service_binding.h"
 
-#include "core/service_table.h"
 #include "core/text.h"
 #include "generation/app_icon.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "services/service_config.h"
 #include "services/settings_access.h"
 #include "services/settings_catalogue.h"
 #include "services/translations.h"
+#include "ui/widgets/error_report.h"
 #include "services/update_check.h"
-#include "library/save_load.h"
+#include "library/exchange_job.h"
 
 namespace xol::ui {
 
-ShellServices ProgramBindings() {
+ShellServices ProgramBindings(xol::AppContext& context, std::shared_ptr<xol::GenerationJob> generation,
+                              std::shared_ptr<xol::ExchangeJob> exchange) {
     ShellServices s = SessionBindings();
+    const auto settings = context.settings;
+    const auto translations = context.translations;
     s.languageList = [] {
         std::vector<DictionaryEntry> entries;
-        for (const auto& language : Translations::LanguageList())
+        for (const auto& language : xol::Translations::LanguageList())
             entries.push_back({xol::FromUtf8(language.code), language.displayName});
         return entries;
     };
-    const auto fallbackLanguage = s.currentLanguage;
-    s.currentLanguage = [fallbackLanguage] {
-        if (auto settings = xol::CurrentSettings()) return xol::ToUtf8(xol::ReadLanguage(*settings));
-        return fallbackLanguage();
-    };
-    const auto fallbackSet = s.setLanguage;
-    s.setLanguage = [fallbackSet](const std::string& code) {
-        const auto translations = xol::Services().translations;
-        if (!translations) return fallbackSet(code);
+    s.currentLanguage = [settings] { return xol::ToUtf8(xol::ReadLanguage(*settings)); };
+    s.setLanguage = [translations](const std::string& code) {
         if (translations->CurrentLanguageCode() == code) return true;
         return translations->SetLanguage(xol::FromUtf8(code));
     };
-    s.setKnownLanguages = [](const std::vector<std::string>& codes) {
-        if (const auto translations = xol::Services().translations) translations->SetKnownLanguageCodes(codes);
-    };
+    s.setKnownLanguages = [translations](const std::vector<std::string>& codes) { translations->SetKnownLanguageCodes(codes); };
 
-    const auto fallbackLoad = s.loadPlacement;
-    s.loadPlacement = [fallbackLoad] {
-        const auto settings = xol::CurrentSettings();
-        if (!settings) return fallbackLoad();
+    s.loadPlacement = [settings] {
         const xol::WindowPlacement p = xol::ReadWindowPlacement(*settings);
         return WindowRect{p.position[0], p.position[1], p.size[0], p.size[1]};
     };
-    const auto fallbackSave = s.savePlacement;
-    s.savePlacement = [fallbackSave](const WindowRect& r) {
-        const auto settings = xol::CurrentSettings();
-        if (!settings) return fallbackSave(r);
-        xol::StoreWindowPlacement(*settings, r.x, r.y, r.width, r.height);
-    };
-    s.touchSettings = [] {
-        if (const auto settings = xol::CurrentSettings()) xol::WindowSizeQueried(*settings);
-    };
+    s.savePlacement = [settings](const WindowRect& r) { xol::StoreWindowPlacement(*settings, r.x, r.y, r.width, r.height); };
+    s.touchSettings = [settings] { xol::WindowSizeQueried(*settings); };
 
-    // the services check and report (the one mapping of outcomes to toasts)
-    s.checkUpdate = [] { xol::StartUpdateCheck(); };
-    s.runTestSet = [] {
-        const auto job = xol::Services().generation;
-        if (!job) return false;
-        (void)job->StartTestSet(); // refusals (no source, a job running) report themselves
+    // the services check as a background job; the outcome comes back on the UI thread
+    s.checkUpdate = [settings, jobs = context.jobs.get()] {
+        (void)xol::StartUpdateCheck(*jobs, xol::ResolveServiceConfig(settings.get()), [](const xol::UpdateCheckResult& result) {
+            ShowUserMessage(xol::UpdateOutcomeMessage(result));
+        });
+    };
+    s.runTestSet = [generation] {
+        if (!generation) return false;
+        (void)generation->StartTestSet(); // refusals (no source, a job running) report themselves
         return true;
     };
     s.logoPng = [](int side) {
         const auto png = xol::ApplicationIconPng(side > 48);
         return png ? std::vector<std::uint8_t>(png->begin(), png->end()) : std::vector<std::uint8_t>{};
     };
-    s.exchangeAvailable = [] { return xol::Services().exchange != nullptr; };
-    s.exportAll = [](const std::u16string& file) {
-        if (const auto job = xol::Services().exchange) (void)job->Export(file, {}, true);
+    s.exchangeAvailable = [exchange] { return exchange != nullptr; };
+    s.exportAll = [exchange](const std::u16string& file) {
+        if (exchange) (void)exchange->Export(file, {}, true);
     };
-    s.exportSelection = [](const std::vector<std::string>& ids, const std::u16string& file) {
-        if (const auto job = xol::Services().exchange) (void)job->Export(file, ids, false);
+    s.exportSelection = [exchange](const std::vector<std::string>& ids, const std::u16string& file) {
+        if (exchange) (void)exchange->Export(file, ids, false);
     };
-    s.importFile = [](const std::u16string& file) {
-        if (const auto job = xol::Services().exchange) (void)job->Import(file);
+    s.importFile = [exchange](const std::u16string& file) {
+        if (exchange) (void)exchange->Import(file);
     };
-    s.webServiceBase = [] {
-        const auto settings = xol::CurrentSettings();
-        return xol::ResolveServiceConfig(settings.get()).webServiceBase;
-    };
+    s.webServiceBase = [settings] { return xol::ResolveServiceConfig(settings.get()).webServiceBase; };
     return s;
 }
 

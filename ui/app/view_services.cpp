@@ -1,11 +1,10 @@
 #include "ui/app/view_services.h"
 
-#include "core/service_table.h"
 #include "core/text.h"
 #include "generation/library_template_source.h"
-#include "generation/process.h"
-#include "library/save_load.h"
-#include "services/statistics.h"
+#include "generation/generation_job.h"
+#include "library/exchange_job.h"
+#include "services/app_context.h"
 #include "ui/app/job_binding.h"
 #include "ui/editors/editor_pages.h"
 #include "ui/platform/qt_text.h"
@@ -16,13 +15,12 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <thread>
 
 namespace xol::ui {
 
-MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platform,
-                          std::shared_ptr<LibraryDatabase> database, std::shared_ptr<process_> generation,
-                          std::shared_ptr<saveLoad> exchange) {
+MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
+                          std::shared_ptr<GenerationJob> generation, std::shared_ptr<ExchangeJob> exchange) {
+    const auto database = context.database;
     if (!database) return nullptr;
 
     auto* view = new MainView(window, database, generation);
@@ -48,7 +46,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
     });
 
     if (generation) {
-        xol::GenerationBindings bindings = ShellGenerationBindings(platform, &window);
+        xol::GenerationBindings bindings = ShellGenerationBindings(platform, context, &window);
         // the selected group and its ticked templates, with their folder chains from the library
         bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [guard] {
             xol::LibrarySelection selection;
@@ -61,9 +59,14 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
         generation->Bind(std::move(bindings));
     }
     if (exchange) {
-        exchange->SetHost(ShellExchangeHost(platform, &window));
-        // imports write through the model, so the list, tree and counters follow
-        exchange->SetLibraryModel(&view->Logic().Model());
+        // after an import the list, the tree and the counters are read again
+        exchange->SetHost(ShellExchangeHost(platform, &window, [guard] {
+            if (!guard) return;
+            auto& model = guard->Logic().Model();
+            const std::string selected = model.SelectedGroup();
+            (void)model.LoadXolGroups();
+            if (!selected.empty()) (void)model.SelectGroup(selected);
+        }));
     }
     window.languageChanged.connect([guard, &platform = window.Platform()](const bool&) {
         platform.Post([guard] {
@@ -71,9 +74,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
         });
     });
     // the report of the previous run's generations, off the UI thread
-    std::thread([] {
-        if (auto statistics = xol::StatisticsClient()) statistics->ReportEarlierGenerations();
-    }).detach();
+    xol::ReportEarlierGenerations(context);
     return view;
 }
 

@@ -56,13 +56,8 @@ ImageDropLogic::ImageDropLogic(DropVisuals visuals) : visuals_(std::move(visuals
 }
 
 std::u16string ImageDropLogic::NewToken() {
-    std::string id;
-    if (auto random = xol::Services().random) id = random->NewNodeId();
-    else {
-        thread_local xol::RandomGenerator local;
-        id = local.NewNodeId();
-    }
-    return xol::FromUtf8(id);
+    thread_local xol::RandomGenerator random;
+    return xol::FromUtf8(random.NewNodeId());
 }
 
 xol::PreviewRequest ImageDropLogic::BeginLoad(const std::u16string& path, std::uint16_t width, std::uint16_t height) {

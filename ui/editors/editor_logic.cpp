@@ -4,6 +4,8 @@
 #include "core/logger.h"
 #include "core/random_id.h"
 #include "core/service_table.h"
+#include "library/image_format.h"
+#include "ui/widgets/error_report.h"
 #include "core/toast_sink.h"
 #include "ui/views/record_checks.h"
 
@@ -11,22 +13,6 @@
 
 namespace xol::ui {
 namespace {
-struct FormatRow {
-    const char* label;
-    imageFormat format;
-    std::uint16_t largest;
-};
-constexpr std::array<FormatRow, kFormatCount> kFormats{{{"AVIF", imageFormat::avif, 16384},
-                                                        {"BMP", imageFormat::bmp, 16384},
-                                                        {"GIF", imageFormat::gif, 16384},
-                                                        {"ICO", imageFormat::ico, 256},
-                                                        {"JPG", imageFormat::jpg, 24576},
-                                                        {"PNG", imageFormat::png, 24576},
-                                                        {"TGA", imageFormat::tga, 16384},
-                                                        {"TIFF", imageFormat::tiff, 24576},
-                                                        {"WEBP", imageFormat::webp, 14000}}};
-constexpr std::uint16_t kNoFormatLargest = 16383;
-
 void ErrorToast() {
     if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "", xol::kToastDefaultMs);
 }
@@ -34,9 +20,8 @@ void WarningToast(const char* key) {
     if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Warning, "warning", key, xol::kToastDefaultMs);
 }
 std::string NewId() {
-    if (auto random = xol::Services().random) return random->NewNodeId();
-    static xol::RandomGenerator fallback;
-    return fallback.NewNodeId();
+    thread_local xol::RandomGenerator random;
+    return random.NewNodeId();
 }
 template <class F>
 void Call(const F& f, auto&&... args) {
@@ -53,29 +38,31 @@ bool NameInError(const EditorHost& host, ErrorFlag& flag, const std::u16string& 
 }
 } // namespace
 
-imageFormat FormatForIndex(int index) {
-    if (index < 0 || index >= kFormatCount) return imageFormat::none;
-    return kFormats[static_cast<std::size_t>(index)].format;
+xol::ImageFormat FormatForIndex(int index) {
+    const auto formats = xol::ImageFormatsByLabel();
+    if (index < 0 || index >= static_cast<int>(formats.size())) return xol::ImageFormat::none;
+    return formats[static_cast<std::size_t>(index)];
 }
 
-int IndexForFormat(imageFormat format) {
-    for (std::size_t i = 0; i < kFormats.size(); ++i)
-        if (kFormats[i].format == format) return static_cast<int>(i);
+int IndexForFormat(xol::ImageFormat format) {
+    const auto formats = xol::ImageFormatsByLabel();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (formats[i] == format) return static_cast<int>(i);
     return -1;
 }
 
-std::uint16_t LargestSide(imageFormat format) {
-    const int index = IndexForFormat(format);
-    return index < 0 ? kNoFormatLargest : kFormats[static_cast<std::size_t>(index)].largest;
-}
+std::uint16_t LargestSide(xol::ImageFormat format) { return xol::FormatRow(format).editorMaxSide; }
 
 const char* FormatListLabel(int index) {
-    return (index < 0 || index >= kFormatCount) ? "" : kFormats[static_cast<std::size_t>(index)].label;
+    const xol::ImageFormat format = FormatForIndex(index);
+    return format == xol::ImageFormat::none ? "" : xol::FormatRow(format).label.data();
 }
 
 NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
     NameCheck out;
-    out.cleaned = xol::cleanName(typed, true, limit);
+    bool removedInvalid = false;
+    out.cleaned = xol::cleanName(typed, true, limit, &removedInvalid);
+    if (removedInvalid) WarningToast("adjustedFileName");
     out.error = out.cleaned.empty() || out.cleaned.size() > limit;
     return out;
 }
@@ -91,7 +78,7 @@ bool FolderEditorLogic::Open(const EditRequest& request) {
         edit_ = true;
         folder_ = edit->folder;
     } else {
-        xol::ReportError("6Kv5Slr6Dc69");
+        ReportError("6Kv5Slr6Dc69");
         return false;
     }
     if (edit_) Call(host_.retitle, std::string("editFolder"));
@@ -102,7 +89,7 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     std::u16string name;
     if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
     if (folder_.groupId.empty() && folder_.folderId.empty()) {
-        xol::ReportError("IiWy2GpKXTT5");
+        ReportError("IiWy2GpKXTT5");
         return false;
     }
     Call(host_.lockButtons);
@@ -147,11 +134,11 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     group.description = description;
     if (icon && !icon->empty()) {
         group.icon.data = *icon;
-        group.icon.imageFormat = imageFormat::png;
+        group.icon.imageFormat = xol::ImageFormat::png;
         group.hasDudi = true;
     } else {
         group.icon.data.clear();
-        group.icon.imageFormat = imageFormat::none;
+        group.icon.imageFormat = xol::ImageFormat::none;
         group.hasDudi = false;
     }
     if (!edit_) group.xolId = NewId();
@@ -253,7 +240,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
         }
     }
     if (refusal) WarningToast(refusal);
-    if (nameError || image_.imageFormat == imageFormat::none || widthError || heightError || refusal) return false;
+    if (nameError || image_.imageFormat == xol::ImageFormat::none || widthError || heightError || refusal) return false;
 
     Call(host_.lockButtons);
     XolImage image = image_;

@@ -21,11 +21,11 @@
 namespace xol::ui {
 
 // Index of the format list → format (index -1: none); out of range gives none.
-[[nodiscard]] imageFormat FormatForIndex(int index);
-[[nodiscard]] int IndexForFormat(imageFormat format);
+[[nodiscard]] xol::ImageFormat FormatForIndex(int index);
+[[nodiscard]] int IndexForFormat(xol::ImageFormat format);
 // Largest width and height of the format (16383 for none and unknown).
-[[nodiscard]] std::uint16_t LargestSide(imageFormat format);
-inline constexpr int kFormatCount = 9;
+[[nodiscard]] std::uint16_t LargestSide(xol::ImageFormat format);
+inline constexpr int kFormatCount = static_cast<int>(xol::kImageFormatCount);
 // "AVIF", "BMP", … in list order.
 [[nodiscard]] const char* FormatListLabel(int index);
 
@@ -68,12 +68,12 @@ public:
     bool Open(const EditRequest& request);
     bool Validate(const std::u16string& typedName);
     [[nodiscard]] bool EditMode() const { return edit_; }
-    [[nodiscard]] const XolFolder& Folder() const { return folder_; }
+    [[nodiscard]] const xol::XolFolder& Folder() const { return folder_; }
     [[nodiscard]] bool NameError() const { return nameError_.Error(); }
 
 private:
     EditorHost host_;
-    XolFolder folder_;
+    xol::XolFolder folder_;
     bool edit_ = false;
     ErrorFlag nameError_;
 };
@@ -86,11 +86,11 @@ public:
     // `icon`: the drop control's PNG bytes when it holds an image.
     bool Validate(const std::u16string& typedName, const std::u16string& description, const std::optional<std::string>& icon);
     [[nodiscard]] bool EditMode() const { return edit_; }
-    [[nodiscard]] const XolGroup& Group() const { return group_; }
+    [[nodiscard]] const xol::XolGroup& Group() const { return group_; }
 
 private:
     EditorHost host_;
-    XolGroup group_;
+    xol::XolGroup group_;
     bool edit_ = false;
     ErrorFlag nameError_;
 };
@@ -126,8 +126,8 @@ public:
 
     bool Validate(const std::u16string& typedName);
     [[nodiscard]] bool EditMode() const { return edit_; }
-    [[nodiscard]] const XolImage& Image() const { return image_; }
-    [[nodiscard]] imageFormat FormatBefore() const { return formatBefore_; }
+    [[nodiscard]] const xol::XolImage& Image() const { return image_; }
+    [[nodiscard]] xol::ImageFormat FormatBefore() const { return formatBefore_; }
     [[nodiscard]] bool WidthError() const { return widthError_.Error(); }
     [[nodiscard]] bool HeightError() const { return heightError_.Error(); }
     [[nodiscard]] bool NameError() const { return nameError_.Error(); }
@@ -136,10 +136,10 @@ private:
     [[nodiscard]] bool SideError(double side) const;
 
     EditorHost host_;
-    XolImage image_;
+    xol::XolImage image_;
     double width_ = 4096, height_ = 4096;
     std::uint16_t maximum_ = 16383;
-    imageFormat formatBefore_ = imageFormat::none;
+    xol::ImageFormat formatBefore_ = xol::ImageFormat::none;
     bool edit_ = false;
     ErrorFlag nameError_, widthError_, heightError_;
     xol::StoredOptions stored_;

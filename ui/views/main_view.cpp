@@ -1,9 +1,11 @@
 #include "ui/views/main_view.h"
 
+#include "ui/widgets/error_report.h"
+
 #include "core/logger.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "generation/process.h"
+#include "generation/generation_job.h"
 #include "services/format_palette.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/shell/icon_font.h"
@@ -180,7 +182,7 @@ Qt::CheckState ToQt(CheckState s) {
 }
 } // namespace
 
-MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<process_> generation,
+MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
                    QWidget* parent)
     : QWidget(parent), window_(window), generation_(std::move(generation)) {
     UiPlatform& platform = window_.Platform();
@@ -312,23 +314,23 @@ QWidget* MainView::BuildTreeColumn() {
     // the format counter bar
     auto* bar = new QHBoxLayout;
     bar->setSpacing(4);
-    for (std::size_t i = 0; i < kCounterEntries.size(); ++i) {
+    for (std::size_t i = 0; i < kCounterCount; ++i) {
         auto* button = new QPushButton(column);
         button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
-        button->setProperty("tag", QString::fromLatin1(kCounterEntries[i].label.data(), kCounterEntries[i].label.size()));
+        button->setProperty("tag", QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         button->setCursor(Qt::PointingHandCursor);
         auto* inner = new QHBoxLayout(button);
         inner->setContentsMargins(8, 0, 8, 0);
         inner->setSpacing(5);
-        auto* label = new QLabel(ToQ(CounterCaption(kCounterEntries[i])), button);
+        auto* label = new QLabel(ToQ(CounterCaption(CounterEntries()[i])), button);
         auto* labelEffect = new QGraphicsOpacityEffect(label);
         labelEffect->setOpacity(0.82);
         label->setGraphicsEffect(labelEffect);
-        const QColor colour = kCounterEntries[i].format == 0 ? theme::kText
-                                                             : BrushColour(xol::FormatBrush(kCounterEntries[i].format, false));
+        const QColor colour = CounterEntries()[i].format == 0 ? theme::kText
+                                                             : BrushColour(xol::FormatBrush(CounterEntries()[i].format, false));
         label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 8.5pt;").arg(colour.name()));
         auto* count = new QLabel(QStringLiteral("0"), button);
-        count->setObjectName(QStringLiteral("imgCount_") + QString::fromLatin1(kCounterEntries[i].label.data(), kCounterEntries[i].label.size()));
+        count->setObjectName(QStringLiteral("imgCount_") + QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         count->setProperty("xolStyle", QStringLiteral("xolTextBlockNumber"));
         auto* countEffect = new QGraphicsOpacityEffect(count);
         countEffect->setOpacity(0.48);
@@ -589,12 +591,12 @@ void MainView::GroupContextMenu(const QPoint& pos) {
 void MainView::TreeContextMenu(const QPoint& pos) {
     QTreeWidgetItem* item = tree_->itemAt(pos);
     if (!item) {
-        xol::ReportError("JX5thKUH3HD8");
+        ReportError("JX5thKUH3HD8");
         return;
     }
     auto* node = reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>());
     if (!node || node != logic_->Root()->Find(node->GetXolId())) {
-        xol::ReportError("sVai2zsYpf30");
+        ReportError("sVai2zsYpf30");
         return;
     }
     logic_->SetRightClicked(node);

@@ -20,7 +20,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QGraphicsOpacityEffect;
 class QStackedWidget;
-class process_; // the generation job (generation/process.h)
+
+namespace xol {
+class GenerationJob;
+} // namespace xol
 
 namespace xol::ui {
 
@@ -32,7 +35,7 @@ class MainView : public QWidget, public MainViewSink {
 public:
     // Opens its pages and pickers over `window`; `generation` is the job the generate button
     // starts (none: the button reports an error).
-    MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<process_> generation,
+    MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
              QWidget* parent = nullptr);
     ~MainView() override;
 
@@ -79,7 +82,7 @@ private:
     void AddAtRoot(const char* item);
 
     MainWindow& window_;
-    std::shared_ptr<process_> generation_;
+    std::shared_ptr<GenerationJob> generation_;
     std::unique_ptr<MainViewLogic> logic_;
     QListWidget* groups_ = nullptr;
     QLabel* emptyLibrary_ = nullptr;
@@ -92,8 +95,8 @@ private:
     QPushButton* addFolder_ = nullptr;
     QPushButton* addTemplate_ = nullptr;
     QGraphicsOpacityEffect* headerEffect_ = nullptr;
-    std::array<QPushButton*, kCounterEntries.size()> counters_{};
-    std::array<QLabel*, kCounterEntries.size()> counterLabels_{};
+    std::array<QPushButton*, kCounterCount> counters_{};
+    std::array<QLabel*, kCounterCount> counterLabels_{};
     QStackedWidget* treeStack_ = nullptr;
     QLabel* noGroup_ = nullptr;
     QTreeWidget* tree_ = nullptr;

@@ -1,5 +1,8 @@
 #include "ui/views/main_view_logic.h"
 
+#include "library/image_format.h"
+#include "ui/widgets/error_report.h"
+
 #include "core/logger.h"
 #include "core/random_id.h"
 #include "core/service_table.h"
@@ -12,11 +15,22 @@
 namespace xol::ui {
 namespace {
 xol::RandomGenerator& SharedRandom() {
-    if (auto random = xol::Services().random) return *random;
-    static xol::RandomGenerator fallback;
+    thread_local xol::RandomGenerator fallback;
     return fallback;
 }
 } // namespace
+
+const std::array<CounterEntry, kCounterCount>& CounterEntries() {
+    static const auto entries = [] {
+        std::array<CounterEntry, kCounterCount> list{};
+        list[0] = {"all", 0};
+        std::size_t i = 1;
+        for (const auto format : xol::ImageFormatsByLabel())
+            list[i++] = {xol::FormatRow(format).name, static_cast<std::uint8_t>(format)};
+        return list;
+    }();
+    return entries;
+}
 
 std::u16string CounterCaption(const CounterEntry& entry) {
     if (entry.format == 0) return u"\u2022";
@@ -77,8 +91,8 @@ void MainViewLogic::TreeChanged() {
 }
 
 std::uint16_t MainViewLogic::Count(std::string_view label) const {
-    for (std::size_t i = 0; i < kCounterEntries.size(); ++i)
-        if (kCounterEntries[i].label == label) return counts_[i];
+    for (std::size_t i = 0; i < kCounterCount; ++i)
+        if (CounterEntries()[i].label == label) return counts_[i];
     return 0;
 }
 
@@ -94,7 +108,7 @@ void MainViewLogic::RefreshGenerateButton() {
 
 bool MainViewLogic::GroupMenu(std::string_view item) {
     if (!hasSelection_ || !HasIdentity(selected_)) {
-        xol::ReportError("1KoflN62fSlI");
+        ReportError("1KoflN62fSlI");
         return false;
     }
     if (item == "mnEditGroup") {
@@ -103,7 +117,7 @@ bool MainViewLogic::GroupMenu(std::string_view item) {
     }
     if (item == "mnExportGroup") {
         if (!exportAvailable_ || !exportAvailable_()) {
-            xol::ReportError("1KoflN62fSlI");
+            ReportError("1KoflN62fSlI");
             return false;
         }
         sink_->ExportGroup(selected_);
@@ -120,14 +134,14 @@ void MainViewLogic::SetRightClicked(TreeNode* node) { rightClicked_ = node; }
 
 bool MainViewLogic::TreeMenu(std::string_view item) {
     if (item.empty() || !rightClicked_) {
-        xol::ReportError("GP3BPtPvQ3E0");
+        ReportError("GP3BPtPvQ3E0");
         return false;
     }
     TreeNode& node = *rightClicked_;
     const bool usable = std::visit([](const auto& record) { return RecordUsable(record); }, node.record());
     if (!usable) {
         rightClicked_ = nullptr;
-        xol::ReportError("TluJVRUPH5Hh");
+        ReportError("TluJVRUPH5Hh");
         return false;
     }
     // the parent of a new folder or template: the group root or a folder
@@ -160,7 +174,7 @@ bool MainViewLogic::TreeMenu(std::string_view item) {
         return true;
     }
     // an item that does not apply to this kind of node
-    xol::ReportError("GP3BPtPvQ3E0");
+    ReportError("GP3BPtPvQ3E0");
     return false;
 }
 
@@ -252,9 +266,11 @@ void MainViewLogic::NodeRemoved(const std::string& xolId) {
     if (root_->Find(xolId) && root_->RemoveDescendant(xolId)) TreeChanged();
 }
 
+void MainViewLogic::OperationFailed(const xol::UserMessage& message) { ShowUserMessage(message); }
+
 void MainViewLogic::FormatCountChanged(std::string_view formatName, std::uint16_t count) {
-    for (std::size_t i = 0; i < kCounterEntries.size(); ++i) {
-        if (kCounterEntries[i].label != formatName) continue;
+    for (std::size_t i = 0; i < kCounterCount; ++i) {
+        if (CounterEntries()[i].label != formatName) continue;
         counts_[i] = count;
         sink_->CounterChanged(i, count);
     }

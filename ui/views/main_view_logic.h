@@ -19,7 +19,10 @@
 #include <string_view>
 #include <vector>
 
+
+namespace xol {
 class LibraryDatabase;
+} // namespace xol
 
 namespace xol::ui {
 
@@ -46,17 +49,9 @@ struct CounterEntry {
     std::string_view label; // "all", "avif", …
     std::uint8_t format;    // 0 counts every template
 };
-// The counter bar, in its order.
-inline constexpr std::array<CounterEntry, 10> kCounterEntries{{{"all", 0},
-                                                               {"avif", 5},
-                                                               {"bmp", 1},
-                                                               {"gif", 8},
-                                                               {"ico", 7},
-                                                               {"jpg", 2},
-                                                               {"png", 3},
-                                                               {"tga", 9},
-                                                               {"tiff", 6},
-                                                               {"webp", 4}}};
+// The counter bar: "all" first, then every format in label order.
+inline constexpr std::size_t kCounterCount = xol::kImageFormatCount + 1;
+[[nodiscard]] const std::array<CounterEntry, kCounterCount>& CounterEntries();
 // The text a counter button shows: the label upper-cased, "•" for "all".
 [[nodiscard]] std::u16string CounterCaption(const CounterEntry& entry);
 
@@ -115,6 +110,7 @@ public:
     void NodeUpdated(const xol::LibraryTreeNode& node) override;
     void NodeRemoved(const std::string& xolId) override;
     void FormatCountChanged(std::string_view formatName, std::uint16_t count) override;
+    void OperationFailed(const xol::UserMessage& message) override;
 
 private:
     void ClearTree();
@@ -131,7 +127,7 @@ private:
     bool hasSelection_ = false;
     std::unique_ptr<TreeNode> root_;
     TreeNode* rightClicked_ = nullptr;
-    std::array<std::uint16_t, kCounterEntries.size()> counts_{};
+    std::array<std::uint16_t, kCounterCount> counts_{};
     std::u16string source_;
     bool generateEnabled_ = false;
     bool loadingTree_ = false;

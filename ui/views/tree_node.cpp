@@ -41,7 +41,7 @@ std::u16string TreeNode::GetImageSizeSms() const {
 std::u16string TreeNode::GetImageFormatSms() const {
     const std::uint8_t format = FormatNumber();
     if (format < 1 || format > 9) return {};
-    std::string name(xol::FormatName(static_cast<imageFormat>(format)));
+    std::string name(xol::FormatName(static_cast<xol::ImageFormat>(format)));
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return xol::FromUtf8(name);
 }

@@ -21,7 +21,7 @@ enum class CheckState : std::uint8_t { Unchecked = 0, Checked = 1, Partial = 2 }
 
 class TreeNode {
 public:
-    using Record = std::variant<XolGroup, XolFolder, XolImage>;
+    using Record = std::variant<xol::XolGroup, xol::XolFolder, xol::XolImage>;
     // Called for every node whose IsSelected changed ("IsSelected" notification).
     using ChangeHook = std::function<void(TreeNode&)>;
 
@@ -61,7 +61,7 @@ public:
     void SetChangeHook(ChangeHook hook);
 
     // The image-template records in state 1, depth first in tree order.
-    [[nodiscard]] std::vector<XolImage> CheckedTemplates() const;
+    [[nodiscard]] std::vector<xol::XolImage> CheckedTemplates() const;
 
     // Recomputes the parents of this node up to the root (after an add or a removal).
     void RecomputeUp();

@@ -1,4 +1,4 @@
-// process_, the generation job: one instance for the program's whole run (service table
+// GenerationJob, the generation job: one instance for the program's whole run (service table
 // slot 3), reused by every generation. Start prepares on the calling (UI) thread, creates
 // every output folder, then queues one task per item on the worker pool; each finished task
 // posts a progress step through the bound UiDispatcher, and the step that sees done == total
@@ -15,13 +15,15 @@
 #include <mutex>
 #include <string>
 
-class process_ {
+namespace xol {
+
+class GenerationJob {
 public:
-    process_();
-    explicit process_(xol::GenerationBindings bindings);
-    ~process_(); // waits for queued tasks of a running job
-    process_(const process_&) = delete;
-    process_& operator=(const process_&) = delete;
+    GenerationJob();
+    explicit GenerationJob(xol::GenerationBindings bindings);
+    ~GenerationJob(); // waits for queued tasks of a running job
+    GenerationJob(const GenerationJob&) = delete;
+    GenerationJob& operator=(const GenerationJob&) = delete;
 
     // Replaces the bindings used by later jobs.
     void Bind(xol::GenerationBindings bindings);
@@ -41,21 +43,22 @@ public:
     void UpdateProgressBar();
 
     [[nodiscard]] bool Running() const;
+    // The running job's counters (zeros when none runs); its steps show the same to the observer.
+    [[nodiscard]] GenerationProgress CurrentProgress() const;
     // The summary of the last job (or of the last Start that stopped early).
     [[nodiscard]] xol::GenerationSummary LastSummary() const;
     // Held by the progress page while it connects to or disconnects from the progress Signal.
     [[nodiscard]] std::mutex& ProgressLock() { return progressLock_; }
 
-    std::atomic<std::uint16_t> succeeded{0};
-    std::atomic<std::uint16_t> done{0};
-    std::atomic<std::uint16_t> total{0};
-
 private:
     struct Job;
 
+    // The job's record with the bindings of now (defaults filled in); null while one runs.
+    [[nodiscard]] std::shared_ptr<Job> BeginJob();
     [[nodiscard]] xol::GenerationOutcome StopEarly(const std::shared_ptr<Job>& job, xol::GenerationOutcome outcome,
                                                    std::u16string detail, bool progressOpen);
     void Queue(const std::shared_ptr<Job>& job, std::function<void()> task);
+    [[nodiscard]] WorkerPool& PoolFor(const GenerationBindings& bindings);
     void TaskEnded();
     void Count(const std::shared_ptr<Job>& job, std::size_t slot, xol::OutputResult result, std::uint8_t imageFormat,
                std::uint16_t width, std::uint16_t height);
@@ -73,4 +76,7 @@ private:
 
     std::mutex progressLock_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0); // steps queued on a UI dispatcher check it
+    std::unique_ptr<WorkerPool> ownPool_; // when the bindings name no pool; joined before the members above go
 };
+
+} // namespace xol

@@ -1,4 +1,4 @@
-#include "library/store.h"
+#include "library/settings_store.h"
 
 #include "core/logger.h"
 #include "core/text.h"
@@ -13,6 +13,8 @@
 #include <iostream>
 #include <iterator>
 #include <system_error>
+
+namespace xol {
 
 namespace {
 
@@ -34,13 +36,13 @@ void MoveAside(const std::filesystem::path& path) {
 
 } // namespace
 
-store::store(std::u16string settingsPath) : timer_(kSaveDelayMs, [this] { (void)save(); }), path_(std::move(settingsPath)) {
+SettingsStore::SettingsStore(std::u16string settingsPath) : timer_(kSaveDelayMs, [this] { (void)save(); }), path_(std::move(settingsPath)) {
     Load();
 }
 
-store::~store() { timer_.Cancel(); }
+SettingsStore::~SettingsStore() { timer_.Cancel(); }
 
-void store::Load() {
+void SettingsStore::Load() {
     const auto path = FsPath(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -78,7 +80,7 @@ void store::Load() {
     for (auto& [key, value] : form.entries) entries_.insert_or_assign(std::move(key), std::move(value));
 }
 
-void store::erase(const std::string& key, bool saveNow) {
+void SettingsStore::erase(const std::string& key, bool saveNow) {
     if (key.empty()) return;
     {
         std::lock_guard lock(mutex_);
@@ -87,17 +89,17 @@ void store::erase(const std::string& key, bool saveNow) {
     if (saveNow) (void)save();
 }
 
-bool store::contains(const std::string& key) const {
+bool SettingsStore::contains(const std::string& key) const {
     std::lock_guard lock(mutex_);
     return entries_.contains(key);
 }
 
-std::size_t store::size() const {
+std::size_t SettingsStore::size() const {
     std::lock_guard lock(mutex_);
     return entries_.size();
 }
 
-std::string store::save() {
+std::string SettingsStore::save() {
     std::lock_guard lock(mutex_);
     xol::StoreEntries snapshot(entries_.begin(), entries_.end());
     const xol::CodecResult blob = xol::compress(xol::EncodeStoreForm(snapshot, entries_.bucket_count()));
@@ -132,3 +134,5 @@ std::string store::save() {
     ++saveCount_;
     return {};
 }
+
+} // namespace xol

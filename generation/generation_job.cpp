@@ -1,4 +1,7 @@
-#include "process.h"
+#include "generation/generation_job.h"
+
+#include "generation/engine_format.h"
+#include "library/image_format.h"
 
 #include "core/logger.h"
 #include "core/paths.h"
@@ -11,16 +14,19 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 #include <limits>
 #include <set>
 #include <utility>
 #include <vector>
 
+namespace xol {
+
 using xol::GenerationOutcome;
 using xol::GenerationSummary;
 using xol::OutputResult;
 
-struct process_::Job {
+struct GenerationJob::Job {
     xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
     std::u16string sourcePath;
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
@@ -28,6 +34,10 @@ struct process_::Job {
     bool sendsEvents = true; // the failed-generation event and the settings counters
     bool overlayShown = false;
     bool progressOpen = false;
+    // This job's progress: written by its tasks, read by its steps on the dispatcher.
+    std::atomic<std::uint32_t> succeeded{0};
+    std::atomic<std::uint32_t> done{0};
+    std::uint32_t total = 0; // set before the first task is queued
 };
 
 namespace {
@@ -37,13 +47,9 @@ constexpr std::u16string_view kFolderFailed = u"folderFailed";
 
 void Toast(const xol::GenerationBindings& bindings, xol::ToastLevel level, const std::string& title,
            const std::string& text = {}, const std::u16string& extra = {}) {
-    const auto sink = bindings.toasts ? bindings.toasts : xol::CurrentToastSink();
-    if (sink) sink->ShowToast(level, title, text, xol::kToastDefaultMs, extra);
+    if (bindings.toasts) bindings.toasts->ShowToast(level, title, text, xol::kToastDefaultMs, extra);
 }
 
-xol::WorkerPool& Pool(const xol::GenerationBindings& bindings) {
-    return bindings.pool ? *bindings.pool : xol::SharedWorkerPool();
-}
 
 std::u16string Replace(std::u16string text, std::u16string_view from, const std::u16string& to) {
     for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
@@ -75,42 +81,55 @@ std::u16string ParentFolder(const std::u16string& path) {
 
 } // namespace
 
-process_::process_() = default;
+GenerationJob::GenerationJob() = default;
 
-process_::process_(xol::GenerationBindings bindings) : bindings_(std::move(bindings)) {}
+GenerationJob::GenerationJob(xol::GenerationBindings bindings) : bindings_(std::move(bindings)) {}
 
-process_::~process_() {
+GenerationJob::~GenerationJob() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return outstanding_ == 0; });
 }
 
-void process_::Bind(xol::GenerationBindings bindings) {
+void GenerationJob::Bind(xol::GenerationBindings bindings) {
     std::lock_guard lock(mutex_);
     bindings_ = std::move(bindings);
 }
 
-bool process_::Running() const {
+bool GenerationJob::Running() const {
     std::lock_guard lock(mutex_);
     return job_ != nullptr;
 }
 
-GenerationSummary process_::LastSummary() const {
+GenerationProgress GenerationJob::CurrentProgress() const {
+    std::lock_guard lock(mutex_);
+    if (!job_) return {};
+    return {job_->done.load(), job_->total, job_->succeeded.load()};
+}
+
+GenerationSummary GenerationJob::LastSummary() const {
     std::lock_guard lock(mutex_);
     return last_;
 }
 
-GenerationOutcome process_::Start(const std::u16string& outputFolder) {
+std::shared_ptr<GenerationJob::Job> GenerationJob::BeginJob() {
     auto job = std::make_shared<Job>();
     {
         std::lock_guard lock(mutex_);
-        if (job_) return GenerationOutcome::Busy;
+        if (job_) return nullptr;
         job_ = job;
         job->bindings = bindings_;
     }
     auto& bindings = job->bindings;
     if (!bindings.dispatcher) bindings.dispatcher = std::make_shared<xol::InlineDispatcher>();
-    const auto observer = bindings.observer ? bindings.observer : std::make_shared<xol::GenerationObserver>();
-    bindings.observer = observer;
+    if (!bindings.observer) bindings.observer = std::make_shared<xol::GenerationObserver>();
+    return job;
+}
+
+GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
+    const auto job = BeginJob();
+    if (!job) return GenerationOutcome::Busy;
+    auto& bindings = job->bindings;
+    const auto observer = bindings.observer;
 
     if (!bindings.templates) {
         Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
@@ -142,9 +161,7 @@ GenerationOutcome process_::Start(const std::u16string& outputFolder) {
     }
 
     const auto count = static_cast<std::uint16_t>(list.items.size());
-    succeeded = 0;
-    done = 0;
-    total = count;
+    job->total = count;
     observer->OpenProgress(count);
     job->progressOpen = true;
 
@@ -159,7 +176,7 @@ GenerationOutcome process_::Start(const std::u16string& outputFolder) {
             task.outputPath = std::move(*path);
             folders.insert(ParentFolder(task.outputPath));
         } else {
-            xol::WriteLog(xol::LogLevel::Warning, u"process_ : a template name cannot be used as a file name: \"" +
+            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
                                                       task.item.name + u"\"");
         }
         tasks.push_back(std::move(task));
@@ -167,7 +184,7 @@ GenerationOutcome process_::Start(const std::u16string& outputFolder) {
     // Every folder exists before the first task is queued.
     for (const auto& folder : folders) {
         if (auto problem = PrepareFolder(folder); !problem.empty()) {
-            xol::WriteLog(xol::LogLevel::Error, u"process_ : " + problem);
+            xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
             Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred", {}, folder);
             return StopEarly(job, GenerationOutcome::FolderFailed, std::move(problem), true);
         }
@@ -191,19 +208,12 @@ GenerationOutcome process_::Start(const std::u16string& outputFolder) {
     return GenerationOutcome::Queued;
 }
 
-GenerationOutcome process_::StartTestSet() {
-    auto job = std::make_shared<Job>();
-    {
-        std::lock_guard lock(mutex_);
-        if (job_) return GenerationOutcome::Busy;
-        job_ = job;
-        job->bindings = bindings_;
-    }
+GenerationOutcome GenerationJob::StartTestSet() {
+    const auto job = BeginJob();
+    if (!job) return GenerationOutcome::Busy;
     auto& bindings = job->bindings;
     job->sendsEvents = false;
-    if (!bindings.dispatcher) bindings.dispatcher = std::make_shared<xol::InlineDispatcher>();
-    const auto observer = bindings.observer ? bindings.observer : std::make_shared<xol::GenerationObserver>();
-    bindings.observer = observer;
+    const auto observer = bindings.observer;
 
     job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
     if (job->sourcePath.empty()) {
@@ -213,7 +223,7 @@ GenerationOutcome process_::StartTestSet() {
     std::vector<xol::TestSetSize> sizes = bindings.testSetSizes;
     if (sizes.empty()) sizes.assign(xol::kTestSetSizes.begin(), xol::kTestSetSizes.end());
     const std::size_t perTask = sizes.size();
-    const std::size_t count = 2 * xol::kTestSetFormats.size() * perTask;
+    const std::size_t count = 2 * xol::ImageFormatsByLabel().size() * perTask;
     if (count > std::numeric_limits<std::uint16_t>::max()) {
         Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::TooMany, u"too many test-set sizes", false);
@@ -221,9 +231,7 @@ GenerationOutcome process_::StartTestSet() {
 
     observer->ShowOverlay();
     job->overlayShown = true;
-    succeeded = 0;
-    done = 0;
-    total = static_cast<std::uint16_t>(count);
+    job->total = static_cast<std::uint32_t>(count);
     observer->OpenProgress(static_cast<std::uint16_t>(count));
     job->progressOpen = true;
 
@@ -235,12 +243,13 @@ GenerationOutcome process_::StartTestSet() {
     job->outputs.resize(count);
 
     std::size_t slot = 0;
-    for (const std::uint8_t format : xol::kTestSetFormats) {
+    for (const auto formatRow : xol::ImageFormatsByLabel()) {
+        const auto format = static_cast<std::uint8_t>(formatRow);
         for (const bool crop : {false, true}) {
             Queue(job, [this, job, desktop, sizes, format, crop, first = slot] {
                 const std::u16string folder = xol::TestSetFolder(desktop, format);
                 const std::u16string problem = PrepareFolder(folder);
-                if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"process_ : " + problem);
+                if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
                 for (std::size_t i = 0; i < sizes.size(); ++i) {
                     const auto [width, height] = sizes[i];
                     OutputResult result;
@@ -251,7 +260,7 @@ GenerationOutcome process_::StartTestSet() {
                         EngineSource source;
                         source.path = job->sourcePath;
                         EngineOutput output;
-                        output.format = EngineFormatFromImageFormat(format);
+                        output.format = EngineFormatFor(format);
                         output.targetWidth = width;
                         output.targetHeight = height;
                         output.fitMode = 2;
@@ -270,15 +279,15 @@ GenerationOutcome process_::StartTestSet() {
     return GenerationOutcome::Queued;
 }
 
-GenerationSummary process_::RunAndWait(const std::u16string& outputFolder) {
+GenerationSummary GenerationJob::RunAndWait(const std::u16string& outputFolder) {
     return WaitForEnd(Start(outputFolder));
 }
 
-GenerationSummary process_::RunTestSetAndWait() {
+GenerationSummary GenerationJob::RunTestSetAndWait() {
     return WaitForEnd(StartTestSet());
 }
 
-GenerationSummary process_::WaitForEnd(GenerationOutcome started) {
+GenerationSummary GenerationJob::WaitForEnd(GenerationOutcome started) {
     if (started == GenerationOutcome::Busy) {
         GenerationSummary busy;
         busy.outcome = GenerationOutcome::Busy;
@@ -290,7 +299,7 @@ GenerationSummary process_::WaitForEnd(GenerationOutcome started) {
     return last_;
 }
 
-void process_::UpdateProgressBar() {
+void GenerationJob::UpdateProgressBar() {
     std::shared_ptr<Job> job;
     {
         std::lock_guard lock(mutex_);
@@ -299,7 +308,7 @@ void process_::UpdateProgressBar() {
     if (job) PostStep(job);
 }
 
-GenerationOutcome process_::StopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
+GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
                                       bool progressOpen) {
     auto& observer = *job->bindings.observer;
     if (progressOpen) observer.CloseProgress();
@@ -310,8 +319,8 @@ GenerationOutcome process_::StopEarly(const std::shared_ptr<Job>& job, Generatio
     GenerationSummary summary;
     summary.outcome = outcome;
     summary.detail = std::move(detail);
-    summary.succeeded = succeeded;
-    summary.total = total;
+    summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
+    summary.total = static_cast<std::uint16_t>(job->total);
     observer.Finished(summary);
     {
         std::lock_guard lock(mutex_);
@@ -322,21 +331,28 @@ GenerationOutcome process_::StopEarly(const std::shared_ptr<Job>& job, Generatio
     return outcome;
 }
 
-void process_::Queue(const std::shared_ptr<Job>& job, std::function<void()> task) {
+WorkerPool& GenerationJob::PoolFor(const GenerationBindings& bindings) {
+    if (bindings.pool) return *bindings.pool;
+    std::lock_guard lock(mutex_);
+    if (!ownPool_) ownPool_ = std::make_unique<WorkerPool>(PoolSizeFor(PhysicalCoreCount(), std::thread::hardware_concurrency()));
+    return *ownPool_;
+}
+
+void GenerationJob::Queue(const std::shared_ptr<Job>& job, std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
         ++outstanding_;
     }
-    Pool(job->bindings).Post([this, task = std::move(task)] {
+    PoolFor(job->bindings).Post([this, task = std::move(task)] {
         struct EndGuard {
-            process_* self;
+            GenerationJob* self;
             ~EndGuard() { self->TaskEnded(); }
         } guard{this};
         task();
     });
 }
 
-void process_::TaskEnded() {
+void GenerationJob::TaskEnded() {
     {
         std::lock_guard lock(mutex_);
         --outstanding_;
@@ -344,43 +360,43 @@ void process_::TaskEnded() {
     changed_.notify_all();
 }
 
-void process_::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputResult result, std::uint8_t imageFormat,
+void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputResult result, std::uint8_t imageFormat,
                      std::uint16_t width, std::uint16_t height) {
     if (result.succeeded) {
-        succeeded.fetch_add(1);
+        job->succeeded.fetch_add(1);
     } else if (job->sendsEvents && job->bindings.tracker && result.message != kUnsafeName) {
         job->bindings.tracker->GenerationFailed(xol::ToUtf8(xol::ExtensionForImageFormat(imageFormat)), width, height,
                                                 job->sourcePath);
     }
     job->outputs[slot] = std::move(result);
-    done.fetch_add(1);
+    job->done.fetch_add(1);
     PostStep(job);
 }
 
-void process_::PostStep(const std::shared_ptr<Job>& job) {
+void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
     job->bindings.dispatcher->Post([this, job, alive = std::weak_ptr<int>(alive_)] {
         if (alive.expired()) return;
         Step(job);
     });
 }
 
-void process_::Step(const std::shared_ptr<Job>& job) {
+void GenerationJob::Step(const std::shared_ptr<Job>& job) {
     if (progressLock_.try_lock()) {
-        job->bindings.observer->Progress(done, total);
+        job->bindings.observer->Progress(static_cast<std::uint16_t>(job->done.load()), static_cast<std::uint16_t>(job->total));
         progressLock_.unlock();
     }
-    if (done == total && !job->finished.exchange(true)) Finish(job);
+    if (job->done.load() == job->total && !job->finished.exchange(true)) Finish(job);
 }
 
-void process_::Finish(const std::shared_ptr<Job>& job) {
+void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     auto& observer = *job->bindings.observer;
     observer.CloseProgress();
     observer.HideOverlay();
 
     GenerationSummary summary;
     summary.outcome = GenerationOutcome::Finished;
-    summary.succeeded = succeeded;
-    summary.total = total;
+    summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
+    summary.total = static_cast<std::uint16_t>(job->total);
     summary.text = GeneratedImagesText(summary.succeeded, summary.total);
     summary.outputs = job->outputs;
     const bool allWritten = summary.succeeded == summary.total;
@@ -395,3 +411,5 @@ void process_::Finish(const std::shared_ptr<Job>& job) {
     }
     changed_.notify_all();
 }
+
+} // namespace xol

@@ -11,16 +11,18 @@
 #include <string>
 #include <unordered_map>
 
-class store {
+namespace xol {
+
+class SettingsStore {
 public:
     static constexpr std::uint32_t kSaveDelayMs = 121;
 
     // Loads the file (creating it when missing). A file that cannot be read or decompressed is
     // moved aside (same name plus a timestamp) and the store starts empty; LoadError() tells why.
-    explicit store(std::u16string settingsPath);
-    ~store();
-    store(const store&) = delete;
-    store& operator=(const store&) = delete;
+    explicit SettingsStore(std::u16string settingsPath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     template <xol::StoreValueType T>
     [[nodiscard]] T get(const std::string& key, const T& fallback, bool storeIfMissing = false) {
@@ -77,3 +79,5 @@ private:
     std::string loadError_;
     std::atomic<std::uint64_t> saveCount_{0};
 };
+
+} // namespace xol
