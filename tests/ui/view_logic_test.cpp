@@ -428,3 +428,28 @@ TEST(Shake, KeyFramesAndEasing) {
     EXPECT_EQ(kShakeMs, 820);
     EXPECT_EQ(kLoaderTurnMs, 400);
 }
+
+struct ClampCase {
+    const char* name;
+    WindowRect window;
+    WindowRect area;
+    WindowRect expected;
+};
+class ClampTest : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(ClampTest, WindowEndsInsideAPresentScreen) {
+    EXPECT_EQ(ClampToArea(GetParam().window, GetParam().area, {808, 560}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClampTest,
+    testing::Values(
+        // a size saved in device pixels at scale 2, restored on a 1440×900 screen in logical units
+        ClampCase{"DevicePixelsAtScaleTwo", {-560, -270, 2560, 1440}, {0, 0, 1440, 860}, {0, 0, 1440, 860}},
+        ClampCase{"AlreadyInside", {100, 50, 1280, 720}, {0, 0, 1920, 1040}, {100, 50, 1280, 720}},
+        ClampCase{"SlackKept", {-6, 50, 1280, 720}, {0, 0, 1920, 1040}, {-6, 50, 1280, 720}},
+        ClampCase{"OffTheRight", {1800, 50, 1280, 720}, {0, 0, 1920, 1040}, {648, 50, 1280, 720}},
+        ClampCase{"BelowTheBottom", {100, 900, 1280, 720}, {0, 0, 1920, 1040}, {100, 320, 1280, 720}},
+        ClampCase{"SecondScreen", {5000, 100, 1280, 720}, {1920, 0, 2560, 1400}, {3208, 100, 1280, 720}},
+        ClampCase{"ScreenSmallerThanMinimum", {0, 0, 1280, 720}, {0, 0, 800, 500}, {0, 0, 808, 560}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "library/library_queries.h"
 #include "tests/library/library_fixture.h"
+#include "ui/drop/source_report.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
@@ -585,3 +586,46 @@ TEST_F(ViewsTest, EmptyExportSelectionWarns) {
 }
 
 } // namespace
+
+// ---- the drop zone's report on a loaded source ---------------------------------------------
+
+struct SourceReportCase {
+    const char* name;
+    std::u16string path;
+    std::uint16_t width, height;
+    std::uint8_t sourceKind;
+    std::u16string message;
+    bool shown;
+    xol::ui::SourceReport::Kind kind;
+    std::u16string info;
+};
+class SourceReportTest : public testing::TestWithParam<SourceReportCase> {};
+
+TEST_P(SourceReportTest, NamesSizeFormatAndWhenToWarn) {
+    xol::PreviewResult result;
+    result.sourceWidth = GetParam().width;
+    result.sourceHeight = GetParam().height;
+    result.sourceKind = GetParam().sourceKind;
+    result.message = GetParam().message;
+    const auto report = xol::ui::ReportSource(GetParam().path, result, GetParam().shown);
+    EXPECT_EQ(report.kind, GetParam().kind);
+    EXPECT_EQ(report.info, GetParam().info);
+    if (report.kind != xol::ui::SourceReport::Kind::Picture) EXPECT_FALSE(report.reason.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SourceReportTest,
+    testing::Values(
+        SourceReportCase{"Picture", u"/tmp/a/logo.png", 512, 256, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
+                         u"logo.png \u00B7 512 \u00D7 256 \u00B7 PNG"},
+        SourceReportCase{"TextShowsItsIconQuietly", u"/tmp/notes.txt", 256, 256, 4, u"", true,
+                         xol::ui::SourceReport::Kind::Picture, u"notes.txt \u00B7 256 \u00D7 256 \u00B7 TXT"},
+        SourceReportCase{"DamagedPictureWarns", u"/tmp/broken.jpg", 256, 256, 4, u"corrupt image", true,
+                         xol::ui::SourceReport::Kind::FileTypeIcon, u"broken.jpg \u00B7 256 \u00D7 256 \u00B7 JPG"},
+        SourceReportCase{"FailedGivesTheReason", u"/tmp/x.svg", 0, 0, 0, u"anErrorOccurred", false,
+                         xol::ui::SourceReport::Kind::Failed, u""},
+        SourceReportCase{"FailedWithoutMessage", u"/tmp/x.svg", 0, 0, 0, u"", false, xol::ui::SourceReport::Kind::Failed,
+                         u""},
+        SourceReportCase{"NoExtension", u"/tmp/README", 64, 64, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
+                         u"README \u00B7 64 \u00D7 64"}),
+    [](const auto& info) { return std::string(info.param.name); });

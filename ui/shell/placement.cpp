@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace xol::ui {
@@ -26,6 +27,18 @@ WindowRect RestorePlacement(const std::vector<xol::MonitorRect>& monitors, const
     for (const auto& m : monitors)
         if (FitsMonitor(m, saved)) return saved;
     return CentredDefault(area);
+}
+
+WindowRect ClampToArea(WindowRect r, const WindowRect& area, std::pair<int, int> minimum) {
+    if (area.width <= 0 || area.height <= 0) return r;
+    constexpr std::int32_t kSlack = 8;
+    r.width = std::max(std::min(r.width, area.width), minimum.first);
+    r.height = std::max(std::min(r.height, area.height), minimum.second);
+    const std::int32_t lastX = area.x + area.width - r.width + kSlack;
+    r.x = lastX < area.x - kSlack ? area.x : std::clamp(r.x, area.x - kSlack, lastX);
+    const std::int32_t lastY = area.y + area.height - r.height;
+    r.y = lastY < area.y ? area.y : std::clamp(r.y, area.y, lastY);
+    return r;
 }
 
 std::pair<int, int> ScaledMinimum(double dpi) {

@@ -10,10 +10,13 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/shell/icon_font.h"
 #include "ui/shell/main_window.h"
+#include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/theme.h"
 #include "ui/views/view_style.h"
+#include "ui/widgets/elided_label.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -219,7 +223,50 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     UpdateOpacityHeader(0.0f);
     UpdateOpacityButtonGenerate(0.0f);
     generate_->setEnabled(false);
+    InstallKeys();
     Retranslate();
+}
+
+void MainView::InstallKeys() {
+    // a shortcut does nothing while a page is up
+    const auto add = [this](QKeySequence keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
+            if (!window_.Modal()->IsOpen()) action();
+        });
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { drop_->Choose(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+        if (generate_->isEnabled()) Generate();
+    });
+    add(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewGroup(); });
+    add(QKeySequence(Qt::Key_Delete), [this] { ActOnCurrent(true); });
+    add(QKeySequence(Qt::Key_F2), [this] { ActOnCurrent(false); });
+    // reading order: the groups, then the group's header buttons, the tree, the source, Generate
+    QWidget* order[] = {newGroup_, groups_, addFolder_, addTemplate_, tree_, drop_, clearSource_, generate_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (QPushButton* counter : counters_)
+        if (counter) counter->setFocusPolicy(Qt::NoFocus); // filters by mouse, not stops on the way
+}
+
+void MainView::ActOnCurrent(bool remove) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == groups_ || groups_->isAncestorOf(focused)) {
+        if (logic_->HasSelection()) (void)logic_->GroupMenu(remove ? "mnDeleteGroup" : "mnEditGroup");
+        return;
+    }
+    if (focused != tree_ && !tree_->isAncestorOf(focused)) return;
+    QTreeWidgetItem* item = tree_->currentItem();
+    auto* node = item ? reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+    if (!node || !logic_->Root() || node != logic_->Root()->Find(node->GetXolId())) return;
+    if (node->IsGroup()) {
+        (void)logic_->GroupMenu(remove ? "mnDeleteGroup" : "mnEditGroup");
+        return;
+    }
+    logic_->SetRightClicked(node);
+    if (node->IsFolder()) (void)logic_->TreeMenu(remove ? "mnDeleteFolder" : "mnEditFolder");
+    else (void)logic_->TreeMenu(remove ? "mnDeleteTemplate" : "mnEditTemplate");
 }
 
 MainView::~MainView() {
@@ -235,7 +282,9 @@ MainView::~MainView() {
 QWidget* MainView::BuildGroupColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    column->setFixedWidth(286);
+    // gives way first down to its minimum; the tree keeps the room it needs
+    column->setMinimumWidth(200);
+    column->setMaximumWidth(286);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(10, 12, 10, 10);
     layout->setSpacing(8);
@@ -290,9 +339,9 @@ QWidget* MainView::BuildTreeColumn() {
     headerIcon_->setFixedSize(44, 44);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    headerName_ = new QLabel(header_);
+    headerName_ = new ElidedLabel(header_);
     headerName_->setObjectName(QStringLiteral("xolGroupName"));
-    headerDescription_ = new QLabel(header_);
+    headerDescription_ = new ElidedLabel(header_);
     headerDescription_->setObjectName(QStringLiteral("muted"));
     titles->addWidget(headerName_);
     titles->addWidget(headerDescription_);
@@ -302,6 +351,7 @@ QWidget* MainView::BuildTreeColumn() {
     addTemplate_ = new QPushButton(header_);
     for (QPushButton* b : {addFolder_, addTemplate_}) {
         b->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // keeps its whole label; the name gives way
         b->setCursor(Qt::PointingHandCursor);
         head->addWidget(b);
     }
@@ -311,11 +361,11 @@ QWidget* MainView::BuildTreeColumn() {
     header_->setGraphicsEffect(headerEffect_);
     layout->addWidget(header_);
 
-    // the format counter bar
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(4);
+    // the format counter bar: wraps onto a second row when the column is narrow
+    auto* barHost = new QWidget(column);
+    auto* bar = new FlowLayout(barHost, 4);
     for (std::size_t i = 0; i < kCounterCount; ++i) {
-        auto* button = new QPushButton(column);
+        auto* button = new QPushButton(barHost);
         button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
         button->setProperty("tag", QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         button->setCursor(Qt::PointingHandCursor);
@@ -339,18 +389,18 @@ QWidget* MainView::BuildTreeColumn() {
         count->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(label);
         inner->addWidget(count);
-        QFont wide = font();
-        wide.setPointSizeF(8.5);
-        wide.setWeight(QFont::DemiBold);
-        button->setMinimumWidth(QFontMetrics(wide).horizontalAdvance(label->text() + QStringLiteral(" 00")) + 16);
+        // room for three digits in the count's own font, so "PNG 24" is never clipped
+        label->ensurePolished();
+        count->ensurePolished();
+        count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+        button->setMinimumWidth(label->sizeHint().width() + count->minimumWidth() + inner->spacing() + 16 + 4);
         // a counter button reads its tag and changes nothing else
         connect(button, &QPushButton::clicked, this, [button] { (void)button->property("tag"); });
         counters_[i] = button;
         counterLabels_[i] = count;
         bar->addWidget(button);
     }
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    layout->addWidget(barHost);
 
     treeStack_ = new QStackedWidget(column);
     noGroup_ = new QLabel(treeStack_);
@@ -386,7 +436,8 @@ QWidget* MainView::BuildTreeColumn() {
 QWidget* MainView::BuildSourceColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    column->setFixedWidth(300);
+    column->setMinimumWidth(220);
+    column->setMaximumWidth(300);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
@@ -395,8 +446,27 @@ QWidget* MainView::BuildSourceColumn() {
     title->setProperty("key", QStringLiteral("sourceImage"));
     layout->addWidget(title);
     drop_ = new ImageDropControl(window_.Platform(), DropHostOf(window_), column);
-    drop_->setMinimumHeight(260);
+    drop_->setMinimumHeight(180);
     layout->addWidget(drop_, 1);
+    // under the zone: the source's name, size and format, and the button that clears it
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->setSpacing(8);
+    sourceInfo_ = new ElidedLabel(column, Qt::ElideMiddle);
+    sourceInfo_->setObjectName(QStringLiteral("muted"));
+    clearSource_ = new QPushButton(column);
+    clearSource_->setObjectName(QStringLiteral("xolClearSource"));
+    clearSource_->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
+    clearSource_->setCursor(Qt::PointingHandCursor);
+    clearSource_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    clearSource_->hide();
+    sourceRow->addWidget(sourceInfo_, 1);
+    sourceRow->addWidget(clearSource_);
+    layout->addLayout(sourceRow);
+    connect(clearSource_, &QPushButton::clicked, this, [this] { drop_->Clear(); });
+    connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this](const QString& info) {
+        sourceInfo_->SetFullText(info);
+        clearSource_->setVisible(!info.isEmpty());
+    });
     generate_ = new QPushButton(column);
     generate_->setObjectName(QStringLiteral("xolGenerate"));
     generate_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueBackground"));
@@ -421,6 +491,7 @@ void MainView::Retranslate() {
     for (QLabel* l : findChildren<QLabel*>())
         if (l->property("key").toString() == QStringLiteral("sourceImage")) l->setText(Tr("file").toUpper());
     generate_->setText(Tr("generate"));
+    clearSource_->setText(Tr("clearSource"));
     drop_->Retranslate();
     UpdateHeader();
 }
@@ -433,14 +504,14 @@ void MainView::UpdateHeader() {
     addTemplate_->setEnabled(has);
     if (!has) {
         headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, QColor(0x55, 0x55, 0x5C)));
-        headerName_->setText(Tr("pickGroup"));
-        headerDescription_->setText(Tr("noGroupSelected"));
+        headerName_->SetFullText(Tr("pickGroup"));
+        headerDescription_->SetFullText(Tr("noGroupSelected"));
         return;
     }
     const XolGroup& g = logic_->SelectedGroup();
     headerIcon_->setPixmap(GroupPixmap(g, 44));
-    headerName_->setText(ToQ(g.name));
-    headerDescription_->setText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
+    headerName_->SetFullText(ToQ(g.name));
+    headerDescription_->SetFullText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
                                                       : ToQ(g.description));
 }
 

@@ -27,6 +27,7 @@ class GenerationJob;
 
 namespace xol::ui {
 
+class ElidedLabel;
 class ImageDropControl;
 class MainWindow;
 
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] QListWidget* GroupList() const { return groups_; }
     [[nodiscard]] QTreeWidget* Tree() const { return tree_; }
     [[nodiscard]] QPushButton* GenerateButton() const { return generate_; }
+    [[nodiscard]] QPushButton* ClearSourceButton() const { return clearSource_; }
+    [[nodiscard]] ElidedLabel* SourceInfoLabel() const { return sourceInfo_; }
     [[nodiscard]] QLabel* CounterLabel(std::size_t entry) const { return counterLabels_[entry]; }
     [[nodiscard]] QTreeWidgetItem* ItemOf(const std::string& xolId) const;
 
@@ -80,6 +83,10 @@ private:
     void ItemChanged(QTreeWidgetItem* item, int column);
     void NewGroup();
     void AddAtRoot(const char* item);
+    // The view's shortcuts and the Tab order in reading order.
+    void InstallKeys();
+    // Delete or F2 on the focused list or tree: the current group or tree node.
+    void ActOnCurrent(bool remove);
 
     MainWindow& window_;
     std::shared_ptr<GenerationJob> generation_;
@@ -90,8 +97,8 @@ private:
     QPushButton* newGroup_ = nullptr;
     QWidget* header_ = nullptr;
     QLabel* headerIcon_ = nullptr;
-    QLabel* headerName_ = nullptr;
-    QLabel* headerDescription_ = nullptr;
+    ElidedLabel* headerName_ = nullptr;
+    ElidedLabel* headerDescription_ = nullptr;
     QPushButton* addFolder_ = nullptr;
     QPushButton* addTemplate_ = nullptr;
     QGraphicsOpacityEffect* headerEffect_ = nullptr;
@@ -101,6 +108,8 @@ private:
     QLabel* noGroup_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     ImageDropControl* drop_ = nullptr;
+    ElidedLabel* sourceInfo_ = nullptr;
+    QPushButton* clearSource_ = nullptr;
     QPushButton* generate_ = nullptr;
     QGraphicsOpacityEffect* generateEffect_ = nullptr;
     std::unique_ptr<PausableAnimation> headerAnimation_;
