@@ -189,7 +189,8 @@ TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"noSourceFound");
-    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated");
+    // the counts, then how many failed (the engine's messages stay in the summary and the log)
+    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated imagesFailed");
 }
 
 TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {

@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NameOrder,
                          ::testing::Values(OrderCase{u"Alpha", u"alpha2", true}, OrderCase{u"alpha2", u"beta", true},
                                            OrderCase{u"beta", u"Alpha", false}, OrderCase{u"A", u"b", true},
                                            OrderCase{u"b", u"A", false}, OrderCase{u"ab", u"AB", false},
-                                           OrderCase{u"Z", u"_", false}));
+                                           OrderCase{u"Z", u"_", false}, OrderCase{u"big2", u"big10", true},
+                                           OrderCase{u"big10", u"big2", false}, OrderCase{u"icon-16", u"icon-128", true},
+                                           OrderCase{u"v007", u"v8", true}, OrderCase{u"a1b2", u"a1b10", true},
+                                           OrderCase{u"big", u"big2", true}));
 
 TEST_F(ViewsTest, GroupsAreListedCaseInsensitively) {
     AddGroup(u"beta");
@@ -610,7 +613,9 @@ TEST_P(SourceReportTest, NamesSizeFormatAndWhenToWarn) {
     const auto report = xol::ui::ReportSource(GetParam().path, result, GetParam().shown);
     EXPECT_EQ(report.kind, GetParam().kind);
     EXPECT_EQ(report.info, GetParam().info);
-    if (report.kind != xol::ui::SourceReport::Kind::Picture) EXPECT_FALSE(report.reason.empty());
+    if (report.kind != xol::ui::SourceReport::Kind::Picture) {
+        EXPECT_FALSE(report.reason.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

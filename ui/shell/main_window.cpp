@@ -1,4 +1,5 @@
 #include "ui/shell/main_window.h"
+#include "ui/shell/export_name.h"
 
 #include "core/constants.h"
 #include "core/logger.h"
@@ -265,7 +266,7 @@ void MainWindow::UpdateOpacityModalOverlay(float v, bool finished) {
     std::vector<std::string> ids = std::move(pendingExportSelection_);
     pendingExportSelection_.clear();
     QPointer<MainWindow> self(this);
-    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self, ids](PickedPath file) {
+    platform_.PickSaveFile(ExportSuggestedNameNow(), xol::kExportBaseName, [self, ids](PickedPath file) {
         if (self && file) self->services_.exportSelection(ids, *file);
     });
 }
@@ -303,7 +304,7 @@ void MainWindow::ExportAll() {
     }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
-    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self](PickedPath file) {
+    platform_.PickSaveFile(ExportSuggestedNameNow(), xol::kExportBaseName, [self](PickedPath file) {
         if (!self) return;
         self->ShowModalOverlay(false);
         if (file) self->services_.exportAll(*file);

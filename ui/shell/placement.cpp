@@ -34,8 +34,9 @@ WindowRect ClampToArea(WindowRect r, const WindowRect& area, std::pair<int, int>
     constexpr std::int32_t kSlack = 8;
     r.width = std::max(std::min(r.width, area.width), minimum.first);
     r.height = std::max(std::min(r.height, area.height), minimum.second);
-    const std::int32_t lastX = area.x + area.width - r.width + kSlack;
-    r.x = lastX < area.x - kSlack ? area.x : std::clamp(r.x, area.x - kSlack, lastX);
+    // within the slack it stays; beyond it, it is moved flush with the edge it crossed
+    if (r.x < area.x - kSlack || r.width >= area.width) r.x = area.x;
+    else if (r.x + r.width > area.x + area.width + kSlack) r.x = area.x + area.width - r.width;
     const std::int32_t lastY = area.y + area.height - r.height;
     r.y = lastY < area.y ? area.y : std::clamp(r.y, area.y, lastY);
     return r;

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/error_report.h"
 
+#include "core/constants.h"
 #include "core/logger.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -10,6 +11,7 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/shell/icon_font.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/export_name.h"
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/shell_services.h"
@@ -612,7 +614,7 @@ void MainView::ExportGroup(const XolGroup& group) {
     window_.ShowModalOverlay(true);
     const std::vector<std::string> ids{group.xolId};
     QPointer<MainWindow> window(&window_);
-    window_.Platform().PickSaveFile(group.name, u"xolDudi", [window, ids](PickedPath file) {
+    window_.Platform().PickSaveFile(ExportSuggestedNameNow(), xol::kExportBaseName, [window, ids](PickedPath file) {
         if (!window) return;
         window->ShowModalOverlay(false);
         if (file) window->Bindings().exportSelection(ids, *file);
