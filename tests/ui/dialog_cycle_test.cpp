@@ -13,8 +13,10 @@
 #include "ui/views/main_view.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -74,7 +76,12 @@ private Q_SLOTS:
         TreeNode* folder = view->Logic().Root()->Children().at(0).get();
         view->Logic().SetRightClicked(folder);
         QVERIFY(view->Logic().TreeMenu("mnAddTemplate"));
-        dynamic_cast<TemplateEditorPage*>(window.Modal()->CurrentPage())->NameBox()->setText(QStringLiteral("icon"));
+        auto* imagePage = dynamic_cast<TemplateEditorPage*>(window.Modal()->CurrentPage());
+        QVERIFY(imagePage);
+        imagePage->NameBox()->setText(QStringLiteral("icon"));
+        imagePage->SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
+        imagePage->WidthBox()->setValue(48);
+        imagePage->HeightBox()->setValue(32);
         window.Modal()->ValidateButton()->click();
         folder = view->Logic().Root()->Find(folder->GetXolId());
         QCOMPARE(folder->Children().size(), std::size_t{1});

@@ -6,6 +6,8 @@
 #include "ui/modal/own_pages.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSpinBox>
 #include <QMenuBar>
 #include <QTreeWidget>
 
@@ -93,6 +95,11 @@ private Q_SLOTS:
         QVERIFY(image);
         QCOMPARE(QApplication::focusWidget(), image->NameBox());
         Type(QStringLiteral("icon"));
+        // the format and size fields have their own keyboard tests with the editors; here they
+        // get a valid value so Enter can save
+        image->SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
+        image->WidthBox()->setValue(48);
+        image->HeightBox()->setValue(32);
         Key(Qt::Key_Return);
         QVERIFY(f_.WaitClosed());
         QCOMPARE(f_.view->Logic().Root()->Children().size(), std::size_t{2});

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 using namespace xol::ui;
@@ -56,7 +57,12 @@ private Q_SLOTS:
         TreeNode* folder = f_.view->Logic().Root()->Children().at(0).get();
         f_.view->Logic().SetRightClicked(folder);
         QVERIFY(f_.view->Logic().TreeMenu("mnAddTemplate"));
-        f_.Page<TemplateEditorPage>()->NameBox()->setText(QStringLiteral("ic_launcher_foreground_monochrome_big10"));
+        auto* image = f_.Page<TemplateEditorPage>();
+        QVERIFY(image);
+        image->NameBox()->setText(QStringLiteral("ic_launcher_foreground_monochrome_big10"));
+        image->SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
+        image->WidthBox()->setValue(48);
+        image->HeightBox()->setValue(32);
         f_.window->Modal()->ValidateButton()->click();
         QVERIFY(f_.WaitClosed());
         f_.view->Tree()->expandAll();
