@@ -83,7 +83,12 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCoreApplication::processEvents();
         QVERIFY2(f_.view->width() <= f_.window->width(), "the view is wider than the window");
-        QVERIFY2(f_.view->minimumSizeHint().width() <= f_.view->width(), "the view needs more than the window gives");
+        QString needs;
+        for (QObject* child : f_.view->children())
+            if (auto* column = qobject_cast<QWidget*>(child))
+                needs += QStringLiteral(" %1:%2").arg(column->objectName()).arg(column->minimumSizeHint().width());
+        QVERIFY2(f_.view->minimumSizeHint().width() <= f_.view->width(),
+                 qPrintable(QStringLiteral("the view needs %1 of %2;").arg(f_.view->minimumSizeHint().width()).arg(f_.view->width()) + needs));
 
         std::vector<QWidget*> widgets;
         Collect(f_.view, widgets);

@@ -209,7 +209,7 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 16);
-    row->setSpacing(14);
+    row->setSpacing(10);
     row->addWidget(BuildGroupColumn());
     row->addWidget(BuildTreeColumn(), 1);
     row->addWidget(BuildSourceColumn());
@@ -285,24 +285,25 @@ QWidget* MainView::BuildGroupColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
     // gives way first down to its minimum; the tree keeps the room it needs
-    column->setMinimumWidth(200);
+    column->setMinimumWidth(170);
     column->setMaximumWidth(286);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(10, 12, 10, 10);
     layout->setSpacing(8);
-    auto* top = new QHBoxLayout;
+    // the title and "+ Create a group"; the button goes under the title when the column is narrow
+    auto* topHost = new QWidget(column);
+    auto* top = new FlowLayout(topHost, 8);
     top->setContentsMargins(6, 0, 0, 0);
-    groupsTitle_ = new QLabel(column);
+    groupsTitle_ = new QLabel(topHost);
     groupsTitle_->setObjectName(QStringLiteral("xolSection"));
-    newGroup_ = new QPushButton(column);
+    newGroup_ = new QPushButton(topHost);
     newGroup_->setObjectName(QStringLiteral("xolNewGroup"));
     newGroup_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueSms"));
     newGroup_->setCursor(Qt::PointingHandCursor);
     connect(newGroup_, &QPushButton::clicked, this, [this] { NewGroup(); });
     top->addWidget(groupsTitle_);
-    top->addStretch(1);
     top->addWidget(newGroup_);
-    layout->addLayout(top);
+    layout->addWidget(topHost);
 
     groups_ = new QListWidget(column);
     groups_->setObjectName(QStringLiteral("xolGroupList"));
@@ -330,13 +331,13 @@ QWidget* MainView::BuildTreeColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 14, 16, 12);
+    layout->setContentsMargins(12, 14, 12, 12);
     layout->setSpacing(10);
 
     header_ = new QWidget(column);
     auto* head = new QHBoxLayout(header_);
     head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(12);
+    head->setSpacing(8);
     headerIcon_ = new QLabel(header_);
     headerIcon_->setFixedSize(44, 44);
     auto* titles = new QVBoxLayout;
@@ -438,7 +439,7 @@ QWidget* MainView::BuildTreeColumn() {
 QWidget* MainView::BuildSourceColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    column->setMinimumWidth(220);
+    column->setMinimumWidth(200);
     column->setMaximumWidth(300);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(14, 14, 14, 14);
