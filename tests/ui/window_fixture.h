@@ -12,6 +12,9 @@
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/theme.h"
+
+#include <QApplication>
 #include "ui/views/main_view.h"
 
 #include <QLineEdit>
@@ -40,6 +43,8 @@ struct WindowFixture {
         context = xol::StartApplication(options).context;
         if (!context) return false;
         platform = withPlatform ? std::move(withPlatform) : std::make_shared<xol::ui::QtUiPlatform>();
+        // the program's own look: its fonts and style sheet decide every size
+        xol::ui::ApplyDarkTheme(*qApp);
         window = std::make_unique<xol::ui::MainWindow>(*platform, xol::ui::ProgramBindings(*context, generation, nullptr));
         view = xol::ui::InstallMainView(*window, platform, *context, generation, nullptr);
         return view != nullptr;

@@ -210,9 +210,12 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 16);
     row->setSpacing(10);
-    row->addWidget(BuildGroupColumn());
-    row->addWidget(BuildTreeColumn(), 1);
-    row->addWidget(BuildSourceColumn());
+    groupColumn_ = BuildGroupColumn();
+    treeColumn_ = BuildTreeColumn();
+    sourceColumn_ = BuildSourceColumn();
+    row->addWidget(groupColumn_);
+    row->addWidget(treeColumn_, 1);
+    row->addWidget(sourceColumn_);
 
     logic_ = std::make_unique<MainViewLogic>(std::move(db), this, [w = QPointer<MainWindow>(&window_)] {
         return w && w->Bindings().exchangeAvailable();
@@ -227,6 +230,19 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     generate_->setEnabled(false);
     InstallKeys();
     Retranslate();
+}
+
+void MainView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // the header's buttons go under the names when the tree column cannot hold both in a row
+    const int sides = groupColumn_->minimumWidth() + sourceColumn_->minimumWidth();
+    const QMargins outer = layout()->contentsMargins();
+    const int spacing = 2 * static_cast<QBoxLayout*>(layout())->spacing();
+    const QMargins inner = treeColumn_->layout()->contentsMargins();
+    const int room = width() - sides - outer.left() - outer.right() - spacing - inner.left() - inner.right();
+    const int inRow = 44 + 8 + headerName_->minimumSizeHint().width() * 2 + 8 + headerButtons_->sizeHint().width();
+    const auto direction = room >= inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (headerBox_->direction() != direction) headerBox_->setDirection(direction);
 }
 
 void MainView::InstallKeys() {
@@ -334,30 +350,43 @@ QWidget* MainView::BuildTreeColumn() {
     layout->setContentsMargins(12, 14, 12, 12);
     layout->setSpacing(10);
 
+    // the group's icon and names, then its two buttons: beside the names when the column is wide
+    // enough, under them when it is not (see resizeEvent)
     header_ = new QWidget(column);
-    auto* head = new QHBoxLayout(header_);
+    headerBox_ = new QBoxLayout(QBoxLayout::LeftToRight, header_);
+    headerBox_->setContentsMargins(0, 0, 0, 0);
+    headerBox_->setSpacing(8);
+    auto* titleBlock = new QWidget(header_);
+    auto* head = new QHBoxLayout(titleBlock);
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(8);
-    headerIcon_ = new QLabel(header_);
+    headerIcon_ = new QLabel(titleBlock);
     headerIcon_->setFixedSize(44, 44);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    headerName_ = new ElidedLabel(header_);
+    headerName_ = new ElidedLabel(titleBlock);
     headerName_->setObjectName(QStringLiteral("xolGroupName"));
-    headerDescription_ = new ElidedLabel(header_);
+    headerDescription_ = new ElidedLabel(titleBlock);
     headerDescription_->setObjectName(QStringLiteral("muted"));
     titles->addWidget(headerName_);
     titles->addWidget(headerDescription_);
     head->addWidget(headerIcon_);
     head->addLayout(titles, 1);
-    addFolder_ = new QPushButton(header_);
-    addTemplate_ = new QPushButton(header_);
+    headerButtons_ = new QWidget(header_);
+    auto* buttonRow = new QHBoxLayout(headerButtons_);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(8);
+    addFolder_ = new QPushButton(headerButtons_);
+    addTemplate_ = new QPushButton(headerButtons_);
     for (QPushButton* b : {addFolder_, addTemplate_}) {
         b->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // keeps its whole label; the name gives way
         b->setCursor(Qt::PointingHandCursor);
-        head->addWidget(b);
+        buttonRow->addWidget(b);
     }
+    buttonRow->addStretch(1);
+    headerBox_->addWidget(titleBlock, 1);
+    headerBox_->addWidget(headerButtons_);
     connect(addFolder_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddFolder"); });
     connect(addTemplate_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddTemplate"); });
     headerEffect_ = new QGraphicsOpacityEffect(header_);

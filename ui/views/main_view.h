@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -58,6 +59,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // MainViewSink
@@ -95,7 +97,12 @@ private:
     QLabel* emptyLibrary_ = nullptr;
     QLabel* groupsTitle_ = nullptr;
     QPushButton* newGroup_ = nullptr;
+    QWidget* groupColumn_ = nullptr;
+    QWidget* treeColumn_ = nullptr;
+    QWidget* sourceColumn_ = nullptr;
     QWidget* header_ = nullptr;
+    QBoxLayout* headerBox_ = nullptr;
+    QWidget* headerButtons_ = nullptr;
     QLabel* headerIcon_ = nullptr;
     ElidedLabel* headerName_ = nullptr;
     ElidedLabel* headerDescription_ = nullptr;
