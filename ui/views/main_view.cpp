@@ -61,7 +61,8 @@ QPixmap GroupPixmap(const XolGroup& group, int side) {
 class GroupDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {220, 58}; }
+    // as wide as the list gives (names are elided), never wider: no sideways scrolling
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {120, 58}; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
@@ -155,6 +156,7 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
     item->setData(0, kIdRole, QString::fromStdString(node.GetXolId()));
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
     item->setText(0, ToQ(node.Name()));
+    item->setToolTip(0, ToQ(node.Name())); // the whole name where the row elides it
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(0, static_cast<Qt::CheckState>(node.IsSelected() == CheckState::Checked   ? Qt::Checked
                                                        : node.IsSelected() == CheckState::Partial ? Qt::PartiallyChecked
@@ -243,6 +245,11 @@ void MainView::resizeEvent(QResizeEvent* event) {
     const int inRow = 44 + 8 + headerName_->minimumSizeHint().width() * 2 + 8 + headerButtons_->sizeHint().width();
     const auto direction = room >= inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (headerBox_->direction() != direction) headerBox_->setDirection(direction);
+    // a narrow tree keeps room for its names: slimmer badge columns and indentation
+    const bool narrow = room < 460;
+    tree_->setIndentation(narrow ? 14 : 22);
+    tree_->header()->resizeSection(1, narrow ? 100 : 118);
+    tree_->header()->resizeSection(2, narrow ? 54 : 66);
 }
 
 void MainView::InstallKeys() {
@@ -327,6 +334,7 @@ QWidget* MainView::BuildGroupColumn() {
     groups_->setMouseTracking(true);
     groups_->setFrameShape(QFrame::NoFrame);
     groups_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    groups_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     groups_->setContextMenuPolicy(Qt::CustomContextMenu);
     groups_->viewport()->installEventFilter(this);
     connect(groups_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -559,7 +567,8 @@ void MainView::GroupsReset(const std::vector<XolGroup>& groups, int selected) {
         item->setData(kCountRole, g.childrensCount);
         item->setData(Qt::DecorationRole, GroupPixmap(g, 36));
         item->setData(kDescriptionRole, ToQ(g.description));
-        item->setToolTip(ToQ(g.description));
+        // the whole name (elided in the row at narrow sizes) and the description
+        item->setToolTip(g.description.empty() ? ToQ(g.name) : ToQ(g.name) + QLatin1Char('\n') + ToQ(g.description));
     }
     groups_->setCurrentRow(selected);
     syncing_ = false;
