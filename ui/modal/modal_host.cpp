@@ -172,8 +172,11 @@ void ModalHost::MoveFocus(bool forward) {
 }
 
 void ModalHost::FocusFirstField() {
+    // the page's first field; a page without fields gives it to Validate, so Enter still validates
     const std::vector<QWidget*> ring = FocusRing();
-    if (!ring.empty()) ring.front()->setFocus(Qt::TabFocusReason);
+    QWidget* first = ring.empty() ? nullptr : ring.front();
+    if (first == cancel_ && validate_->isVisibleTo(frame_) && validate_->isEnabled()) first = validate_;
+    if (first) first->setFocus(Qt::TabFocusReason);
     else setFocus(Qt::OtherFocusReason);
 }
 
