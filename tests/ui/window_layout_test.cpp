@@ -80,8 +80,11 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         f_.window->resize(size);
         QTRY_COMPARE(f_.window->size(), size);
-        QTest::qWait(50);
-        QCoreApplication::processEvents();
+        // let every layout settle: a row that wraps asks its parents for more height in turn
+        for (int pass = 0; pass < 6; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         QVERIFY2(f_.view->width() <= f_.window->width(), "the view is wider than the window");
         QString needs;
         for (QObject* child : f_.view->children())

@@ -242,7 +242,10 @@ void MainView::resizeEvent(QResizeEvent* event) {
     const int spacing = 2 * static_cast<QBoxLayout*>(layout())->spacing();
     const QMargins inner = treeColumn_->layout()->contentsMargins();
     const int room = width() - sides - outer.left() - outer.right() - spacing - inner.left() - inner.right();
-    const int inRow = 44 + 8 + headerName_->minimumSizeHint().width() * 2 + 8 + headerButtons_->sizeHint().width();
+    // in a row: the icon, room for a readable name, and both buttons whole
+    headerButtons_->ensurePolished();
+    const int inRow = 44 + 8 + headerName_->minimumSizeHint().width() * 2 + headerBox_->spacing() +
+                      addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width() + 16;
     const auto direction = room >= inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (headerBox_->direction() != direction) headerBox_->setDirection(direction);
     // a narrow tree keeps room for its names: slimmer badge columns and indentation
