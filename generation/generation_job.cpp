@@ -30,19 +30,33 @@ struct GenerationJob::Job {
     std::u16string sourcePath;
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
     std::atomic<bool> finished{false};
+    std::atomic<bool> cancelled{false}; // outputs not started when it was set are skipped
     bool sendsEvents = true; // the failed-generation event and the settings counters
     bool overlayShown = false;
     bool progressOpen = false;
     // This job's progress: written by its tasks, read by its steps on the dispatcher.
     std::atomic<std::uint32_t> succeeded{0};
     std::atomic<std::uint32_t> done{0};
+    std::atomic<std::uint32_t> skipped{0}; // outputs left out by a cancel
     std::uint32_t total = 0; // set before the first task is queued
+    std::mutex currentLock;  // guards `current`
+    std::u16string current;  // the output a worker began last
+
+    void Began(const std::u16string& path) {
+        std::lock_guard lock(currentLock);
+        current = path;
+    }
+    [[nodiscard]] std::u16string Current() {
+        std::lock_guard lock(currentLock);
+        return current;
+    }
 };
 
 namespace {
 
 constexpr std::u16string_view kUnsafeName = u"unsafeName";
 constexpr std::u16string_view kFolderFailed = u"folderFailed";
+constexpr std::u16string_view kCancelled = u"cancelled";
 
 void Toast(const xol::GenerationBindings& bindings, xol::ToastLevel level, const std::string& title,
            const std::string& text = {}, const std::u16string& extra = {}) {
@@ -56,10 +70,22 @@ std::u16string Replace(std::u16string text, std::u16string_view from, const std:
     return text;
 }
 
+std::u16string Filled(const char* key, std::uint32_t first, std::uint32_t second = 0) {
+    std::u16string text = xol::TranslateKey(key);
+    text = Replace(std::move(text), u"{0}", xol::FromUtf8(std::to_string(first)));
+    return Replace(std::move(text), u"{1}", xol::FromUtf8(std::to_string(second)));
+}
+
 std::u16string GeneratedImagesText(std::uint16_t succeeded, std::uint16_t total) {
-    std::u16string text = xol::TranslateKey("generatedImages");
-    text = Replace(std::move(text), u"{0}", xol::FromUtf8(std::to_string(succeeded)));
-    return Replace(std::move(text), u"{1}", xol::FromUtf8(std::to_string(total)));
+    return Filled("generatedImages", succeeded, total);
+}
+
+// The end-of-job toast: the counts, then how many failed and how many a cancel left out.
+std::u16string SummaryToastText(const GenerationSummary& summary) {
+    std::u16string text = summary.text;
+    if (summary.failed > 0) text += u" " + Filled("imagesFailed", summary.failed);
+    if (summary.cancelled) text += u" " + Filled("imagesCancelled", summary.skipped);
+    return text;
 }
 
 // Creates `folder` with its missing ancestors and checks that files can be written into it.
@@ -195,9 +221,13 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
         for (std::size_t slot = 0; slot < tasks.size(); ++slot) {
             Queue(job, [this, job, slot, task = std::move(tasks[slot])] {
                 OutputResult result;
-                if (task.outputPath.empty()) {
+                if (job->cancelled.load()) {
+                    result.path = task.outputPath;
+                    result.message = kCancelled;
+                } else if (task.outputPath.empty()) {
                     result.message = kUnsafeName;
                 } else {
+                    job->Began(task.outputPath);
                     result = xol::RunGenerationTask(task, job->bindings.engine);
                 }
                 Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height);
@@ -253,7 +283,9 @@ GenerationOutcome GenerationJob::StartTestSet() {
                     const auto [width, height] = sizes[i];
                     OutputResult result;
                     result.path = folder + xol::TestSetFileName(sizes[i], crop, format);
-                    if (!problem.empty()) {
+                    if (job->cancelled.load()) {
+                        result.message = kCancelled;
+                    } else if (!problem.empty()) {
                         result.message = kFolderFailed;
                     } else {
                         EngineSource source;
@@ -267,6 +299,7 @@ GenerationOutcome GenerationJob::StartTestSet() {
                         output.asBase64 = false;
                         output.cropToFit = crop;
                         output.outPath = result.path;
+                        job->Began(result.path);
                         result = xol::CallEngine(job->bindings.engine, source, output);
                     }
                     Count(job, first + i, std::move(result), format, width, height);
@@ -296,6 +329,18 @@ GenerationSummary GenerationJob::WaitForEnd(GenerationOutcome started) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return job_ == nullptr; });
     return last_;
+}
+
+bool GenerationJob::Cancel() {
+    std::lock_guard lock(mutex_);
+    if (!job_) return false;
+    job_->cancelled.store(true);
+    return true;
+}
+
+bool GenerationJob::CancelRequested() const {
+    std::lock_guard lock(mutex_);
+    return job_ && job_->cancelled.load();
 }
 
 void GenerationJob::UpdateProgressBar() {
@@ -363,6 +408,8 @@ void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, Out
                      std::uint16_t width, std::uint16_t height) {
     if (result.succeeded) {
         job->succeeded.fetch_add(1);
+    } else if (result.message == kCancelled) {
+        job->skipped.fetch_add(1);
     } else if (job->sendsEvents && job->bindings.tracker && result.message != kUnsafeName) {
         job->bindings.tracker->GenerationFailed(xol::ToUtf8(xol::ExtensionForImageFormat(imageFormat)), width, height,
                                                 job->sourcePath);
@@ -382,6 +429,7 @@ void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
 void GenerationJob::Step(const std::shared_ptr<Job>& job) {
     if (progressLock_.try_lock()) {
         job->bindings.observer->Progress(static_cast<std::uint16_t>(job->done.load()), static_cast<std::uint16_t>(job->total));
+        job->bindings.observer->Writing(job->Current());
         progressLock_.unlock();
     }
     if (job->done.load() == job->total && !job->finished.exchange(true)) Finish(job);
@@ -396,11 +444,17 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.outcome = GenerationOutcome::Finished;
     summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
     summary.total = static_cast<std::uint16_t>(job->total);
+    summary.cancelled = job->cancelled.load();
+    summary.skipped = static_cast<std::uint16_t>(job->skipped.load());
+    summary.failed = static_cast<std::uint16_t>(summary.total - summary.succeeded - summary.skipped);
     summary.text = GeneratedImagesText(summary.succeeded, summary.total);
     summary.outputs = job->outputs;
+    for (const OutputResult& output : summary.outputs)
+        if (!output.succeeded && output.message != kCancelled)
+            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
     const bool allWritten = summary.succeeded == summary.total;
     Toast(job->bindings, allWritten ? xol::ToastLevel::Success : xol::ToastLevel::Warning,
-          allWritten ? "success" : "warning", {}, summary.text);
+          allWritten ? "success" : "warning", {}, SummaryToastText(summary));
     if (allWritten && job->sendsEvents && job->bindings.tally) job->bindings.tally->JobSucceeded();
     observer.Finished(summary);
     {

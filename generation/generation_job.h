@@ -2,7 +2,8 @@
 // its window), reused by every generation. Start prepares on the calling (UI) thread, creates
 // every output folder, then queues one task per item on the worker pool; each finished task
 // posts a progress step through the bound UiDispatcher, and the step that sees done == total
-// ends the job exactly once (progress closed, "generatedImages" toast). One job at a time.
+// ends the job exactly once (progress closed, "generatedImages" toast). One job at a time;
+// Cancel skips the outputs not yet started.
 #pragma once
 
 #include "generation/generation_bindings.h"
@@ -38,6 +39,13 @@ public:
     // Not to be called on the thread a queued dispatcher runs its steps on.
     [[nodiscard]] xol::GenerationSummary RunAndWait(const std::u16string& outputFolder);
     [[nodiscard]] xol::GenerationSummary RunTestSetAndWait();
+
+    // Asks the running job to stop: outputs not started yet are skipped (no file is begun for
+    // them), running ones finish; the job then ends as usual with `cancelled` set in its summary.
+    // False when no job runs. Any thread.
+    bool Cancel();
+    // Whether the running job has been asked to stop.
+    [[nodiscard]] bool CancelRequested() const;
 
     // Queues one progress step of the running job on the dispatcher (each finished task calls it).
     void UpdateProgressBar();

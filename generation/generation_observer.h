@@ -8,6 +8,7 @@
 #include "generation/generation_summary.h"
 
 #include <cstdint>
+#include <string>
 
 namespace xol {
 
@@ -18,6 +19,8 @@ public:
     virtual void HideOverlay() {} // fades the overlay out
     virtual void OpenProgress(std::uint16_t /*total*/) {}
     virtual void Progress(std::uint16_t /*done*/, std::uint16_t /*total*/) {} // the progress Signal
+    // With each progress step: the output file a worker began last (empty before the first).
+    virtual void Writing(const std::u16string& /*outputPath*/) {}
     virtual void CloseProgress() {}
     // After the final toast; also after a job that stopped before queuing anything.
     virtual void Finished(const GenerationSummary& /*summary*/) {}

@@ -41,6 +41,9 @@ struct GenerationSummary {
     std::uint16_t succeeded = 0;
     std::uint16_t total = 0;
     std::u16string text;   // "generatedImages" with {0} and {1} filled in (Finished only)
+    bool cancelled = false;    // Cancel was asked while the job ran
+    std::uint16_t skipped = 0; // outputs a cancel left out (message "cancelled", no file begun)
+    std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
     std::vector<OutputResult> outputs; // in item order
 };

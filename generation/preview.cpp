@@ -43,6 +43,10 @@ PreviewResult RenderPreview(const PreviewRequest& request, EngineCall engine) {
                                   FromUtf8(std::to_string(output.targetHeight)));
     result.first = std::move(output.outData);
     result.firstSize = output.outDataSize;
+    result.sourceWidth = output.sourceWidth;
+    result.sourceHeight = output.sourceHeight;
+    result.sourceKind = output.sourceKind;
+    result.message = output.message;
 
     if (decoded && request.wantLarge) {
         EngineSource largeSource;

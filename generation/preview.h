@@ -28,6 +28,12 @@ struct PreviewResult {
     std::uint32_t largeSize = 0;
     bool wantLarge = false;
     std::u16string token;
+    // What the engine said about the source (first rendering): its pixel size, the loader that
+    // supplied the picture (EngineSourceKind) and its message (why it failed, or why a file that
+    // looks like a picture came out as its file-type icon).
+    std::uint16_t sourceWidth = 0, sourceHeight = 0;
+    std::uint8_t sourceKind = 0;
+    std::u16string message;
 
     // The first preview has bytes and, when a large copy was asked for, so has the large one.
     [[nodiscard]] bool Ready() const { return !first.empty() && (!wantLarge || !large.empty()); }

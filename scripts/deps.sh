@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   # desktop program
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-font-awesome
+  fonts-noto-cjk  # Japanese (and Chinese, Korean) text in the window
   # image engine
   libmagick++-6.q16-dev librsvg2-dev libcairo2-dev libtag1-dev libheif-dev libavif-dev liblcms2-dev
   libglib2.0-dev shared-mime-info hicolor-icon-theme adwaita-icon-theme

@@ -112,7 +112,7 @@ TEST_F(EngineJobTest, MissingSourceFailsEveryTaskWithTheWarning) {
     for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"fileNotFound");
     ASSERT_EQ(toasts->Toasts().size(), 1u);
     EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Warning);
-    EXPECT_EQ(toasts->Toasts()[0].extra, u"0 / 2");
+    EXPECT_EQ(toasts->Toasts()[0].extra, u"0 / 2 imagesFailed"); // the counts, then how many failed
     EXPECT_TRUE(gentest::FilesBelow(folder.path() / "out").empty());
 }
 

@@ -189,7 +189,8 @@ TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"noSourceFound");
-    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated");
+    // the counts, then how many failed (the engine's messages stay in the summary and the log)
+    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated imagesFailed");
 }
 
 TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
@@ -345,3 +346,59 @@ TEST_F(JobTest, TestSetWithoutASourceOrDesktopQueuesNothing) {
 }
 
 } // namespace
+
+namespace {
+// An engine that asks the job to stop from inside its first call: that output is running and
+// finishes, every output not yet started is skipped.
+xol::GenerationJob* cancelledJob = nullptr;
+bool CancellingEngine(EngineSource** source, EngineOutput** output) {
+    if (cancelledJob) {
+        EXPECT_TRUE(cancelledJob->Cancel());
+        EXPECT_TRUE(cancelledJob->CancelRequested());
+        cancelledJob = nullptr;
+    }
+    return gentest::FakeEngine::Call(source, output);
+}
+} // namespace
+
+TEST_F(JobTest, CancelSkipsQueuedOutputsAndLetsTheRunningOneFinish) {
+    xol::WorkerPool single{1}; // one worker: the outputs run one after another
+    auto bindings = Bindings({Item({}, u"a"), Item({}, u"b"), Item({u"f"}, u"c"), Item({}, u"d", 7, 32, 32)});
+    bindings.pool = &single;
+    bindings.engine = &CancellingEngine;
+    xol::GenerationJob job(bindings);
+    EXPECT_FALSE(job.Cancel()); // nothing runs yet
+    cancelledJob = &job;
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(summary.total, 4);
+    EXPECT_EQ(summary.succeeded, 1);
+    EXPECT_EQ(summary.skipped, 3);
+    EXPECT_EQ(summary.failed, 0);
+    ASSERT_EQ(summary.outputs.size(), 4u);
+    EXPECT_TRUE(summary.outputs[0].succeeded);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_FALSE(summary.outputs[i].succeeded);
+        EXPECT_EQ(summary.outputs[i].message, u"cancelled");
+        EXPECT_FALSE(std::filesystem::exists(xol::ToUtf8(summary.outputs[i].path))) << i; // no file begun
+    }
+    EXPECT_EQ(gentest::FakeEngine::Requests().size(), 1u); // the engine never saw the skipped outputs
+    EXPECT_TRUE(tracker->Names().empty());                   // a skipped output is no failure
+    EXPECT_EQ(observer->Count("finished"), 1);
+    const auto toastList = toasts->Toasts();
+    ASSERT_EQ(toastList.size(), 1u);
+    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Warning);
+    EXPECT_EQ(toastList[0].extra, u"1 of 4 images generated imagesCancelled");
+    EXPECT_FALSE(job.CancelRequested()); // the next job starts afresh
+}
+
+TEST_F(JobTest, TheEndToastSaysHowManyFailed) {
+    sourcePath = folder.wide() + u"/vanished.svg";
+    xol::GenerationJob job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    const auto summary = job.RunAndWait(output);
+    EXPECT_FALSE(summary.cancelled);
+    EXPECT_EQ(summary.failed, 2);
+    EXPECT_EQ(summary.skipped, 0);
+    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated imagesFailed");
+}

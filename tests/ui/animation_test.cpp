@@ -30,10 +30,7 @@ struct Owner {
     int calls = 0;
     std::unique_ptr<ValueAnimation> animation;
     Owner() {
-        animation = std::make_unique<ValueAnimation>(platform, 60, 320, [this] {
-            ++calls;
-            animation->Advance();
-        });
+        animation = std::make_unique<ValueAnimation>(platform, 60, 320, [this](float, bool) { ++calls; });
     }
 };
 
@@ -161,8 +158,7 @@ TEST(ValueAnimation, RunsOnRealTimerThread) {
     std::condition_variable cv;
     std::atomic<int> ticks{0};
     std::unique_ptr<ValueAnimation> a;
-    a = std::make_unique<ValueAnimation>(platform, 60, 320, [&] {
-        a->Advance();
+    a = std::make_unique<ValueAnimation>(platform, 60, 320, [&](float, bool) {
         ++ticks;
         cv.notify_all();
     });
@@ -245,4 +241,30 @@ TEST(Signal, NoConnectionsAndLateConnections) {
     EXPECT_EQ(id2, id1 + 1);
     t.emit(u"ab");
     EXPECT_EQ(got, u"abab");
+}
+
+// The owner learns of the last tick from the tick itself: by then the run is over, so an owner
+// that empties itself on `finished` never waits for a tick that will not come.
+TEST(ValueAnimation, LastTickSaysFinishedAfterTheRunStopped) {
+    xol_test::FakePlatform platform;
+    struct Seen {
+        float value;
+        bool finished;
+        bool running;
+    };
+    std::vector<Seen> seen;
+    std::unique_ptr<ValueAnimation> a;
+    a = std::make_unique<ValueAnimation>(platform, 60, 320,
+                                         [&](float v, bool finished) { seen.push_back({v, finished, a->Running()}); });
+    a->SetValue(1.0f);
+    a->Pulls(false);
+    TicksUntilStopped(*a);
+    ASSERT_EQ(seen.size(), 20u);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_FALSE(seen[i].finished) << i;
+    EXPECT_TRUE(seen.back().finished);
+    EXPECT_FALSE(seen.back().running);
+    EXPECT_FLOAT_EQ(seen.back().value, 0.0f);
+    // a Pulls after the last tick starts a new run
+    a->Pulls(true);
+    EXPECT_TRUE(a->Running());
 }

@@ -6,6 +6,7 @@
 #include "ui/shell/menu_bar_reveal.h"
 #include "ui/shell/menu_dispatcher.h"
 #include "ui/modal/modal_controller.h"
+#include "ui/shell/export_name.h"
 #include "ui/shell/placement.h"
 #include "ui/widgets/progress_value.h"
 #include "ui/platform/shake_curve.h"
@@ -427,4 +428,41 @@ TEST(Shake, KeyFramesAndEasing) {
     EXPECT_DOUBLE_EQ(LoaderAngle(1.0), 359.0);
     EXPECT_EQ(kShakeMs, 820);
     EXPECT_EQ(kLoaderTurnMs, 400);
+}
+
+struct ClampCase {
+    const char* name;
+    WindowRect window;
+    WindowRect area;
+    WindowRect expected;
+};
+class ClampTest : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(ClampTest, WindowEndsInsideAPresentScreen) {
+    EXPECT_EQ(ClampToArea(GetParam().window, GetParam().area, {808, 560}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClampTest,
+    testing::Values(
+        // a size saved in device pixels at scale 2, restored on a 1440×900 screen in logical units
+        ClampCase{"DevicePixelsAtScaleTwo", {-560, -270, 2560, 1440}, {0, 0, 1440, 860}, {0, 0, 1440, 860}},
+        ClampCase{"AlreadyInside", {100, 50, 1280, 720}, {0, 0, 1920, 1040}, {100, 50, 1280, 720}},
+        ClampCase{"SlackKept", {-6, 50, 1280, 720}, {0, 0, 1920, 1040}, {-6, 50, 1280, 720}},
+        ClampCase{"OffTheRight", {1800, 50, 1280, 720}, {0, 0, 1920, 1040}, {640, 50, 1280, 720}},
+        ClampCase{"BelowTheBottom", {100, 900, 1280, 720}, {0, 0, 1920, 1040}, {100, 320, 1280, 720}},
+        ClampCase{"SecondScreen", {5000, 100, 1280, 720}, {1920, 0, 2560, 1400}, {3200, 100, 1280, 720}},
+        ClampCase{"ScreenSmallerThanMinimum", {0, 0, 1280, 720}, {0, 0, 800, 500}, {0, 0, 808, 560}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExportName, ProductNameAndLocalDateTime) {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 2;
+    local.tm_hour = 7;
+    local.tm_min = 5;
+    local.tm_sec = 9;
+    EXPECT_EQ(ExportSuggestedName(local), u"XOL\u2022DUDI 2026-01-02 07-05-09");
+    EXPECT_EQ(ExportSuggestedNameNow().substr(0, 10), u"XOL\u2022DUDI 2"); // then the year
 }

@@ -4,6 +4,7 @@
 #include "library/library_queries.h"
 #include "library/template_options.h"
 #include "tests/library/library_fixture.h"
+#include "ui/drop/source_report.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
@@ -99,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NameOrder,
                          ::testing::Values(OrderCase{u"Alpha", u"alpha2", true}, OrderCase{u"alpha2", u"beta", true},
                                            OrderCase{u"beta", u"Alpha", false}, OrderCase{u"A", u"b", true},
                                            OrderCase{u"b", u"A", false}, OrderCase{u"ab", u"AB", false},
-                                           OrderCase{u"Z", u"_", false}));
+                                           OrderCase{u"Z", u"_", false}, OrderCase{u"big2", u"big10", true},
+                                           OrderCase{u"big10", u"big2", false}, OrderCase{u"icon-16", u"icon-128", true},
+                                           OrderCase{u"v007", u"v8", true}, OrderCase{u"a1b2", u"a1b10", true},
+                                           OrderCase{u"big", u"big2", true}));
 
 TEST_F(ViewsTest, GroupsAreListedCaseInsensitively) {
     AddGroup(u"beta");
@@ -657,3 +661,48 @@ TEST_F(ViewsTest, EmptyExportSelectionWarns) {
 }
 
 } // namespace
+
+// ---- the drop zone's report on a loaded source ---------------------------------------------
+
+struct SourceReportCase {
+    const char* name;
+    std::u16string path;
+    std::uint16_t width, height;
+    std::uint8_t sourceKind;
+    std::u16string message;
+    bool shown;
+    xol::ui::SourceReport::Kind kind;
+    std::u16string info;
+};
+class SourceReportTest : public testing::TestWithParam<SourceReportCase> {};
+
+TEST_P(SourceReportTest, NamesSizeFormatAndWhenToWarn) {
+    xol::PreviewResult result;
+    result.sourceWidth = GetParam().width;
+    result.sourceHeight = GetParam().height;
+    result.sourceKind = GetParam().sourceKind;
+    result.message = GetParam().message;
+    const auto report = xol::ui::ReportSource(GetParam().path, result, GetParam().shown);
+    EXPECT_EQ(report.kind, GetParam().kind);
+    EXPECT_EQ(report.info, GetParam().info);
+    if (report.kind != xol::ui::SourceReport::Kind::Picture) {
+        EXPECT_FALSE(report.reason.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SourceReportTest,
+    testing::Values(
+        SourceReportCase{"Picture", u"/tmp/a/logo.png", 512, 256, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
+                         u"logo.png \u00B7 512 \u00D7 256 \u00B7 PNG"},
+        SourceReportCase{"TextShowsItsIconQuietly", u"/tmp/notes.txt", 256, 256, 4, u"", true,
+                         xol::ui::SourceReport::Kind::Picture, u"notes.txt \u00B7 256 \u00D7 256 \u00B7 TXT"},
+        SourceReportCase{"DamagedPictureWarns", u"/tmp/broken.jpg", 256, 256, 4, u"corrupt image", true,
+                         xol::ui::SourceReport::Kind::FileTypeIcon, u"broken.jpg \u00B7 256 \u00D7 256 \u00B7 JPG"},
+        SourceReportCase{"FailedGivesTheReason", u"/tmp/x.svg", 0, 0, 0, u"anErrorOccurred", false,
+                         xol::ui::SourceReport::Kind::Failed, u""},
+        SourceReportCase{"FailedWithoutMessage", u"/tmp/x.svg", 0, 0, 0, u"", false, xol::ui::SourceReport::Kind::Failed,
+                         u""},
+        SourceReportCase{"NoExtension", u"/tmp/README", 64, 64, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
+                         u"README \u00B7 64 \u00D7 64"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -203,6 +203,12 @@ int main(int argc, char* argv[]) {
              view->Drop()->LoadFile(FromQ(source));
          }},
         {2500, [&] { save("main-view.png"); }},
+        // the same at the window's minimum size and on a full-HD screen
+        {0, [&] { window.resize(808, 560); }},
+        {800, [&] { save("main-minimum.png"); }},
+        {0, [&] { window.resize(1920, 1080); }},
+        {800, [&] { save("main-1920.png"); }},
+        {0, [&] { window.resize(1360, 800); }},
         {0, [&] { view->Logic().GroupMenu("mnEditGroup"); }},
         {900, [&] { save("editor-group.png"); }},
         {0, [&] { window.CloseModal(); }},
@@ -223,10 +229,11 @@ int main(int argc, char* argv[]) {
         {600, [&] {
              selectGroup(u"Android");
              tick(u"mipmap");
-             window.Open(ShowProgress{});
+             window.Open(ShowProgress{[] {}});
              if (auto* page = dynamic_cast<ProgressPage*>(window.Modal()->CurrentPage())) {
                  page->SetCaption(Tr("generating"));
-                 page->Bar()->PerCent(0.58);
+                 page->SetCount(7, 12);
+                 page->SetFile(QStringLiteral("/home/user/Icons/Android/mipmap-xxhdpi/ic_launcher.png"));
              }
          }},
         {1300, [&] { save("generation.png"); }},

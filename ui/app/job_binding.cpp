@@ -6,6 +6,7 @@
 #include "ui/modal/modal_host.h"
 #include "ui/modal/own_pages.h"
 #include "ui/shell/main_window.h"
+#include "ui/platform/qt_text.h"
 
 namespace xol::ui {
 
@@ -15,14 +16,18 @@ void WindowProgress::Dim(bool on) {
     if (window_) window_->ShowModalOverlay(on);
 }
 
-void WindowProgress::Open() {
-    if (window_) window_->Open(ShowProgress{});
+void WindowProgress::Open(std::function<void()> cancel) {
+    if (window_) window_->Open(ShowProgress{std::move(cancel)});
 }
 
 void WindowProgress::Progress(std::uint64_t done, std::uint64_t total) {
     if (!window_ || total == 0) return;
-    if (auto* page = dynamic_cast<ProgressPage*>(window_->Modal()->CurrentPage()))
-        page->Bar()->PerCent(static_cast<double>(done) / static_cast<double>(total));
+    if (auto* page = dynamic_cast<ProgressPage*>(window_->Modal()->CurrentPage())) page->SetCount(done, total);
+}
+
+void WindowProgress::Writing(const std::u16string& path) {
+    if (!window_ || path.empty()) return;
+    if (auto* page = dynamic_cast<ProgressPage*>(window_->Modal()->CurrentPage())) page->SetFile(ToQ(path));
 }
 
 void WindowProgress::Close() {
@@ -41,15 +46,17 @@ private:
 
 class WindowObserver final : public xol::GenerationObserver {
 public:
-    explicit WindowObserver(MainWindow* window) : progress_(window) {}
+    WindowObserver(MainWindow* window, std::function<void()> cancel) : progress_(window), cancel_(std::move(cancel)) {}
     void ShowOverlay() override { progress_.Dim(true); }
     void HideOverlay() override { progress_.Dim(false); }
-    void OpenProgress(std::uint16_t) override { progress_.Open(); }
+    void OpenProgress(std::uint16_t) override { progress_.Open(cancel_); }
     void Progress(std::uint16_t done, std::uint16_t total) override { progress_.Progress(done, total); }
+    void Writing(const std::u16string& path) override { progress_.Writing(path); }
     void CloseProgress() override { progress_.Close(); }
 
 private:
     WindowProgress progress_;
+    std::function<void()> cancel_;
 };
 
 class WindowExchangeHost final : public xol::ExchangeHost {
@@ -107,10 +114,10 @@ public:
 } // namespace
 
 xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
-                                                MainWindow* window) {
+                                                MainWindow* window, std::function<void()> cancel) {
     xol::GenerationBindings b;
     b.dispatcher = std::make_shared<PostingDispatcher>(std::move(platform));
-    b.observer = std::make_shared<WindowObserver>(window);
+    b.observer = std::make_shared<WindowObserver>(window, std::move(cancel));
     b.tracker = std::make_shared<StatisticsTracker>(context.statistics);
     b.tally = std::make_shared<SettingsTally>(context.settings);
     b.toasts = std::make_shared<WindowToasts>();

@@ -26,8 +26,9 @@ class WindowProgress {
 public:
     explicit WindowProgress(MainWindow* window);
     void Dim(bool on);
-    void Open();
+    void Open(std::function<void()> cancel = {});
     void Progress(std::uint64_t done, std::uint64_t total);
+    void Writing(const std::u16string& path);
     void Close(); // only when the progress page is the one shown
 
 private:
@@ -36,8 +37,10 @@ private:
 
 // Steps posted to the UI thread, on the context's worker pool, with its statistics event and
 // settings counters; with a window, its overlay, progress page and toasts follow the job.
+// `cancel` is what the progress page's Cancel runs (none: no Cancel button).
 [[nodiscard]] xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
-                                                              MainWindow* window = nullptr);
+                                                              MainWindow* window = nullptr,
+                                                              std::function<void()> cancel = {});
 // Work posted to the UI thread; with a window, its progress page and toasts follow the export
 // or import.
 // `libraryChanged` runs after an import changed the library.

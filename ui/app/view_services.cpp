@@ -46,7 +46,11 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
     });
 
     if (generation) {
-        xol::GenerationBindings bindings = ShellGenerationBindings(platform, context, &window);
+        // the progress page's Cancel stops the outputs not yet started
+        xol::GenerationBindings bindings =
+            ShellGenerationBindings(platform, context, &window, [job = std::weak_ptr<GenerationJob>(generation)] {
+                if (const auto running = job.lock()) (void)running->Cancel();
+            });
         // the selected group and its ticked templates, with their folder chains from the library
         bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [guard] {
             xol::LibrarySelection selection;

@@ -10,6 +10,7 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +42,32 @@ ToastRecord FileNotFoundToast() {
     toast.duration = 2400;
     return toast;
 }
+ToastRecord SourceToast(const SourceReport& report) {
+    ToastRecord toast;
+    toast.duration = 4000;
+    if (report.kind == SourceReport::Kind::FileTypeIcon) {
+        toast.level = 2;
+        toast.title = xol::TranslateKey("warning");
+        toast.message = xol::TranslateKey("fileTypeIconShown");
+    } else {
+        toast.level = 3;
+        toast.title = xol::TranslateKey("sourceFailed");
+        // the engine's reason: a message key when it has one, else its own words
+        const std::u16string translated = xol::TranslateKey(xol::ToUtf8(report.reason));
+        toast.message = report.fileName + u": " + (translated.empty() ? report.reason : translated);
+    }
+    return toast;
+}
 } // namespace
+
+void ImageDropControl::Report(const SourceReport& report) {
+    if (report.kind != SourceReport::Kind::Picture) {
+        xol::WriteLog(xol::LogLevel::Warning, u"drop zone: " + report.fileName + u": " + report.reason);
+        if (host_.toast) host_.toast(SourceToast(report));
+    }
+    info_ = report.kind == SourceReport::Kind::Failed ? QString() : ToQ(report.info);
+    Q_EMIT sourceInfoChanged(info_);
+}
 
 void ImageDropControl::SetRenderer(Renderer renderer) {
     std::lock_guard lock(rendererMutex);
@@ -76,18 +102,16 @@ ImageDropControl::ImageDropControl(UiPlatform& platform, DropHost host, QWidget*
     setObjectName(QStringLiteral("imageDropControl"));
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(180, 150);
     QPointer<ImageDropControl> self(this);
     // each animation posts its value to the UI thread on every tick
     auto make = [this, self](void (ImageDropControl::*apply)(float), std::unique_ptr<ValueAnimation>& slot) {
-        auto cell = std::make_shared<ValueAnimation*>(nullptr);
-        slot = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, cell, self, apply] {
-            const float v = (*cell)->Advance();
+        slot = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self, apply](float v, bool) {
             platform_.Post([self, apply, v] {
                 if (self) (self->*apply)(v);
             });
         });
-        *cell = slot.get();
     };
     make(&ImageDropControl::UpdateOpacityImage, imageAnimation_);
     make(&ImageDropControl::UpdateOpacityLoader, loaderAnimation_);
@@ -102,6 +126,13 @@ ImageDropControl::ImageDropControl(UiPlatform& platform, DropHost host, QWidget*
     connect(rotation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         angle_ = value.toDouble();
         update();
+    });
+    // leaving the shown state (cleared, or a new load) empties the line under the zone
+    logic_.imageChanged.connect([self](const std::u16string& path) {
+        if (self && path.empty() && !self->info_.isEmpty()) {
+            self->info_.clear();
+            Q_EMIT self->sourceInfoChanged(self->info_);
+        }
     });
     // the machine started in idle before the animations existed: show the drop icon now
     dropOpacity_ = 1.0f;
@@ -153,8 +184,12 @@ void ImageDropControl::LoadFile(const std::u16string& path) {
             result = {}; // a failing engine call ends in idle like an empty result
             result.token = request.token;
         }
-        platform.Post([self, result = std::move(result)] {
-            if (self) (void)self->logic_.Result(result);
+        platform.Post([self, result = std::move(result), path = request.sourcePath] {
+            if (!self) return;
+            const auto token = self->logic_.Token();
+            const bool current = token && *token == result.token;
+            const bool shown = self->logic_.Result(result);
+            if (current) self->Report(ReportSource(path, result, shown));
         });
     }).detach();
 }
@@ -180,6 +215,13 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     // the border between its rest and hover colours, with an accent dash while dragging over
     p.setPen(QPen(FromArgbText(xol::interpolate("#FF202020", "#FF262626", hover_, true)), 2));
     p.drawPath(path);
+    if (hasFocus()) {
+        // the keyboard focus: an accent ring inside the border
+        QPainterPath ring;
+        ring.addRoundedRect(zone.adjusted(3, 3, -3, -3), 12, 12);
+        p.setPen(QPen(ThemeColour("xolAccent"), 1.5));
+        p.drawPath(ring);
+    }
     QColor dash = ThemeColour("xolAccent");
     dash.setAlphaF(0.25 + 0.55 * hover_);
     QPen dashed(dash, 1.6, Qt::DashLine);
@@ -227,14 +269,31 @@ void ImageDropControl::mousePressEvent(QMouseEvent* event) {
             return;
         }
         if (event->button() != Qt::LeftButton) return;
-        if (host_.dim) host_.dim(true);
-        QPointer<ImageDropControl> self(this);
-        platform_.PickOpenFile(u"", [self, dim = host_.dim](PickedPath file) {
-            if (dim) dim(false);
-            if (self && file) self->LoadFile(*file);
-        });
+        Choose();
     } catch (...) {
         xol::WriteLog(xol::LogLevel::Error, std::string_view("drop zone: picker failed"));
+    }
+}
+
+void ImageDropControl::Choose() {
+    if (host_.dim) host_.dim(true);
+    QPointer<ImageDropControl> self(this);
+    platform_.PickOpenFile(u"", [self, dim = host_.dim](PickedPath file) {
+        if (dim) dim(false);
+        if (self && file) self->LoadFile(*file);
+    });
+}
+
+void ImageDropControl::Clear() { logic_.RightClick(); }
+
+void ImageDropControl::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: Choose(); return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: Clear(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

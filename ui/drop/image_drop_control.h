@@ -5,6 +5,7 @@
 
 #include "ui/platform/animation.h"
 #include "ui/drop/drop_logic.h"
+#include "ui/drop/source_report.h"
 #include "ui/widgets/toast_queue.h"
 
 #include <QPixmap>
@@ -34,6 +35,10 @@ public:
 
     // Load file: the engine renders the file at the zone's size off the UI thread.
     void LoadFile(const std::u16string& path);
+    // The file picker over the dimmed window (a click, Enter or Space on the zone, Ctrl+O).
+    void Choose();
+    // Removes the source (the clear button, Delete on the zone, a right click).
+    void Clear();
     // Shows encoded bytes (a stored group icon) without the engine.
     void SetImage(const std::string& bytes);
     void SetTargetWidth(std::uint16_t width) { logic_.SetTargetWidth(width); }
@@ -45,19 +50,26 @@ public:
     [[nodiscard]] ImageDropLogic& Logic() { return logic_; }
     [[nodiscard]] bool HasImage() const { return logic_.HasImage(); }
     [[nodiscard]] const QPixmap& Preview() const { return preview_; }
+    // "name · width × height · FORMAT" of the shown source; empty when none is shown.
+    [[nodiscard]] const QString& SourceInfo() const { return info_; }
     // Tests replace the engine.
     static void SetRenderer(Renderer renderer);
 
     QSize sizeHint() const override { return {260, 220}; }
 
+Q_SIGNALS:
+    void sourceInfoChanged(const QString& info);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void Report(const SourceReport& report);
     void UpdateOpacityImage(float v) { imageOpacity_ = v, update(); }
     void UpdateOpacityLoader(float v) { loaderOpacity_ = v, update(); }
     void UpdateOpacityDropDudi(float v) { dropOpacity_ = v, update(); }
@@ -70,6 +82,7 @@ private:
     std::unique_ptr<ValueAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
     QVariantAnimation* rotation_ = nullptr;
     QPixmap preview_;
+    QString info_; // the line under the zone
     ImageDropLogic logic_;
     std::string hintKey_ = "dropSourceHere";
     QString hint_;

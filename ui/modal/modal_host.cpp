@@ -15,6 +15,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <QApplication>
+
+#include <algorithm>
 
 
 namespace xol::ui {
@@ -43,6 +46,7 @@ void FadingButton::paintEvent(QPaintEvent*) {
 ModalHost::ModalHost(UiPlatform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform), controller_([this] { Close(); }) {
     setObjectName(QStringLiteral("overlayModal"));
+    setFocusPolicy(Qt::NoFocus);
 
     frame_ = new QFrame(this);
     frame_->setObjectName(QStringLiteral("modalFrame"));
@@ -85,18 +89,16 @@ ModalHost::ModalHost(UiPlatform& platform, QWidget* parent)
     connect(validate_, &QPushButton::clicked, this, [this] { controller_.ClickValidate(); });
 
     QPointer<ModalHost> self(this);
-    popup_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
-        const float v = popup_->Advance();
-        platform_.Post([self, v] {
+    popup_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self](float v, bool finished) {
+        platform_.Post([self, v, finished] {
             if (!self) return;
             self->Popup(v);
-            // faded out and not reopened meanwhile: empty the host
-            if (self->popup_->Target() == 0.0f && self->popup_->Value() < 0.1f && !self->popup_->Running())
-                self->Reset();
+            // the fade-out's last tick, and no Show since: empty and hide the host so it no
+            // longer covers the window
+            if (finished && !self->open_.load() && self->popup_->Target() == 0.0f) self->Reset();
         });
     });
-    buttons_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
-        const float v = buttons_->Advance();
+    buttons_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self](float v, bool) {
         platform_.Post([self, v] {
             if (self) self->Buttons(v);
         });
@@ -118,6 +120,7 @@ bool ModalHost::Show(ModalPage* page, std::string name) {
         body_->removeWidget(page_);
         page_->deleteLater();
     }
+    if (QWidget* focused = QApplication::focusWidget(); focused && !isAncestorOf(focused)) focusBefore_ = focused;
     page_ = page;
     name_ = std::move(name);
     page_->setParent(frame_);
@@ -130,7 +133,51 @@ bool ModalHost::Show(ModalPage* page, std::string name) {
     raise();
     Centre();
     popup_->Pulls(true);
+    FocusFirstField();
     return true;
+}
+
+std::vector<QWidget*> ModalHost::FocusRing() const {
+    std::vector<QWidget*> ring;
+    const auto takes = [this](QWidget* w) {
+        return w->isVisibleTo(frame_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    if (page_) {
+        // the page's own focus chain, which follows the order its fields were made in
+        QWidget* w = page_;
+        for (int guard = 0; guard < 10000; ++guard) {
+            w = w->nextInFocusChain();
+            if (!w || w == page_) break;
+            if (page_->isAncestorOf(w) && takes(w) &&
+                std::find(ring.begin(), ring.end(), w) == ring.end())
+                ring.push_back(w);
+        }
+    }
+    for (QWidget* button : {static_cast<QWidget*>(cancel_), static_cast<QWidget*>(validate_)})
+        if (takes(button)) ring.push_back(button);
+    return ring;
+}
+
+void ModalHost::MoveFocus(bool forward) {
+    const std::vector<QWidget*> ring = FocusRing();
+    if (ring.empty()) return;
+    const auto at = std::find(ring.begin(), ring.end(), QApplication::focusWidget());
+    std::size_t next = 0;
+    if (at == ring.end()) next = forward ? 0 : ring.size() - 1;
+    else {
+        const auto index = static_cast<std::size_t>(at - ring.begin());
+        next = forward ? (index + 1) % ring.size() : (index + ring.size() - 1) % ring.size();
+    }
+    ring[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void ModalHost::FocusFirstField() {
+    // the page's first field; a page without fields gives it to Validate, so Enter still validates
+    const std::vector<QWidget*> ring = FocusRing();
+    QWidget* first = ring.empty() ? nullptr : ring.front();
+    if (first == cancel_ && validate_->isVisibleTo(frame_) && validate_->isEnabled()) first = validate_;
+    if (first) first->setFocus(Qt::TabFocusReason);
+    else setFocus(Qt::OtherFocusReason);
 }
 
 void ModalHost::Close() {
@@ -206,6 +253,8 @@ void ModalHost::Reset() {
     buttonRow_->hide();
     controller_.Reset();
     popupEffect_->setOpacity(0.0);
+    if (focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
+    focusBefore_.clear();
     Q_EMIT reset();
 }
 

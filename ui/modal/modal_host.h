@@ -8,6 +8,7 @@
 #include "ui/platform/ui_platform.h"
 #include "ui/modal/modal_controller.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -66,6 +68,13 @@ public:
     void LockButtons();
     void UnlockButtons();
 
+    // The page's focusable fields and the two buttons, in Tab order (what Tab cycles through).
+    [[nodiscard]] std::vector<QWidget*> FocusRing() const;
+    // Moves the focus to the next (or previous) entry of the ring, wrapping round.
+    void MoveFocus(bool forward);
+    // Gives the focus to the page's first field (or the first button).
+    void FocusFirstField();
+
     void PressEscape() { controller_.PressEscape(); }
     void PressEnter() { controller_.PressEnter(); }
     [[nodiscard]] ModalController& Controller() { return controller_; }
@@ -104,6 +113,7 @@ private:
     QGraphicsOpacityEffect* popupEffect_;
     ModalPage* page_ = nullptr;
     std::string name_;
+    QPointer<QWidget> focusBefore_; // where the focus goes back to when the host empties
     std::unique_ptr<ValueAnimation> popup_;
     std::unique_ptr<ValueAnimation> buttons_;
 };

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace xol::ui {
 
 namespace {
@@ -99,7 +101,8 @@ ModalPageDescription DeleteConfirmationPage::Describe() {
     return d;
 }
 
-ProgressPage::ProgressPage(UiPlatform& platform, QWidget* parent) : ModalPage(parent) {
+ProgressPage::ProgressPage(UiPlatform& platform, std::function<void()> cancel, QWidget* parent)
+    : ModalPage(parent), cancel_(std::move(cancel)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(14);
@@ -111,6 +114,16 @@ ProgressPage::ProgressPage(UiPlatform& platform, QWidget* parent) : ModalPage(pa
     column->addWidget(caption_);
     bar_ = new ProgressBar(platform, this);
     column->addWidget(bar_);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("progressCount"));
+    count_->setAlignment(Qt::AlignCenter);
+    column->addWidget(count_);
+    file_ = new QLabel(this);
+    file_->setObjectName(QStringLiteral("muted"));
+    file_->setAlignment(Qt::AlignCenter);
+    file_->setMinimumWidth(1);
+    file_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(file_);
     column->addStretch(1);
     bar_->SetColour(0);
     bar_->SetMode(1);
@@ -122,9 +135,31 @@ void ProgressPage::SetCaption(const QString& text) {
     caption_->setVisible(!text.isEmpty());
 }
 
+void ProgressPage::SetCount(std::uint64_t done, std::uint64_t total) {
+    if (total == 0) return;
+    bar_->PerCent(static_cast<double>(done) / static_cast<double>(total));
+    QString text = ToQ(xol::TranslateKey("progressCount"));
+    text.replace(QStringLiteral("{0}"), QString::number(done)).replace(QStringLiteral("{1}"), QString::number(total));
+    count_->setText(text);
+}
+
+void ProgressPage::SetFile(const QString& path) {
+    const QString name = path.section(QLatin1Char('/'), -1);
+    file_->setToolTip(path);
+    file_->setText(file_->fontMetrics().elidedText(name, Qt::ElideMiddle, std::max(40, file_->width())));
+}
+
 ModalPageDescription ProgressPage::Describe() {
     ModalPageDescription d;
-    d.closable = false;
+    d.closable = static_cast<bool>(cancel_);
+    if (cancel_) {
+        // Cancel and Escape ask the job to stop; outputs already running finish first
+        d.cancel = ModalCancelButton{xol::TranslateKey("cancel"), "sOrange", true, cancel_};
+        d.closeHook = [cancel = cancel_] {
+            cancel();
+            return true;
+        };
+    }
     d.width = 640;
     d.height = 262;
     return d;

@@ -39,15 +39,25 @@ private:
 class ProgressPage : public ModalPage {
     Q_OBJECT
 public:
-    explicit ProgressPage(UiPlatform& platform, QWidget* parent = nullptr);
+    // With `cancel`, the page offers Cancel (button and Escape); the job closes the page.
+    explicit ProgressPage(UiPlatform& platform, std::function<void()> cancel = {}, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] ProgressBar* Bar() const { return bar_; }
     // The caption above the bar (the job's name), optional.
     void SetCaption(const QString& text);
+    // "n of N" under the bar, and the bar itself.
+    void SetCount(std::uint64_t done, std::uint64_t total);
+    // The file being written (its name shown, the full path as tooltip).
+    void SetFile(const QString& path);
+    [[nodiscard]] QLabel* CountLabel() const { return count_; }
+    [[nodiscard]] QLabel* FileLabel() const { return file_; }
 
 private:
     ProgressBar* bar_;
     QLabel* caption_;
+    QLabel* count_;
+    QLabel* file_;
+    std::function<void()> cancel_;
 };
 
 } // namespace xol::ui

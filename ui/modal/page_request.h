@@ -6,13 +6,17 @@
 #include "library/records.h"
 #include "ui/modal/delete_confirmation.h"
 
+#include <functional>
 #include <string>
 #include <variant>
 
 namespace xol::ui {
 
 struct ShowInformation {};
-struct ShowProgress {};
+// The progress page; with `cancel`, a Cancel button (and Escape) asks the job to stop.
+struct ShowProgress {
+    std::function<void()> cancel;
+};
 // The delete confirmation: the item and how it is deleted.
 struct ConfirmDelete {
     DeleteItem item;

@@ -38,6 +38,11 @@ void AnimationTimer::Stop() {
     if (timer) timer->Cancel();
 }
 
+std::unique_ptr<TimerHandle> AnimationTimer::StopLocked() {
+    running_.store(false);
+    return std::move(timer_);
+}
+
 void AnimationTimer::StopIf(const std::function<bool()>& done) {
     std::unique_ptr<TimerHandle> timer;
     {
@@ -60,15 +65,20 @@ void ValueAnimation::Pulls(bool direction) {
     StartIfIdle();
 }
 
-float ValueAnimation::Advance() {
-    const float v = MoveTowards(value_.load(), target_.load(), Step());
-    value_.store(v);
-    return v;
-}
-
 void ValueAnimation::Tick() {
-    if (tick_) tick_();
-    StopIf([this] { return ReachedTarget(value_.load(), target_.load()); });
+    float v = 0.0f;
+    bool finished = false;
+    std::unique_ptr<TimerHandle> timer;
+    {
+        // The step and the stop decision are one: an owner told `finished` can rely on it.
+        std::lock_guard lock(mutex_);
+        v = MoveTowards(value_.load(), target_.load(), Step());
+        value_.store(v);
+        finished = ReachedTarget(v, target_.load());
+        if (finished) timer = StopLocked();
+    }
+    if (timer) timer->Cancel();
+    if (tick_) tick_(v, finished);
 }
 
 PausableAnimation::PausableAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs,

@@ -1,6 +1,8 @@
 // The views' value animations: a value between 0 and 1 moved towards a target of 0 or 1 on
 // the ticks of a periodic timer (timer thread), the owner called back on every tick to post
 // its visual update. Owners create them with the platform; tests call Tick() by hand.
+// A ValueAnimation hands its owner the new value and whether that tick was the last one,
+// both decided in one locked step: owners act on `finished`, never on Running() read later.
 #pragma once
 
 #include "ui/platform/ui_platform.h"
@@ -38,6 +40,8 @@ protected:
     void StartIfIdle(); // call with mutex_ held
     // Stops when `done` holds, deciding under the lock so a concurrent Pulls is never lost.
     void StopIf(const std::function<bool()>& done);
+    // Marks the run stopped and hands back the timer to cancel outside the lock (mutex_ held).
+    [[nodiscard]] std::unique_ptr<TimerHandle> StopLocked();
 
     mutable std::mutex mutex_;
 
@@ -51,7 +55,9 @@ private:
 
 class ValueAnimation : public AnimationTimer {
 public:
-    using Callback = std::function<void()>;
+    // Runs on the timer thread after the step: `finished` is true on the tick that reached the
+    // target and stopped the timer (a Pulls after it starts a new run).
+    using Callback = std::function<void(float value, bool finished)>;
     ValueAnimation(UiPlatform& platform, std::uint16_t ticksPerSecond, std::uint16_t durationMs, Callback tick);
     ~ValueAnimation() override;
 
@@ -59,8 +65,6 @@ public:
     [[nodiscard]] float Value() const { return value_.load(); }
     void SetValue(float v) { value_.store(v); }
     [[nodiscard]] float Target() const { return target_.load(); }
-    // The owners' move: value towards target by step, clamped; returns the new value.
-    float Advance();
     void Tick() override;
 
 private:

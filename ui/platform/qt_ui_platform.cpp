@@ -1,9 +1,11 @@
 #include "ui/platform/qt_ui_platform.h"
 
+#include "core/constants.h"
 #include "ui/platform/qt_text.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonDocument>
@@ -67,9 +69,13 @@ void QtUiPlatform::PickFolder(PickCallback done) {
 void QtUiPlatform::PickSaveFile(std::u16string_view suggestedName, std::u16string_view extension, PickCallback done) {
     auto* dialog = new QFileDialog(owner_.data());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("%1 (*.%1)").arg(ToQ(extension)));
+    // one file type, labelled with the product name; the desktop folder first, else the documents
+    dialog->setNameFilter(QStringLiteral("%1 (*.%2)").arg(ToQ(xol::kProductName), ToQ(extension)));
     dialog->setDefaultSuffix(ToQ(extension));
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    dialog->setDirectory(!desktop.isEmpty() && QDir(desktop).exists()
+                             ? desktop
+                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog->selectFile(ToQ(suggestedName) + QLatin1Char('.') + ToQ(extension));
     RunDialog(dialog, std::move(done));
 }

@@ -1,4 +1,5 @@
 #include "ui/shell/main_window.h"
+#include "ui/shell/export_name.h"
 
 #include "core/constants.h"
 #include "core/logger.h"
@@ -97,16 +98,14 @@ MainWindow::MainWindow(UiPlatform& platform, ShellServices services, QWidget* pa
     LayoutLayers();
 
     QPointer<MainWindow> self(this);
-    menuBarAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
-        const float v = menuBarAnimation_->Advance();
+    menuBarAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self](float v, bool) {
         platform_.Post([self, v] {
             if (self) self->UpdateOpacityMenuBar(v);
         });
     });
-    overlayAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
-        const float v = overlayAnimation_->Advance();
-        platform_.Post([self, v] {
-            if (self) self->UpdateOpacityModalOverlay(v);
+    overlayAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self](float v, bool finished) {
+        platform_.Post([self, v, finished] {
+            if (self) self->UpdateOpacityModalOverlay(v, finished);
         });
     });
     menuBarAnimation_->SetValue(1.0f);
@@ -139,13 +138,17 @@ void MainWindow::BuildMenus() {
     const auto item = [this](QMenu* menu, const char* name) {
         QAction* action = menu->addAction(QString());
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, action] { MenuItemClicked(action->objectName()); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            // a shortcut does nothing while a page is up (the mouse cannot reach the menus then)
+            if (modal_ && modal_->IsOpen()) return;
+            MenuItemClicked(action->objectName());
+        });
         return action;
     };
     fileMenu_ = menuBar_->addMenu(QString());
-    item(fileMenu_, "mnImport");
+    item(fileMenu_, "mnImport")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     fileMenu_->addSeparator();
-    item(fileMenu_, "mnExportAll");
+    item(fileMenu_, "mnExportAll")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     item(fileMenu_, "mnExportSelect");
     fileMenu_->addSeparator();
     item(fileMenu_, "mnQuit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -237,7 +240,7 @@ ModalPage* MainWindow::BuildPage(PageRequest request) {
     if (std::holds_alternative<ShowInformation>(request))
         return new InformationPage(platform_, ProgramLogo(112, services_.logoPng(112)), services_.webSiteHost(),
                                    services_.webServiceBase());
-    if (std::holds_alternative<ShowProgress>(request)) return new ProgressPage(platform_);
+    if (auto* progress = std::get_if<ShowProgress>(&request)) return new ProgressPage(platform_, progress->cancel);
     if (auto* confirm = std::get_if<ConfirmDelete>(&request)) return new DeleteConfirmationPage(std::move(*confirm));
     return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
 }
@@ -254,15 +257,16 @@ void MainWindow::ShowModalOverlay(bool show) {
 
 void MainWindow::UpdateOpacityMenuBar(float v) { menuBarEffect_->setOpacity(v); }
 
-void MainWindow::UpdateOpacityModalOverlay(float v) {
+void MainWindow::UpdateOpacityModalOverlay(float v, bool finished) {
     overlay_->SetOpacity(0.92 * v);
-    if (v > 0.0f) return;
+    // only the fade-out's last tick hides the layer; a stale tick after a new Pulls(true) does not
+    if (!finished || overlayAnimation_->Target() != 0.0f) return;
     overlay_->hide();
     if (pendingExportSelection_.empty()) return;
     std::vector<std::string> ids = std::move(pendingExportSelection_);
     pendingExportSelection_.clear();
     QPointer<MainWindow> self(this);
-    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self, ids](PickedPath file) {
+    platform_.PickSaveFile(ExportSuggestedNameNow(), xol::kExportBaseName, [self, ids](PickedPath file) {
         if (self && file) self->services_.exportSelection(ids, *file);
     });
 }
@@ -300,7 +304,7 @@ void MainWindow::ExportAll() {
     }
     ShowModalOverlay(true);
     QPointer<MainWindow> self(this);
-    platform_.PickSaveFile(xol::kExportBaseName, xol::kExportBaseName, [self](PickedPath file) {
+    platform_.PickSaveFile(ExportSuggestedNameNow(), xol::kExportBaseName, [self](PickedPath file) {
         if (!self) return;
         self->ShowModalOverlay(false);
         if (file) self->services_.exportAll(*file);
@@ -336,7 +340,15 @@ void MainWindow::RestorePlacement() {
         const QRect g = screen->availableGeometry();
         area = {g.x(), g.y(), g.width(), g.height()};
     }
-    const WindowRect r = xol::ui::RestorePlacement(xol::Monitors(), saved, area);
+    // the screens in the window's own (logical) units, so a scale factor cannot stretch it off screen
+    std::vector<xol::MonitorRect> screens;
+    for (const QScreen* present : QGuiApplication::screens()) {
+        const QRect g = present->geometry();
+        screens.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
+    }
+    if (screens.empty()) screens = xol::Monitors();
+    WindowRect r = xol::ui::RestorePlacement(screens, saved, area);
+    if (screen) r = ClampToArea(r, area, xol::kMinWindowSize);
     resize(r.width, r.height);
     move(r.x, r.y);
     placementRestored_ = true;
@@ -403,9 +415,21 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modal_->IsOpen()) {
-        modal_->PressEnter();
+        // Enter on the focused Cancel button cancels; anywhere else it validates
+        if (QApplication::focusWidget() == modal_->CancelButton()) modal_->Controller().ClickCancel();
+        else modal_->PressEnter();
         return true;
     }
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && modal_->IsOpen()) {
+        // the focus stays inside the open page; the dimmed window behind is out of reach
+        modal_->MoveFocus(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (key == Qt::Key_F10 && !modal_->IsOpen()) {
+        RevealMenuBar(true);
+        return true;
+    }
+    if (key != Qt::Key_Alt) altAlone_ = false;
     if (key == Qt::Key_F8) {
         const auto mods = event->modifiers();
         const bool held = (pressedModifiers_[kShift] && pressedModifiers_[kControl] && pressedModifiers_[kAlt]) ||
@@ -417,8 +441,24 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
     }
     if (key == Qt::Key_Shift) pressedModifiers_[kShift] = true;
     if (key == Qt::Key_Control) pressedModifiers_[kControl] = true;
-    if (key == Qt::Key_Alt) pressedModifiers_[kAlt] = true;
+    if (key == Qt::Key_Alt) {
+        if (!event->isAutoRepeat()) altAlone_ = true;
+        pressedModifiers_[kAlt] = true;
+    }
     return false;
+}
+
+void MainWindow::AltReleased() {
+    // Alt pressed and released alone reveals the menu bar and opens its first menu
+    if (altAlone_ && !modal_->IsOpen()) RevealMenuBar(true);
+    altAlone_ = false;
+}
+
+void MainWindow::RevealMenuBar(bool openFirstMenu) {
+    menuBarAnimation_->Stop();
+    menuBarAnimation_->SetValue(1.0f);
+    menuBarEffect_->setOpacity(1.0);
+    if (openFirstMenu && !menuBar_->actions().isEmpty()) menuBar_->setActiveAction(menuBar_->actions().constFirst());
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -428,7 +468,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Shift) pressedModifiers_[kShift] = false;
     if (event->key() == Qt::Key_Control) pressedModifiers_[kControl] = false;
-    if (event->key() == Qt::Key_Alt) pressedModifiers_[kAlt] = false;
+    if (event->key() == Qt::Key_Alt) {
+        pressedModifiers_[kAlt] = false;
+        if (!event->isAutoRepeat()) AltReleased();
+    }
     QMainWindow::keyReleaseEvent(event);
 }
 
@@ -444,7 +487,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Shift) pressedModifiers_[kShift] = false;
             if (key == Qt::Key_Control) pressedModifiers_[kControl] = false;
-            if (key == Qt::Key_Alt) pressedModifiers_[kAlt] = false;
+            if (key == Qt::Key_Alt) {
+                pressedModifiers_[kAlt] = false;
+                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) AltReleased();
+            }
         }
         break;
     case QEvent::MouseMove:

@@ -63,6 +63,8 @@ public:
     void CloseModal();
     void SetPageBuilder(PageBuilder builder) { pageBuilder_ = std::move(builder); }
     void ShowModalOverlay(bool show);
+    // Shows the faded menu bar at once (F10, Alt); with `openFirstMenu` its first menu opens.
+    void RevealMenuBar(bool openFirstMenu);
     void UpdateTitle();
     // The one handler of every menu item, by element name.
     void MenuItemClicked(const QString& elementName);
@@ -103,9 +105,10 @@ private:
     void SavePlacement();
     void ApplyMinimumSize();
     void UpdateOpacityMenuBar(float v);
-    void UpdateOpacityModalOverlay(float v);
+    void UpdateOpacityModalOverlay(float v, bool finished);
     void PointerMoved(const QPoint& windowPos);
     bool HandleKey(QKeyEvent* event);
+    void AltReleased();
     void ExportAll();
     void Import();
     void CheckUpdate();
@@ -137,6 +140,7 @@ private:
     std::map<int, bool> pressedModifiers_;
     std::vector<std::string> pendingExportSelection_;
     bool placementRestored_ = false;
+    bool altAlone_ = false; // Alt is down and no other key came since
 };
 
 } // namespace xol::ui

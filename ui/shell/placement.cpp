@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace xol::ui {
@@ -26,6 +27,19 @@ WindowRect RestorePlacement(const std::vector<xol::MonitorRect>& monitors, const
     for (const auto& m : monitors)
         if (FitsMonitor(m, saved)) return saved;
     return CentredDefault(area);
+}
+
+WindowRect ClampToArea(WindowRect r, const WindowRect& area, std::pair<int, int> minimum) {
+    if (area.width <= 0 || area.height <= 0) return r;
+    constexpr std::int32_t kSlack = 8;
+    r.width = std::max(std::min(r.width, area.width), minimum.first);
+    r.height = std::max(std::min(r.height, area.height), minimum.second);
+    // within the slack it stays; beyond it, it is moved flush with the edge it crossed
+    if (r.x < area.x - kSlack || r.width >= area.width) r.x = area.x;
+    else if (r.x + r.width > area.x + area.width + kSlack) r.x = area.x + area.width - r.width;
+    const std::int32_t lastY = area.y + area.height - r.height;
+    r.y = lastY < area.y ? area.y : std::clamp(r.y, area.y, lastY);
+    return r;
 }
 
 std::pair<int, int> ScaledMinimum(double dpi) {

@@ -19,6 +19,10 @@ struct WindowRect {
 // `area`: the display area nearest to the window (its work area), used when nothing fits.
 [[nodiscard]] WindowRect RestorePlacement(const std::vector<xol::MonitorRect>& monitors, const WindowRect& saved,
                                           const WindowRect& area);
+// Keeps a window inside `area` (a present screen's available area, in the window's own units):
+// no larger than the area unless the minimum size needs it; within 8 units of slack left and
+// right it stays, beyond them it is moved flush with that edge.
+[[nodiscard]] WindowRect ClampToArea(WindowRect r, const WindowRect& area, std::pair<int, int> minimum);
 // Centres the default-size window in `area`.
 [[nodiscard]] WindowRect CentredDefault(const WindowRect& area);
 // The minimum size scaled by DPI/96.

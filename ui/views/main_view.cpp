@@ -2,6 +2,7 @@
 
 #include "ui/widgets/error_report.h"
 
+#include "core/constants.h"
 #include "core/logger.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -10,10 +11,14 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/shell/icon_font.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/export_name.h"
+#include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/theme.h"
 #include "ui/views/view_style.h"
+#include "ui/widgets/elided_label.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QApplication>
@@ -28,6 +33,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -55,7 +61,8 @@ QPixmap GroupPixmap(const XolGroup& group, int side) {
 class GroupDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {220, 58}; }
+    // as wide as the list gives (names are elided), never wider: no sideways scrolling
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {120, 58}; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
@@ -149,6 +156,7 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
     item->setData(0, kIdRole, QString::fromStdString(node.GetXolId()));
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
     item->setText(0, ToQ(node.Name()));
+    item->setToolTip(0, ToQ(node.Name())); // the whole name where the row elides it
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(0, static_cast<Qt::CheckState>(node.IsSelected() == CheckState::Checked   ? Qt::Checked
                                                        : node.IsSelected() == CheckState::Partial ? Qt::PartiallyChecked
@@ -203,10 +211,13 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 16);
-    row->setSpacing(14);
-    row->addWidget(BuildGroupColumn());
-    row->addWidget(BuildTreeColumn(), 1);
-    row->addWidget(BuildSourceColumn());
+    row->setSpacing(10);
+    groupColumn_ = BuildGroupColumn();
+    treeColumn_ = BuildTreeColumn();
+    sourceColumn_ = BuildSourceColumn();
+    row->addWidget(groupColumn_);
+    row->addWidget(treeColumn_, 1);
+    row->addWidget(sourceColumn_);
 
     logic_ = std::make_unique<MainViewLogic>(std::move(db), this, [w = QPointer<MainWindow>(&window_)] {
         return w && w->Bindings().exchangeAvailable();
@@ -219,7 +230,71 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     UpdateOpacityHeader(0.0f);
     UpdateOpacityButtonGenerate(0.0f);
     generate_->setEnabled(false);
+    InstallKeys();
     Retranslate();
+}
+
+void MainView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // the header's buttons go under the names when the tree column cannot hold both in a row
+    const int sides = groupColumn_->minimumWidth() + sourceColumn_->minimumWidth();
+    const QMargins outer = layout()->contentsMargins();
+    const int spacing = 2 * static_cast<QBoxLayout*>(layout())->spacing();
+    const QMargins inner = treeColumn_->layout()->contentsMargins();
+    const int room = width() - sides - outer.left() - outer.right() - spacing - inner.left() - inner.right();
+    // in a row: the icon, room for a readable name, and both buttons whole
+    headerButtons_->ensurePolished();
+    const int inRow = 44 + 8 + headerName_->minimumSizeHint().width() * 2 + headerBox_->spacing() +
+                      addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width() + 16;
+    const auto direction = room >= inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (headerBox_->direction() != direction) headerBox_->setDirection(direction);
+    // a narrow tree keeps room for its names: slimmer badge columns and indentation
+    const bool narrow = room < 460;
+    tree_->setIndentation(narrow ? 14 : 22);
+    tree_->header()->resizeSection(1, narrow ? 100 : 118);
+    tree_->header()->resizeSection(2, narrow ? 54 : 66);
+}
+
+void MainView::InstallKeys() {
+    // a shortcut does nothing while a page is up
+    const auto add = [this](QKeySequence keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
+            if (!window_.Modal()->IsOpen()) action();
+        });
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { drop_->Choose(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+        if (generate_->isEnabled()) Generate();
+    });
+    add(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewGroup(); });
+    add(QKeySequence(Qt::Key_Delete), [this] { ActOnCurrent(true); });
+    add(QKeySequence(Qt::Key_F2), [this] { ActOnCurrent(false); });
+    // reading order: the groups, then the group's header buttons, the tree, the source, Generate
+    QWidget* order[] = {newGroup_, groups_, addFolder_, addTemplate_, tree_, drop_, clearSource_, generate_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (QPushButton* counter : counters_)
+        if (counter) counter->setFocusPolicy(Qt::NoFocus); // filters by mouse, not stops on the way
+}
+
+void MainView::ActOnCurrent(bool remove) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == groups_ || groups_->isAncestorOf(focused)) {
+        if (logic_->HasSelection()) (void)logic_->GroupMenu(remove ? "mnDeleteGroup" : "mnEditGroup");
+        return;
+    }
+    if (focused != tree_ && !tree_->isAncestorOf(focused)) return;
+    QTreeWidgetItem* item = tree_->currentItem();
+    auto* node = item ? reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+    if (!node || !logic_->Root() || node != logic_->Root()->Find(node->GetXolId())) return;
+    if (node->IsGroup()) {
+        (void)logic_->GroupMenu(remove ? "mnDeleteGroup" : "mnEditGroup");
+        return;
+    }
+    logic_->SetRightClicked(node);
+    if (node->IsFolder()) (void)logic_->TreeMenu(remove ? "mnDeleteFolder" : "mnEditFolder");
+    else (void)logic_->TreeMenu(remove ? "mnDeleteTemplate" : "mnEditTemplate");
 }
 
 MainView::~MainView() {
@@ -235,23 +310,26 @@ MainView::~MainView() {
 QWidget* MainView::BuildGroupColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    column->setFixedWidth(286);
+    // gives way first down to its minimum; the tree keeps the room it needs
+    column->setMinimumWidth(170);
+    column->setMaximumWidth(286);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(10, 12, 10, 10);
     layout->setSpacing(8);
-    auto* top = new QHBoxLayout;
+    // the title and "+ Create a group"; the button goes under the title when the column is narrow
+    auto* topHost = new QWidget(column);
+    auto* top = new FlowLayout(topHost, 8);
     top->setContentsMargins(6, 0, 0, 0);
-    groupsTitle_ = new QLabel(column);
+    groupsTitle_ = new QLabel(topHost);
     groupsTitle_->setObjectName(QStringLiteral("xolSection"));
-    newGroup_ = new QPushButton(column);
+    newGroup_ = new QPushButton(topHost);
     newGroup_->setObjectName(QStringLiteral("xolNewGroup"));
     newGroup_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueSms"));
     newGroup_->setCursor(Qt::PointingHandCursor);
     connect(newGroup_, &QPushButton::clicked, this, [this] { NewGroup(); });
     top->addWidget(groupsTitle_);
-    top->addStretch(1);
     top->addWidget(newGroup_);
-    layout->addLayout(top);
+    layout->addWidget(topHost);
 
     groups_ = new QListWidget(column);
     groups_->setObjectName(QStringLiteral("xolGroupList"));
@@ -259,6 +337,7 @@ QWidget* MainView::BuildGroupColumn() {
     groups_->setMouseTracking(true);
     groups_->setFrameShape(QFrame::NoFrame);
     groups_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    groups_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     groups_->setContextMenuPolicy(Qt::CustomContextMenu);
     groups_->viewport()->installEventFilter(this);
     connect(groups_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -279,43 +358,57 @@ QWidget* MainView::BuildTreeColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 14, 16, 12);
+    layout->setContentsMargins(12, 14, 12, 12);
     layout->setSpacing(10);
 
+    // the group's icon and names, then its two buttons: beside the names when the column is wide
+    // enough, under them when it is not (see resizeEvent)
     header_ = new QWidget(column);
-    auto* head = new QHBoxLayout(header_);
+    headerBox_ = new QBoxLayout(QBoxLayout::LeftToRight, header_);
+    headerBox_->setContentsMargins(0, 0, 0, 0);
+    headerBox_->setSpacing(8);
+    auto* titleBlock = new QWidget(header_);
+    auto* head = new QHBoxLayout(titleBlock);
     head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(12);
-    headerIcon_ = new QLabel(header_);
+    head->setSpacing(8);
+    headerIcon_ = new QLabel(titleBlock);
     headerIcon_->setFixedSize(44, 44);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    headerName_ = new QLabel(header_);
+    headerName_ = new ElidedLabel(titleBlock);
     headerName_->setObjectName(QStringLiteral("xolGroupName"));
-    headerDescription_ = new QLabel(header_);
+    headerDescription_ = new ElidedLabel(titleBlock);
     headerDescription_->setObjectName(QStringLiteral("muted"));
     titles->addWidget(headerName_);
     titles->addWidget(headerDescription_);
     head->addWidget(headerIcon_);
     head->addLayout(titles, 1);
-    addFolder_ = new QPushButton(header_);
-    addTemplate_ = new QPushButton(header_);
+    headerButtons_ = new QWidget(header_);
+    auto* buttonRow = new QHBoxLayout(headerButtons_);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(8);
+    addFolder_ = new QPushButton(headerButtons_);
+    addTemplate_ = new QPushButton(headerButtons_);
     for (QPushButton* b : {addFolder_, addTemplate_}) {
         b->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // keeps its whole label; the name gives way
         b->setCursor(Qt::PointingHandCursor);
-        head->addWidget(b);
+        buttonRow->addWidget(b);
     }
+    buttonRow->addStretch(1);
+    headerBox_->addWidget(titleBlock, 1);
+    headerBox_->addWidget(headerButtons_);
     connect(addFolder_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddFolder"); });
     connect(addTemplate_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddTemplate"); });
     headerEffect_ = new QGraphicsOpacityEffect(header_);
     header_->setGraphicsEffect(headerEffect_);
     layout->addWidget(header_);
 
-    // the format counter bar
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(4);
+    // the format counter bar: wraps onto a second row when the column is narrow
+    auto* barHost = new QWidget(column);
+    auto* bar = new FlowLayout(barHost, 4);
     for (std::size_t i = 0; i < kCounterCount; ++i) {
-        auto* button = new QPushButton(column);
+        auto* button = new QPushButton(barHost);
         button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
         button->setProperty("tag", QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         button->setCursor(Qt::PointingHandCursor);
@@ -339,18 +432,18 @@ QWidget* MainView::BuildTreeColumn() {
         count->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(label);
         inner->addWidget(count);
-        QFont wide = font();
-        wide.setPointSizeF(8.5);
-        wide.setWeight(QFont::DemiBold);
-        button->setMinimumWidth(QFontMetrics(wide).horizontalAdvance(label->text() + QStringLiteral(" 00")) + 16);
+        // room for three digits in the count's own font, so "PNG 24" is never clipped
+        label->ensurePolished();
+        count->ensurePolished();
+        count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+        button->setMinimumWidth(label->sizeHint().width() + count->minimumWidth() + inner->spacing() + 16 + 4);
         // a counter button reads its tag and changes nothing else
         connect(button, &QPushButton::clicked, this, [button] { (void)button->property("tag"); });
         counters_[i] = button;
         counterLabels_[i] = count;
         bar->addWidget(button);
     }
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    layout->addWidget(barHost);
 
     treeStack_ = new QStackedWidget(column);
     noGroup_ = new QLabel(treeStack_);
@@ -386,7 +479,8 @@ QWidget* MainView::BuildTreeColumn() {
 QWidget* MainView::BuildSourceColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    column->setFixedWidth(300);
+    column->setMinimumWidth(200);
+    column->setMaximumWidth(300);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
@@ -395,8 +489,27 @@ QWidget* MainView::BuildSourceColumn() {
     title->setProperty("key", QStringLiteral("sourceImage"));
     layout->addWidget(title);
     drop_ = new ImageDropControl(window_.Platform(), DropHostOf(window_), column);
-    drop_->setMinimumHeight(260);
+    drop_->setMinimumHeight(180);
     layout->addWidget(drop_, 1);
+    // under the zone: the source's name, size and format, and the button that clears it
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->setSpacing(8);
+    sourceInfo_ = new ElidedLabel(column, Qt::ElideMiddle);
+    sourceInfo_->setObjectName(QStringLiteral("muted"));
+    clearSource_ = new QPushButton(column);
+    clearSource_->setObjectName(QStringLiteral("xolClearSource"));
+    clearSource_->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
+    clearSource_->setCursor(Qt::PointingHandCursor);
+    clearSource_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    clearSource_->hide();
+    sourceRow->addWidget(sourceInfo_, 1);
+    sourceRow->addWidget(clearSource_);
+    layout->addLayout(sourceRow);
+    connect(clearSource_, &QPushButton::clicked, this, [this] { drop_->Clear(); });
+    connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this](const QString& info) {
+        sourceInfo_->SetFullText(info);
+        clearSource_->setVisible(!info.isEmpty());
+    });
     generate_ = new QPushButton(column);
     generate_->setObjectName(QStringLiteral("xolGenerate"));
     generate_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueBackground"));
@@ -421,6 +534,7 @@ void MainView::Retranslate() {
     for (QLabel* l : findChildren<QLabel*>())
         if (l->property("key").toString() == QStringLiteral("sourceImage")) l->setText(Tr("file").toUpper());
     generate_->setText(Tr("generate"));
+    clearSource_->setText(Tr("clearSource"));
     drop_->Retranslate();
     UpdateHeader();
 }
@@ -433,14 +547,14 @@ void MainView::UpdateHeader() {
     addTemplate_->setEnabled(has);
     if (!has) {
         headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, QColor(0x55, 0x55, 0x5C)));
-        headerName_->setText(Tr("pickGroup"));
-        headerDescription_->setText(Tr("noGroupSelected"));
+        headerName_->SetFullText(Tr("pickGroup"));
+        headerDescription_->SetFullText(Tr("noGroupSelected"));
         return;
     }
     const XolGroup& g = logic_->SelectedGroup();
     headerIcon_->setPixmap(GroupPixmap(g, 44));
-    headerName_->setText(ToQ(g.name));
-    headerDescription_->setText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
+    headerName_->SetFullText(ToQ(g.name));
+    headerDescription_->SetFullText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
                                                       : ToQ(g.description));
 }
 
@@ -456,7 +570,8 @@ void MainView::GroupsReset(const std::vector<XolGroup>& groups, int selected) {
         item->setData(kCountRole, g.childrensCount);
         item->setData(Qt::DecorationRole, GroupPixmap(g, 36));
         item->setData(kDescriptionRole, ToQ(g.description));
-        item->setToolTip(ToQ(g.description));
+        // the whole name (elided in the row at narrow sizes) and the description
+        item->setToolTip(g.description.empty() ? ToQ(g.name) : ToQ(g.name) + QLatin1Char('\n') + ToQ(g.description));
     }
     groups_->setCurrentRow(selected);
     syncing_ = false;
@@ -541,7 +656,7 @@ void MainView::ExportGroup(const XolGroup& group) {
     window_.ShowModalOverlay(true);
     const std::vector<std::string> ids{group.xolId};
     QPointer<MainWindow> window(&window_);
-    window_.Platform().PickSaveFile(group.name, u"xolDudi", [window, ids](PickedPath file) {
+    window_.Platform().PickSaveFile(ExportSuggestedNameNow(), xol::kExportBaseName, [window, ids](PickedPath file) {
         if (!window) return;
         window->ShowModalOverlay(false);
         if (file) window->Bindings().exportSelection(ids, *file);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -27,6 +28,7 @@ class GenerationJob;
 
 namespace xol::ui {
 
+class ElidedLabel;
 class ImageDropControl;
 class MainWindow;
 
@@ -44,6 +46,8 @@ public:
     [[nodiscard]] QListWidget* GroupList() const { return groups_; }
     [[nodiscard]] QTreeWidget* Tree() const { return tree_; }
     [[nodiscard]] QPushButton* GenerateButton() const { return generate_; }
+    [[nodiscard]] QPushButton* ClearSourceButton() const { return clearSource_; }
+    [[nodiscard]] ElidedLabel* SourceInfoLabel() const { return sourceInfo_; }
     [[nodiscard]] QLabel* CounterLabel(std::size_t entry) const { return counterLabels_[entry]; }
     [[nodiscard]] QTreeWidgetItem* ItemOf(const std::string& xolId) const;
 
@@ -55,6 +59,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // MainViewSink
@@ -80,6 +85,10 @@ private:
     void ItemChanged(QTreeWidgetItem* item, int column);
     void NewGroup();
     void AddAtRoot(const char* item);
+    // The view's shortcuts and the Tab order in reading order.
+    void InstallKeys();
+    // Delete or F2 on the focused list or tree: the current group or tree node.
+    void ActOnCurrent(bool remove);
 
     MainWindow& window_;
     std::shared_ptr<GenerationJob> generation_;
@@ -88,10 +97,15 @@ private:
     QLabel* emptyLibrary_ = nullptr;
     QLabel* groupsTitle_ = nullptr;
     QPushButton* newGroup_ = nullptr;
+    QWidget* groupColumn_ = nullptr;
+    QWidget* treeColumn_ = nullptr;
+    QWidget* sourceColumn_ = nullptr;
     QWidget* header_ = nullptr;
+    QBoxLayout* headerBox_ = nullptr;
+    QWidget* headerButtons_ = nullptr;
     QLabel* headerIcon_ = nullptr;
-    QLabel* headerName_ = nullptr;
-    QLabel* headerDescription_ = nullptr;
+    ElidedLabel* headerName_ = nullptr;
+    ElidedLabel* headerDescription_ = nullptr;
     QPushButton* addFolder_ = nullptr;
     QPushButton* addTemplate_ = nullptr;
     QGraphicsOpacityEffect* headerEffect_ = nullptr;
@@ -101,6 +115,8 @@ private:
     QLabel* noGroup_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     ImageDropControl* drop_ = nullptr;
+    ElidedLabel* sourceInfo_ = nullptr;
+    QPushButton* clearSource_ = nullptr;
     QPushButton* generate_ = nullptr;
     QGraphicsOpacityEffect* generateEffect_ = nullptr;
     std::unique_ptr<PausableAnimation> headerAnimation_;

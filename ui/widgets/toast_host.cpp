@@ -52,14 +52,12 @@ ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), pl
     hide();
 
     QPointer<ToastHost> self(this);
-    entry_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
-        const float v = entry_->Advance();
+    entry_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self](float v, bool) {
         platform_.Post([self, v] {
             if (self) self->ApplyEntry(v);
         });
     });
-    timeoutAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self] {
-        const float v = timeoutAnimation_->Advance();
+    timeoutAnimation_ = std::make_unique<ValueAnimation>(platform_, 60, 320, [this, self](float v, bool) {
         platform_.Post([self, v] {
             if (!self) return;
             self->timeout_ = v;
