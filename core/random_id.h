@@ -1,6 +1,6 @@
 // Random strings and the 23-character node identifiers (xolId, xolVersion):
 // three letters, YYYYMMDD, three letters, hhmmss, three letters (local time).
-// One shared instance lives in the service table (UI thread); other threads make their own.
+// The application context owns the shared instance (UI thread); other threads make their own.
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,5 @@
 // Where core code sends a toast: an interface the toast host of the desktop program
-// implements and registers in the service table. Keys are message keys, translated by the host.
+// implements (core/toast_host_entry.h). Keys are message keys, translated by the host.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 
 #include "core/logger.h"
 #include "core/paths.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "generation/generation_task.h"

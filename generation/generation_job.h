@@ -1,5 +1,5 @@
-// GenerationJob, the generation job: one instance for the program's whole run (service table
-// slot 3), reused by every generation. Start prepares on the calling (UI) thread, creates
+// GenerationJob, the generation job: one instance per front end (the desktop's lives as long as
+// its window), reused by every generation. Start prepares on the calling (UI) thread, creates
 // every output folder, then queues one task per item on the worker pool; each finished task
 // posts a progress step through the bound UiDispatcher, and the step that sees done == total
 // ends the job exactly once (progress closed, "generatedImages" toast). One job at a time.

@@ -1,6 +1,6 @@
 // The connection to the encrypted template library ("xolDudi.db", SQLCipher): opening and
 // keying, the use counter shared by nested users, the schema, and the UpdateGroupCount SQL
-// function whose calls reach a registered listener. One instance lives in the service table.
+// function whose calls reach a registered listener. The application context owns the program's one.
 #pragma once
 
 #include <atomic>

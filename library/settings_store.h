@@ -1,5 +1,5 @@
 // The settings store: a thread-safe, typed key/value map persisted in the settings file of the
-// data folder (a compressed blob of its binary form). One instance lives in the service table;
+// data folder (a compressed blob of its binary form). The application context owns the program's one;
 // tests and tools construct their own over any path. Saves replace the file atomically.
 #pragma once
 

@@ -1,6 +1,5 @@
 #include "services/store_settings.h"
 
-#include "core/service_table.h"
 #include "library/settings_store.h"
 
 namespace xol {

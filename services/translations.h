@@ -1,6 +1,6 @@
-// The translations and styles service (service 1 of the table): the dictionary of the current
+// The translations and styles service: the dictionary of the current
 // language (message key → text), the dictionary of the current style (style key → Style),
-// the language list and the language switch. One instance lives in xol::Services().translations;
+// the language list and the language switch. The application context owns the program's instance;
 // lookups are safe from any thread, switching happens on the UI thread.
 #pragma once
 

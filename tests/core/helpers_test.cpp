@@ -1,7 +1,6 @@
 #include "core/clean_name.h"
 #include "core/colour.h"
 #include "core/random_id.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "core/toast_sink.h"
 

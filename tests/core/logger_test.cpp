@@ -1,5 +1,4 @@
 #include "core/logger.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "core/toast_sink.h"
 

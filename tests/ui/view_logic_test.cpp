@@ -1,4 +1,4 @@
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 #include "core/toast_sink.h"
 #include "ui/modal/delete_confirmation.h"
 #include "ui/shell/escape_gate.h"

@@ -1,5 +1,5 @@
 // The main view, drop zone and editor rules without a window, on a real library file.
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 #include "core/text.h"
 #include "library/library_queries.h"
 #include "tests/library/library_fixture.h"

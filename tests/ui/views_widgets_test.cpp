@@ -1,7 +1,6 @@
 // The main view, the drop zone and the editors as widgets on the offscreen platform, with the
 // real engine and a real library file in a temporary data folder.
 #include "core/random_id.h"
-#include "core/service_table.h"
 #include "core/text.h"
 #include "generation/generation_job.h"
 #include "library/library_database.h"

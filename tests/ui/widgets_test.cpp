@@ -2,7 +2,7 @@
 // host, the progress bar, the languages menu of the window, and a second program start.
 #include "core/monitors.h"
 #include "core/text.h"
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 #include "services/app_context.h"
 #include "services/translations.h"
 #include "ui/app/service_binding.h"

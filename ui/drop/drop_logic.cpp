@@ -1,7 +1,6 @@
 #include "ui/drop/drop_logic.h"
 
 #include "core/random_id.h"
-#include "core/service_table.h"
 #include "core/text.h"
 
 namespace xol::ui {

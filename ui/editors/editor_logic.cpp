@@ -3,7 +3,7 @@
 #include "core/clean_name.h"
 #include "core/logger.h"
 #include "core/random_id.h"
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 #include "library/image_format.h"
 #include "ui/widgets/error_report.h"
 #include "core/toast_sink.h"

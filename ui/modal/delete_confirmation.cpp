@@ -1,6 +1,6 @@
 #include "ui/modal/delete_confirmation.h"
 
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 #include "core/toast_sink.h"
 
 namespace xol::ui {

@@ -5,7 +5,7 @@
 
 #include "core/logger.h"
 #include "core/random_id.h"
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 #include "core/text.h"
 #include "library/library_database.h"
 

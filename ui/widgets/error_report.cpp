@@ -1,7 +1,7 @@
 #include "ui/widgets/error_report.h"
 
 #include "core/logger.h"
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 
 namespace xol::ui {
 

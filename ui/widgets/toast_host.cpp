@@ -1,6 +1,6 @@
 #include "ui/widgets/toast_host.h"
 
-#include "core/service_table.h"
+#include "core/toast_host_entry.h"
 #include "core/translator.h"
 #include "ui/shell/icon_font.h"
 #include "ui/platform/qt_text.h"

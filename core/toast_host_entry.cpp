@@ -1,4 +1,4 @@
-#include "service_table.h"
+#include "core/toast_host_entry.h"
 
 #include <mutex>
 
@@ -7,11 +7,6 @@ namespace {
 std::mutex toastMutex;
 std::shared_ptr<ToastSink> toastSink;
 } // namespace
-
-ServiceTable& Services() {
-    static ServiceTable table;
-    return table;
-}
 
 void RegisterToastSink(std::shared_ptr<ToastSink> sink) {
     std::lock_guard lock(toastMutex);
