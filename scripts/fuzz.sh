@@ -26,7 +26,14 @@ status=0
 "$B/fuzz/fuzz_$target" "$work" "$corpus" fuzz/regressions/"$target" \
   -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
   -artifact_prefix="$findings/" "$@" || status=$?
-# Only inputs that add coverage go back into the small seed corpus.
-"$B/fuzz/fuzz_$target" -merge=1 "$corpus" "$work" -max_len=65536 -timeout=20 -rss_limit_mb=3072 >/dev/null 2>&1 || true
+# The seed corpus stays small: it is remade as the fewest inputs that reach every edge reached
+# so far (edges only, no hit counts), from itself and everything this run found.
+fresh=$B/corpus-merge/$target
+rm -rf "$fresh"; mkdir -p "$fresh"
+if "$B/fuzz/fuzz_$target" -merge=1 -use_counters=0 -use_value_profile=0 "$fresh" "$corpus" "$work" \
+     -max_len=65536 -timeout=20 -rss_limit_mb=3072 >"$B/corpus-merge/$target.log" 2>&1 && [ -n "$(ls "$fresh")" ]; then
+  find "$corpus" -maxdepth 1 -type f ! -name '.*' -delete
+  cp "$fresh"/* "$corpus"/
+fi
 echo "corpus $corpus: $(ls "$corpus" | wc -l) files; findings: $(ls "$findings" | wc -l) in $findings"
 exit $status
