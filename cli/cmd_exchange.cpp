@@ -5,6 +5,7 @@
 #include "cli/library_lookup.h"
 #include "cli/progress_bar.h"
 #include "cli/source_file.h"
+#include "core/constants.h"
 #include "core/text.h"
 #include "library/library_model.h"
 #include "library/exchange_job.h"
@@ -45,7 +46,9 @@ std::shared_ptr<xol::ExchangeJob> Exchange(CliSession& session, std::shared_ptr<
 
 ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
     if (options.all == !options.groups.empty()) return Fail(ExitCode::UsageError, "export needs either --all or GROUP ...");
-    const std::string target = AbsolutePath(options.file);
+    std::string target = AbsolutePath(options.file);
+    // a name without an extension gets the export files' own
+    if (std::filesystem::path(target).extension().empty()) target += "." + ToUtf8(xol::kExportBaseName);
     std::error_code error;
     const auto folder = std::filesystem::path(target).parent_path();
     if (!std::filesystem::is_directory(folder, error))

@@ -1,6 +1,7 @@
 // groups and tree: the library as text (one line per record) or as JSON.
 #include "cli/cli_session.h"
 #include "cli/terminal_text.h"
+#include "generation/output_path.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
 #include "core/text.h"
@@ -64,7 +65,8 @@ void PrintNode(const LibraryTreeNode& node, int depth) {
         Print(indent + TerminalText(ToUtf8(node.name())) + "/\n");
     } else if (node.kind() == NodeKind::Image) {
         const auto& image = std::get<xol::XolImage>(node.record);
-        const std::string file = TerminalText(ToUtf8(image.name)) + "." + std::string(FormatName(image.imageFormat));
+        // the file the template writes ("favicon.ico" keeps its extension)
+        const std::string file = TerminalText(ToUtf8(OutputFileName(image.name, static_cast<std::uint8_t>(image.imageFormat))));
         char line[160];
         std::snprintf(line, sizeof line, "%-*s %5ux%-5u %s %s\n", std::max(1, 40 - depth * 2), file.c_str(),
                       unsigned{image.width()}, unsigned{image.height()}, image.resizeMode ? "resize" : "none  ",

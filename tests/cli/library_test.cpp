@@ -191,6 +191,20 @@ TEST(LibraryNames, ControlCharactersNeverReachTheTerminal) {
     EXPECT_NE(groups.out.find("a]0;TITLEb"), std::string::npos) << groups.out;
 }
 
+TEST(LibraryNames, TreeShowsTheFileNameAndExportAddsItsExtension) {
+    CliSandbox box;
+    ASSERT_EQ(box.Run({"group", "add", "Web"}).exitCode, 0);
+    ASSERT_EQ(box.Run({"template", "add", "Web", "favicon.ico", "--format", "ico", "--size", "48x48"}).exitCode, 0);
+    const RunResult tree = box.Run({"tree", "Web"});
+    ASSERT_EQ(tree.exitCode, 0) << tree.err;
+    EXPECT_NE(tree.out.find("favicon.ico "), std::string::npos) << tree.out;
+    EXPECT_EQ(tree.out.find("favicon.ico.ico"), std::string::npos) << tree.out;
+    const RunResult exported = box.Run({"export", "Web", "-o", box.Path("backup").string()});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(box.Path("backup.xolDudi")));
+    EXPECT_FALSE(std::filesystem::exists(box.Path("backup")));
+}
+
 TEST(LibraryEdits, RenameDuplicateAndRemove) {
     CliSandbox box;
     BuildApp(box);
