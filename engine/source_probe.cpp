@@ -62,6 +62,8 @@ template <class ReadAt>
 void CheckPngChunks(std::uint64_t size, ReadAt readAt) {
     constexpr std::uint64_t kSignature = 8, kHeader = 8, kCrc = 4;
     std::array<unsigned char, 8> header{};
+    // The library names a PNG frame inside an icon file "PNG" too: only a PNG file is walked.
+    if (size < kSignature || !readAt(0, header.data()) || std::memcmp(header.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return;
     for (std::uint64_t at = kSignature; at + kHeader <= size;) {
         if (!readAt(at, header.data())) return;
         const std::uint64_t length = std::uint64_t{header[0]} << 24 | std::uint64_t{header[1]} << 16 |
