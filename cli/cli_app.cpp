@@ -15,11 +15,12 @@ namespace {
 
 constexpr const char* kSynopsis = R"(Commands:
   render SOURCE (-o FILE | --stdout) [--format F] [--size WxH] [--fit none|aspect|resize]
-         [--crop] [--background #AARRGGBB] [--base64] [--json]
+         [--crop] [--background #AARRGGBB] [OPTIONS] [--base64] [--json]
   groups [--json]                          tree GROUP [--json]
   group add NAME [--description TEXT] [--icon FILE] | group rm GROUP | group rename GROUP NAME
   folder add GROUP[/FOLDER...] NAME        | folder rm PATH
-  template add GROUP[/FOLDER...] NAME --format F --size WxH [--no-resize] [--crop]
+  template add GROUP[/FOLDER...] NAME --format F --size WxH [--no-resize] [--crop] [OPTIONS]
+  template edit PATH [--name N] [--format F] [--size WxH] [--fit resize|none] [--mode pad|crop] [OPTIONS]
                                            | template rm PATH | template dup PATH
   generate GROUP SOURCE OUTDIR [--only PATH ...] [--json]
   generate --set SET.json SOURCE OUTDIR [--json]
@@ -28,6 +29,10 @@ constexpr const char* kSynopsis = R"(Commands:
   testset SOURCE [OUTDIR]
 
 GROUP is a group's name or its xolId; PATH is GROUP/FOLDER/.../NAME.
+OPTIONS (template options): --background #RRGGBB|#AARRGGBB, --ico-sizes 16,32,48, --ico-png-from SIDE,
+  --padding 0-40, --resample lanczos|mitchell|nearest, --interlace true|false, --opaque true|false,
+  --upscale allow|warn|refuse; icon-set entries take the same keys (background, icoSizes, icoPngFrom,
+  padding, resample, interlace, opaque, upscale).
 Exit status: 0 done, 1 the work ran but something failed, 2 usage or input error.
 Run 'xolDudi-cli COMMAND --help' for a command's options.)";
 

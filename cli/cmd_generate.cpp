@@ -87,7 +87,8 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
         for (const auto& warning : set.warnings) Warn(warning);
         for (auto& entry : set.entries) {
             request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
-                                                   entry.width, entry.height, entry.resizeMode, entry.outSideMode});
+                                                   entry.width, entry.height, entry.resizeMode, entry.outSideMode,
+                                                   std::move(entry.options)});
         }
         // The library stays closed: an icon set needs only the job and the engine.
         if (!session.StartGeneration()) return session.StartFailure();
@@ -116,7 +117,9 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
                       "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
     command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for an icon set.\n"
                     "Icon set: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
-                    "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)}.");
+                    "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)} plus the template options\n"
+                    "(\"background\", \"icoSizes\", \"icoPngFrom\", \"padding\", \"resample\", \"interlace\",\n"
+                    "\"opaque\", \"upscale\"); any other key is an error.");
     command->callback(
         [options, &table] { table.selected = [options, &table] { return RunGenerate(*options, table.session); }; });
 }

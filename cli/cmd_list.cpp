@@ -4,6 +4,7 @@
 #include "generation/output_path.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
+#include "cli/option_flags.h"
 #include "core/text.h"
 #include "library/library_model.h"
 #include "library/library_queries.h"
@@ -48,6 +49,9 @@ Json NodeJson(const LibraryTreeNode& node) {
                 {"height", image.height()},
                 {"fit", image.resizeMode ? "resize" : "none"},
                 {"mode", image.outSideMode ? "pad" : "crop"}};
+        const auto stored = ReadOptions(image.options);
+        json["options"] = OptionsJson(stored.values);
+        if (stored.foreign) json["foreignOptions"] = true;
         break;
     }
     }

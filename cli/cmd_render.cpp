@@ -2,12 +2,14 @@
 // or to standard output, and --json prints the whole result record.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/option_flags.h"
 #include "cli/picture_source.h"
 #include "cli/source_file.h"
 #include "generation/engine_format.h"
 #include "cli/value_parsers.h"
 #include "core/text.h"
 #include "engine/engine_api/xol_engine.h"
+#include "generation/engine_options.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -34,6 +36,7 @@ struct RenderOptions {
     std::string background = "#00000000";
     bool base64 = false;
     bool json = false;
+    OptionFlags optionFlags; // the template options but --background (above)
     bool allowFileIcon = false;
 };
 
@@ -97,8 +100,17 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     if (!size) return Fail(ExitCode::UsageError, size.error);
     const auto fit = ParseFitMode(options.fit);
     if (!fit) return Fail(ExitCode::UsageError, fit.error);
-    const auto background = ParseColour(options.background);
-    if (!background) return Fail(ExitCode::UsageError, background.error);
+    auto background = ParseColour(options.background);
+    if (!background) {
+        // #RRGGBB as the template options take it.
+        xol::TemplateOptions colour;
+        if (SetOption(colour, "background", options.background) || colour.background.empty())
+            return Fail(ExitCode::UsageError, background.error + " or #RRGGBB");
+        background = Parsed<std::string>{BackgroundArgb(colour.background), {}};
+    }
+    xol::TemplateOptions templateOptions;
+    if (auto why = ApplyOptionFlags(options.optionFlags, templateOptions); !why.empty())
+        return Fail(ExitCode::UsageError, why);
     if (auto why = CheckReadableFile(options.source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
     std::string outPath;
     if (!options.toStdout) {
@@ -127,6 +139,7 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     output->targetWidth = size.value->width;
     output->targetHeight = size.value->height;
     output->outPath = FromUtf8(outPath);
+    ApplyTemplateOptions(templateOptions, *output);
 
     EngineSource* sourceHandle = source.get();
     EngineOutput* outputHandle = output.get();
@@ -144,6 +157,7 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     if (!written) return Fail(ExitCode::WorkFailed, "nothing was written" + message);
     const bool fileIcon = FileIconStoodIn(output->sourceKind, options.source);
     if (fileIcon) Warn(FileIconWarning(options.source, ToUtf8(output->message)));
+    else if (output->message == u"sourceTooSmall") Warn(session.Text("sourceTooSmall") + " (--upscale warn)");
     if (options.toStdout) {
         std::fwrite(output->outData.data(), 1, output->outData.size(), stdout);
         if (options.base64) std::fputc('\n', stdout);
@@ -172,8 +186,9 @@ void AddRenderCommand(CLI::App& app, CommandTable& table) {
     command->add_option("--fit", options->fit, "none (keep the source size, default), aspect, resize")
         ->option_text("MODE");
     command->add_flag("--crop", options->crop, "Crop to the target aspect instead of padding");
-    command->add_option("--background", options->background, "Background #AARRGGBB (default #00000000)")
+    command->add_option("--background", options->background, "Background #AARRGGBB or #RRGGBB (default #00000000)")
         ->option_text("#AARRGGBB");
+    AddOptionFlags(*command, options->optionFlags, false);
     command->add_flag("--base64", options->base64, "With --stdout: write Base64 text instead of bytes");
     command->add_flag("--json", options->json, "Print the engine's result record as JSON");
     command->add_flag("--allow-file-icon", options->allowFileIcon,

@@ -1,9 +1,10 @@
-// template add|rm|dup: image templates under the template editor's name, size and format rules.
+// template add|edit|rm|dup: image templates under the template editor's name, size and format rules.
 #include "cli/accepted_name.h"
 #include "cli/cli_session.h"
 #include "cli/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
+#include "cli/option_flags.h"
 #include "cli/value_parsers.h"
 #include "core/clean_name.h"
 #include "core/random_id.h"
@@ -28,6 +29,10 @@ struct TemplateOptions {
     bool noResize = false;
     bool crop = false;
     std::string path;
+    OptionFlags optionFlags;
+    // template edit: only what is given changes.
+    std::string fit;
+    std::string mode;
 };
 
 // A sibling that would write the same output file.
@@ -41,6 +46,9 @@ bool SameFileTaken(const LibraryTreeNode& parent, const std::u16string& name, xo
 }
 
 ExitCode RunTemplateAdd(const TemplateOptions& options, CliSession& session) {
+    xol::TemplateOptions templateOptions;
+    if (auto why = ApplyOptionFlags(options.optionFlags, templateOptions); !why.empty())
+        return Fail(ExitCode::UsageError, why);
     const auto format = ParseImageFormat(options.format);
     if (!format) return Fail(ExitCode::UsageError, format.error);
     const auto size = ParseSize(options.size);
@@ -62,6 +70,7 @@ ExitCode RunTemplateAdd(const TemplateOptions& options, CliSession& session) {
     image.size = {size.value->width, size.value->height};
     image.resizeMode = !options.noResize;
     image.outSideMode = !options.crop;
+    image.options = WriteOptions(ReadOptions(""), templateOptions);
     if (parent.node->kind() == NodeKind::Group) image.groupId = parent.group.xolId;
     else image.folderId = parent.node->xolId();
     if (SameFileTaken(*parent.node, image.name, image.imageFormat))
@@ -96,6 +105,68 @@ ExitCode RunTemplateRemove(const TemplateOptions& options, CliSession& session) 
     if (!node) return ExitCode::UsageError;
     (void)library.SelectGroup(target.group.xolId);
     if (!library.DeleteXolImage(node->xolId())) return Fail(ExitCode::WorkFailed, "cannot remove the template (details in log.txt)");
+    return ExitCode::Success;
+}
+
+// A sibling other than `self` that would write the same output file.
+bool OtherTakes(const LibraryTreeNode& parent, const XolImage& self) {
+    for (const auto& child : parent.children) {
+        if (child.kind() != NodeKind::Image) continue;
+        const auto& image = std::get<XolImage>(child.record);
+        if (image.xolId != self.xolId && image.name == self.name && image.imageFormat == self.imageFormat) return true;
+    }
+    return false;
+}
+
+const LibraryTreeNode* ParentOf(const LibraryTreeNode& root, const LibraryTreeNode& node);
+
+ExitCode RunTemplateEdit(const TemplateOptions& options, CliSession& session) {
+    if (!session.StartLibrary()) return session.StartFailure();
+    auto& library = session.Library();
+    const Located target = Locate(session.Database(), library.Groups(), options.path);
+    const LibraryTreeNode* node = TemplateAt(target, options.path);
+    if (!node) return ExitCode::UsageError;
+    XolImage image = std::get<XolImage>(node->record);
+    const StoredOptions stored = ReadOptions(image.options);
+    xol::TemplateOptions templateOptions = stored.values;
+    if (auto why = ApplyOptionFlags(options.optionFlags, templateOptions); !why.empty())
+        return Fail(ExitCode::UsageError, why);
+    if (!options.format.empty()) {
+        const auto format = ParseImageFormat(options.format);
+        if (!format) return Fail(ExitCode::UsageError, format.error);
+        image.imageFormat = static_cast<xol::ImageFormat>(*format.value);
+    }
+    if (!options.size.empty()) {
+        const auto size = ParseSize(options.size);
+        if (!size) return Fail(ExitCode::UsageError, size.error);
+        image.size = {size.value->width, size.value->height};
+    }
+    if (auto why = CheckTemplateSize(static_cast<std::uint8_t>(image.imageFormat), image.width(), image.height()); !why.empty())
+        return Fail(ExitCode::UsageError, why);
+    if (!options.fit.empty()) {
+        if (options.fit != "resize" && options.fit != "none")
+            return Fail(ExitCode::UsageError, "--fit '" + options.fit + "' (choose resize|none)");
+        image.resizeMode = options.fit == "resize";
+    }
+    if (!options.mode.empty()) {
+        if (options.mode != "pad" && options.mode != "crop")
+            return Fail(ExitCode::UsageError, "--mode '" + options.mode + "' (choose pad|crop)");
+        image.outSideMode = options.mode == "pad";
+    }
+    if (!options.name.empty()) {
+        const auto name = AcceptName(session, options.name, NameKind::Template);
+        if (!name) return ExitCode::UsageError;
+        image.name = *name;
+    }
+    if (OtherTakes(*ParentOf(*target.tree, *node), image))
+        return Fail(ExitCode::UsageError, "another template already writes '" + ToUtf8(image.name) + "." +
+                                              std::string(FormatName(image.imageFormat)) + "' there");
+    if (stored.foreign && templateOptions != stored.values)
+        std::fprintf(stderr, "note: the template's options were written by another program; they are replaced\n");
+    image.options = WriteOptions(stored, templateOptions);
+    image.xolVersion = session.Random().NewNodeId();
+    (void)library.SelectGroup(target.group.xolId);
+    if (!library.UpdateXolImage(image)) return Fail(ExitCode::WorkFailed, "cannot save the template (details in log.txt)");
     return ExitCode::Success;
 }
 
@@ -142,7 +213,7 @@ ExitCode RunTemplateDuplicate(const TemplateOptions& options, CliSession& sessio
 } // namespace
 
 void AddTemplateCommands(CLI::App& app, CommandTable& table) {
-    CLI::App* group = app.add_subcommand("template", "Create, remove or duplicate an image template");
+    CLI::App* group = app.add_subcommand("template", "Create, change, remove or duplicate an image template");
     group->require_subcommand(1);
 
     auto add = std::make_shared<TemplateOptions>();
@@ -157,7 +228,19 @@ void AddTemplateCommands(CLI::App& app, CommandTable& table) {
         ->required();
     addCommand->add_flag("--no-resize", add->noResize, "Write the source at its own size");
     addCommand->add_flag("--crop", add->crop, "Crop to the template's aspect instead of padding");
+    AddOptionFlags(*addCommand, add->optionFlags);
     addCommand->callback([add, &table] { table.selected = [add, &table] { return RunTemplateAdd(*add, table.session); }; });
+
+    auto edit = std::make_shared<TemplateOptions>();
+    CLI::App* editCommand = group->add_subcommand("edit", "Change an image template: only the given values change");
+    editCommand->add_option("PATH", edit->path, "GROUP/FOLDER/.../NAME (or NAME.ext)")->required();
+    editCommand->add_option("--name", edit->name, "New name (1 to 50 characters)")->option_text("NAME");
+    editCommand->add_option("--format", edit->format, "Output format: " + ImageFormatChoices())->option_text("F");
+    editCommand->add_option("--size", edit->size, "Output size WxH")->option_text("WxH");
+    editCommand->add_option("--fit", edit->fit, "resize or none")->option_text("MODE");
+    editCommand->add_option("--mode", edit->mode, "pad or crop")->option_text("MODE");
+    AddOptionFlags(*editCommand, edit->optionFlags);
+    editCommand->callback([edit, &table] { table.selected = [edit, &table] { return RunTemplateEdit(*edit, table.session); }; });
 
     auto remove = std::make_shared<TemplateOptions>();
     CLI::App* removeCommand = group->add_subcommand("rm", "Remove an image template");

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,36 @@ namespace xol::cli {
 namespace {
 
 using nlohmann::json;
+
+constexpr std::string_view kEntryKeys[] = {"name", "format", "width", "height", "fit", "mode", "folder"};
+
+// The option keys of an entry through the options module (JSON values in their text form);
+// any key that is neither an entry key nor an option key is refused.
+std::string ReadEntryOptions(const json& item, TemplateOptions& options) {
+    for (const auto& [key, value] : item.items()) {
+        if (std::find(std::begin(kEntryKeys), std::end(kEntryKeys), key) != std::end(kEntryKeys)) continue;
+        const auto keys = OptionKeys();
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            std::string known;
+            for (const auto k : kEntryKeys) known += std::string(known.empty() ? "" : ", ") + std::string(k);
+            for (const auto k : keys) known += ", " + std::string(k);
+            return "has an unknown key \"" + key + "\" (keys: " + known + ")";
+        }
+        std::string text;
+        if (value.is_string()) {
+            text = value.get<std::string>();
+        } else if (value.is_boolean() || value.is_number()) {
+            text = value.dump();
+        } else if (value.is_array()) {
+            for (const auto& element : value) text += (text.empty() ? "" : ",") + (element.is_string() ? element.get<std::string>() : element.dump());
+            if (value.empty()) text = "[]";
+        } else {
+            text = value.dump();
+        }
+        if (const auto error = SetOption(options, key, text)) return error->text;
+    }
+    return {};
+}
 
 // Why an entry is refused, or empty.
 std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::string>& warnings) {
@@ -40,6 +71,7 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
                      side("width", entry.width), side("height", entry.height)}) {
         if (!why.empty()) return why;
     }
+    if (auto why = ReadEntryOptions(item, entry.options); !why.empty()) return why;
     const auto parsedFormat = ParseImageFormat(format);
     if (!parsedFormat) return parsedFormat.error;
     entry.imageFormat = *parsedFormat.value;

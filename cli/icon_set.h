@@ -1,7 +1,11 @@
 // Reads an icon set: a JSON file listing output templates outside the library, each
 // {"name", "format", "width", "height", "fit": "resize"|"none", "mode": "pad"|"crop", "folder": "a/b"}.
 // Names and sizes pass the editors' rules; a name may already end in its format's extension.
+// An entry may also carry the template option keys ("background", "icoSizes", "padding", …);
+// any other key refuses the file.
 #pragma once
+
+#include "library/template_options.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +20,7 @@ struct IconSetEntry {
     bool resizeMode = true;              // "fit": "resize" (default) or "none"
     bool outSideMode = true;             // "mode": "pad" (default) or "crop"
     std::vector<std::u16string> folders; // folder chain below the output folder, top first
+    TemplateOptions options;
 };
 
 struct IconSet {

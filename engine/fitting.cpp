@@ -73,4 +73,12 @@ CanvasSize SvgFittedSize(std::uint32_t documentWidth, std::uint32_t documentHeig
     return {RoundSide(static_cast<float>(targetHeight) * document), targetHeight};
 }
 
+CanvasSize InsetArea(std::uint32_t width, std::uint32_t height, float percent) noexcept {
+    if (percent <= 0.0f) return {width, height};
+    const std::uint32_t shorter = std::min(width, height);
+    const auto inset = static_cast<std::uint32_t>(std::lround(static_cast<double>(shorter) * percent / 100.0));
+    const auto side = [inset](std::uint32_t full) { return full > 2 * inset ? full - 2 * inset : 1u; };
+    return {side(width), side(height)};
+}
+
 } // namespace xol::engine

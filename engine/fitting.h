@@ -39,6 +39,10 @@ struct PadPlan {
 [[nodiscard]] PadPlan PlanPad(std::uint16_t columns, std::uint16_t rows, std::uint16_t targetWidth,
                               std::uint16_t targetHeight) noexcept;
 
+// The area left inside a safe-zone inset of `percent` of the shorter side on every edge
+// (the inset rounded to whole pixels; each side at least 1).
+[[nodiscard]] CanvasSize InsetArea(std::uint32_t width, std::uint32_t height, float percent) noexcept;
+
 // Size at which an SVG document of the given size fills the target while keeping its aspect.
 [[nodiscard]] CanvasSize SvgFittedSize(std::uint32_t documentWidth, std::uint32_t documentHeight,
                                        std::uint16_t targetWidth, std::uint16_t targetHeight) noexcept;

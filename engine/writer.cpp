@@ -7,12 +7,13 @@
 #include "colour_profile.h"
 #include "colour_text.h"
 #include "fitting.h"
+#include "ico_file.h"
 #include "output_file.h"
 #include "text_path.h"
 
 #include <algorithm>
 #include <cmath>
-#include <list>
+#include <vector>
 #include <string_view>
 
 namespace xol::engine {
@@ -20,6 +21,10 @@ namespace {
 
 constexpr unsigned kQuality = 99;
 constexpr std::uint32_t kMaxSide = 32768; // the image library's side limit in the engine's policy
+constexpr unsigned kPlainPngQuality = 95;  // zlib level 9, adaptive filter
+constexpr unsigned kDefaultPngQuality = 75; // the library's default: zlib level 7, adaptive filter
+constexpr std::size_t kPlainPngRetryArea = 1024 * 1024;
+constexpr const char16_t* kSourceTooSmall = u"sourceTooSmall";
 
 struct ResetOnExit {
     LoaderState& state;
@@ -53,20 +58,37 @@ std::u16string ErrorText(const std::string& failure) {
     return text;
 }
 
-void Normalise(Magick::Image& picture) {
+bool PlainPng(const EngineOutput& output) {
+    return !output.interlace && output.format == static_cast<std::uint8_t>(EngineFormat::PNG);
+}
+
+void Normalise(Magick::Image& picture, const EngineOutput& output) {
     picture.strip();
     picture.depth(8);
     picture.quality(kQuality);
     picture.borderColor(Magick::Color("transparent"));
     picture.backgroundColor(Magick::Color("transparent"));
-    picture.interlaceType(Magick::LineInterlace);
+    picture.interlaceType(output.interlace ? Magick::LineInterlace : Magick::NoInterlace);
+    if (PlainPng(output)) {
+        // PNG reads its quality as zlib level and filter: 99 picks a filter that makes files up to
+        // a third larger than the library's defaults; 95 (level 9, adaptive filter) is no larger.
+        picture.quality(kPlainPngQuality);
+    }
+    switch (static_cast<EngineResample>(output.resample)) {
+    case EngineResample::Lanczos: picture.filterType(Magick::LanczosFilter); break;
+    case EngineResample::Mitchell: picture.filterType(Magick::MitchellFilter); break;
+    case EngineResample::Nearest: picture.filterType(Magick::PointFilter); break;
+    default: break;
+    }
 }
 
 // Pads to the target aspect. With fitMode 2 a canvas that would pass the side limit is avoided by
 // shrinking the picture first: the final resize makes the same picture at the target size.
-void Pad(Magick::Image& picture, const EngineOutput& output) {
+void Pad(Magick::Image& picture, const EngineOutput& output, const CanvasSize& target) {
+    const auto targetWidth = static_cast<std::uint16_t>(target.width);
+    const auto targetHeight = static_cast<std::uint16_t>(target.height);
     auto plan = PlanPad(static_cast<std::uint16_t>(picture.columns()), static_cast<std::uint16_t>(picture.rows()),
-                        output.targetWidth, output.targetHeight);
+                        targetWidth, targetHeight);
     const std::uint32_t largest = std::max(plan.width, plan.height);
     if (output.fitMode == 2 && largest > kMaxSide) {
         const double scale = static_cast<double>(kMaxSide) / largest;
@@ -75,29 +97,52 @@ void Pad(Magick::Image& picture, const EngineOutput& output) {
         smaller.aspect(true);
         picture.resize(smaller);
         plan = PlanPad(static_cast<std::uint16_t>(picture.columns()), static_cast<std::uint16_t>(picture.rows()),
-                       output.targetWidth, output.targetHeight);
+                       targetWidth, targetHeight);
     }
     if (plan.border > 0 || plan.borderTop > 0) picture.border(Magick::Geometry(plan.border, plan.borderTop));
 }
 
-void Crop(Magick::Image& picture, const EngineOutput& output) {
+void Crop(Magick::Image& picture, const CanvasSize& target) {
     const auto plan = PlanCrop(static_cast<std::uint16_t>(picture.columns()), static_cast<std::uint16_t>(picture.rows()),
-                               output.targetWidth, output.targetHeight);
+                               static_cast<std::uint16_t>(target.width), static_cast<std::uint16_t>(target.height));
     picture.crop(Magick::Geometry(plan.width, plan.height, plan.x, plan.y));
     picture.page(Magick::Geometry(0, 0, 0, 0)); // the crop leaves its offset as a virtual canvas
 }
 
-void Fit(Magick::Image& picture, EngineOutput& output) {
-    if (output.fitMode != 1 && output.fitMode != 2) return;
-    if (output.sourceWidth == output.targetWidth && output.sourceHeight == output.targetHeight) return;
+// Crop or pad to the target (the inset area when there is padding), then resize to it. False when
+// the source is smaller than that area and the caller refuses to enlarge it (nothing resized).
+bool Fit(Magick::Image& picture, EngineOutput& output) {
+    if (output.fitMode != 1 && output.fitMode != 2) return true;
     if (output.targetWidth == 0 || output.targetHeight == 0) throw std::invalid_argument("empty target");
-    if (output.cropToFit) Crop(picture, output);
-    else Pad(picture, output);
+    const CanvasSize target = output.fitMode == 2 ? InsetArea(output.targetWidth, output.targetHeight, output.padding)
+                                                  : CanvasSize{output.targetWidth, output.targetHeight};
+    if (output.sourceWidth == target.width && output.sourceHeight == target.height) return true;
+    if (output.cropToFit) Crop(picture, target);
+    else Pad(picture, output, target);
     if (output.fitMode == 2) {
-        Magick::Geometry exact(output.targetWidth, output.targetHeight);
+        if (picture.columns() < target.width || picture.rows() < target.height) {
+            if (output.upscale == static_cast<std::uint8_t>(EngineUpscale::Refuse)) return false;
+            if (output.upscale == static_cast<std::uint8_t>(EngineUpscale::Warn)) output.message = kSourceTooSmall;
+        }
+        Magick::Geometry exact(target.width, target.height);
         exact.aspect(true);
         picture.resize(exact);
     }
+    return true;
+}
+
+// The safe-zone inset: the picture shrinks into the inset area (fitMode 2 already fitted it there)
+// and the border around it stays transparent, under the background like the rest.
+void Inset(Magick::Image& picture, const EngineOutput& output) {
+    if (output.padding <= 0.0f) return;
+    const CanvasSize canvas = output.fitMode == 2 ? CanvasSize{output.targetWidth, output.targetHeight}
+                                                  : CanvasSize{static_cast<std::uint32_t>(picture.columns()),
+                                                               static_cast<std::uint32_t>(picture.rows())};
+    if (output.fitMode != 2) {
+        const CanvasSize area = InsetArea(canvas.width, canvas.height, output.padding);
+        picture.resize(Magick::Geometry(area.width, area.height)); // keeps the aspect inside the area
+    }
+    picture.extent(Magick::Geometry(canvas.width, canvas.height), Magick::Color("transparent"), Magick::CenterGravity);
 }
 
 // A large picture that is fitted and resized to a far smaller output is first shrunk with a box
@@ -107,6 +152,7 @@ void Fit(Magick::Image& picture, EngineOutput& output) {
 void ShrinkLargeSource(Magick::Image& picture, const EngineOutput& output) {
     constexpr double kLargePixels = 16e6;
     if (output.fitMode != 2 || output.targetWidth == 0 || output.targetHeight == 0) return;
+    if (output.resample == static_cast<std::uint8_t>(EngineResample::Nearest)) return; // pixel art stays exact
     const auto width = static_cast<double>(picture.columns()), height = static_cast<double>(picture.rows());
     if (width * height < kLargePixels) return;
     const double aspect = static_cast<double>(output.targetWidth) / output.targetHeight;
@@ -119,7 +165,13 @@ void ShrinkLargeSource(Magick::Image& picture, const EngineOutput& output) {
     picture.scale(smaller);
 }
 
-void LayOnBackground(Magick::Image& picture, const std::string& background) {
+void LayOnBackground(Magick::Image& picture, const EngineOutput& output) {
+    std::string background = output.background;
+    // Formats without alpha would show transparent areas in whatever colour they hold (black):
+    // without a background of their own they are laid on white.
+    const bool noAlphaFormat = output.format == static_cast<std::uint8_t>(EngineFormat::JPEG) ||
+                               output.format == static_cast<std::uint8_t>(EngineFormat::BMP);
+    if (IsClearBackground(background) && noAlphaFormat && picture.matte()) background = "#FFFFFFFF";
     if (IsClearBackground(background)) return;
     const Magick::Color colour(LibraryColourText(background));
     const Magick::Image canvas(Magick::Geometry(picture.columns(), picture.rows()), colour);
@@ -128,39 +180,45 @@ void LayOnBackground(Magick::Image& picture, const std::string& background) {
     picture.composite(canvas, 0, 0, Magick::DstOverCompositeOp);
 }
 
-// Step 10: the picture at every table size it covers, smallest first, as one ICO file.
-Magick::Blob EncodeIco(const Magick::Image& picture, EngineOutput& output) {
-    std::list<Magick::Image> frames;
+// Step 10: the picture at every asked size it covers (all of the table by default), smallest
+// first, as one ICO file; frames from icoPngFrom up are stored PNG-compressed.
+std::string EncodeIco(const Magick::Image& picture, EngineOutput& output) {
+    std::vector<IcoEntry> entries;
     for (const std::uint16_t size : kIcoSizes) {
+        if (!output.icoSizes.empty() &&
+            std::find(output.icoSizes.begin(), output.icoSizes.end(), size) == output.icoSizes.end())
+            continue;
         if (picture.columns() < size || picture.rows() < size) continue;
         Magick::Image frame(picture);
         frame.quality(kQuality);
-        frame.magick("ICO");
-        // The icon encoder stores its 256 frame as PNG only when the picture carries no other
-        // compression; a JPEG source would otherwise give a raw 256 KB bitmap frame.
-        frame.compressType(Magick::UndefinedCompression);
         frame.resize(Magick::Geometry(size, size));
         if (frame.columns() > output.outputWidth && frame.rows() > output.outputHeight) {
             output.outputWidth = static_cast<std::uint16_t>(frame.columns());
             output.outputHeight = static_cast<std::uint16_t>(frame.rows());
         }
-        frames.push_back(std::move(frame));
+        const bool png = std::max(frame.columns(), frame.rows()) >= output.icoPngFrom;
+        entries.push_back(png ? PngEntry(std::move(frame)) : BitmapEntry(std::move(frame)));
     }
-    if (frames.empty()) throw std::runtime_error("picture smaller than the smallest icon frame");
-    Magick::Blob blob;
-    Magick::writeImages(frames.begin(), frames.end(), &blob, true);
-    return blob;
+    if (entries.empty()) throw std::runtime_error("picture smaller than the smallest icon frame");
+    return AssembleIco(entries);
 }
 
 std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
-    if (ico) {
-        const Magick::Blob blob = EncodeIco(picture, output);
-        return std::string(static_cast<const char*>(blob.data()), blob.length());
-    }
+    if (ico) return EncodeIco(picture, output);
     if (avif) return EncodeAvif(picture, kQuality);
     Magick::Blob blob;
     picture.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    std::string bytes(static_cast<const char*>(blob.data()), blob.length());
+    if (PlainPng(output) && picture.columns() * picture.rows() <= kPlainPngRetryArea) {
+        // Small pictures: zlib level 9 is a few bytes larger than the library's default level now
+        // and then, so the default gets a try too and the smaller file wins.
+        Magick::Image other(picture);
+        other.quality(kDefaultPngQuality);
+        Magick::Blob otherBlob;
+        other.write(&otherBlob);
+        if (otherBlob.length() < bytes.size()) bytes.assign(static_cast<const char*>(otherBlob.data()), otherBlob.length());
+    }
+    return bytes;
 }
 
 void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
@@ -224,9 +282,15 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
 
     ShrinkLargeSource(picture, output);
     if (std::string warning = ConvertToSrgb(picture); !warning.empty()) output.warning = TextToUtf16(warning);
-    Normalise(picture);
-    Fit(picture, output);
-    LayOnBackground(picture, output.background);
+    Normalise(picture, output);
+    if (!Fit(picture, output)) {
+        output.outputWidth = output.outputHeight = 0;
+        SetFailure(output, kSourceTooSmall);
+        return;
+    }
+    Inset(picture, output);
+    LayOnBackground(picture, output);
+    if (output.opaque) picture.matte(false);
 
     if (!ico) {
         output.outputWidth = static_cast<std::uint16_t>(picture.columns());

@@ -3,6 +3,8 @@
 // Items come from a TemplateSource (template_source.h).
 #pragma once
 
+#include "library/template_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ struct GenerationItem {
     std::uint16_t height = 0;
     bool resizeMode = true;  // fit and resize to width × height; false writes the source size
     bool outSideMode = true; // pad to the template's aspect; false crops to it
+    TemplateOptions options; // read from the template's options bytes (defaults when foreign)
 };
 
 // The file extension of a stored format number ("png"); empty for none and unknown numbers.

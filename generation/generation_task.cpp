@@ -4,6 +4,7 @@
 
 #include "core/logger.h"
 #include "core/text.h"
+#include "generation/engine_options.h"
 
 #include <cwctype>
 
@@ -21,6 +22,7 @@ void FillGenerationRecords(const GenerationTask& task, EngineSource& source, Eng
     output.toMemory = false;
     output.asBase64 = false;
     output.cropToFit = !task.item.outSideMode;
+    ApplyTemplateOptions(task.item.options, output);
 }
 
 OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output) {

@@ -19,6 +19,7 @@ GenerationItem ItemFromTemplate(const XolImage& image, const std::vector<std::u1
     item.height = image.size[1];
     item.resizeMode = image.resizeMode;
     item.outSideMode = image.outSideMode;
+    item.options = ReadOptions(image.options).values;
     return item;
 }
 

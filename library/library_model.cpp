@@ -2,6 +2,7 @@
 
 #include "core/logger.h"
 #include "core/random_id.h"
+#include "library/codec.h"
 #include "library/library_database.h"
 
 #include <algorithm>
@@ -172,8 +173,13 @@ bool LibraryModel::AddXolImage(xol::XolImage& image, OptionsForm form) {
     if (!InsertImage(*db_, image, form)) return false;
     if (!selected_.empty()) {
         if (listener_ && Shows(image.groupId, image.folderId)) {
+            // The tree carries a template's options (generation and the editor read them there),
+            // in the form the tree load gives them.
             xol::XolImage shown = image;
-            shown.options.clear();
+            if (form == OptionsForm::Stored) {
+                auto plain = decompress(shown.options);
+                if (plain.ok()) shown.options = std::move(plain.bytes);
+            }
             listener_->NodeAdded(image.groupId.empty() ? image.folderId : image.groupId, LibraryTreeNode{shown, {}});
         }
         (void)UpdateGroupChildrensCount(selected_);
@@ -188,7 +194,14 @@ bool LibraryModel::UpdateXolImage(const xol::XolImage& image, OptionsForm form) 
         return false;
     }
     if (!UpdateImage(*db_, image, form)) return false;
-    if (listener_ && Shows(image.groupId, image.folderId)) listener_->NodeUpdated(LibraryTreeNode{image, {}});
+    if (listener_ && Shows(image.groupId, image.folderId)) {
+        XolImage shown = image;
+        if (form == OptionsForm::Stored) {
+            auto plain = decompress(shown.options);
+            if (plain.ok()) shown.options = std::move(plain.bytes);
+        }
+        listener_->NodeUpdated(LibraryTreeNode{shown, {}});
+    }
     return true;
 }
 

@@ -68,6 +68,14 @@ std::optional<std::string> OptionsColumn(const std::string& options, OptionsForm
     return std::move(blob.bytes);
 }
 
+// The options column back to the bytes the record carries. A column the codec cannot read (written
+// by another program) is carried as it is, so a later save keeps its bytes.
+std::string PlainOptions(std::string column) {
+    if (column.empty()) return column;
+    auto plain = decompress(column);
+    return plain.ok() ? std::move(plain.bytes) : column;
+}
+
 bool BindBase(Statement& s, const xol::XolBase& node) {
     s.BindText(1, ToUtf8(node.name));
     s.BindText(2, node.xolId);
@@ -224,7 +232,8 @@ std::vector<xol::XolImage> LoadGroupImages(xol::LibraryDatabase& db, const std::
         for (std::size_t i = 0; i < count; ++i) s.BindText(index++, folderXolIds[start + i]);
         while (s.Step() == SQLITE_ROW) {
             xol::XolImage image;
-            MapRow(s.get(), image, false);
+            MapRow(s.get(), image, true);
+            image.options = PlainOptions(std::move(image.options));
             images.push_back(std::move(image));
         }
         start += count;

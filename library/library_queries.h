@@ -28,7 +28,8 @@ void SortGroups(std::vector<XolGroup>& groups);
 [[nodiscard]] std::vector<XolGroup> LoadGroups(LibraryDatabase& db);
 // The folders of a group at any depth, in the order of the recursive statement (row ids within a level).
 [[nodiscard]] std::vector<XolFolder> LoadGroupFolders(LibraryDatabase& db, const std::string& groupXolId);
-// Templates directly in the group or in one of the folders, by row id.
+// Templates directly in the group or in one of the folders, by row id, with their options bytes
+// (decompressed; a column the codec cannot read comes as it is stored).
 [[nodiscard]] std::vector<XolImage> LoadGroupImages(LibraryDatabase& db, const std::string& groupXolId,
                                                     const std::vector<std::string>& folderXolIds);
 // The whole tree of a group with its counters (both pure placement over the loads above).

@@ -1,6 +1,6 @@
 // What the services need from the settings store: typed get (with store-if-missing), set
-// (with save-soon) and erase (with save-now). The program registers the store's adapter
-// (services/store_settings.h) at start-up; none registered means "the store is absent".
+// (with save-soon) and erase (with save-now). The application context holds the store's adapter
+// (services/store_settings.h); services that may run without a store take a null pointer.
 #pragma once
 
 #include "library/store_value.h"
@@ -35,9 +35,5 @@ public:
 
     virtual void Erase(std::string_view key, bool saveNow) = 0;
 };
-
-// The registered settings (empty until the program registers the store's adapter). Thread-safe.
-void RegisterSettings(std::shared_ptr<SettingsAccess> settings);
-[[nodiscard]] std::shared_ptr<SettingsAccess> CurrentSettings();
 
 } // namespace xol

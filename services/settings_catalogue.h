@@ -1,6 +1,6 @@
 // The catalogue of persisted settings: every key the program keeps in the settings store,
 // its type tag and default, and the reads (store-if-missing) and writes the program makes.
-// All functions take the settings explicitly; xol::CurrentSettings() is the program's store.
+// All functions take the settings explicitly; the application context holds the program's.
 #pragma once
 
 #include "services/settings_access.h"

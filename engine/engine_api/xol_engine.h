@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #if defined(XOL_IMAGE_BUILDING)
 #define XOL_IMAGE_API __attribute__((visibility("default")))
@@ -15,6 +16,10 @@
 // Output format codes of the engine (the library keeps its own imageFormat numbering).
 enum class EngineFormat : std::uint8_t { PNG = 0, GIF = 1, TIFF = 2, WEBP = 3, AVIF = 4, ICO = 5, BMP = 6, JPEG = 7, TGA = 8 };
 
+// Resize filter of EngineOutput::resample; Default is the image library's own choice.
+enum class EngineResample : std::uint8_t { Default = 0, Lanczos = 1, Mitchell = 2, Nearest = 3 };
+// What a source smaller than the output does (EngineOutput::upscale).
+enum class EngineUpscale : std::uint8_t { Allow = 0, Warn = 1, Refuse = 2 };
 // Which loader supplied the picture (EngineOutput::sourceKind); None when nothing was decoded.
 enum class EngineSourceKind : std::uint8_t { None = 0, Vector = 1, CoverArt = 2, Raster = 3, FileTypeIcon = 4, ProgramResources = 5 };
 
@@ -40,6 +45,16 @@ struct EngineOutput {
     std::u16string outPath;
     std::string outData;
     std::uint32_t outDataSize = 0;
+    // Template options; the defaults write what the fields above alone ask for. A transparent
+    // picture written as JPEG or BMP without a background is laid on white.
+    std::vector<std::uint16_t> icoSizes; // ICO frames to write; empty: every side of the frame table
+    std::uint16_t icoPngFrom = 256;      // ICO frames of at least this side are stored PNG-compressed
+    float padding = 0.0f;                // safe-zone inset, % of the shorter side (0-40), left transparent
+    std::uint8_t resample = 0;           // EngineResample
+    bool interlace = true;               // Adam7 PNG, progressive JPEG; off: plain, smallest PNG settings
+    bool opaque = false;                 // drop the alpha channel after the background
+    std::uint8_t upscale = 0;            // EngineUpscale; Refuse fails with "sourceTooSmall", Warn writes
+                                         // and leaves "sourceTooSmall" in message with status 0
     // Added after the first release; callers that do not know them simply leave them alone.
     // With status 2, message is never empty. With status 0 and sourceKind FileTypeIcon, a
     // non-empty message tells why the file could not be used as a picture (damaged, beyond the

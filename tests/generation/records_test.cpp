@@ -5,9 +5,12 @@
 
 #include "generation/app_icon.h"
 #include "generation/generation_task.h"
+#include "generation/library_template_source.h"
 #include "generation/preview.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -57,6 +60,52 @@ INSTANTIATE_TEST_SUITE_P(Table, TaskRecordsTest,
                                            RecordCase{false, false, 2, 0, true, EngineFormat::JPEG},
                                            RecordCase{true, true, 9, 2, false, EngineFormat::TGA},
                                            RecordCase{true, true, 0, 2, false, EngineFormat::PNG}));
+
+TEST(TaskRecordsTest, TemplateOptionsReachTheEngineFields) {
+    xol::GenerationTask task;
+    task.item.imageFormat = 7;
+    task.item.width = task.item.height = 256;
+    EngineOutput defaults;
+    xol::FillGenerationRecords(task, *std::make_unique<EngineSource>(), defaults);
+    const EngineOutput untouched;
+    EXPECT_EQ(defaults.background, untouched.background);
+    EXPECT_TRUE(defaults.icoSizes.empty());
+    EXPECT_EQ(defaults.icoPngFrom, untouched.icoPngFrom);
+    EXPECT_EQ(defaults.padding, 0.0f);
+    EXPECT_EQ(defaults.resample, static_cast<std::uint8_t>(EngineResample::Default));
+    EXPECT_TRUE(defaults.interlace);
+    EXPECT_FALSE(defaults.opaque);
+    EXPECT_EQ(defaults.upscale, static_cast<std::uint8_t>(EngineUpscale::Allow));
+
+    xol::TemplateOptions& options = task.item.options;
+    ASSERT_FALSE(xol::SetOption(options, "background", "#ffffff"));
+    ASSERT_FALSE(xol::SetOption(options, "icoSizes", "16,32,48"));
+    ASSERT_FALSE(xol::SetOption(options, "icoPngFrom", "32"));
+    ASSERT_FALSE(xol::SetOption(options, "padding", "16.7"));
+    ASSERT_FALSE(xol::SetOption(options, "resample", "nearest"));
+    ASSERT_FALSE(xol::SetOption(options, "interlace", "false"));
+    ASSERT_FALSE(xol::SetOption(options, "opaque", "true"));
+    ASSERT_FALSE(xol::SetOption(options, "upscale", "refuse"));
+    EngineSource source;
+    EngineOutput output;
+    xol::FillGenerationRecords(task, source, output);
+    EXPECT_EQ(output.background, "#FFFFFFFF");
+    EXPECT_EQ(output.icoSizes, (std::vector<std::uint16_t>{16, 32, 48}));
+    EXPECT_EQ(output.icoPngFrom, 32);
+    EXPECT_FLOAT_EQ(output.padding, 16.7f);
+    EXPECT_EQ(output.resample, static_cast<std::uint8_t>(EngineResample::Nearest));
+    EXPECT_FALSE(output.interlace);
+    EXPECT_TRUE(output.opaque);
+    EXPECT_EQ(output.upscale, static_cast<std::uint8_t>(EngineUpscale::Refuse));
+}
+
+TEST(TaskRecordsTest, TemplateOptionsComeFromTheRecordBytes) {
+    xol::XolImage image;
+    image.options = R"({"icoSizes":[48,16],"theirs":1})";
+    EXPECT_EQ(xol::ItemFromTemplate(image, {u"x"}).options.icoSizes, (std::vector<std::uint16_t>{16, 48}));
+    image.options = "foreign";
+    EXPECT_TRUE(xol::ItemFromTemplate(image, {u"x"}).options.IsDefault());
+}
 
 class PreviewTest : public ::testing::Test {
 protected:

@@ -5,10 +5,12 @@
 #include "core/worker_pool.h"
 #include "library/exchange_job.h"
 #include "library/sql_statement.h"
+#include "library/template_options.h"
 
 #include "library_fixture.h"
 
 #include <condition_variable>
+#include <map>
 
 namespace {
 
@@ -669,6 +671,63 @@ TEST_F(ExchangeTest, ImportRefreshesTheCountOfAGroupItAddsTo) {
     const auto groups = xol::LoadGroups(*db);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].childrensCount, 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Options of our own with a key of another writer, and bytes that are not ours at all, through
+// save, the tree load, duplicate, export and import: the bytes come back unchanged, and a value
+// changed over them keeps the other writer's key.
+TEST_F(ExchangeTest, TemplateOptionsSurviveSaveDuplicateExportAndImport) {
+    xol::LibraryModel model(db);
+    auto g = MakeGroup(u"Web");
+    ASSERT_TRUE(model.AddXolGroup(g));
+    ASSERT_TRUE(model.SelectGroup(g.xolId));
+    const std::string ours = R"({"icoSizes":[16,32,48],"interlace":false,"theirs":{"keep":[1,"two"]}})";
+    const std::string foreign = std::string("\x00\x01foreign\xff", 11);
+    auto favicon = MakeImage(u"favicon", g.xolId, "", xol::ImageFormat::ico, 256, 256);
+    favicon.options = ours;
+    auto other = MakeImage(u"other", g.xolId, "", xol::ImageFormat::png, 64, 64);
+    other.options = foreign;
+    ASSERT_TRUE(model.AddXolImage(favicon));
+    ASSERT_TRUE(model.AddXolImage(other));
+
+    const auto loaded = xol::LoadGroupImages(*db, g.xolId, {});
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].options, ours);
+    EXPECT_EQ(loaded[1].options, foreign);
+    const auto copy = model.DuplicateXolImage(loaded[0], random);
+    ASSERT_TRUE(copy);
+    const auto copyOther = model.DuplicateXolImage(loaded[1], random);
+    ASSERT_TRUE(copyOther);
+
+    // An editor save that changes one value keeps the other writer's key.
+    xol::XolImage edited = loaded[0];
+    const auto stored = xol::ReadOptions(edited.options);
+    auto values = stored.values;
+    values.padding = 10;
+    edited.options = xol::WriteOptions(stored, values);
+    ASSERT_TRUE(model.UpdateXolImage(edited));
+
+    const auto file = folder.path() / "options.xolDudi";
+    ASSERT_EQ(job->ExportNow(xol::FromUtf8(file.string()), {g.xolId}, false).result, xol::ExportResult::Written);
+    auto otherDb = OtherLibrary();
+    xol::ExchangeJob importer(otherDb, host);
+    ASSERT_TRUE(Imported(importer.Import(xol::FromUtf8(file.string()))));
+    const auto imported = xol::LoadGroupImages(*otherDb, g.xolId, {});
+    ASSERT_EQ(imported.size(), 4u);
+    std::map<std::string, std::string> byId;
+    for (const auto& image : imported) byId[image.xolId] = image.options;
+    EXPECT_EQ(byId[copy->xolId], ours);
+    EXPECT_EQ(byId[other.xolId], foreign);
+    EXPECT_EQ(byId[copyOther->xolId], foreign);
+    const auto back = xol::ReadOptions(byId[favicon.xolId]);
+    EXPECT_EQ(back.values.padding, 10);
+    EXPECT_EQ(back.values.icoSizes, (std::vector<std::uint16_t>{16, 32, 48}));
+    EXPECT_FALSE(back.values.interlace);
+    EXPECT_EQ(back.kept, R"({"theirs":{"keep":[1,"two"]}})");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/toast_host_entry.h"
 #include "core/text.h"
 #include "library/library_queries.h"
+#include "library/template_options.h"
 #include "tests/library/library_fixture.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/editors/editor_logic.h"
@@ -531,6 +532,77 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{u"t", 5, 3, 64, true, false, 1},  // the page passes it; the save refuses it
                       TemplateCase{u"t", -1, 64, 64, false, false, 0}, // no format: false without a toast
                       TemplateCase{u"", 5, 64, 64, false, false, 0}));
+
+// The "Options" section: fields show the stored options, refusals light the field's box and
+// name the accepted forms, a save keeps keys of other writers; untouched foreign bytes stay.
+struct OptionFieldCase {
+    std::string key, text;
+    bool accepted;
+    std::string messageKey; // warning shown on a refusal
+};
+class TemplateOptionsField : public ViewsTest, public ::testing::WithParamInterface<OptionFieldCase> {};
+TEST_P(TemplateOptionsField, ValidatedLikeTheOtherFields) {
+    const XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    std::vector<int> errors;
+    EditorHost host = ModelHost();
+    host.errorChanged = [&errors](int box, bool e) {
+        if (e) errors.push_back(box);
+    };
+    XolImage image = MakeImage(u"mask", g.xolId, "", xol::ImageFormat::png);
+    image.options = R"({"interlace":false,"theirs":[1]})";
+    ASSERT_TRUE(logic->Model().AddXolImage(image));
+    TemplateEditorLogic page(host);
+    ASSERT_TRUE(page.Open(EditTemplate{image}));
+    EXPECT_TRUE(page.HasOptions());
+    EXPECT_EQ(page.OptionField("interlace"), "false");
+    page.SetOptionField(GetParam().key, GetParam().text);
+    (void)toasts->Take();
+    EXPECT_EQ(page.Validate(u"mask"), GetParam().accepted);
+    const auto shown = toasts->Take();
+    if (GetParam().accepted) {
+        EXPECT_TRUE(errors.empty());
+        const auto stored = xol::ReadOptions(page.Image().options);
+        EXPECT_EQ(xol::OptionText(stored.values, GetParam().key), GetParam().text);
+        EXPECT_FALSE(stored.values.interlace);
+        EXPECT_EQ(stored.kept, R"({"theirs":[1]})");
+    } else {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, GetParam().messageKey);
+        EXPECT_TRUE(page.OptionError(GetParam().key));
+        ASSERT_EQ(errors.size(), 1u);
+        const auto keys = xol::OptionKeys();
+        EXPECT_EQ(errors[0], 3 + std::distance(keys.begin(), std::find(keys.begin(), keys.end(), GetParam().key)));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateOptionsField,
+    ::testing::Values(OptionFieldCase{"padding", "10", true, ""}, OptionFieldCase{"padding", "16.7", true, ""},
+                      OptionFieldCase{"padding", "41", false, "optionPaddingForm"},
+                      OptionFieldCase{"background", "#FFFFFF", true, ""},
+                      OptionFieldCase{"background", "#fff", false, "optionColourForm"},
+                      OptionFieldCase{"background", "red", false, "optionColourForm"},
+                      OptionFieldCase{"icoSizes", "16,32,48", true, ""},
+                      OptionFieldCase{"icoSizes", "16,33", false, "optionIcoSizesForm"},
+                      OptionFieldCase{"resample", "nearest", true, ""}, OptionFieldCase{"opaque", "true", true, ""},
+                      OptionFieldCase{"upscale", "refuse", true, ""}));
+
+TEST_F(ViewsTest, TemplateEditorKeepsForeignOptionsUntouched) {
+    const XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    XolImage image = MakeImage(u"x", g.xolId, "", xol::ImageFormat::png);
+    image.options = std::string("\0\1 other writer", 16);
+    ASSERT_TRUE(logic->Model().AddXolImage(image));
+    TemplateEditorLogic page(ModelHost());
+    ASSERT_TRUE(page.Open(EditTemplate{image}));
+    EXPECT_TRUE(page.ForeignOptions());
+    EXPECT_FALSE(page.HasOptions());
+    page.SetWidth(128);
+    ASSERT_TRUE(page.Validate(u"x"));
+    EXPECT_EQ(page.Image().options, image.options);
+}
 
 TEST_F(ViewsTest, IcoLimitsTheSides) {
     const XolGroup g = AddGroup(u"g");

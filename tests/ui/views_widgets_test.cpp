@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -187,6 +188,18 @@ private Q_SLOTS:
         imagePage->SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
         imagePage->WidthBox()->setValue(48);
         imagePage->HeightBox()->setValue(32);
+        // the options section: collapsed, then a safe-zone inset on a red background
+        QVERIFY(!imagePage->OptionsSection()->isVisibleTo(imagePage));
+        imagePage->OptionsToggle()->click();
+        QVERIFY(imagePage->OptionsSection()->isVisibleTo(imagePage));
+        auto* background = qobject_cast<QLineEdit*>(imagePage->OptionWidget("background"));
+        auto* padding = qobject_cast<QLineEdit*>(imagePage->OptionWidget("padding"));
+        QVERIFY(background && padding);
+        background->setText(QStringLiteral("#fff")); // refused: the page stays open
+        QVERIFY(!imagePage->Logic().Validate(u"icon"));
+        QVERIFY(imagePage->Logic().OptionError("background"));
+        background->setText(QStringLiteral("#FF0000"));
+        padding->setText(QStringLiteral("25"));
         Validate(window);
         folder = view->Logic().Root()->Find(folder->GetXolId());
         QCOMPARE(folder->Children().size(), std::size_t{1});
@@ -213,6 +226,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(expected) && !generation->Running(), 30000);
         QImage written(expected);
         QCOMPARE(written.size(), QSize(48, 32));
+        QCOMPARE(written.pixelColor(1, 1), QColor(255, 0, 0)); // the 8-pixel inset on the background
         QCOMPARE(generation->LastSummary().succeeded, std::uint16_t{1});
 
     }

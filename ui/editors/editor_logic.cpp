@@ -172,8 +172,35 @@ bool TemplateEditorLogic::Open(const EditRequest& request) {
     IsResizeMode = image_.resizeMode;
     SelectedSideIndex = image_.outSideMode ? 1 : 0;
     maximum_ = LargestSide(image_.imageFormat);
+    stored_ = xol::ReadOptions(image_.options);
+    const auto keys = xol::OptionKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) optionFields_[i] = xol::OptionText(stored_.values, keys[i]);
     if (edit_) Call(host_.retitle, std::string("editImageTemplate"));
     return true;
+}
+
+namespace {
+std::size_t OptionIndex(std::string_view key) {
+    const auto keys = xol::OptionKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return i;
+    return keys.size();
+}
+} // namespace
+
+std::string TemplateEditorLogic::OptionField(std::string_view key) const {
+    const std::size_t i = OptionIndex(key);
+    return i < optionFields_.size() ? optionFields_[i] : std::string();
+}
+
+void TemplateEditorLogic::SetOptionField(std::string_view key, std::string text) {
+    const std::size_t i = OptionIndex(key);
+    if (i < optionFields_.size()) optionFields_[i] = std::move(text);
+}
+
+bool TemplateEditorLogic::OptionError(std::string_view key) const {
+    const std::size_t i = OptionIndex(key);
+    return i < optionErrors_.size() && optionErrors_[i].Error();
 }
 
 void TemplateEditorLogic::SetSelectedIndex(int index) {
@@ -199,7 +226,21 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     const bool heightError = SideError(height_);
     if (widthError_.Set(widthError)) Call(host_.errorChanged, 1, widthError);
     if (heightError_.Set(heightError)) Call(host_.errorChanged, 2, heightError);
-    if (nameError || image_.imageFormat == xol::ImageFormat::none || widthError || heightError) return false;
+    // Every option field through the options module; the first refusal names the accepted forms.
+    xol::TemplateOptions options = stored_.values;
+    const auto keys = xol::OptionKeys();
+    const char* refusal = nullptr;
+    std::string refusalKey;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto error = xol::SetOption(options, keys[i], optionFields_[i]);
+        if (optionErrors_[i].Set(error.has_value())) Call(host_.errorChanged, static_cast<int>(3 + i), error.has_value());
+        if (error && !refusal) {
+            refusalKey = error->messageKey;
+            refusal = refusalKey.c_str();
+        }
+    }
+    if (refusal) WarningToast(refusal);
+    if (nameError || image_.imageFormat == xol::ImageFormat::none || widthError || heightError || refusal) return false;
 
     Call(host_.lockButtons);
     XolImage image = image_;
@@ -209,6 +250,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     image.resizeMode = IsResizeMode;
     image.outSideMode = SelectedSideIndex == 1;
     image.size = {static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_)};
+    image.options = xol::WriteOptions(stored_, options);
     xol::LibraryModel* model = host_.model;
     // The library refuses an invalid template (sides below 4, …); checked here first so the
     // user sees one error toast, not two.
@@ -217,6 +259,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     if (saved) {
         model->UpdateImageFormatCountUi(formatBefore_, image.imageFormat);
         image_ = image;
+        stored_ = xol::ReadOptions(image_.options);
     } else {
         ErrorToast();
     }

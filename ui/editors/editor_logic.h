@@ -6,13 +6,16 @@
 
 #include "library/library_model.h"
 #include "library/records.h"
+#include "library/template_options.h"
 #include "ui/modal/page_request.h"
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xol::ui {
@@ -52,7 +55,8 @@ private:
 struct EditorHost {
     std::function<void()> lockButtons, unlockButtons;
     std::function<void(const std::u16string& cleaned)> nameAdjusted; // write back into the name box
-    std::function<void(int box, bool error)> errorChanged;           // box: 0 name, 1 width, 2 height
+    std::function<void(int box, bool error)> errorChanged;           // box: 0 name, 1 width, 2 height,
+                                                                      // 3 + i the option OptionKeys()[i]
     std::function<void(const std::string& titleKey)> retitle;         // edit mode's title
     xol::LibraryModel* model = nullptr;                               // where the page saves; none: the save fails
 };
@@ -110,6 +114,16 @@ public:
     bool IsResizeMode = true;
     int SelectedSideIndex = 1;
 
+    // The "Options" section: one text per option key as its field shows it (through the options
+    // module's text forms); checked at validate like the sides, a refusal names the accepted forms.
+    [[nodiscard]] std::string OptionField(std::string_view key) const;
+    void SetOptionField(std::string_view key, std::string text);
+    [[nodiscard]] bool OptionError(std::string_view key) const;
+    // Options written by another program: kept as they are unless a field is changed.
+    [[nodiscard]] bool ForeignOptions() const { return stored_.foreign; }
+    // True when some option differs from its default (the page opens the section then).
+    [[nodiscard]] bool HasOptions() const { return !stored_.values.IsDefault(); }
+
     bool Validate(const std::u16string& typedName);
     [[nodiscard]] bool EditMode() const { return edit_; }
     [[nodiscard]] const xol::XolImage& Image() const { return image_; }
@@ -128,6 +142,9 @@ private:
     xol::ImageFormat formatBefore_ = xol::ImageFormat::none;
     bool edit_ = false;
     ErrorFlag nameError_, widthError_, heightError_;
+    xol::StoredOptions stored_;
+    std::array<std::string, 8> optionFields_; // OptionKeys() order
+    std::array<ErrorFlag, 8> optionErrors_;
 };
 
 // Appends the chosen groups to the pending export selection; false (error toast and the

@@ -12,6 +12,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -253,17 +257,60 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     sideRow->addWidget(pad);
     sideRow->addStretch(1);
     column->addLayout(sideRow);
-    column->addStretch(1);
+
+    optionsToggle_ = new QToolButton(this);
+    optionsToggle_->setText(Tr("templateOptions"));
+    optionsToggle_->setCheckable(true);
+    optionsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    optionsToggle_->setArrowType(Qt::RightArrow);
+    optionsToggle_->setAutoRaise(true);
+    optionsToggle_->setCursor(Qt::PointingHandCursor);
+    column->addWidget(optionsToggle_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(BuildOptions());
+    optionsSection_ = scroll;
+    optionsSection_->setVisible(false); // collapsed by default
+    column->addWidget(optionsSection_, 1);
+    column->addStretch(0);
+    connect(optionsToggle_, &QToolButton::toggled, this, [this](bool open) {
+        optionsToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        optionsSection_->setVisible(open);
+    });
 
     nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
     widthLook_ = std::make_unique<InputErrorLook>(host_.Platform(), width_);
     heightLook_ = std::make_unique<InputErrorLook>(host_.Platform(), height_);
-    logic_ = TemplateEditorLogic(
-        HostFor(host_, model, name_, {nameLook_.get(), widthLook_.get(), heightLook_.get()}));
+    std::vector<InputErrorLook*> looks{nameLook_.get(), widthLook_.get(), heightLook_.get()};
+    for (std::size_t i = 0; i < optionWidgets_.size(); ++i) {
+        if (qobject_cast<QLineEdit*>(optionWidgets_[i]))
+            optionLooks_[i] = std::make_unique<InputErrorLook>(host_.Platform(), optionWidgets_[i]);
+        looks.push_back(optionLooks_[i].get());
+    }
+    logic_ = TemplateEditorLogic(HostFor(host_, model, name_, looks));
     if (logic_.Open(request)) {
         name_->setText(ToQ(logic_.Image().name));
         if (QAbstractButton* b = formats_->button(logic_.SelectedIndex())) b->setChecked(true);
     }
+    // The fields show the template's options; every change goes to the logic as text.
+    const auto keys = xol::OptionKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string key(keys[i]);
+        const QString text = QString::fromStdString(logic_.OptionField(key));
+        if (auto* line = qobject_cast<QLineEdit*>(optionWidgets_[i])) {
+            line->setText(text);
+            connect(line, &QLineEdit::textChanged, this, [this, key](const QString& t) { logic_.SetOptionField(key, t.toStdString()); });
+        } else if (auto* box = qobject_cast<QCheckBox*>(optionWidgets_[i])) {
+            box->setChecked(text == QStringLiteral("true"));
+            connect(box, &QCheckBox::toggled, this, [this, key](bool on) { logic_.SetOptionField(key, on ? "true" : "false"); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(optionWidgets_[i])) {
+            combo->setCurrentIndex(std::max(0, combo->findData(text)));
+            connect(combo, &QComboBox::currentIndexChanged, this,
+                    [this, key, combo](int) { logic_.SetOptionField(key, combo->currentData().toString().toStdString()); });
+        }
+    }
+    if (logic_.HasOptions()) optionsToggle_->setChecked(true);
     resize_->setChecked(logic_.IsResizeMode);
     if (QAbstractButton* b = sides_->button(logic_.SelectedSideIndex)) b->setChecked(true);
     PushSides();
@@ -271,6 +318,62 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     connect(resize_, &QCheckBox::toggled, this, [this](bool on) { logic_.IsResizeMode = on; });
     connect(sides_, &QButtonGroup::idClicked, this, [this](int id) { logic_.SelectedSideIndex = id; });
     name_->setFocus();
+}
+
+// Label and field of every option, two to a row.
+QWidget* TemplateEditorPage::BuildOptions() {
+    auto* section = new QWidget(this);
+    auto* grid = new QGridLayout(section);
+    grid->setContentsMargins(0, 0, 8, 0);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(4);
+    struct Field {
+        const char* labelKey;
+        const char* placeholder; // text boxes
+        std::vector<std::pair<const char*, const char*>> choices; // combo: label key, option text
+        bool check = false;
+    };
+    const std::array<Field, 8> fields{{
+        {"optionBackground", "#RRGGBB / #AARRGGBB", {}},
+        {"optionIcoSizes", "16,32,48", {}},
+        {"optionIcoPngFrom", "256", {}},
+        {"optionPadding", "0 - 40", {}},
+        {"optionResample", nullptr, {{"resampleDefault", ""}, {"resampleLanczos", "lanczos"}, {"resampleMitchell", "mitchell"}, {"resampleNearest", "nearest"}}},
+        {"optionInterlace", nullptr, {}, true},
+        {"optionOpaque", nullptr, {}, true},
+        {"optionUpscale", nullptr, {{"upscaleAllow", "allow"}, {"upscaleWarn", "warn"}, {"upscaleRefuse", "refuse"}}},
+    }};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        const int row = static_cast<int>(i / 2) * 2, col = static_cast<int>(i % 2);
+        QWidget* widget = nullptr;
+        if (f.check) {
+            widget = new QCheckBox(Tr(f.labelKey), section);
+            grid->addWidget(widget, row + 1, col);
+        } else {
+            grid->addWidget(FieldLabel(f.labelKey, section), row, col);
+            if (!f.choices.empty()) {
+                auto* combo = new QComboBox(section);
+                for (const auto& [label, value] : f.choices) combo->addItem(Tr(label), QString::fromLatin1(value));
+                widget = combo;
+            } else {
+                auto* line = new QLineEdit(section);
+                line->setPlaceholderText(QString::fromUtf8(f.placeholder));
+                line->setObjectName(QStringLiteral("InputBox"));
+                widget = line;
+            }
+            grid->addWidget(widget, row + 1, col);
+        }
+        optionWidgets_[i] = widget;
+    }
+    return section;
+}
+
+QWidget* TemplateEditorPage::OptionWidget(std::string_view key) const {
+    const auto keys = xol::OptionKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return optionWidgets_[i];
+    return nullptr;
 }
 
 void TemplateEditorPage::PullSides() {

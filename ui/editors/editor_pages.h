@@ -10,10 +10,14 @@
 #include "ui/modal/modal_host.h"
 #include "ui/views/main_view_logic.h"
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QToolButton;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -93,10 +97,15 @@ public:
     [[nodiscard]] QButtonGroup* Formats() const { return formats_; }
     // Setting the format list's index (as a click does).
     void SetSelectedIndex(int index);
+    // The collapsed "Options" section: its toggle and the widget of each option key.
+    [[nodiscard]] QToolButton* OptionsToggle() const { return optionsToggle_; }
+    [[nodiscard]] QWidget* OptionsSection() const { return optionsSection_; }
+    [[nodiscard]] QWidget* OptionWidget(std::string_view key) const;
 
 private:
     void PullSides();
     void PushSides();
+    QWidget* BuildOptions();
     ModalHost& host_;
     QLineEdit* name_;
     QSpinBox* width_;
@@ -104,7 +113,11 @@ private:
     QButtonGroup* formats_;
     QCheckBox* resize_;
     QButtonGroup* sides_;
+    QToolButton* optionsToggle_ = nullptr;
+    QWidget* optionsSection_ = nullptr;
+    std::array<QWidget*, 8> optionWidgets_{}; // OptionKeys() order
     std::unique_ptr<InputErrorLook> nameLook_, widthLook_, heightLook_;
+    std::array<std::unique_ptr<InputErrorLook>, 8> optionLooks_; // the text boxes only
     TemplateEditorLogic logic_;
 };
 

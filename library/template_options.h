@@ -1,0 +1,74 @@
+// Template options: the small JSON object an image template keeps in its `options` bytes
+// (background, ICO frames, safe-zone padding, resampling, interlace, opaque, upscale policy).
+// Reading, writing, defaults and validation live here; editors, CLI, set files and generation use it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xol {
+
+// Sides an ICO frame may have (the engine's frame table; generation checks that they agree).
+inline constexpr std::array<std::uint16_t, 17> kIcoSides{8, 10, 14, 16, 20, 22, 24, 32, 40, 48, 64, 72, 80, 96, 128, 192, 256};
+inline constexpr double kMaxPadding = 40.0;
+
+enum class Resample : std::uint8_t { Lanczos, Mitchell, Nearest };
+enum class Upscale : std::uint8_t { Allow, Warn, Refuse };
+
+// The typed options. Every default reproduces a template without options.
+struct TemplateOptions {
+    std::string background;              // "#RRGGBB" or "#AARRGGBB"; empty: none
+    std::vector<std::uint16_t> icoSizes; // ICO frames, ascending; empty: every side of the ICO table
+    std::uint16_t icoPngFrom = 256;      // ICO frames of at least this side stored PNG-compressed
+    double padding = 0.0;                // safe-zone inset, % of the shorter side (0-40)
+    std::optional<Resample> resample;    // none: the image library's own choice, as without options
+    bool interlace = true;               // Adam7 PNG / progressive JPEG
+    bool opaque = false;                 // no alpha channel after the background
+    Upscale upscale = Upscale::Allow;    // a source smaller than the output
+    bool operator==(const TemplateOptions&) const = default;
+    [[nodiscard]] bool IsDefault() const { return *this == TemplateOptions{}; }
+};
+
+// The option keys in their fixed order (the JSON keys, the set-file keys, the CLI flag names).
+[[nodiscard]] std::span<const std::string_view> OptionKeys();
+
+// What a record's options bytes hold. Bytes that are not a JSON object (empty aside) are foreign:
+// they are kept byte for byte and the values stay at their defaults.
+struct StoredOptions {
+    TemplateOptions values;            // as read (defaults for foreign or empty bytes)
+    std::string original;              // the bytes as read
+    bool foreign = false;
+    std::string kept;                  // JSON object text of the keys written back unchanged
+    std::vector<std::string> unusable; // our keys whose stored values could not be used (kept as they are)
+};
+
+[[nodiscard]] StoredOptions ReadOptions(std::string_view bytes);
+// Bytes for the record: the original bytes when the values did not change; otherwise the kept keys
+// plus every value that differs from its default (empty when nothing is left). Values set over
+// foreign bytes replace them (only a user who changed an option gets there).
+[[nodiscard]] std::string WriteOptions(const StoredOptions& stored, const TemplateOptions& values);
+
+// A refused value: the message key shown by the desktop, the English text the CLI prints.
+struct OptionError {
+    std::string key;        // option key
+    std::string messageKey; // translated message key
+    std::string text;       // "background: '#fff' is not a colour; use #RRGGBB or #AARRGGBB"
+};
+
+// Sets one option from its text form (flags, set files, editor fields); nullopt when accepted.
+// Unknown keys are refused too.
+[[nodiscard]] std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view key, std::string_view text);
+// The text form of one option ("" for an empty background or the default ICO sizes).
+[[nodiscard]] std::string OptionText(const TemplateOptions& options, std::string_view key);
+
+// Background to "#AARRGGBB" (the engine's form); empty stays empty.
+[[nodiscard]] std::string BackgroundArgb(std::string_view background);
+[[nodiscard]] std::string_view ResampleName(Resample resample);
+[[nodiscard]] std::string_view UpscaleName(Upscale upscale);
+
+} // namespace xol
