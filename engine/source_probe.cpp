@@ -4,6 +4,9 @@
 
 #include <Magick++.h>
 
+#include <array>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -51,6 +54,29 @@ ProbedSource Check(List list, const Exception& exception, std::uint64_t fileByte
     return probed;
 }
 
+// The PNG decoder buffers every chunk but IDAT whole, at the length its header declares, before it
+// can tell the bytes are missing: a 380-byte file claiming a 2 GB text chunk costs seconds and
+// gigabytes. So every chunk header is walked (headers only) and a non-IDAT chunk that claims more
+// bytes than the source holds is refused. `readAt` fills 8 bytes at an offset, false past the end.
+template <class ReadAt>
+void CheckPngChunks(std::uint64_t size, ReadAt readAt) {
+    constexpr std::uint64_t kSignature = 8, kHeader = 8, kCrc = 4;
+    std::array<unsigned char, 8> header{};
+    // The library names a PNG frame inside an icon file "PNG" too: only a PNG file is walked.
+    if (size < kSignature || !readAt(0, header.data()) || std::memcmp(header.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return;
+    for (std::uint64_t at = kSignature; at + kHeader <= size;) {
+        if (!readAt(at, header.data())) return;
+        const std::uint64_t length = std::uint64_t{header[0]} << 24 | std::uint64_t{header[1]} << 16 |
+                                     std::uint64_t{header[2]} << 8 | header[3];
+        if (std::memcmp(header.data() + 4, "IEND", 4) == 0) return;
+        const std::uint64_t left = size - at - kHeader;
+        if (length + kCrc > left && std::memcmp(header.data() + 4, "IDAT", 4) != 0)
+            throw SourceRefused("a PNG chunk of the source declares " + std::to_string(length) + " bytes but only " +
+                                std::to_string(left) + " follow: it is damaged or crafted");
+        at += kHeader + length + kCrc;
+    }
+}
+
 } // namespace
 
 ProbedSource ProbeFile(const std::string& path, std::uint64_t fileBytes, bool allFrames) {
@@ -58,7 +84,15 @@ ProbedSource ProbeFile(const std::string& path, std::uint64_t fileBytes, bool al
     MagickCore::CopyMagickString(info->filename, path.c_str(), MagickPathExtent);
     Exception exception(MagickCore::AcquireExceptionInfo());
     List list(MagickCore::PingImage(info.get(), exception.get()));
-    return Check(std::move(list), exception, fileBytes);
+    ProbedSource probed = Check(std::move(list), exception, fileBytes);
+    if (probed.format == "PNG") {
+        std::ifstream in(path, std::ios::binary);
+        CheckPngChunks(fileBytes, [&in](std::uint64_t at, unsigned char* out) {
+            in.seekg(static_cast<std::streamoff>(at));
+            return static_cast<bool>(in.read(reinterpret_cast<char*>(out), 8));
+        });
+    }
+    return probed;
 }
 
 ProbedSource ProbeBytes(const std::string& bytes, const std::string& format, bool allFrames) {
@@ -66,7 +100,13 @@ ProbedSource ProbeBytes(const std::string& bytes, const std::string& format, boo
     if (!format.empty()) MagickCore::CopyMagickString(info->magick, format.c_str(), MagickPathExtent);
     Exception exception(MagickCore::AcquireExceptionInfo());
     List list(MagickCore::PingBlob(info.get(), bytes.data(), bytes.size(), exception.get()));
-    return Check(std::move(list), exception, bytes.size());
+    ProbedSource probed = Check(std::move(list), exception, bytes.size());
+    if (probed.format == "PNG")
+        CheckPngChunks(bytes.size(), [&bytes](std::uint64_t at, unsigned char* out) {
+            std::memcpy(out, bytes.data() + at, 8); // at + 8 <= size: checked by the walk
+            return true;
+        });
+    return probed;
 }
 
 } // namespace xol::engine

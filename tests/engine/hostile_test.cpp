@@ -26,6 +26,13 @@ std::string TruncatedPng() {
     return png.substr(0, png.size() / 3);
 }
 
+// A whole small PNG with a text chunk before IEND that claims nearly 2 GB (found by fuzzing).
+std::string PngTextChunkLongerThanFile() {
+    std::string png = EncodePng(Stripes(8, 8));
+    const std::size_t iend = png.rfind("IEND") - 4;
+    return png.insert(iend, std::string("\x74\x61\x6c\x25tEXtdate:create", 20));
+}
+
 const char* const kEntityBomb =
     "<?xml version='1.0'?>\n"
     "<!DOCTYPE svg [\n"
@@ -91,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"TextNamedPng", "words.png", [] { return std::string("Just some words.\n"); }},
                     HostileCase{"TruncatedPng", "cut.png", &TruncatedPng},
                     HostileCase{"PngClaiming60000Square", "huge.png", [] { return PngHeaderOnly(60000, 60000); }},
+                    HostileCase{"PngTextChunkLongerThanFile", "long-text.png", &PngTextChunkLongerThanFile},
                     HostileCase{"PngClaimingZeroWidth", "zero.png", [] { return PngHeaderOnly(0, 100); }},
                     HostileCase{"SvgEntityBomb", "bomb.svg", [] { return std::string(kEntityBomb); }},
                     HostileCase{"SvgZeroSize", "zero.svg",
@@ -110,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     return s;
                                 }}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST(Hostile, PngChunkLongerThanTheSourceIsRefusedBeforeDecoding) {
+    // Refused from its chunk headers, so the decoder never buffers the claimed gigabytes.
+    const std::string bytes = PngTextChunkLongerThanFile();
+    Call call;
+    call.source.data = bytes;
+    call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
+    call.output.toMemory = true;
+    EXPECT_FALSE(call.Run());
+    EXPECT_EQ(call.output.status, 2);
+    EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
+}
 
 TEST(Hostile, SvgThatBlowsUpItsSizeRendersWithinLimits) {
     // A document claiming a billion pixels a side is refused rather than allocated.
