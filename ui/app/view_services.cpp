@@ -25,6 +25,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
 
     auto* view = new MainView(window, database, generation);
     window.SetMainView(view);
+    view->Drop()->SetJobRunner(context.jobs.get()); // previews render as background jobs
     QPointer<MainView> guard(view);
     QPointer<MainWindow> owner(&window);
 

@@ -163,45 +163,57 @@ void ImageDropControl::Rotation(bool on) {
     else rotation_->start();
 }
 
+xol::JobRunner& ImageDropControl::Jobs() {
+    if (jobs_) return *jobs_;
+    if (!ownJobs_) {
+        ownPool_ = std::make_unique<xol::WorkerPool>(1);
+        ownJobs_ = std::make_unique<xol::JobRunner>(*ownPool_, [&platform = platform_](std::function<void()> task) {
+            platform.Post(std::move(task));
+        });
+    }
+    return *ownJobs_;
+}
+
 void ImageDropControl::LoadFile(const std::u16string& path) {
     const xol::PreviewRequest request = logic_.BeginLoad(path, static_cast<std::uint16_t>(std::max(0, width())),
                                                          static_cast<std::uint16_t>(std::max(0, height())));
     QPointer<ImageDropControl> self(this);
     Renderer render = CurrentRenderer();
-    std::thread([self, request, render, &platform = platform_] {
-        std::error_code ec;
-        const bool exists = std::filesystem::exists(std::filesystem::path(xol::ToUtf8(request.sourcePath)), ec);
-        if (!exists || ec) {
-            platform.Post([self, token = request.token] {
-                if (self) self->logic_.FileMissing(token);
-            });
-            return;
-        }
-        xol::PreviewResult result;
-        try {
-            result = render(request);
-        } catch (...) {
-            result = {}; // a failing engine call ends in idle like an empty result
-            result.token = request.token;
-        }
-        platform.Post([self, result = std::move(result), path = request.sourcePath] {
+    // worker: the file check and the render; UI thread: the result, if the control still stands
+    auto outcome = std::make_shared<std::pair<bool, xol::PreviewResult>>(false, xol::PreviewResult{});
+    Jobs().Run(
+        [request, render, outcome](const xol::CancelFlag&) {
+            std::error_code ec;
+            const bool exists = std::filesystem::exists(std::filesystem::path(xol::ToUtf8(request.sourcePath)), ec);
+            outcome->first = exists && !ec;
+            if (!outcome->first) return;
+            try {
+                outcome->second = render(request);
+            } catch (...) {
+                outcome->second = {}; // a failing engine call ends in idle like an empty result
+                outcome->second.token = request.token;
+            }
+        },
+        [self, outcome, token = request.token, path = request.sourcePath] {
             if (!self) return;
-            const auto token = self->logic_.Token();
-            const bool current = token && *token == result.token;
+            if (!outcome->first) {
+                self->logic_.FileMissing(token);
+                return;
+            }
+            const auto& result = outcome->second;
+            const auto current = self->logic_.Token();
+            const bool isCurrent = current && *current == result.token;
             const bool shown = self->logic_.Result(result);
-            if (current) self->Report(ReportSource(path, result, shown));
+            if (isCurrent) self->Report(ReportSource(path, result, shown));
         });
-    }).detach();
 }
 
 void ImageDropControl::SetImage(const std::string& bytes) {
     QPointer<ImageDropControl> self(this);
-    std::thread([self, bytes, &platform = platform_] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        platform.Post([self, bytes] {
-            if (self) self->logic_.SetImage(bytes);
-        });
-    }).detach();
+    // later, on the UI thread, as a dropped picture's bytes arrive
+    platform_.Post([self, bytes] {
+        if (self) self->logic_.SetImage(bytes);
+    });
 }
 
 void ImageDropControl::paintEvent(QPaintEvent*) {

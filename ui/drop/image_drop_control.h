@@ -3,6 +3,8 @@
 // shows a spinning loader meanwhile. The rules live in ImageDropLogic; this is the widget.
 #pragma once
 
+#include "core/job_runner.h"
+#include "core/worker_pool.h"
 #include "ui/platform/animation.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/drop/source_report.h"
@@ -28,6 +30,10 @@ struct DropHost {
 class ImageDropControl : public QWidget {
     Q_OBJECT
 public:
+    // Where preview renders run (the context's job runner); without one the control keeps a
+    // one-thread runner of its own.
+    void SetJobRunner(xol::JobRunner* jobs) { jobs_ = jobs; }
+
     using Renderer = std::function<xol::PreviewResult(const xol::PreviewRequest&)>;
 
     ImageDropControl(UiPlatform& platform, DropHost host, QWidget* parent = nullptr);
@@ -69,6 +75,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    [[nodiscard]] xol::JobRunner& Jobs();
     void Report(const SourceReport& report);
     void UpdateOpacityImage(float v) { imageOpacity_ = v, update(); }
     void UpdateOpacityLoader(float v) { loaderOpacity_ = v, update(); }
@@ -77,6 +84,9 @@ private:
     void Rotation(bool on);
 
     UiPlatform& platform_;
+    xol::JobRunner* jobs_ = nullptr;
+    std::unique_ptr<xol::WorkerPool> ownPool_;   // only without a runner given
+    std::unique_ptr<xol::JobRunner> ownJobs_;
     DropHost host_;
     // before the logic: its machine enters idle (and calls the visuals) while it is built
     std::unique_ptr<ValueAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
