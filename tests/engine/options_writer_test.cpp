@@ -11,9 +11,6 @@ namespace {
 
 using namespace xol::test;
 
-#ifndef XOL_SHARED_BENCH
-#define XOL_SHARED_BENCH "/work/shared/bench"
-#endif
 const std::filesystem::path kSharedIcon = std::filesystem::path(XOL_SHARED_BENCH) / "sources" / "icon-2048.png";
 
 struct IcoDirectoryEntry {
