@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace xol::engine {
@@ -155,29 +156,104 @@ Picture FromSurfacePixels(cairo_surface_t* surface) {
     return picture;
 }
 
-} // namespace
-
-void LoadSvgDocument(LoaderState& state, const EngineSource& source, EngineOutput& output) {
-    const Handle handle = OpenDocument(source);
+// The document's own size when it is one the engine can render.
+std::optional<std::pair<double, double>> UsableSize(RsvgHandle* handle) {
     double width = 0, height = 0;
-    if (!handle || !DocumentSize(handle.get(), width, height) || !std::isfinite(width) || !std::isfinite(height) ||
-        width < 1.0 || height < 1.0 || width > 1e9 || height > 1e9) {
-        output.status = 2;
-        return;
-    }
+    if (!handle || !DocumentSize(handle, width, height) || !std::isfinite(width) || !std::isfinite(height) ||
+        width < 1.0 || height < 1.0 || width > 1e9 || height > 1e9)
+        return std::nullopt;
+    return std::pair{width, height};
+}
+
+Picture RenderFor(RsvgHandle* handle, double width, double height, const EngineOutput& output) {
     const auto documentWidth = static_cast<std::uint32_t>(width);
     const auto documentHeight = static_cast<std::uint32_t>(height);
     CanvasSize size = output.fitMode == 2 && output.targetWidth > 0 && output.targetHeight > 0
                           ? SvgFittedSize(documentWidth, documentHeight, output.targetWidth, output.targetHeight)
                           : CanvasSize{static_cast<std::uint32_t>(std::ceil(width)), static_cast<std::uint32_t>(std::ceil(height))};
     size = LimitRender(size);
-    const Surface surface = Render(handle.get(), size);
-    if (!surface) {
+    const Surface surface = Render(handle, size);
+    if (!surface) return nullptr;
+    Picture picture = ThroughTemporaryPng(surface.get());
+    if (!picture) picture = FromSurfacePixels(surface.get());
+    return picture;
+}
+
+} // namespace
+
+struct SvgDocument::Parsed {
+    Handle handle;
+};
+
+SvgDocument::SvgDocument(EngineSource source, std::unique_ptr<Parsed> first, double width, double height)
+    : source_(std::move(source)), width_(width), height_(height) {
+    idle_.push_back(std::move(first));
+}
+
+SvgDocument::~SvgDocument() = default;
+
+std::shared_ptr<SvgDocument> SvgDocument::Open(const EngineSource& source) {
+    Handle handle = OpenDocument(source);
+    const auto size = UsableSize(handle.get());
+    if (!size) return nullptr;
+    auto parsed = std::make_unique<Parsed>(Parsed{std::move(handle)});
+    return std::shared_ptr<SvgDocument>(new SvgDocument(source, std::move(parsed), size->first, size->second));
+}
+
+std::unique_ptr<SvgDocument::Parsed> SvgDocument::Borrow() {
+    {
+        std::lock_guard lock(lock_);
+        if (!idle_.empty()) {
+            auto parsed = std::move(idle_.back());
+            idle_.pop_back();
+            return parsed;
+        }
+    }
+    Handle handle = OpenDocument(source_);
+    if (!handle) return nullptr;
+    return std::make_unique<Parsed>(Parsed{std::move(handle)});
+}
+
+void SvgDocument::GiveBack(std::unique_ptr<Parsed> parsed) {
+    std::lock_guard lock(lock_);
+    idle_.push_back(std::move(parsed));
+}
+
+Picture SvgDocument::Render(const EngineOutput& output) {
+    auto parsed = Borrow();
+    if (!parsed) return nullptr;
+    struct Return {
+        SvgDocument& document;
+        std::unique_ptr<Parsed>& parsed;
+        ~Return() { document.GiveBack(std::move(parsed)); }
+    } giveBack{*this, parsed};
+    return RenderFor(parsed->handle.get(), width_, height_, output);
+}
+
+void LoadSvgDocument(LoaderState& state, const EngineSource& source, EngineOutput& output) {
+    if (state.capture) { // a source being prepared keeps the document, not one rendering
+        auto document = SvgDocument::Open(source);
+        if (!document) {
+            output.status = 2;
+            return;
+        }
+        output.sourceWidth = static_cast<std::uint16_t>(std::min(65535.0, std::ceil(document->Width())));
+        output.sourceHeight = static_cast<std::uint16_t>(std::min(65535.0, std::ceil(document->Height())));
+        output.status = 0;
+        state.capture->svg = std::move(document);
+        return;
+    }
+    const Handle handle = OpenDocument(source);
+    const auto size = UsableSize(handle.get());
+    if (!size) {
         output.status = 2;
         return;
     }
-    Picture picture = ThroughTemporaryPng(surface.get());
-    if (!picture) picture = FromSurfacePixels(surface.get());
+    Picture picture = RenderFor(handle.get(), size->first, size->second, output);
+    if (!picture) {
+        output.status = 2;
+        return;
+    }
     WritePicture(state, std::move(picture), output);
 }
 

@@ -250,10 +250,27 @@ void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) 
 
 } // namespace
 
+std::optional<CanvasSize> FinalResizeArea(const EngineOutput& output) {
+    if (output.fitMode != 2) return std::nullopt;
+    CanvasSize target{output.targetWidth, output.targetHeight};
+    if (output.format == static_cast<std::uint8_t>(EngineFormat::ICO)) target = {256, 256};
+    else if (output.format == static_cast<std::uint8_t>(EngineFormat::WEBP))
+        target = WebpTarget(output.targetWidth, output.targetHeight);
+    if (target.width == 0 || target.height == 0) return std::nullopt;
+    return InsetArea(target.width, target.height, output.padding);
+}
+
 void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     ResetOnExit reset{state};
     if (!owned || owned->columns() == 0 || owned->rows() == 0) {
         SetFailure(output, u"anErrorOccurred");
+        return;
+    }
+    if (state.capture) { // a source being prepared: the outputs are written later, from this picture
+        output.sourceWidth = static_cast<std::uint16_t>(owned->columns());
+        output.sourceHeight = static_cast<std::uint16_t>(owned->rows());
+        output.status = 0;
+        state.capture->picture = std::move(owned);
         return;
     }
     Magick::Image& picture = *owned;
@@ -277,8 +294,9 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
         output.targetHeight = static_cast<std::uint16_t>(target.height);
     }
 
-    output.sourceWidth = static_cast<std::uint16_t>(picture.columns());
-    output.sourceHeight = static_cast<std::uint16_t>(picture.rows());
+    const bool reduced = state.fullWidth > 0 && state.fullHeight > 0;
+    output.sourceWidth = static_cast<std::uint16_t>(reduced ? state.fullWidth : picture.columns());
+    output.sourceHeight = static_cast<std::uint16_t>(reduced ? state.fullHeight : picture.rows());
 
     ShrinkLargeSource(picture, output);
     if (std::string warning = ConvertToSrgb(picture); !warning.empty()) output.warning = TextToUtf16(warning);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "engine_api/xol_engine.h"
+#include "fitting.h"
 #include "loader_state.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace xol::engine {
 
@@ -16,6 +18,11 @@ inline constexpr std::array<std::uint16_t, 17> kIcoSizes{8, 10, 14, 16, 20, 22, 
 // Consumes the picture and resets the state on every path. Throws for an invalid background
 // colour and for image-library failures (the caller treats that as a failed loader); a file
 // that cannot be written is reported in the output record instead.
+// While state.capture is set, only records the source size and keeps the picture there.
 void WritePicture(LoaderState& state, Picture picture, EngineOutput& output);
+
+// The size the final resize of a fitted output (fitMode 2) makes: the target after the ICO and
+// WEBP adjustments, inside the safe-zone inset. Nothing for the other fit modes or an empty target.
+[[nodiscard]] std::optional<CanvasSize> FinalResizeArea(const EngineOutput& output);
 
 } // namespace xol::engine

@@ -1,158 +1,50 @@
-// Entry point of xolImage: request validation, the fixed loader order and the three C exports.
-// Nothing is thrown across this boundary: every loader failure is swallowed here, and its text
-// becomes the message of a call that ends without output, so no failure is reported empty.
+// Entry point of xolImage: the C exports. Nothing is thrown across this boundary.
 #include "engine_api/xol_engine.h"
 
-#include "flac_loader.h"
-#include "loader_state.h"
-#include "magick_setup.h"
-#include "module_resource_loader.h"
-#include "raster_loader.h"
-#include "shell_icon_loader.h"
-#include "svg_loader.h"
-#include "text_path.h"
+#include "loader_chain.h"
+#include "prepared_source.h"
 
-#include <sys/stat.h>
-
-namespace {
-
-using namespace xol::engine;
-
-using Loader = void (*)(LoaderState&, const EngineSource&, EngineOutput&);
-
-bool Decoded(const EngineOutput& output) { return output.sourceWidth > 0 && output.sourceHeight > 0; }
-
-// Why the loaders that failed did so. `pictureFault` is the text of a source that a decoder
-// recognised as its kind and refused (damaged, truncated, beyond the source limits); a file no
-// decoder claims (a text, a document) leaves it empty.
-struct Failures {
-    std::string last;
-    std::string pictureFault;
+// The exported handle is the engine's prepared source.
+struct EnginePreparedSource {
+    std::unique_ptr<xol::engine::PreparedSource> source;
 };
-
-// The image library puts the program's name in front of its texts ("xolDudi: corrupt image …").
-std::string TextOf(const std::exception& failure) {
-    std::string text = failure.what();
-    if (dynamic_cast<const Magick::Exception*>(&failure)) {
-        const char* client = MagickCore::GetClientName();
-        const std::string prefix = std::string(client ? client : "") + ": ";
-        if (prefix.size() > 2 && text.starts_with(prefix)) text.erase(0, prefix.size());
-    }
-    return text.empty() ? std::string("unknown failure") : text;
-}
-
-// A loader that fails (a decoding error, an invalid background, an encoder error) lets the next
-// one try; the writer may already have recorded the source size, which ends the search.
-void RunLoader(Loader loader, LoaderState& state, const EngineSource& source, EngineOutput& output, Failures& failures) {
-    try {
-        loader(state, source, output);
-    } catch (const Magick::ErrorMissingDelegate& failure) { // no decoder claims these bytes
-        failures.last = TextOf(failure);
-        state.Reset();
-    } catch (const Magick::ErrorPolicy& failure) { // a coder the engine keeps closed
-        failures.last = TextOf(failure);
-        state.Reset();
-    } catch (const std::exception& failure) {
-        failures.last = failures.pictureFault = TextOf(failure);
-        state.Reset();
-    } catch (...) {
-        failures.last = "anErrorOccurred";
-        state.Reset();
-    }
-}
-
-// The result fields describe this call only, also when the caller reuses its record.
-void ClearResults(EngineOutput& output) {
-    output.status = 2;
-    output.sourceWidth = output.sourceHeight = 0;
-    output.outputWidth = output.outputHeight = 0;
-    output.outData.clear();
-    output.outDataSize = 0;
-    output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::None);
-    output.warning.clear();
-}
-
-// Status 2 always carries a reason; a file-type icon shown for a damaged picture carries why
-// the picture itself could not be used.
-void ExplainOutcome(EngineOutput& output, const Failures& failures) {
-    if (output.status != 0) {
-        if (output.message.empty())
-            output.message = failures.last.empty() ? std::u16string(u"anErrorOccurred") : TextToUtf16(failures.last);
-        return;
-    }
-    if (output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon) && !failures.pictureFault.empty())
-        output.message = TextToUtf16(failures.pictureFault);
-}
-
-bool Process(const EngineSource& source, EngineOutput& output) {
-    std::string path;
-    if (!source.path.empty()) {
-        const auto utf8 = PathToUtf8(source.path);
-        struct stat info {};
-        if (!utf8 || ::stat(utf8->c_str(), &info) != 0) {
-            output.status = 2;
-            output.message = u"fileNotFound";
-            return false;
-        }
-        path = *utf8;
-    } else if (source.data.empty()) {
-        output.status = 2;
-        output.message = u"noSourceFound";
-        return false;
-    }
-    EnsureImageLibrary();
-    ClearResults(output);
-
-    struct Step {
-        Loader loader;
-        EngineSourceKind kind;
-    };
-    static constexpr Step kSteps[] = {{&LoadSvgDocument, EngineSourceKind::Vector},
-                                      {&LoadFlacCover, EngineSourceKind::CoverArt},
-                                      {&LoadRaster, EngineSourceKind::Raster},
-                                      {&LoadShellIcon, EngineSourceKind::FileTypeIcon}};
-    LoaderState state;
-    Failures failures;
-    for (const Step& step : kSteps) {
-        RunLoader(step.loader, state, source, output, failures);
-        if (Decoded(output)) {
-            output.sourceKind = static_cast<std::uint8_t>(step.kind);
-            ExplainOutcome(output, failures);
-            return true;
-        }
-    }
-    if (!path.empty()) {
-        bool failed = false;
-        try {
-            RunModuleResourceStep(state, path, output);
-        } catch (const std::exception& failure) {
-            failures.last = TextOf(failure);
-            failed = true;
-        } catch (...) {
-            failures.last = "anErrorOccurred";
-            failed = true;
-        }
-        if (Decoded(output)) output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::ProgramResources);
-        if (failed) { // a failure in this step ends the call as not decoded
-            ExplainOutcome(output, failures);
-            return false;
-        }
-    }
-    ExplainOutcome(output, failures);
-    return Decoded(output);
-}
-
-} // namespace
 
 extern "C" bool ProcessXol(EngineSource** sourceHandle, EngineOutput** outputHandle) {
     if (!sourceHandle || !*sourceHandle || !outputHandle || !*outputHandle) return false;
     try {
-        return Process(**sourceHandle, **outputHandle);
+        return xol::engine::RunLoaderChain(**sourceHandle, **outputHandle, nullptr).decoded;
     } catch (...) {
         return false;
     }
 }
 
+extern "C" EnginePreparedSource* OpenXol(EngineSource** sourceHandle, EngineOutput** outputHandle) {
+    if (!sourceHandle || !*sourceHandle || !outputHandle || !*outputHandle) return nullptr;
+    try {
+        auto prepared = xol::engine::PreparedSource::Open(**sourceHandle, **outputHandle);
+        if (!prepared) return nullptr;
+        auto handle = std::make_unique<EnginePreparedSource>();
+        handle->source = std::move(prepared);
+        return handle.release(); // owned by the caller until CloseXol
+    } catch (...) {
+        (*outputHandle)->status = 2;
+        if ((*outputHandle)->message.empty()) (*outputHandle)->message = u"anErrorOccurred";
+        return nullptr;
+    }
+}
+
+extern "C" bool ProcessPreparedXol(EnginePreparedSource* prepared, EngineOutput** outputHandle) {
+    if (!prepared || !prepared->source || !outputHandle || !*outputHandle) return false;
+    try {
+        return prepared->source->Process(**outputHandle);
+    } catch (...) {
+        return false;
+    }
+}
+
+extern "C" void CloseXol(EnginePreparedSource* prepared) {
+    std::unique_ptr<EnginePreparedSource> owned(prepared);
+}
 extern "C" std::uint32_t Plus(const std::uint32_t* a, const std::uint32_t* b) {
     return (a ? *a : 0u) + (b ? *b : 0u);
 }

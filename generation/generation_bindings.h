@@ -29,6 +29,8 @@ struct GenerationBindings {
     std::shared_ptr<ToastSink> toasts;                // none: nothing shown
     WorkerPool* pool = nullptr;                       // none: a pool of the job's own
     EngineCall engine = kDefaultEngineCall;           // ProcessXol
+    PreparedEngine prepared;                          // OpenXol…CloseXol; only with the real engine in
+                                                      // `engine` (a test double is called per output)
     std::function<std::u16string()> desktopFolder;    // none: the XDG desktop directory
     std::vector<TestSetSize> testSetSizes;            // none: kTestSetSizes (tests shrink it)
 };

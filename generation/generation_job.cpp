@@ -8,10 +8,12 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "generation/generation_task.h"
+#include "generation/job_source.h"
 #include "generation/output_path.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 #include <limits>
@@ -97,6 +99,28 @@ std::u16string PrepareFolder(const std::u16string& folder) {
     if (error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(error.message());
     if (::access(native.c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
     return {};
+}
+
+// The engine calls of a job: a source decoded once with the real engine; a test double bound in
+// place of the engine is called once per output.
+PreparedEngine PreparedFor(const xol::GenerationBindings& bindings) {
+    if (bindings.engine == kDefaultEngineCall) return bindings.prepared;
+    return PreparedEngine{nullptr, nullptr, nullptr};
+}
+
+// The pixels an output's final picture holds (an icon is made at 256 and shrunk from there).
+std::uint64_t OutputArea(const xol::GenerationItem& item) {
+    if (item.imageFormat == static_cast<std::uint8_t>(ImageFormat::ico)) return 256u * 256u;
+    return static_cast<std::uint64_t>(item.width) * item.height;
+}
+
+// Task slots ordered by output area, largest first; equal areas keep their order.
+std::vector<std::size_t> LargestFirst(const std::vector<xol::GenerationTask>& tasks) {
+    std::vector<std::size_t> order(tasks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&tasks](std::size_t a, std::size_t b) { return OutputArea(tasks[a].item) > OutputArea(tasks[b].item); });
+    return order;
 }
 
 std::u16string ParentFolder(const std::u16string& path) {
@@ -216,10 +240,21 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     }
 
     if (bindings.tally) bindings.tally->JobStarted();
-    // One loop task posts one task per template; none runs inline.
+    // One loop task opens the source once and posts one task per template, the largest outputs
+    // first (so no big output starts last and leaves one core working alone); none runs inline.
     Queue(job, [this, job, tasks = std::move(tasks)]() mutable {
-        for (std::size_t slot = 0; slot < tasks.size(); ++slot) {
-            Queue(job, [this, job, slot, task = std::move(tasks[slot])] {
+        EngineSource unused;
+        EngineOutput first;
+        xol::FillGenerationRecords(tasks.front(), unused, first);
+        auto source = JobSource::Open(job->sourcePath, first, job->bindings.engine, PreparedFor(job->bindings));
+        if (source->OpenFailure())
+            xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source cannot be used: " + *source->OpenFailure());
+        const auto order = LargestFirst(tasks);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::size_t slot = order[i];
+            // The outputs share the source; the one that ends last closes it before the job reports its end.
+            auto shared = i + 1 == order.size() ? std::move(source) : source;
+            Queue(job, [this, job, slot, source = std::move(shared), task = std::move(tasks[slot])]() mutable {
                 OutputResult result;
                 if (job->cancelled.load()) {
                     result.path = task.outputPath;
@@ -228,8 +263,12 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
                     result.message = kUnsafeName;
                 } else {
                     job->Began(task.outputPath);
-                    result = xol::RunGenerationTask(task, job->bindings.engine);
+                    EngineSource unusedSource;
+                    EngineOutput output;
+                    xol::FillGenerationRecords(task, unusedSource, output);
+                    result = source->Write(output);
                 }
+                source.reset();
                 Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height);
             });
         }
@@ -271,43 +310,47 @@ GenerationOutcome GenerationJob::StartTestSet() {
     }
     job->outputs.resize(count);
 
-    std::size_t slot = 0;
-    for (const auto formatRow : xol::ImageFormatsByLabel()) {
-        const auto format = static_cast<std::uint8_t>(formatRow);
-        for (const bool crop : {false, true}) {
-            Queue(job, [this, job, desktop, sizes, format, crop, first = slot] {
-                const std::u16string folder = xol::TestSetFolder(desktop, format);
-                const std::u16string problem = PrepareFolder(folder);
-                if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-                for (std::size_t i = 0; i < sizes.size(); ++i) {
-                    const auto [width, height] = sizes[i];
-                    OutputResult result;
-                    result.path = folder + xol::TestSetFileName(sizes[i], crop, format);
-                    if (job->cancelled.load()) {
-                        result.message = kCancelled;
-                    } else if (!problem.empty()) {
-                        result.message = kFolderFailed;
-                    } else {
-                        EngineSource source;
-                        source.path = job->sourcePath;
-                        EngineOutput output;
-                        output.format = EngineFormatFor(format);
-                        output.targetWidth = width;
-                        output.targetHeight = height;
-                        output.fitMode = 2;
-                        output.toMemory = false;
-                        output.asBase64 = false;
-                        output.cropToFit = crop;
-                        output.outPath = result.path;
-                        job->Began(result.path);
-                        result = xol::CallEngine(job->bindings.engine, source, output);
+    // One loop task opens the source once and posts one task per format and fit.
+    Queue(job, [this, job, desktop, sizes, perTask] {
+        EngineOutput probe;
+        probe.fitMode = 2;
+        const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine, PreparedFor(job->bindings));
+        std::size_t slot = 0;
+        for (const auto formatRow : xol::ImageFormatsByLabel()) {
+            const auto format = static_cast<std::uint8_t>(formatRow);
+            for (const bool crop : {false, true}) {
+                Queue(job, [this, job, desktop, sizes, format, crop, source, first = slot] {
+                    const std::u16string folder = xol::TestSetFolder(desktop, format);
+                    const std::u16string problem = PrepareFolder(folder);
+                    if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
+                    for (std::size_t i = 0; i < sizes.size(); ++i) {
+                        const auto [width, height] = sizes[i];
+                        OutputResult result;
+                        result.path = folder + xol::TestSetFileName(sizes[i], crop, format);
+                        if (job->cancelled.load()) {
+                            result.message = kCancelled;
+                        } else if (!problem.empty()) {
+                            result.message = kFolderFailed;
+                        } else {
+                            EngineOutput output;
+                            output.format = EngineFormatFor(format);
+                            output.targetWidth = width;
+                            output.targetHeight = height;
+                            output.fitMode = 2;
+                            output.toMemory = false;
+                            output.asBase64 = false;
+                            output.cropToFit = crop;
+                            output.outPath = result.path;
+                            job->Began(result.path);
+                            result = source->Write(output);
+                        }
+                        Count(job, first + i, std::move(result), format, width, height);
                     }
-                    Count(job, first + i, std::move(result), format, width, height);
-                }
-            });
-            slot += perTask;
+                });
+                slot += perTask;
+            }
         }
-    }
+    });
     return GenerationOutcome::Queued;
 }
 

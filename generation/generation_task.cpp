@@ -29,6 +29,10 @@ OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& o
     EngineSource* sourceHandle = &source;
     EngineOutput* outputHandle = &output;
     (void)engine(&sourceHandle, &outputHandle);
+    return ResultOf(output);
+}
+
+OutputResult ResultOf(const EngineOutput& output) {
     OutputResult result;
     result.path = output.outPath;
     // A picture is only written when the engine also says so: the fitted size is recorded

@@ -25,6 +25,9 @@ void FillGenerationRecords(const GenerationTask& task, EngineSource& source, Eng
 // status 0 (written). The return value of the call is not used.
 [[nodiscard]] OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output);
 
+// The result of an engine call that has filled `output` (its warning goes to the log).
+[[nodiscard]] OutputResult ResultOf(const EngineOutput& output);
+
 // Builds the records of `task`, calls the engine and reports the result.
 [[nodiscard]] OutputResult RunGenerationTask(const GenerationTask& task, EngineCall engine);
 

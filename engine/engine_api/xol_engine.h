@@ -1,6 +1,7 @@
 // The one public header of the image engine xolImage: the request and result records
-// shared with the program, the engine's format codes and its three C exports.
-// The caller creates, owns and frees both records; the engine keeps nothing between calls.
+// shared with the program, the engine's format codes and its C exports.
+// The caller creates, owns and frees both records. ProcessXol keeps nothing between calls; a
+// prepared source (OpenXol … CloseXol) keeps one decoded source for many outputs.
 #pragma once
 
 #include <cstdint>
@@ -63,11 +64,27 @@ struct EngineOutput {
     std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
 };
 
+// A source decoded once for many outputs; opaque, made by OpenXol and freed by CloseXol.
+struct EnginePreparedSource;
+
 extern "C" {
 // Decodes *source and writes one picture as *output asks. Returns true when a loader decoded
 // the source (sourceWidth and sourceHeight non-zero); whether a file was written is told by
 // outputWidth/outputHeight and status. Never throws; safe to call from several threads.
 XOL_IMAGE_API bool ProcessXol(EngineSource** source, EngineOutput** output);
+// Decodes *source once, with the loaders and choice rules of ProcessXol, for any number of outputs
+// (an SVG document is kept and rendered at each output's size). *output only receives the
+// outcome of the decode: on success its sourceKind and warning, and null is never returned; when
+// nothing could be decoded, null is returned and *output holds the status and message that
+// ProcessXol would have given. Never throws.
+XOL_IMAGE_API EnginePreparedSource* OpenXol(EngineSource** source, EngineOutput** output);
+// Writes one picture from a prepared source as *output asks: the same outcome as a ProcessXol
+// call with the source given to OpenXol (small outputs may be made from an already reduced copy
+// of the picture, within a mean channel difference well under one level). Never throws; safe
+// from several threads at once on the same prepared source.
+XOL_IMAGE_API bool ProcessPreparedXol(EnginePreparedSource* prepared, EngineOutput** output);
+// Frees a prepared source; null is allowed. No ProcessPreparedXol call may be running on it.
+XOL_IMAGE_API void CloseXol(EnginePreparedSource* prepared);
 // Wrapping 32-bit sum; proves the library loads.
 XOL_IMAGE_API std::uint32_t Plus(const std::uint32_t* a, const std::uint32_t* b);
 // Assigns the engine banner to *text and returns text.

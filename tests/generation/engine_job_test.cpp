@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 using xol::GenerationItem;
@@ -220,3 +222,48 @@ TEST(ApplicationIconEngine, RendersSmallAndLarge) {
 }
 
 } // namespace
+
+namespace {
+// Counting wrappers around the real prepared-source calls, to see how often a job decodes.
+std::atomic<int> opens{0}, processes{0}, closes{0};
+EnginePreparedSource* CountingOpen(EngineSource** source, EngineOutput** output) {
+    ++opens;
+    return OpenXol(source, output);
+}
+bool CountingProcess(EnginePreparedSource* prepared, EngineOutput** output) {
+    ++processes;
+    return ProcessPreparedXol(prepared, output);
+}
+void CountingClose(EnginePreparedSource* prepared) {
+    ++closes;
+    CloseXol(prepared);
+}
+} // namespace
+
+TEST_F(EngineJobTest, TheSourceIsDecodedOnceForEveryOutputAndClosedAtTheEnd) {
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing source" : "source");
+        opens = processes = closes = 0;
+        if (missing) source = folder.wide() + u"/vanished.png";
+        auto bindings = Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 3, 32, 32), Item({u"f"}, u"c", 2, 24, 24),
+                                  Item({}, u"d", 7, 48, 48)});
+        bindings.prepared = {&CountingOpen, &CountingProcess, &CountingClose};
+        xol::GenerationJob job(bindings);
+        const auto summary = job.RunAndWait(output);
+        EXPECT_EQ(opens, 1);
+        EXPECT_EQ(closes, missing ? 0 : 1); // nothing to close when the source could not be opened
+        EXPECT_EQ(processes, missing ? 0 : 4);
+        EXPECT_EQ(summary.succeeded, missing ? 0 : 4);
+        ASSERT_EQ(summary.outputs.size(), 4u);
+        for (const auto& result : summary.outputs) {
+            EXPECT_EQ(result.succeeded, !missing);
+            if (missing) {
+                EXPECT_EQ(result.message, u"fileNotFound"); // every output, with the reason of the one open
+            }
+        }
+        if (!missing) {
+            EXPECT_EQ(gentest::ImageSize(Out("App/b.png")), "32 32");
+            EXPECT_EQ(gentest::ImageSize(Out("App/f/c.jpg")), "24 24");
+        }
+    }
+}

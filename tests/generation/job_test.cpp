@@ -377,8 +377,9 @@ TEST_F(JobTest, CancelSkipsQueuedOutputsAndLetsTheRunningOneFinish) {
     EXPECT_EQ(summary.skipped, 3);
     EXPECT_EQ(summary.failed, 0);
     ASSERT_EQ(summary.outputs.size(), 4u);
-    EXPECT_TRUE(summary.outputs[0].succeeded);
-    for (std::size_t i = 1; i < 4; ++i) {
+    // The largest output runs first (the icon, made at 256): it is the one that finishes.
+    EXPECT_TRUE(summary.outputs[3].succeeded);
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FALSE(summary.outputs[i].succeeded);
         EXPECT_EQ(summary.outputs[i].message, u"cancelled");
         EXPECT_FALSE(std::filesystem::exists(xol::ToUtf8(summary.outputs[i].path))) << i; // no file begun
