@@ -4,6 +4,7 @@
 
 #include <Magick++.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -77,6 +78,31 @@ void CheckPngChunks(std::uint64_t size, ReadAt readAt) {
     }
 }
 
+std::uint32_t Le32(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+// The PNG frames of an icon file get the same chunk walk, each within the bytes its directory
+// entry gives it (the icon decoder hands the PNG decoder that slice).
+void CheckIconPngFrames(const std::string& bytes) {
+    constexpr std::size_t kDirectory = 6, kEntry = 16;
+    if (bytes.size() < kDirectory) return;
+    const std::size_t count = static_cast<unsigned char>(bytes[4]) | static_cast<std::size_t>(static_cast<unsigned char>(bytes[5])) << 8;
+    for (std::size_t i = 0; i < count && kDirectory + (i + 1) * kEntry <= bytes.size(); ++i) {
+        const std::size_t entry = kDirectory + i * kEntry;
+        const std::uint64_t length = Le32(bytes, entry + 8), offset = Le32(bytes, entry + 12);
+        if (offset >= bytes.size()) continue;
+        const std::uint64_t slice = std::min<std::uint64_t>(length, bytes.size() - offset);
+        CheckPngChunks(slice, [&bytes, offset](std::uint64_t at, unsigned char* out) {
+            std::memcpy(out, bytes.data() + offset + at, 8); // at + 8 <= slice: checked by the walk
+            return true;
+        });
+    }
+}
+
 } // namespace
 
 ProbedSource ProbeFile(const std::string& path, std::uint64_t fileBytes, bool allFrames) {
@@ -106,6 +132,7 @@ ProbedSource ProbeBytes(const std::string& bytes, const std::string& format, boo
             std::memcpy(out, bytes.data() + at, 8); // at + 8 <= size: checked by the walk
             return true;
         });
+    if (format == "ICO" || format == "ICON" || probed.format == "ICO" || probed.format == "ICON") CheckIconPngFrames(bytes);
     return probed;
 }
 

@@ -131,6 +131,29 @@ TEST(Hostile, PngChunkLongerThanTheSourceIsRefusedBeforeDecoding) {
     EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
 }
 
+TEST(Hostile, IconWhosePngFrameHasAChunkLongerThanTheFrameIsRefused) {
+    // The icon decoder hands the frame's bytes to the PNG decoder: the same chunk walk applies there.
+    const std::string frame = PngTextChunkLongerThanFile();
+    const std::string bytes = BuildIco({{8, 8, frame}});
+    for (const bool inMemory : {true, false}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "file");
+        TempFolder folder;
+        Call call;
+        if (inMemory) {
+            call.source.data = bytes;
+            call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
+        } else {
+            WriteBytes(folder / "crafted.ico", bytes);
+            call.source.path = Wide(folder / "crafted.ico");
+        }
+        call.output.toMemory = true;
+        call.Run();
+        EXPECT_TRUE(call.output.status == 2 ||
+                    call.output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon)); // never the frame
+        EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
+    }
+}
+
 TEST(Hostile, SvgThatBlowsUpItsSizeRendersWithinLimits) {
     // A document claiming a billion pixels a side is refused rather than allocated.
     TempFolder folder;
