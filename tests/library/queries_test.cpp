@@ -125,18 +125,17 @@ TEST_F(LibraryTest, RowMappingKeepsEveryField) {
     g.description = u"desc";
     g.hasDudi = true;
     g.icon = {std::string("\x89PNG\r\n\0\0data", 12), xol::ImageFormat::png};
-    g.options = "ignored by loads";
+    g.options = "carried by the group list";
     ASSERT_TRUE(xol::InsertGroup(*db, g));
+    // The group list carries the options (an editor saves the listed record back).
     const auto groups = xol::LoadGroups(*db);
     ASSERT_EQ(groups.size(), 1u);
-    xol::XolGroup expected = g;
-    expected.options.clear();
-    EXPECT_EQ(groups[0], expected);
+    EXPECT_EQ(groups[0], g);
     const auto row = xol::ReadGroupRow(*db, g.id);
     ASSERT_TRUE(row);
     const auto options = xol::decompress(row->options);
     ASSERT_TRUE(options.ok());
-    EXPECT_EQ(options.bytes, "ignored by loads");
+    EXPECT_EQ(options.bytes, "carried by the group list");
 
     auto image = MakeImage(u"i", g.xolId, "", xol::ImageFormat::tiff, 100, 200);
     image.fullPath = u"/x/y";
