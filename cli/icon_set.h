@@ -15,7 +15,7 @@ namespace xol::cli {
 
 struct IconSetEntry {
     std::u16string name;                 // without its format's extension
-    std::uint8_t imageFormat = 0;        // library numbering, 1..9
+    std::uint8_t imageFormat = 0;        // library numbering, 1..10
     std::uint16_t width = 0, height = 0;
     bool resizeMode = true;              // "fit": "resize" (default) or "none"
     bool outSideMode = true;             // "mode": "pad" (default) or "crop"
