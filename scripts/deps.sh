@@ -24,6 +24,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   imagemagick librsvg2-bin jq libavif-bin libheif-examples desktop-file-utils
+  icnsutils  # icns2png reads the Apple icon files back
   # packaging
   dpkg-dev fakeroot file
 )
