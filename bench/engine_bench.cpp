@@ -71,6 +71,7 @@ EngineFormat FormatOf(const std::string& name) {
     if (name == "bmp") return EngineFormat::BMP;
     if (name == "jpg") return EngineFormat::JPEG;
     if (name == "tga") return EngineFormat::TGA;
+    if (name == "icns") return EngineFormat::ICNS;
     throw std::runtime_error("unknown format " + name);
 }
 

@@ -17,13 +17,15 @@ constexpr const char* kSynopsis = R"(Commands:
   render SOURCE (-o FILE | --stdout) [--format F] [--size WxH] [--fit none|aspect|resize]
          [--crop] [--background #AARRGGBB] [OPTIONS] [--base64] [--json]
   groups [--json]                          tree GROUP [--json]
-  group add NAME [--description TEXT] [--icon FILE] | group rm GROUP | group rename GROUP NAME
+  group add NAME [--description TEXT] [--icon FILE] [--preset KEY | --from-set SET.json]
+  group rm GROUP | group rename GROUP NAME | group export-set GROUP -o SET.json
   folder add GROUP[/FOLDER...] NAME        | folder rm PATH
   template add GROUP[/FOLDER...] NAME --format F --size WxH [--no-resize] [--crop] [OPTIONS]
   template edit PATH [--name N] [--format F] [--size WxH] [--fit resize|none] [--mode pad|crop] [OPTIONS]
                                            | template rm PATH | template dup PATH
   generate GROUP SOURCE OUTDIR [--only PATH ...] [--json]
   generate --set SET.json SOURCE OUTDIR [--json]
+  generate --preset KEY SOURCE OUTDIR [--json]      presets [--json]
   export (--all | GROUP ...) -o FILE.xolDudi
   import FILE.xolDudi
   testset SOURCE [OUTDIR]
@@ -33,6 +35,7 @@ OPTIONS (template options): --background #RRGGBB|#AARRGGBB, --ico-sizes 16,32,48
   --padding 0-40, --resample lanczos|mitchell|nearest, --interlace true|false, --opaque true|false,
   --upscale allow|warn|refuse; icon-set entries take the same keys (background, icoSizes, icoPngFrom,
   padding, resample, interlace, opaque, upscale).
+Presets: web, pwa-splash, ios, android, macos, windows, linux ('presets' describes them).
 Exit status: 0 done, 1 the work ran but something failed, 2 usage or input error.
 Run 'xolDudi-cli COMMAND --help' for a command's options.)";
 
@@ -88,6 +91,7 @@ int RunCli(int argc, char** argv) {
     AddGenerateCommand(app, table);
     AddExchangeCommands(app, table);
     AddTestSetCommand(app, table);
+    AddPresetsCommand(app, table);
     app.footer(kSynopsis); // after the commands, which would otherwise inherit it
 
     try {

@@ -1,11 +1,13 @@
 // generate: the generation job over a group of the library (every template, or only the listed
-// paths) or over an icon-set file, with a progress bar on a terminal and a summary or JSON.
+// paths), over a set file or over a built-in preset, with a progress bar on a terminal and a
+// summary or JSON. A set file and a preset take one path and leave the library closed.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/generation_run.h"
-#include "cli/icon_set.h"
 #include "cli/library_lookup.h"
+#include "library/icon_set.h"
 #include "library/library_model.h"
+#include "library/presets.h"
 #include "generation/generation_item.h"
 #include "generation/library_template_source.h"
 #include "cli/source_file.h"
@@ -22,6 +24,7 @@ namespace {
 struct GenerateOptions {
     std::vector<std::string> arguments; // GROUP SOURCE OUTDIR, or SOURCE OUTDIR with --set
     std::string setFile;
+    std::string preset;
     std::vector<std::string> only;
     bool json = false;
     bool allowFileIcon = false;
@@ -69,11 +72,12 @@ ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, Gene
 }
 
 ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
-    const bool fromSet = !options.setFile.empty();
-    if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with --set");
+    const bool fromSet = !options.setFile.empty() || !options.preset.empty();
+    const std::string setFlag = options.preset.empty() ? "--set" : "--preset";
+    if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with " + setFlag);
     if (options.arguments.size() != (fromSet ? 2u : 3u))
-        return Fail(ExitCode::UsageError, fromSet ? "generate --set needs SOURCE and OUTDIR"
-                                                  : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json)");
+        return Fail(ExitCode::UsageError, fromSet ? "generate " + setFlag + " needs SOURCE and OUTDIR"
+                                                  : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json, or --preset KEY)");
     const std::string& source = options.arguments[fromSet ? 0 : 1];
     if (auto why = CheckReadableFile(source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
     GenerationRequest request;
@@ -82,9 +86,11 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     request.json = options.json;
     request.allowFileIcon = options.allowFileIcon;
     if (fromSet) {
-        IconSet set = ReadIconSet(options.setFile);
+        // A preset is a set file compiled into the program: both take this one path.
+        IconSet set = options.preset.empty() ? ReadIconSet(options.setFile) : LoadPreset(options.preset);
         if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
         for (const auto& warning : set.warnings) Warn(warning);
+        request.groupOptions = set.group;
         for (auto& entry : set.entries) {
             request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
                                                    entry.width, entry.height, entry.resizeMode, entry.outSideMode,
@@ -109,17 +115,25 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
     command->add_option("--set", options->setFile,
                         "Generate the templates listed in an icon-set JSON file instead of a library group")
         ->option_text("SET.json");
+    command->add_option("--preset", options->preset,
+                        "Generate a built-in preset (" + PresetKeys() + "; see 'presets') instead of a library group")
+        ->option_text("KEY")
+        ->excludes("--set");
     command->add_option("--only", options->only, "Only this template or folder (GROUP/FOLDER/.../NAME); repeatable")
         ->option_text("PATH")
         ->take_all();
     command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
     command->add_flag("--allow-file-icon", options->allowFileIcon,
                       "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
-    command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for an icon set.\n"
-                    "Icon set: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
+    command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for a set or preset.\n"
+                    "Set file: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
                     "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)} plus the template options\n"
                     "(\"background\", \"icoSizes\", \"icoPngFrom\", \"padding\", \"resample\", \"interlace\",\n"
-                    "\"opaque\", \"upscale\"); any other key is an error.");
+                    "\"opaque\", \"upscale\"); or an object {\"name\", \"description\", \"comment\", \"companions\",\n"
+                    "\"svgCopy\", \"adaptiveBackground\", \"templates\": [that list]}. Any other key is an error.\n"
+                    "Companion files (\"companions\": webmanifest, htmlHead, iosContents, androidAdaptive,\n"
+                    "browserconfig) are written after the pictures and list only those really written;\n"
+                    "the HTML head lines are printed too.");
     command->callback(
         [options, &table] { table.selected = [options, &table] { return RunGenerate(*options, table.session); }; });
 }

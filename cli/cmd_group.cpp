@@ -1,4 +1,5 @@
-// group add|rm|rename: groups created and changed under the group editor's rules.
+// group add|rm|rename|export-set: groups created and changed under the group editor's rules; a
+// group made from a preset or a set file, and a group written back as a set file.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/accepted_name.h"
@@ -7,12 +8,16 @@
 #include "core/random_id.h"
 #include "core/text.h"
 #include "engine/engine_api/xol_engine.h"
+#include "library/icon_set.h"
 #include "library/library_model.h"
 #include "library/library_queries.h"
+#include "library/presets.h"
+#include "library/set_group.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace xol::cli {
@@ -24,6 +29,9 @@ struct GroupOptions {
     std::string name;
     std::string description;
     std::string icon;
+    std::string preset;  // group add --preset KEY
+    std::string setFile; // group add --from-set FILE
+    std::string output;  // export-set -o FILE
 };
 
 constexpr std::uint16_t kIconSide = 256;
@@ -53,16 +61,36 @@ std::optional<std::string> RenderIcon(const std::string& file) {
     return std::move(output->outData);
 }
 
+// The set a new group is made from (a preset or a set file), read before the library opens.
+std::optional<IconSet> SetForGroup(const GroupOptions& options) {
+    if (options.preset.empty() && options.setFile.empty()) return IconSet{};
+    if (!options.setFile.empty()) {
+        if (auto why = CheckReadableFile(options.setFile, "set file"); !why.empty()) {
+            (void)Fail(ExitCode::UsageError, why);
+            return std::nullopt;
+        }
+    }
+    IconSet set = options.preset.empty() ? ReadIconSet(options.setFile) : LoadPreset(options.preset);
+    if (!set.error.empty()) {
+        (void)Fail(ExitCode::UsageError, set.error);
+        return std::nullopt;
+    }
+    for (const auto& warning : set.warnings) Warn(warning);
+    return set;
+}
+
 ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
     if (!options.icon.empty()) {
         if (auto why = CheckReadableFile(options.icon, "icon"); !why.empty()) return Fail(ExitCode::UsageError, why);
     }
+    const auto set = SetForGroup(options);
+    if (!set) return ExitCode::UsageError;
     if (!session.StartLibrary()) return session.StartFailure();
     const auto name = AcceptName(session, options.name, NameKind::Group);
     if (!name) return ExitCode::UsageError;
-    xol::XolGroup group;
-    group.name = *name;
-    group.description = FromUtf8(options.description);
+    GroupRecords records = RecordsFromSet(*set, *name, session.Random());
+    xol::XolGroup& group = records.group;
+    if (!options.description.empty() || set->description.empty()) group.description = FromUtf8(options.description);
     if (!options.icon.empty()) {
         auto icon = RenderIcon(options.icon);
         if (!icon) return Fail(ExitCode::UsageError, "cannot decode icon '" + options.icon + "' as a picture");
@@ -70,11 +98,29 @@ ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
         group.icon.imageFormat = xol::ImageFormat::png;
         group.hasDudi = true;
     }
-    group.xolId = session.Random().NewNodeId();
-    group.xolVersion = session.Random().NewNodeId();
     WarnIfNameTaken(session, group.name, group.xolId);
-    if (!session.Library().AddXolGroup(group)) return Fail(ExitCode::WorkFailed, "cannot save the group (details in log.txt)");
+    if (!AddGroupRecords(session.Library(), records)) return Fail(ExitCode::WorkFailed, "cannot save the group (details in log.txt)");
     std::printf("%s\n", group.xolId.c_str());
+    return ExitCode::Success;
+}
+
+// The group as a set file: what `group add --from-set` and `generate --set` read.
+ExitCode RunGroupExportSet(const GroupOptions& options, CliSession& session) {
+    if (!session.StartLibrary()) return session.StartFailure();
+    const Located located = Locate(session.Database(), session.Library().Groups(), options.group);
+    if (!located.node) return Fail(ExitCode::UsageError, located.error);
+    if (located.node->kind() != NodeKind::Group) return Fail(ExitCode::UsageError, "'" + options.group + "' is not a group");
+    const IconSet set = SetFromTree(*located.tree);
+    if (set.entries.empty()) return Fail(ExitCode::UsageError, "group '" + options.group + "' has no template to write");
+    const std::string text = WriteIconSet(set);
+    if (options.output == "-") {
+        std::fputs(text.c_str(), stdout);
+        return ExitCode::Success;
+    }
+    std::ofstream file(options.output, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) return Fail(ExitCode::WorkFailed, "cannot write '" + options.output + "'");
     return ExitCode::Success;
 }
 
@@ -107,7 +153,7 @@ ExitCode RunGroupRename(const GroupOptions& options, CliSession& session) {
 } // namespace
 
 void AddGroupCommands(CLI::App& app, CommandTable& table) {
-    CLI::App* group = app.add_subcommand("group", "Create, remove or rename a group");
+    CLI::App* group = app.add_subcommand("group", "Create, remove or rename a group, or write one as a set file");
     group->require_subcommand(1);
 
     auto add = std::make_shared<GroupOptions>();
@@ -115,6 +161,12 @@ void AddGroupCommands(CLI::App& app, CommandTable& table) {
     addCommand->add_option("NAME", add->name, "Group name (1 to 25 characters)")->required();
     addCommand->add_option("--description", add->description, "Free text shown with the group")->option_text("TEXT");
     addCommand->add_option("--icon", add->icon, "Picture for the group's icon")->option_text("FILE");
+    auto* presetOption = addCommand->add_option("--preset", add->preset,
+                                                "Fill the group from a built-in preset (" + PresetKeys() + "; see 'presets')")
+                             ->option_text("KEY");
+    addCommand->add_option("--from-set", add->setFile, "Fill the group from a set file (as 'generate --set' reads it)")
+        ->option_text("SET.json")
+        ->excludes(presetOption);
     addCommand->callback([add, &table] { table.selected = [add, &table] { return RunGroupAdd(*add, table.session); }; });
 
     auto remove = std::make_shared<GroupOptions>();
@@ -122,6 +174,13 @@ void AddGroupCommands(CLI::App& app, CommandTable& table) {
     removeCommand->add_option("GROUP", remove->group, "Group name or xolId")->required();
     removeCommand->callback(
         [remove, &table] { table.selected = [remove, &table] { return RunGroupRemove(*remove, table.session); }; });
+
+    auto exportSet = std::make_shared<GroupOptions>();
+    CLI::App* exportCommand = group->add_subcommand("export-set", "Write a group as a set file (- for standard output)");
+    exportCommand->add_option("GROUP", exportSet->group, "Group name or xolId")->required();
+    exportCommand->add_option("-o,--output", exportSet->output, "The set file to write")->option_text("FILE")->required();
+    exportCommand->callback(
+        [exportSet, &table] { table.selected = [exportSet, &table] { return RunGroupExportSet(*exportSet, table.session); }; });
 
     auto rename = std::make_shared<GroupOptions>();
     CLI::App* renameCommand = group->add_subcommand("rename", "Rename a group");

@@ -20,11 +20,12 @@ struct CommandTable {
 
 void AddRenderCommand(CLI::App& app, CommandTable& table);
 void AddListCommands(CLI::App& app, CommandTable& table);     // groups, tree
-void AddGroupCommands(CLI::App& app, CommandTable& table);    // group add|rm|rename
+void AddGroupCommands(CLI::App& app, CommandTable& table);    // group add|rm|rename|export-set
 void AddFolderCommands(CLI::App& app, CommandTable& table);   // folder add|rm
 void AddTemplateCommands(CLI::App& app, CommandTable& table); // template add|edit|rm|dup
 void AddGenerateCommand(CLI::App& app, CommandTable& table);
 void AddExchangeCommands(CLI::App& app, CommandTable& table); // export, import
 void AddTestSetCommand(CLI::App& app, CommandTable& table);
+void AddPresetsCommand(CLI::App& app, CommandTable& table);
 
 } // namespace xol::cli

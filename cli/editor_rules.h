@@ -1,32 +1,16 @@
-// The desktop editors' rules for what the command line lets into the library: names cleaned
-// with cleanName and the editors' length limits, template sizes within the per-format largest
-// side of the template editor and at least the smallest side the library accepts.
+// The editors' rules as the command line names them (they live in the library, where set
+// files and presets use them too).
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "library/editor_rules.h"
 
 namespace xol::cli {
 
-enum class NameKind : std::uint8_t { Group, Folder, Template };
-
-inline constexpr std::uint16_t kSmallestSide = 4;
-
-struct NameCheck {
-    std::u16string name;  // the cleaned name (what is stored)
-    bool adjusted = false; // cleaning changed the typed text
-    std::string error;     // set when the name is refused
-};
-
-// Cleans a typed (UTF-8) name as the editors do and tells whether it is acceptable.
-// "." and ".." are refused too: every name becomes a folder or file name when generating.
-[[nodiscard]] NameCheck CheckName(std::string_view typed, NameKind kind);
-
-// Largest width and height the template editor allows for an imageFormat (16383 for none).
-[[nodiscard]] std::uint16_t EditorMaxSide(std::uint8_t imageFormat);
-
-// Empty when a template of that format may have that size, else why not.
-[[nodiscard]] std::string CheckTemplateSize(std::uint8_t imageFormat, std::uint16_t width, std::uint16_t height);
+using xol::CheckName;
+using xol::CheckTemplateSize;
+using xol::EditorMaxSide;
+using xol::kSmallestSide;
+using xol::NameCheck;
+using xol::NameKind;
 
 } // namespace xol::cli

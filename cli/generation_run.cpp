@@ -60,7 +60,8 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     const auto observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
     GenerationBindings bindings;
     bindings.templates = request.templates ? request.templates
-                                           : std::make_shared<ItemListSource>(std::move(request.items), request.groupName);
+                                           : std::make_shared<ItemListSource>(std::move(request.items), request.groupName,
+                                                                              std::move(request.groupOptions));
     bindings.sourcePath = [source] { return source; };
     bindings.observer = observer;
     bindings.dispatcher = std::make_shared<InlineDispatcher>();
@@ -88,14 +89,22 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
                                {"height", output.outputHeight},
                                {"sourceKind", SourceKindName(output.sourceKind)}});
         }
-        const nlohmann::ordered_json report{{"total", summary.total},
+        nlohmann::ordered_json report{{"total", summary.total},
                                     {"succeeded", summary.succeeded},
                                     {"failed", summary.total - summary.succeeded},
                                     {"summary", ToUtf8(summary.text)},
                                     {"outputs", std::move(outputs)}};
+        if (!summary.companionFiles.empty() || !summary.companionsFailed.empty()) {
+            nlohmann::ordered_json companions = nlohmann::ordered_json::array();
+            for (const auto& file : summary.companionFiles) companions.push_back(ToUtf8(file));
+            report["companions"] = std::move(companions);
+            report["headSnippet"] = summary.headSnippet;
+        }
         std::fputs((report.dump() + "\n").c_str(), stdout);
     } else {
         std::fputs((ToUtf8(summary.text) + "\n").c_str(), stdout);
+        // The head lines a web page needs for what was just written.
+        if (!summary.headSnippet.empty()) std::fputs(summary.headSnippet.c_str(), stdout);
     }
     std::fflush(stdout);
 
@@ -111,9 +120,12 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
         const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));
         Warn((output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + " was not written: " + reason);
     }
+    for (const auto& failed : summary.companionsFailed) Warn("companion file not written: " + ToUtf8(failed));
     if (summary.succeeded != summary.total)
         return Fail(ExitCode::WorkFailed, std::to_string(summary.total - summary.succeeded) + " of " +
                                               std::to_string(summary.total) + " outputs were not written");
+    if (!summary.companionsFailed.empty())
+        return Fail(ExitCode::WorkFailed, std::to_string(summary.companionsFailed.size()) + " companion files were not written");
     if (fileIcon && !request.allowFileIcon)
         return Fail(ExitCode::WorkFailed, "the file-type icon was written in place of the picture (add --allow-file-icon to accept it)");
     return ExitCode::Success;

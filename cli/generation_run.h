@@ -6,6 +6,7 @@
 #include "cli/exit_code.h"
 #include "generation/generation_item.h"
 #include "generation/template_source.h"
+#include "library/group_options.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ struct GenerationRequest {
     std::string outputFolder;                // created when missing
     std::optional<std::u16string> groupName; // outputs go below OUTDIR/GROUP/ when set
     std::vector<GenerationItem> items;       // an icon set's entries (unused with `templates`)
+    GroupOptions groupOptions;               // the set's companion files (unused with `templates`)
     std::shared_ptr<TemplateSource> templates; // set: a library group, as the desktop program collects it
     bool testSet = false;                    // the test set into OUTDIR/"XOL•DUDI - TEST"
     bool json = false;

@@ -24,10 +24,10 @@ struct PixelSize {
 // "WxH" (also "W×H" or "WXH"), each side a decimal number from 1 to 65535.
 [[nodiscard]] Parsed<PixelSize> ParseSize(std::string_view text);
 
-// Format name to the library's imageFormat number (1 bmp … 9 tga); "jpeg" and "tif" are
+// Format name to the library's imageFormat number (1 bmp … 10 icns); "jpeg" and "tif" are
 // accepted for jpg and tiff; case is ignored.
 [[nodiscard]] Parsed<std::uint8_t> ParseImageFormat(std::string_view name);
-// The lower-case name and file extension of an imageFormat number; empty outside 1..9.
+// The lower-case name and file extension of an imageFormat number; empty outside 1..10.
 [[nodiscard]] std::string_view ImageFormatName(std::uint8_t imageFormat);
 // The accepted spelling list for messages and help: "png|gif|…".
 [[nodiscard]] std::string ImageFormatChoices();

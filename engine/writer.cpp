@@ -1,5 +1,6 @@
 // Writer steps, in order: encoder choice, target adjustment, source size, normalisation,
-// crop or pad, final resize, background, output size, destination, ICO frames, state reset.
+// crop or pad, final resize, background, output size, destination, ICO frames or ICNS elements,
+// state reset.
 #include "writer.h"
 
 #include "avif_encoder.h"
@@ -7,6 +8,7 @@
 #include "colour_profile.h"
 #include "colour_text.h"
 #include "fitting.h"
+#include "icns_file.h"
 #include "ico_file.h"
 #include "output_file.h"
 #include "text_path.h"
@@ -203,8 +205,41 @@ std::string EncodeIco(const Magick::Image& picture, EngineOutput& output) {
     return AssembleIco(entries);
 }
 
+// The colour a picture without alpha is squared out with: its background, else white.
+Magick::Color SquareFill(const Magick::Image& picture, const EngineOutput& output) {
+    if (picture.matte()) return Magick::Color("transparent");
+    return Magick::Color(IsClearBackground(output.background) ? std::string("white") : LibraryColourText(output.background));
+}
+
+// The picture at every element side of the ICNS table up to the target side that it covers,
+// smallest first. Each side is encoded once and shared by the types of that side; a picture
+// that is not square (no fitting asked) is centred on a square canvas.
+std::string EncodeIcns(const Magick::Image& picture, EngineOutput& output) {
+    const std::size_t largest = std::min<std::size_t>({picture.columns(), picture.rows(), output.targetWidth});
+    std::vector<IcnsElement> elements;
+    std::uint16_t encodedSide = 0;
+    std::string encoded;
+    for (const IcnsElementType& element : kIcnsElements) {
+        if (element.side > largest) continue;
+        if (element.side != encodedSide) {
+            Magick::Image frame(picture);
+            frame.quality(kQuality);
+            frame.resize(Magick::Geometry(element.side, element.side));
+            if (frame.columns() != element.side || frame.rows() != element.side)
+                frame.extent(Magick::Geometry(element.side, element.side), SquareFill(frame, output), Magick::CenterGravity);
+            encoded = PngEntry(std::move(frame)).data;
+            encodedSide = element.side;
+            output.outputWidth = output.outputHeight = element.side;
+        }
+        elements.push_back({element.type, encoded});
+    }
+    if (elements.empty()) throw std::runtime_error("picture smaller than the smallest icon element");
+    return AssembleIcns(elements);
+}
+
 std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
     if (ico) return EncodeIco(picture, output);
+    if (output.format == static_cast<std::uint8_t>(EngineFormat::ICNS)) return EncodeIcns(picture, output);
     if (avif) return EncodeAvif(picture, kQuality);
     Magick::Blob blob;
     picture.write(&blob);
@@ -250,12 +285,20 @@ void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) 
 
 } // namespace
 
+CanvasSize WrittenTarget(const EngineOutput& output) {
+    if (output.format == static_cast<std::uint8_t>(EngineFormat::ICO)) return {256, 256};
+    if (output.format == static_cast<std::uint8_t>(EngineFormat::ICNS)) {
+        // Every element is square; the larger asked side names the largest one.
+        const auto side = std::min<std::uint16_t>(kIcnsLargestSide, std::max(output.targetWidth, output.targetHeight));
+        return {side, side};
+    }
+    if (output.format == static_cast<std::uint8_t>(EngineFormat::WEBP)) return WebpTarget(output.targetWidth, output.targetHeight);
+    return {output.targetWidth, output.targetHeight};
+}
+
 std::optional<CanvasSize> FinalResizeArea(const EngineOutput& output) {
     if (output.fitMode != 2) return std::nullopt;
-    CanvasSize target{output.targetWidth, output.targetHeight};
-    if (output.format == static_cast<std::uint8_t>(EngineFormat::ICO)) target = {256, 256};
-    else if (output.format == static_cast<std::uint8_t>(EngineFormat::WEBP))
-        target = WebpTarget(output.targetWidth, output.targetHeight);
+    const CanvasSize target = WrittenTarget(output);
     if (target.width == 0 || target.height == 0) return std::nullopt;
     return InsetArea(target.width, target.height, output.padding);
 }
@@ -277,6 +320,7 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     picture.quiet(true);
 
     const bool ico = output.format == static_cast<std::uint8_t>(EngineFormat::ICO);
+    const bool icns = output.format == static_cast<std::uint8_t>(EngineFormat::ICNS);
     const bool avif = output.format == static_cast<std::uint8_t>(EngineFormat::AVIF);
     if (!avif) {
         // The picture's format name and the encoder the library writes with are kept apart: a
@@ -286,13 +330,9 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
         picture.magick(encoder.empty() ? picture.magick() : std::string(encoder));
     }
 
-    if (ico) {
-        output.targetWidth = output.targetHeight = 256;
-    } else if (output.format == static_cast<std::uint8_t>(EngineFormat::WEBP)) {
-        const auto target = WebpTarget(output.targetWidth, output.targetHeight);
-        output.targetWidth = static_cast<std::uint16_t>(target.width);
-        output.targetHeight = static_cast<std::uint16_t>(target.height);
-    }
+    const CanvasSize target = WrittenTarget(output);
+    output.targetWidth = static_cast<std::uint16_t>(target.width);
+    output.targetHeight = static_cast<std::uint16_t>(target.height);
 
     const bool reduced = state.fullWidth > 0 && state.fullHeight > 0;
     output.sourceWidth = static_cast<std::uint16_t>(reduced ? state.fullWidth : picture.columns());
@@ -310,7 +350,7 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     LayOnBackground(picture, output);
     if (output.opaque) picture.matte(false);
 
-    if (!ico) {
+    if (!ico && !icns) {
         output.outputWidth = static_cast<std::uint16_t>(picture.columns());
         output.outputHeight = static_cast<std::uint16_t>(picture.rows());
     }

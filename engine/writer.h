@@ -21,6 +21,10 @@ inline constexpr std::array<std::uint16_t, 17> kIcoSizes{8, 10, 14, 16, 20, 22, 
 // While state.capture is set, only records the source size and keeps the picture there.
 void WritePicture(LoaderState& state, Picture picture, EngineOutput& output);
 
+// The target the writer works to: ICO always 256 square, ICNS square at the larger asked side
+// (1024 at most), WEBP within 14000 a side, else the asked target.
+[[nodiscard]] CanvasSize WrittenTarget(const EngineOutput& output);
+
 // The size the final resize of a fitted output (fitMode 2) makes: the target after the ICO and
 // WEBP adjustments, inside the safe-zone inset. Nothing for the other fit modes or an empty target.
 [[nodiscard]] std::optional<CanvasSize> FinalResizeArea(const EngineOutput& output);

@@ -18,6 +18,7 @@ std::uint8_t EngineFormatFor(std::uint8_t imageFormat) {
     case ImageFormat::ico: engine = EngineFormat::ICO; break;
     case ImageFormat::gif: engine = EngineFormat::GIF; break;
     case ImageFormat::tga: engine = EngineFormat::TGA; break;
+    case ImageFormat::icns: engine = EngineFormat::ICNS; break;
     }
     return static_cast<std::uint8_t>(engine);
 }

@@ -16,7 +16,7 @@ namespace xol {
 struct GenerationItem {
     std::vector<std::u16string> folders; // folder chain below the output base, top folder first
     std::u16string name;                 // the template's name: the file name before its extension
-    std::uint8_t imageFormat = 0;        // library numbering: 1 bmp … 9 tga
+    std::uint8_t imageFormat = 0;        // library numbering: 1 bmp … 10 icns
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     bool resizeMode = true;  // fit and resize to width × height; false writes the source size

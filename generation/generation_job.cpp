@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "generation/companion_files.h"
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
 #include "generation/output_path.h"
@@ -40,7 +41,13 @@ struct GenerationJob::Job {
     std::atomic<std::uint32_t> succeeded{0};
     std::atomic<std::uint32_t> done{0};
     std::atomic<std::uint32_t> skipped{0}; // outputs left out by a cancel
+    std::atomic<std::uint32_t> ran{0};   // outputs that have run; `done` follows once the companions are written
     std::uint32_t total = 0; // set before the first task is queued
+    // The companion files: what the group asks for, where, and each item's facts.
+    xol::GroupOptions groupOptions;
+    std::u16string base;
+    std::vector<xol::GenerationItem> items;
+    xol::CompanionResult companions;
     std::mutex currentLock;  // guards `current`
     std::u16string current;  // the output a worker began last
 
@@ -211,6 +218,11 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
 
     const auto count = static_cast<std::uint16_t>(list.items.size());
     job->total = count;
+    if (xol::WantsCompanions(list.groupOptions)) {
+        job->groupOptions = list.groupOptions;
+        job->base = *base;
+        job->items = list.items;
+    }
     observer->OpenProgress(count);
     job->progressOpen = true;
 
@@ -458,8 +470,37 @@ void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, Out
                                                 job->sourcePath);
     }
     job->outputs[slot] = std::move(result);
+    // The last output to run writes the companion files before the job can end.
+    if (job->ran.fetch_add(1) + 1 == job->total) WriteCompanions(*job);
     job->done.fetch_add(1);
     PostStep(job);
+}
+
+// The outputs that were written, as the companion files see them, then the files themselves.
+void GenerationJob::WriteCompanions(Job& job) {
+    if (!xol::WantsCompanions(job.groupOptions) || job.items.size() != job.outputs.size()) return;
+    xol::CompanionRequest request;
+    request.baseFolder = job.base;
+    request.options = job.groupOptions;
+    request.sourcePath = job.sourcePath;
+    for (std::size_t slot = 0; slot < job.outputs.size(); ++slot) {
+        const OutputResult& output = job.outputs[slot];
+        if (!output.succeeded || output.path.size() <= job.base.size() || output.path.compare(0, job.base.size(), job.base) != 0)
+            continue;
+        const xol::GenerationItem& item = job.items[slot];
+        xol::WrittenOutput written;
+        const std::u16string relative = output.path.substr(job.base.size());
+        written.folders = xol::SplitFolderText(relative);
+        written.fileName = written.folders.back();
+        written.folders.pop_back();
+        written.name = item.name;
+        written.imageFormat = item.imageFormat;
+        written.width = output.outputWidth != 0 ? output.outputWidth : item.width;
+        written.height = output.outputHeight != 0 ? output.outputHeight : item.height;
+        written.options = item.options;
+        request.written.push_back(std::move(written));
+    }
+    job.companions = xol::WriteCompanionFiles(request);
 }
 
 void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
@@ -492,6 +533,9 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.failed = static_cast<std::uint16_t>(summary.total - summary.succeeded - summary.skipped);
     summary.text = GeneratedImagesText(summary.succeeded, summary.total);
     summary.outputs = job->outputs;
+    summary.companionFiles = job->companions.files;
+    summary.companionsFailed = job->companions.failed;
+    summary.headSnippet = job->companions.headSnippet;
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);

@@ -70,6 +70,8 @@ private:
     void TaskEnded();
     void Count(const std::shared_ptr<Job>& job, std::size_t slot, xol::OutputResult result, std::uint8_t imageFormat,
                std::uint16_t width, std::uint16_t height);
+    // On the worker that ran the last output: the companion files of what was written.
+    static void WriteCompanions(Job& job);
     void PostStep(const std::shared_ptr<Job>& job);
     void Step(const std::shared_ptr<Job>& job);
     void Finish(const std::shared_ptr<Job>& job);

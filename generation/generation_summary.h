@@ -46,6 +46,11 @@ struct GenerationSummary {
     std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
     std::vector<OutputResult> outputs; // in item order
+    // The companion files the group's options asked for, written after the outputs
+    // (generation/companion_files.h): their paths, those that failed, and the HTML head lines.
+    std::vector<std::u16string> companionFiles;
+    std::vector<std::u16string> companionsFailed;
+    std::string headSnippet;
 };
 
 } // namespace xol

@@ -40,6 +40,7 @@ TemplateList LibraryTemplateSource::Collect() {
         return list;
     }
     list.groupName = selection.group->name;
+    list.groupOptions = ReadGroupOptions(selection.group->options).values;
     if (selection.ticked.empty()) return list;
     DatabaseUse use(*database_); // one open for every chain of this job
     list.items.reserve(selection.ticked.size());

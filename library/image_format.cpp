@@ -24,6 +24,8 @@ constexpr std::array<ImageFormatRow, kImageFormatCount> kRows{{
     {ImageFormat::ico, "ico", "ICO", "#FFFF9933", 256, 256, true},
     {ImageFormat::gif, "gif", "GIF", "#FF9B59B6", 32768, 16384, true},
     {ImageFormat::tga, "tga", "TGA", "#FFC08090", 32768, 16384, true},
+    // Apple icon file: its largest element is 1024 × 1024 (512 pt at twice the scale).
+    {ImageFormat::icns, "icns", "ICNS", "#FF607D8B", 1024, 1024, true},
 }};
 
 constexpr bool RowsInStoredOrder() {

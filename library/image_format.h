@@ -12,10 +12,11 @@
 namespace xol {
 
 // The stored numbering of templates, group icons and export files: never renumber.
-enum class ImageFormat : std::uint8_t { none = 0, bmp = 1, jpg = 2, png = 3, webp = 4, avif = 5, tiff = 6, ico = 7, gif = 8, tga = 9 };
+enum class ImageFormat : std::uint8_t { none = 0, bmp = 1, jpg = 2, png = 3, webp = 4, avif = 5, tiff = 6, ico = 7, gif = 8, tga = 9,
+                                       icns = 10 };
 
 // How many real formats there are (the rows below; none is not counted).
-inline constexpr std::size_t kImageFormatCount = 9;
+inline constexpr std::size_t kImageFormatCount = 10;
 
 struct ImageFormatRow {
     ImageFormat format;
@@ -27,7 +28,7 @@ struct ImageFormatRow {
     bool alpha;                   // the format keeps transparency
 };
 
-// The rows of the real formats (bmp … tga) in stored order; none is not among them.
+// The rows of the real formats (bmp … icns) in stored order; none is not among them.
 [[nodiscard]] std::span<const ImageFormatRow> ImageFormatRows();
 // The row of a format; none and unknown values give the "none" row (largest sides 0 / 16383).
 [[nodiscard]] const ImageFormatRow& FormatRow(ImageFormat format);

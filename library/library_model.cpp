@@ -17,6 +17,12 @@ constexpr std::string_view kAddImageCode = "Jd9cWq4RtYu6";
 constexpr std::string_view kUpdateImageCode = "Fg2kZo7MsLe3";
 constexpr std::string_view kCountCode = "Pv8hBn1CxWi5";
 
+// A group's options as the group list carries them: plain bytes, as the list load gives them.
+std::string ListedOptions(const std::string& options, OptionsForm form) {
+    if (form != OptionsForm::Stored || options.empty()) return options;
+    auto plain = decompress(options);
+    return plain.ok() ? std::move(plain.bytes) : options;
+}
 
 void CollectFolders(const LibraryTreeNode& node, std::vector<std::string>& out) {
     for (const auto& child : node.children) {
@@ -99,7 +105,7 @@ bool LibraryModel::Shows(const std::string& groupId, const std::string& folderId
 bool LibraryModel::AddXolGroup(xol::XolGroup& group, OptionsForm form) {
     if (!db_ || !InsertGroup(*db_, group, form)) return false;
     groups_.push_back(group);
-    groups_.back().options.clear(); // the list carries no options, as loaded lists do
+    groups_.back().options = ListedOptions(group.options, form);
     Sorted();
     return true;
 }
@@ -114,7 +120,7 @@ bool LibraryModel::UpdateXolGroup(const xol::XolGroup& group, OptionsForm form) 
     for (auto& entry : groups_) {
         if (entry.xolId == group.xolId) {
             entry = group;
-            entry.options.clear();
+            entry.options = ListedOptions(group.options, form);
         }
     }
     Sorted();

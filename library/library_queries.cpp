@@ -19,7 +19,7 @@ namespace {
 // SQLCipher's engine allows 999 parameters per statement.
 
 constexpr std::string_view kLoadGroups =
-    "SELECT id, name, xolId, xolVersion, hasDudi, description, childrensCount, icon FROM groups;";
+    "SELECT id, name, xolId, xolVersion, hasDudi, description, childrensCount, icon, options FROM groups;";
 // The folder tree of a group, ordered by level and row id so trees are stable. Folder links
 // that form a cycle (possible through a crafted import) would recurse without end: the depth
 // bound stops them, and BuildTree places each folder once.
@@ -191,7 +191,8 @@ std::vector<xol::XolGroup> LoadGroups(xol::LibraryDatabase& db) {
         if (!s.ok()) return groups;
         while (s.Step() == SQLITE_ROW) {
             xol::XolGroup group;
-            MapRow(s.get(), group, false);
+            MapRow(s.get(), group, true);
+            group.options = PlainOptions(std::move(group.options));
             groups.push_back(std::move(group));
         }
     }

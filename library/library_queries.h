@@ -24,7 +24,8 @@ enum class OptionsForm : std::uint8_t { Plain, Stored };
 [[nodiscard]] bool GroupNameLess(const XolGroup& a, const XolGroup& b);
 void SortGroups(std::vector<XolGroup>& groups);
 
-// All groups (options not read), sorted by name. Empty when the database is unusable.
+// All groups with their options bytes (decompressed; a column the codec cannot read comes as it
+// is stored), sorted by name. Empty when the database is unusable.
 [[nodiscard]] std::vector<XolGroup> LoadGroups(LibraryDatabase& db);
 // The folders of a group at any depth, in the order of the recursive statement (row ids within a level).
 [[nodiscard]] std::vector<XolFolder> LoadGroupFolders(LibraryDatabase& db, const std::string& groupXolId);

@@ -1,5 +1,7 @@
 #include "library/template_options.h"
 
+#include "library/json_depth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -17,8 +19,6 @@ constexpr std::array<std::string_view, 8> kKeys{"background", "icoSizes", "icoPn
                                                 "resample",   "interlace", "opaque",    "upscale"};
 constexpr std::array<std::string_view, 3> kResampleNames{"lanczos", "mitchell", "nearest"};
 constexpr std::array<std::string_view, 3> kUpscaleNames{"allow", "warn", "refuse"};
-// Deeper JSON is not ours, and refusing it early keeps hostile bytes from costing stack.
-constexpr int kMaxDepth = 32;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -30,25 +30,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
-}
-
-bool NestedTooDeep(std::string_view bytes) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (const char c : bytes) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
 }
 
 bool IsColour(std::string_view text) {
@@ -166,7 +147,7 @@ StoredOptions ReadOptions(std::string_view bytes) {
     StoredOptions stored;
     stored.original = std::string(bytes);
     if (bytes.empty()) return stored;
-    if (NestedTooDeep(bytes)) {
+    if (JsonNestedTooDeep(bytes)) {
         stored.foreign = true;
         return stored;
     }

@@ -13,6 +13,8 @@ PACKAGES=(
   libglib2.0-dev shared-mime-info hicolor-icon-theme adwaita-icon-theme
   # library
   libsqlcipher-dev sqlcipher zlib1g-dev
+  # generation: the companion files' XML
+  libxml2-dev
   libboost1.74-dev libboost-serialization1.74-dev libboost-iostreams1.74-dev
   libboost-regex1.74-dev libboost-filesystem1.74-dev libboost-system1.74-dev
   # services
@@ -22,6 +24,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   imagemagick librsvg2-bin jq libavif-bin libheif-examples desktop-file-utils
+  icnsutils  # icns2png reads the Apple icon files back
   # packaging
   dpkg-dev fakeroot file
 )

@@ -15,7 +15,10 @@
 #endif
 
 // Output format codes of the engine (the library keeps its own imageFormat numbering).
-enum class EngineFormat : std::uint8_t { PNG = 0, GIF = 1, TIFF = 2, WEBP = 3, AVIF = 4, ICO = 5, BMP = 6, JPEG = 7, TGA = 8 };
+// ICO and ICNS hold several sizes in one file; outputWidth/outputHeight tell the largest written.
+// ICNS (added after the first release) makes the target square at the larger asked side, at most
+// 1024, and holds every PNG element of its table up to that side.
+enum class EngineFormat : std::uint8_t { PNG = 0, GIF = 1, TIFF = 2, WEBP = 3, AVIF = 4, ICO = 5, BMP = 6, JPEG = 7, TGA = 8, ICNS = 9 };
 
 // Resize filter of EngineOutput::resample; Default is the image library's own choice.
 enum class EngineResample : std::uint8_t { Default = 0, Lanczos = 1, Mitchell = 2, Nearest = 3 };

@@ -150,6 +150,33 @@ Magick::Image ReadBack(const std::filesystem::path& path, bool avif) {
     return picture;
 }
 
+namespace {
+std::uint32_t Big32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+} // namespace
+
+std::vector<IcnsElementRead> ReadIcns(const std::string& bytes) {
+    std::vector<IcnsElementRead> elements;
+    EXPECT_GE(bytes.size(), 8u);
+    if (bytes.size() < 8) return elements;
+    EXPECT_EQ(bytes.substr(0, 4), "icns");
+    EXPECT_EQ(Big32(bytes, 4), bytes.size()) << "the header holds the whole length";
+    std::size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = Big32(bytes, at + 4);
+        EXPECT_GE(length, 8u);
+        EXPECT_LE(at + length, bytes.size());
+        if (length < 8 || at + length > bytes.size()) return elements;
+        elements.push_back({bytes.substr(at, 4), bytes.substr(at + 8, length - 8)});
+        at += length;
+    }
+    EXPECT_EQ(at, bytes.size()) << "nothing after the last element";
+    return elements;
+}
+
 Magick::Image ReadBackBytes(const std::string& bytes, const std::string& magick) {
     Magick::Image picture;
     if (!magick.empty()) picture.magick(magick);

@@ -46,6 +46,14 @@ struct IconFrame {
 };
 [[nodiscard]] std::string BuildIco(const std::vector<IconFrame>& frames);
 
+// The elements of an ICNS file in file order; fails the running test when the header or a
+// length does not add up (the elements read so far are returned).
+struct IcnsElementRead {
+    std::string type;
+    std::string data;
+};
+[[nodiscard]] std::vector<IcnsElementRead> ReadIcns(const std::string& bytes);
+
 // A FLAC file (stream information only, no audio) with these cover pictures added through TagLib:
 // declared width, declared height, encoded picture.
 struct Cover {

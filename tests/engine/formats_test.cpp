@@ -1,5 +1,6 @@
-// All nine output formats really encode on this system's image library and read back at the
-// expected size; AVIF keeps its alpha (checked with another decoder, avifdec).
+// All ten output formats really encode on this system's image library and read back at the
+// expected size; AVIF keeps its alpha (checked with another decoder, avifdec); ICNS is read
+// back through its largest element (the image library has no ICNS reader).
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,18 @@ TEST_P(FormatTest, EncodesAndReadsBack) {
     ASSERT_TRUE(call.Run());
     ASSERT_EQ(call.output.status, 0) << c.name;
     const bool ico = c.format == EngineFormat::ICO;
+    if (c.format == EngineFormat::ICNS) { // 40 × 20 asks for a 40-pixel square: elements up to 32
+        const auto elements = ReadIcns(ReadBytes(out));
+        ASSERT_FALSE(elements.empty());
+        const Magick::Image largest = ReadBackBytes(elements.back().data, "PNG");
+        EXPECT_EQ(largest.columns(), 32u);
+        EXPECT_EQ(largest.rows(), 32u);
+        EXPECT_EQ(call.output.outputWidth, 32);
+        EXPECT_EQ(call.output.outputHeight, 32);
+        EXPECT_LT(PixelAt(largest, 1, 1).a, 8) << "corner should stay transparent";
+        EXPECT_GT(PixelAt(largest, 16, 16).a, 247);
+        return;
+    }
     Magick::Image written = ReadBack(out, c.format == EngineFormat::AVIF);
     if (c.format != EngineFormat::AVIF) {
         EXPECT_EQ(written.magick(), c.magick);
@@ -56,12 +69,12 @@ TEST_P(FormatTest, EncodesAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Nine, FormatTest,
+    Ten, FormatTest,
     testing::Values(FormatCase{"png", EngineFormat::PNG, "PNG", true}, FormatCase{"gif", EngineFormat::GIF, "GIF", true},
                     FormatCase{"tiff", EngineFormat::TIFF, "TIFF", true}, FormatCase{"webp", EngineFormat::WEBP, "WEBP", true},
                     FormatCase{"avif", EngineFormat::AVIF, "", true}, FormatCase{"ico", EngineFormat::ICO, "ICO", true},
                     FormatCase{"bmp", EngineFormat::BMP, "BMP3", false}, FormatCase{"jpg", EngineFormat::JPEG, "JPEG", false},
-                    FormatCase{"tga", EngineFormat::TGA, "TGA", true}),
+                    FormatCase{"tga", EngineFormat::TGA, "TGA", true}, FormatCase{"icns", EngineFormat::ICNS, "", true}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 // BMP output is a version 3 bitmap (40-byte information header) unless the source was a BMP.

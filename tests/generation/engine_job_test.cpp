@@ -165,25 +165,32 @@ TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
     bindings.testSetSizes = {{64, 64}, {48, 24}}; // the real table's 8192-pixel entries are for the benchmark
     xol::GenerationJob job(bindings);
     const auto summary = job.RunTestSetAndWait();
-    EXPECT_EQ(summary.total, 36);
-    EXPECT_EQ(summary.succeeded, 36);
+    EXPECT_EQ(summary.total, 40);
+    EXPECT_EQ(summary.succeeded, 40);
     const fs::path root = folder.path() / "Desktop" / "XOL\xE2\x80\xA2" "DUDI - TEST";
-    const char* folders[] = {"AVIF", "BMP", "GIF", "ICO", "JPG", "PNG", "TGA", "TIFF", "WEBP"};
-    const char* extensions[] = {"avif", "bmp", "gif", "ico", "jpg", "png", "tga", "tiff", "webp"};
-    for (int f = 0; f < 9; ++f) {
+    const char* folders[] = {"AVIF", "BMP", "GIF", "ICNS", "ICO", "JPG", "PNG", "TGA", "TIFF", "WEBP"};
+    const char* extensions[] = {"avif", "bmp", "gif", "icns", "ico", "jpg", "png", "tga", "tiff", "webp"};
+    for (int f = 0; f < 10; ++f) {
         const fs::path dir = root / folders[f];
         const std::string ext = extensions[f];
         EXPECT_EQ(gentest::FilesBelow(dir), (std::vector<std::string>{"48-24." + ext, "48-24_Inside." + ext,
                                                                       "64-64." + ext, "64-64_Inside." + ext}))
             << folders[f];
-        if (ext == "avif") continue; // ImageMagick 6 reads AVIF back unreliably; the size is checked through the summary
+        // ImageMagick 6 reads AVIF back unreliably and ICNS not at all; their sizes are checked through the summary
+        if (ext == "avif" || ext == "icns") continue;
         const bool ico = ext == "ico";
         EXPECT_EQ(gentest::ImageSize(dir / ("48-24." + ext)), ico ? "256 256" : "48 24") << folders[f];
         EXPECT_EQ(gentest::ImageSize(dir / ("64-64_Inside." + ext)), ico ? "256 256" : "64 64") << folders[f];
     }
     for (const auto& o : summary.outputs) {
         const bool ico = o.path.ends_with(u".ico");
+        const bool icns = o.path.ends_with(u".icns");
         const bool wide = o.path.find(u"/48-24") != std::u16string::npos;
+        if (icns) { // the largest element up to the larger side: 32 for 48 × 24, 64 for 64 × 64
+            EXPECT_EQ(o.outputWidth, wide ? 32 : 64) << xol::ToUtf8(o.path);
+            EXPECT_EQ(o.outputHeight, wide ? 32 : 64) << xol::ToUtf8(o.path);
+            continue;
+        }
         EXPECT_EQ(o.outputWidth, ico ? 256 : (wide ? 48 : 64)) << xol::ToUtf8(o.path);
         EXPECT_EQ(o.outputHeight, ico ? 256 : (wide ? 24 : 64)) << xol::ToUtf8(o.path);
     }
@@ -191,11 +198,11 @@ TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
 
 // The full test set with its 8192-pixel entries takes minutes; run it by hand with
 // --gtest_also_run_disabled_tests.
-TEST_F(EngineJobTest, DISABLED_FullTestSetWritesNinetyFiles) {
+TEST_F(EngineJobTest, DISABLED_FullTestSetWritesAHundredFiles) {
     xol::GenerationJob job(Bindings({}));
     const auto summary = job.RunTestSetAndWait();
-    EXPECT_EQ(summary.succeeded, 90);
-    EXPECT_EQ(gentest::FilesBelow(folder.path() / "Desktop").size(), 90u);
+    EXPECT_EQ(summary.succeeded, 100);
+    EXPECT_EQ(gentest::FilesBelow(folder.path() / "Desktop").size(), 100u);
 }
 
 TEST_F(EngineJobTest, PreviewIsAPngAtThePreviewSize) {

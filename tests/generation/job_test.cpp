@@ -302,14 +302,14 @@ TEST_F(JobTest, CountersResetForTheNextJob) {
     EXPECT_EQ(tally->started, 2);
 }
 
-TEST_F(JobTest, TestSetPlansNinetyOutputsBelowTheDesktop) {
+TEST_F(JobTest, TestSetPlansAHundredOutputsBelowTheDesktop) {
     xol::GenerationJob job(Bindings({}));
     const auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
-    EXPECT_EQ(summary.total, 90);
-    EXPECT_EQ(summary.succeeded, 90);
+    EXPECT_EQ(summary.total, 100);
+    EXPECT_EQ(summary.succeeded, 100);
     const auto requests = gentest::FakeEngine::Requests();
-    ASSERT_EQ(requests.size(), 90u);
+    ASSERT_EQ(requests.size(), 100u);
     const std::u16string root = folder.wide() + u"/Desktop/XOL\u2022DUDI - TEST/";
     int crops = 0;
     for (const auto& r : requests) {
@@ -320,12 +320,13 @@ TEST_F(JobTest, TestSetPlansNinetyOutputsBelowTheDesktop) {
         EXPECT_EQ(r.cropToFit, r.outPath.find(u"_Inside.") != std::u16string::npos);
         crops += r.cropToFit ? 1 : 0;
     }
-    EXPECT_EQ(crops, 45);
+    EXPECT_EQ(crops, 50);
     EXPECT_EQ(summary.outputs[0].path, root + u"AVIF/64-64.avif");
     EXPECT_EQ(summary.outputs[5].path, root + u"AVIF/64-64_Inside.avif");
-    EXPECT_EQ(summary.outputs[89].path, root + u"WEBP/1024-512_Inside.webp");
+    EXPECT_EQ(summary.outputs[30].path, root + u"ICNS/64-64.icns");
+    EXPECT_EQ(summary.outputs[99].path, root + u"WEBP/1024-512_Inside.webp");
     EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0);
-    EXPECT_EQ(toasts->Toasts().at(0).extra, u"90 of 90 images generated");
+    EXPECT_EQ(toasts->Toasts().at(0).extra, u"100 of 100 images generated");
     EXPECT_EQ(tally->started, 0); // the test set is no generation of the user's
 }
 
@@ -335,7 +336,7 @@ TEST_F(JobTest, TestSetWithoutASourceOrDesktopQueuesNothing) {
     xol::GenerationJob job(bindings);
     auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::NoDesktop);
-    EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "open 90", "close", "hideOverlay", "finished"}));
+    EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "open 100", "close", "hideOverlay", "finished"}));
     sourcePath.clear();
     summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::NoSource);

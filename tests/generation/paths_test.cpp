@@ -13,8 +13,8 @@ namespace {
 using xol::GenerationItem;
 
 TEST(ExtensionTable, FollowsTheLibraryNumbering) {
-    const std::u16string_view expected[] = {u"", u"bmp", u"jpg", u"png", u"webp", u"avif", u"tiff", u"ico", u"gif", u"tga", u""};
-    for (std::uint8_t format = 0; format <= 10; ++format) EXPECT_EQ(xol::ExtensionForImageFormat(format), expected[format]);
+    const std::u16string_view expected[] = {u"", u"bmp", u"jpg", u"png", u"webp", u"avif", u"tiff", u"ico", u"gif", u"tga", u"icns", u""};
+    for (std::uint8_t format = 0; format <= 11; ++format) EXPECT_EQ(xol::ExtensionForImageFormat(format), expected[format]);
     EXPECT_EQ(xol::ExtensionForImageFormat(255), u"");
 }
 
@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatNameTest,
                          ::testing::Values(FormatNameCase{"bmp", 1}, FormatNameCase{"jpg", 2}, FormatNameCase{"JPEG", 2},
                                            FormatNameCase{"png", 3}, FormatNameCase{"webp", 4}, FormatNameCase{"avif", 5},
                                            FormatNameCase{"tiff", 6}, FormatNameCase{"tif", 6}, FormatNameCase{"ICO", 7},
-                                           FormatNameCase{"gif", 8}, FormatNameCase{"tga", 9},
+                                           FormatNameCase{"gif", 8}, FormatNameCase{"tga", 9}, FormatNameCase{"ICNS", 10},
+                                           FormatNameCase{".icns", 10},
                                            FormatNameCase{"none", std::nullopt}, FormatNameCase{"", std::nullopt},
                                            FormatNameCase{"svg", std::nullopt}));
 
@@ -129,7 +130,7 @@ TEST(TestSetNames, FolderAndFiles) {
     EXPECT_EQ(xol::TestSetFolder(u"/home/u/Desktop", 4), u"/home/u/Desktop/XOL\u2022DUDI - TEST/WEBP/");
     EXPECT_EQ(xol::TestSetFileName({512, 1024}, false, 3), u"512-1024.png");
     EXPECT_EQ(xol::TestSetFileName({512, 1024}, true, 3), u"512-1024_Inside.png");
-    EXPECT_EQ(xol::kTestSetSizes.size() * xol::ImageFormatsByLabel().size() * 2, 90u);
+    EXPECT_EQ(xol::kTestSetSizes.size() * xol::ImageFormatsByLabel().size() * 2, 100u);
 }
 
 TEST(FailedGenerationEvent, NamesTheSourceByItsExtensionOnly) {

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TaskRecordsTest,
                                            RecordCase{false, true, 4, 0, false, EngineFormat::WEBP},
                                            RecordCase{false, false, 2, 0, true, EngineFormat::JPEG},
                                            RecordCase{true, true, 9, 2, false, EngineFormat::TGA},
+                                           RecordCase{true, false, 10, 2, true, EngineFormat::ICNS},
+                                           RecordCase{true, true, 11, 2, false, EngineFormat::PNG},
                                            RecordCase{true, true, 0, 2, false, EngineFormat::PNG}));
 
 TEST(TaskRecordsTest, TemplateOptionsReachTheEngineFields) {

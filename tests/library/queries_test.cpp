@@ -75,7 +75,7 @@ TEST_P(TreeLoad, PlacesFoldersThenTemplatesAndCounts) {
     const auto tree = xol::LoadGroupTree(*db, root, &counters);
     EXPECT_EQ(Shape(tree), GetParam().shape);
     std::string text = "all=" + std::to_string(counters.all);
-    for (int f = 1; f <= 9; ++f)
+    for (int f = 1; f <= static_cast<int>(xol::kImageFormatCount); ++f)
         if (counters.perFormat[f]) text += " " + std::string(xol::FormatName(static_cast<xol::ImageFormat>(f))) + "=" + std::to_string(counters.perFormat[f]);
     EXPECT_EQ(text, GetParam().counters);
 }
@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "G(A(B(C(inC.webp) inB.webp) inA.png) top.jpg)", "all=4 jpg=1 png=1 webp=2"},
         TreeCase{"FoldersInRowOrder", {"g G - 0", "f Z g:G 0", "f Y g:G 0", "f X f:Z 0", "f W f:Z 0"}, "G(Z(X W) Y)", "all=0"},
         TreeCase{"FormatTwelveCountsOnlyTowardAll", {"g G - 0", "i odd g:G 12", "i ok g:G 9"}, "G(odd. ok.tga)", "all=2 tga=1"},
+        TreeCase{"IcnsCountsUnderItsOwnName", {"g G - 0", "i mac g:G 10", "i web g:G 7"}, "G(mac.icns web.ico)",
+                 "all=2 ico=1 icns=1"},
         TreeCase{"OtherGroupsStayOut", {"g G - 0", "g H - 0", "f A g:H 0", "i x f:A 1", "i y g:G 8"}, "G(y.gif)", "all=1 gif=1"},
         TreeCase{"NullParentsAreNotPlaced", {"g G - 0", "i lost - 3", "i here g:G 5"}, "G(here.avif)", "all=1 avif=1"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -125,18 +127,17 @@ TEST_F(LibraryTest, RowMappingKeepsEveryField) {
     g.description = u"desc";
     g.hasDudi = true;
     g.icon = {std::string("\x89PNG\r\n\0\0data", 12), xol::ImageFormat::png};
-    g.options = "ignored by loads";
+    g.options = "carried by the group list";
     ASSERT_TRUE(xol::InsertGroup(*db, g));
+    // The group list carries the options (an editor saves the listed record back).
     const auto groups = xol::LoadGroups(*db);
     ASSERT_EQ(groups.size(), 1u);
-    xol::XolGroup expected = g;
-    expected.options.clear();
-    EXPECT_EQ(groups[0], expected);
+    EXPECT_EQ(groups[0], g);
     const auto row = xol::ReadGroupRow(*db, g.id);
     ASSERT_TRUE(row);
     const auto options = xol::decompress(row->options);
     ASSERT_TRUE(options.ok());
-    EXPECT_EQ(options.bytes, "ignored by loads");
+    EXPECT_EQ(options.bytes, "carried by the group list");
 
     auto image = MakeImage(u"i", g.xolId, "", xol::ImageFormat::tiff, 100, 200);
     image.fullPath = u"/x/y";

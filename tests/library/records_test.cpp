@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{xol::ImageFormat::webp, 16383, 16383, true}, SizeCase{xol::ImageFormat::webp, 16384, 16384, false},
                       SizeCase{xol::ImageFormat::png, 32768, 4, true}, SizeCase{xol::ImageFormat::png, 3, 100, false},
                       SizeCase{xol::ImageFormat::ico, 3, 100, false}, SizeCase{xol::ImageFormat::tga, 32769, 4, false},
-                      SizeCase{xol::ImageFormat::none, 64, 64, false},
+                      SizeCase{xol::ImageFormat::icns, 1024, 1024, true}, SizeCase{xol::ImageFormat::icns, 1025, 16, false},
+                      SizeCase{xol::ImageFormat::icns, 3, 16, false}, SizeCase{xol::ImageFormat::none, 64, 64, false},
                       SizeCase{static_cast<xol::ImageFormat>(12), 64, 64, false}));
 
 TEST(Records, ParentAndIdentifierRules) {
@@ -90,7 +91,10 @@ TEST(Records, FormatNames) {
     EXPECT_EQ(xol::FormatName(xol::ImageFormat::png), "png");
     EXPECT_EQ(xol::FormatName(xol::ImageFormat::tga), "tga");
     EXPECT_EQ(xol::FormatName(xol::ImageFormat::none), "");
-    EXPECT_EQ(xol::FormatName(static_cast<xol::ImageFormat>(10)), "");
+    EXPECT_EQ(xol::FormatName(xol::ImageFormat::icns), "icns");
+    EXPECT_EQ(xol::FormatName(static_cast<xol::ImageFormat>(11)), "");
+    EXPECT_EQ(xol::ImageFormatFromStored(10), xol::ImageFormat::icns);
+    EXPECT_EQ(xol::ImageFormatFromStored(11), xol::ImageFormat::none);
     EXPECT_EQ(xol::ImageFormatFromStored(12), xol::ImageFormat::none);
     EXPECT_EQ(xol::ImageFormatFromStored(9), xol::ImageFormat::tga);
 }

@@ -36,12 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{2, u"jpg", "#FFF9E8DA", 24576}, FormatCase{3, u"png", "#FF0066CC", 24576},
                       FormatCase{4, u"webp", "#FF00C896", 14000}, FormatCase{5, u"avif", "#FF4A90A4", 16384},
                       FormatCase{6, u"tiff", "#FFCC3300", 24576}, FormatCase{7, u"ico", "#FFFF9933", 256},
-                      FormatCase{8, u"gif", "#FF9B59B6", 16384}, FormatCase{9, u"tga", "#FFC08090", 16384}),
+                      FormatCase{8, u"gif", "#FF9B59B6", 16384}, FormatCase{9, u"tga", "#FFC08090", 16384},
+                      FormatCase{10, u"icns", "#FF607D8B", 1024}),
     [](const auto& info) { return xol::test::CaseName(info.index, info.param.colour); });
 
-TEST(Palette, TwentyEntriesNamedAfterTheBadges) {
+TEST(Palette, TwentyTwoEntriesNamedAfterTheBadges) {
     const auto& palette = xol::FormatPalette();
-    EXPECT_EQ(palette.size(), 20u);
+    EXPECT_EQ(palette.size(), 22u);
+    EXPECT_EQ(palette.at("icns:1").Text(), "#21607D8B");
     EXPECT_EQ(palette.at("none:0").Text(), "#FF5F5F5F");
     EXPECT_EQ(palette.at("bmp:1").Text(), "#2181BC06");
 }

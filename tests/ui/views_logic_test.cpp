@@ -198,7 +198,8 @@ TEST(TreeNode, Badges) {
     EXPECT_EQ(folder.GetImageSizeSms(), u"- \u00D7 -");
     EXPECT_EQ(folder.GetImageFormatSms(), u"");
     EXPECT_EQ(CounterCaption(CounterEntries()[0]), u"\u2022");
-    EXPECT_EQ(CounterCaption(CounterEntries()[9]), u"WEBP");
+    EXPECT_EQ(CounterCaption(CounterEntries()[4]), u"ICNS");
+    EXPECT_EQ(CounterCaption(CounterEntries()[10]), u"WEBP");
 }
 
 // --- counters, group count, generate button -----------------------------------------------
@@ -527,15 +528,16 @@ TEST_P(TemplateEditor, Validation) {
     EXPECT_EQ(toasts->Take().size(), GetParam().toasts);
 }
 const double kNaN = std::nan("");
+const int kPng = IndexForFormat(xol::ImageFormat::png);
 INSTANTIATE_TEST_SUITE_P(
     Table, TemplateEditor,
-    ::testing::Values(TemplateCase{std::u16string(50, u'n'), 5, 64, 64, true, true, 0}, // 50 characters
-                      TemplateCase{u"t", 5, 0, 64, false, false, 0},                     // width 0
-                      TemplateCase{u"t", 5, kNaN, 64, false, false, 0},                  // empty width box
-                      TemplateCase{u"t", 5, 24576, 64, true, true, 0},                   // the largest side
-                      TemplateCase{u"t", 5, 3, 64, true, false, 1},  // the page passes it; the save refuses it
+    ::testing::Values(TemplateCase{std::u16string(50, u'n'), kPng, 64, 64, true, true, 0}, // 50 characters
+                      TemplateCase{u"t", kPng, 0, 64, false, false, 0},                     // width 0
+                      TemplateCase{u"t", kPng, kNaN, 64, false, false, 0},                  // empty width box
+                      TemplateCase{u"t", kPng, 24576, 64, true, true, 0},                   // the largest side
+                      TemplateCase{u"t", kPng, 3, 64, true, false, 1},  // the page passes it; the save refuses it
                       TemplateCase{u"t", -1, 64, 64, false, false, 0}, // no format: false without a toast
-                      TemplateCase{u"", 5, 64, 64, false, false, 0}));
+                      TemplateCase{u"", kPng, 64, 64, false, false, 0}));
 
 // The "Options" section: fields show the stored options, refusals light the field's box and
 // name the accepted forms, a save keeps keys of other writers; untouched foreign bytes stay.
@@ -626,6 +628,19 @@ TEST_F(ViewsTest, IcoLimitsTheSides) {
     EXPECT_EQ(page.Width(), 256);
     EXPECT_EQ(page.Maximum(), 24576);
     EXPECT_TRUE(toasts->Take().empty());
+}
+
+TEST_F(ViewsTest, IcnsLimitsTheSidesToItsLargestElement) {
+    const XolGroup g = AddGroup(u"g");
+    TemplateEditorLogic page;
+    ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
+    (void)toasts->Take();
+    page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::icns));
+    EXPECT_EQ(page.Width(), 1024);
+    EXPECT_EQ(page.Height(), 1024);
+    EXPECT_EQ(page.Maximum(), 1024);
+    EXPECT_EQ(toasts->Take().size(), 1u);
+    EXPECT_EQ(std::string(FormatListLabel(IndexForFormat(xol::ImageFormat::icns))), "ICNS");
 }
 
 TEST_F(ViewsTest, GroupEditorIconAndEditMode) {

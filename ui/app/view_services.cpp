@@ -43,6 +43,9 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
         context.setPendingExport = [owner](std::vector<std::string> ids) {
             if (owner) owner->SetPendingExportSelection(std::move(ids));
         };
+        context.openPage = [owner](PageRequest next) {
+            if (owner) owner->Open(std::move(next));
+        };
         return BuildEditorPage(request, host, context);
     });
 

@@ -1,5 +1,6 @@
 #include "ui/editors/editor_pages.h"
 
+#include "ui/editors/preset_page.h"
 #include "core/colour.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -78,11 +79,16 @@ ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const Ed
     xol::LibraryModel* model = &context.view->Model();
     if (std::holds_alternative<SelectExportGroups>(request))
         return new GroupSelectionPage(context.view->Groups(), context.setPendingExport);
+    if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(context.view);
     const auto* edit = std::get_if<EditRequest>(&request);
     if (!edit) return nullptr;
     switch (edit->index()) {
     case 0:
-    case 1: return new GroupEditorPage(host, *edit, model, context.drop);
+    case 1: {
+        std::function<void()> fromPreset;
+        if (context.openPage) fromPreset = [open = context.openPage] { open(PickPreset{}); };
+        return new GroupEditorPage(host, *edit, model, context.drop, std::move(fromPreset));
+    }
     case 2:
     case 3: return new FolderEditorPage(host, *edit, model);
     default: return new TemplateEditorPage(host, *edit, model);
@@ -148,7 +154,8 @@ ModalPageDescription FolderEditorPage::Describe() {
 
 // --- the group editor ----------------------------------------------------------------------
 
-GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop)
+GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop,
+                                 std::function<void()> fromPreset)
     : ModalPage(nullptr), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* row = new QHBoxLayout(this);
@@ -166,6 +173,15 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xo
     description_->setMaxLength(500);
     fields->addWidget(description_);
     fields->addStretch(1);
+    // a new group can also start from a preset (the list replaces this page)
+    if (fromPreset && std::holds_alternative<NewGroup>(request)) {
+        fromPreset_ = new QPushButton(Tr("fromPreset"), this);
+        fromPreset_->setObjectName(QStringLiteral("xolFromPreset"));
+        fromPreset_->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
+        fromPreset_->setCursor(Qt::PointingHandCursor);
+        connect(fromPreset_, &QPushButton::clicked, this, [fromPreset] { fromPreset(); });
+        fields->addWidget(fromPreset_, 0, Qt::AlignLeft);
+    }
     row->addLayout(fields, 1);
     drop_ = new ImageDropControl(host_.Platform(), std::move(drop), this);
     drop_->setFixedSize(140, 140);

@@ -21,6 +21,7 @@ class QToolButton;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace xol::ui {
@@ -31,9 +32,10 @@ struct EditorContext {
     MainViewLogic* view = nullptr;
     DropHost drop;
     std::function<void(std::vector<std::string> groupIds)> setPendingExport;
+    std::function<void(PageRequest)> openPage; // replaces the shown page (the group editor's "From a preset…")
 };
 
-// The page of an editor or export-selection request; null for any other request or without a view.
+// The page of an editor, export-selection or preset request; null for any other request or without a view.
 [[nodiscard]] ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const EditorContext& context);
 
 // The error look of one input box: background and border between white and red through a
@@ -69,17 +71,21 @@ private:
 class GroupEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop);
+    // `fromPreset`: shown as "From a preset…" for a new group (the button opens the preset page).
+    GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop,
+                    std::function<void()> fromPreset = {});
     ModalPageDescription Describe() override;
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
     [[nodiscard]] QLineEdit* DescriptionBox() const { return description_; }
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
+    [[nodiscard]] QPushButton* FromPresetButton() const { return fromPreset_; }
 
 private:
     ModalHost& host_;
     QLineEdit* name_;
     QLineEdit* description_;
+    QPushButton* fromPreset_ = nullptr;
     ImageDropControl* drop_;
     std::unique_ptr<InputErrorLook> nameLook_;
     GroupEditorLogic logic_;

@@ -23,6 +23,8 @@ struct ConfirmDelete {
     DeleteFunction remove;
 };
 struct SelectExportGroups {};
+// "From a preset…": the built-in presets, one of which becomes a new group.
+struct PickPreset {};
 
 // The editors: a new record under its parent (a group or a folder identifier) or the record to edit.
 struct NewGroup {};
@@ -43,10 +45,10 @@ struct EditTemplate {
 };
 using EditRequest = std::variant<NewGroup, EditGroup, NewFolder, EditFolder, NewTemplate, EditTemplate>;
 
-using PageRequest = std::variant<ShowInformation, ShowProgress, ConfirmDelete, SelectExportGroups, EditRequest>;
+using PageRequest = std::variant<ShowInformation, ShowProgress, ConfirmDelete, SelectExportGroups, EditRequest, PickPreset>;
 
 // The page's element name: "information", "progressBar_", "confirmDelete", "xolGroupSelect",
-// "xolGroup", "xolFolder" or "xolImage_".
+// "xolGroup", "xolFolder", "xolImage_" or "xolPresets".
 [[nodiscard]] std::string PageName(const PageRequest& request);
 
 } // namespace xol::ui

@@ -351,6 +351,13 @@ QWidget* MainView::BuildGroupColumn() {
     emptyLibrary_->setWordWrap(true);
     emptyLibrary_->setAlignment(Qt::AlignCenter);
     layout->addWidget(emptyLibrary_);
+    // a first start leads somewhere: the presets, one click away
+    emptyFromPreset_ = new QPushButton(column);
+    emptyFromPreset_->setObjectName(QStringLiteral("xolEmptyFromPreset"));
+    emptyFromPreset_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueSms"));
+    emptyFromPreset_->setCursor(Qt::PointingHandCursor);
+    connect(emptyFromPreset_, &QPushButton::clicked, this, [this] { OpenPage(PickPreset{}); });
+    layout->addWidget(emptyFromPreset_, 0, Qt::AlignHCenter);
     return column;
 }
 
@@ -526,6 +533,7 @@ void MainView::Retranslate() {
     groupsTitle_->setText(Tr("groups").toUpper());
     newGroup_->setText(QStringLiteral("+  ") + Tr("createGroup"));
     emptyLibrary_->setText(Tr("emptyLibrary"));
+    emptyFromPreset_->setText(Tr("fromPreset"));
     noGroup_->setText(Tr("noGroupSelected"));
     addFolder_->setText(QStringLiteral("+  ") + Tr("folder"));
     addTemplate_->setText(QStringLiteral("+  ") + Tr("imageTemplate"));
@@ -542,6 +550,7 @@ void MainView::Retranslate() {
 void MainView::UpdateHeader() {
     const bool has = logic_ && logic_->HasSelection();
     emptyLibrary_->setVisible(logic_ && logic_->Groups().empty());
+    emptyFromPreset_->setVisible(logic_ && logic_->Groups().empty());
     treeStack_->setCurrentWidget(has ? static_cast<QWidget*>(tree_) : noGroup_);
     addFolder_->setEnabled(has);
     addTemplate_->setEnabled(has);

@@ -44,6 +44,7 @@ public:
     [[nodiscard]] MainViewLogic& Logic() { return *logic_; }
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
     [[nodiscard]] QListWidget* GroupList() const { return groups_; }
+    [[nodiscard]] QPushButton* EmptyLibraryPresetButton() const { return emptyFromPreset_; }
     [[nodiscard]] QTreeWidget* Tree() const { return tree_; }
     [[nodiscard]] QPushButton* GenerateButton() const { return generate_; }
     [[nodiscard]] QPushButton* ClearSourceButton() const { return clearSource_; }
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<MainViewLogic> logic_;
     QListWidget* groups_ = nullptr;
     QLabel* emptyLibrary_ = nullptr;
+    QPushButton* emptyFromPreset_ = nullptr; // under the empty library's hint: "From a preset…"
     QLabel* groupsTitle_ = nullptr;
     QPushButton* newGroup_ = nullptr;
     QWidget* groupColumn_ = nullptr;

@@ -40,7 +40,7 @@ public:
     [[nodiscard]] const std::u16string& Name() const;
     // "{w} × {h}" for a template, "- × -" otherwise.
     [[nodiscard]] std::u16string GetImageSizeSms() const;
-    // "PNG" … for formats 1..9 of a template, empty otherwise.
+    // "PNG" … for formats 1..10 of a template, empty otherwise.
     [[nodiscard]] std::u16string GetImageFormatSms() const;
     [[nodiscard]] std::uint8_t FormatNumber() const;
 

@@ -1,11 +1,10 @@
-#include "cli/editor_rules.h"
+#include "library/editor_rules.h"
 
-#include "cli/value_parsers.h"
 #include "core/clean_name.h"
 #include "core/text.h"
-#include "services/format_palette.h"
+#include "library/image_format.h"
 
-namespace xol::cli {
+namespace xol {
 
 NameCheck CheckName(std::string_view typed, NameKind kind) {
     NameCheck check;
@@ -24,11 +23,11 @@ NameCheck CheckName(std::string_view typed, NameKind kind) {
     return check;
 }
 
-std::uint16_t EditorMaxSide(std::uint8_t imageFormat) { return MaxSide(imageFormat); }
+std::uint16_t EditorMaxSide(std::uint8_t imageFormat) { return FormatRow(imageFormat).editorMaxSide; }
 
 std::string CheckTemplateSize(std::uint8_t imageFormat, std::uint16_t width, std::uint16_t height) {
     const std::uint16_t largest = EditorMaxSide(imageFormat);
-    const std::string format(ImageFormatName(imageFormat));
+    const std::string format(IsKnownFormat(imageFormat) ? FormatRow(imageFormat).name : std::string_view{});
     const auto side = [&](const char* name, std::uint16_t value) -> std::string {
         if (value < kSmallestSide)
             return std::string(name) + " " + std::to_string(value) + " is below the smallest side " + std::to_string(kSmallestSide);
@@ -41,4 +40,4 @@ std::string CheckTemplateSize(std::uint8_t imageFormat, std::uint16_t width, std
     return side("height", height);
 }
 
-} // namespace xol::cli
+} // namespace xol

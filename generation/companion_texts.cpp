@@ -1,0 +1,236 @@
+#include "generation/companion_texts.h"
+
+#include "core/text.h"
+#include "generation/xml_text.h"
+#include "library/image_format.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+namespace xol {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::uint16_t kManifestSmallest = 144;
+
+bool StartsWith(const std::u16string& text, std::u16string_view prefix) {
+    return text.size() >= prefix.size() && std::u16string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+bool Is(const WrittenOutput& output, ImageFormat format) { return output.imageFormat == static_cast<std::uint8_t>(format); }
+
+bool Square(const WrittenOutput& output) { return output.width == output.height && output.width > 0; }
+
+// Names the platforms give their own role (never a plain favicon or manifest icon).
+bool HasOwnRole(const WrittenOutput& output) {
+    return StartsWith(output.name, u"apple-touch") || StartsWith(output.name, u"apple-splash") ||
+           StartsWith(output.name, u"mstile-");
+}
+
+std::string SizeText(std::uint16_t width, std::uint16_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string MimeType(const WrittenOutput& output) {
+    if (Is(output, ImageFormat::ico)) return "image/x-icon";
+    if (Is(output, ImageFormat::jpg)) return "image/jpeg";
+    return "image/" + std::string(FormatRow(output.imageFormat).name);
+}
+
+// The scale at the end of a name ("…@2x" → 2), 1 without one.
+int ScaleOf(const std::u16string& name) {
+    if (name.size() < 3 || name.back() != u'x' || name[name.size() - 3] != u'@') return 1;
+    const char16_t digit = name[name.size() - 2];
+    return digit >= u'1' && digit <= u'9' ? digit - u'0' : 1;
+}
+
+// Points as Xcode writes them: "20", "83.5".
+std::string Points(std::uint16_t pixels, int scale) {
+    const double points = static_cast<double>(pixels) / scale;
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), points);
+    return ec == std::errc{} ? std::string(buffer.data(), end) : std::to_string(pixels / scale);
+}
+
+bool Unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '@';
+}
+
+std::string Percent(std::string_view part) {
+    std::string encoded;
+    for (const char c : part) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (Unreserved(byte)) {
+            encoded += c;
+        } else {
+            std::array<char, 4> hex{};
+            std::snprintf(hex.data(), hex.size(), "%%%02X", byte);
+            encoded += hex.data();
+        }
+    }
+    return encoded;
+}
+
+} // namespace
+
+std::string RelativeUrl(std::string_view relativePath) {
+    std::string url;
+    std::size_t start = 0;
+    while (start <= relativePath.size()) {
+        const std::size_t end = std::min(relativePath.find('/', start), relativePath.size());
+        url += (start == 0 ? "" : "/") + Percent(relativePath.substr(start, end - start));
+        start = end + 1;
+    }
+    return url;
+}
+
+std::string RelativeUrl(const WrittenOutput& output) {
+    std::u16string path;
+    for (const auto& folder : output.folders) path += folder + u'/';
+    return RelativeUrl(ToUtf8(path + output.fileName));
+}
+
+std::vector<std::uint16_t> IcoFrames(const WrittenOutput& output) {
+    std::vector<std::uint16_t> frames;
+    const auto largest = std::min(output.width, output.height);
+    for (const auto side : kIcoSides) {
+        const auto& chosen = output.options.icoSizes;
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), side) == chosen.end()) continue;
+        if (side <= largest) frames.push_back(side);
+    }
+    return frames;
+}
+
+std::optional<std::string> WebManifestText(const std::vector<WrittenOutput>& outputs) {
+    Json icons = Json::array();
+    for (const auto& output : outputs) {
+        if (!(Is(output, ImageFormat::png) || Is(output, ImageFormat::webp)) || !Square(output) ||
+            output.width < kManifestSmallest || HasOwnRole(output))
+            continue;
+        Json icon{{"src", RelativeUrl(output)}, {"sizes", SizeText(output.width, output.height)}, {"type", MimeType(output)}};
+        if (output.options.padding > 0) icon["purpose"] = "maskable";
+        icons.push_back(std::move(icon));
+    }
+    if (icons.empty()) return std::nullopt;
+    return Json{{"icons", std::move(icons)}}.dump(2) + "\n";
+}
+
+std::string HeadSnippetText(const std::vector<WrittenOutput>& outputs, const HeadLinks& links) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    std::string text;
+    const auto line = [&](std::string_view element, const Attributes& attributes) {
+        text += XmlEmptyElement(element, attributes) + "\n";
+    };
+    for (const auto& output : outputs) {
+        if (!Is(output, ImageFormat::ico)) continue;
+        std::string sizes;
+        for (const auto side : IcoFrames(output)) sizes += (sizes.empty() ? "" : " ") + SizeText(side, side);
+        Attributes attributes{{"rel", "icon"}, {"href", RelativeUrl(output)}};
+        if (!sizes.empty()) attributes.emplace_back("sizes", sizes);
+        line("link", attributes);
+    }
+    if (!links.svgIcon.empty()) line("link", {{"rel", "icon"}, {"href", links.svgIcon}, {"type", "image/svg+xml"}});
+    for (const auto& output : outputs) {
+        if (!(Is(output, ImageFormat::png) || Is(output, ImageFormat::webp)) || !Square(output) ||
+            output.width >= kManifestSmallest || HasOwnRole(output))
+            continue;
+        line("link", {{"rel", "icon"}, {"href", RelativeUrl(output)}, {"type", MimeType(output)},
+                      {"sizes", SizeText(output.width, output.height)}});
+    }
+    for (const auto& output : outputs) {
+        if (!Is(output, ImageFormat::png) || !StartsWith(output.name, u"apple-touch")) continue;
+        line("link", {{"rel", "apple-touch-icon"}, {"href", RelativeUrl(output)}, {"sizes", SizeText(output.width, output.height)}});
+    }
+    bool launchImages = false;
+    for (const auto& output : outputs) {
+        if (!Is(output, ImageFormat::png) || !StartsWith(output.name, u"apple-splash")) continue;
+        const int scale = ScaleOf(output.name);
+        const auto shorter = std::min(output.width, output.height), longer = std::max(output.width, output.height);
+        const std::string media = "(device-width: " + Points(shorter, scale) + "px) and (device-height: " +
+                                  Points(longer, scale) + "px) and (-webkit-device-pixel-ratio: " + std::to_string(scale) +
+                                  ") and (orientation: " + (output.width <= output.height ? "portrait" : "landscape") + ")";
+        line("link", {{"rel", "apple-touch-startup-image"}, {"media", media}, {"href", RelativeUrl(output)}});
+        launchImages = true;
+    }
+    // Launch images are shown only for a web app that opens as one.
+    if (launchImages) line("meta", {{"name", "apple-mobile-web-app-capable"}, {"content", "yes"}});
+    if (!links.manifest.empty()) line("link", {{"rel", "manifest"}, {"href", links.manifest}});
+    if (!links.browserConfig.empty()) line("meta", {{"name", "msapplication-config"}, {"content", links.browserConfig}});
+    return text;
+}
+
+std::optional<std::string> IosContentsText(const std::vector<WrittenOutput>& folderOutputs) {
+    nlohmann::json images = nlohmann::json::array();
+    for (const auto& output : folderOutputs) {
+        if (!Is(output, ImageFormat::png) || !Square(output)) continue;
+        const int scale = ScaleOf(output.name);
+        const std::string points = Points(output.width, scale);
+        // keys in the order Xcode writes them (alphabetical)
+        nlohmann::json image{{"filename", ToUtf8(output.fileName)}, {"idiom", "universal"}, {"platform", "ios"},
+                             {"size", points + "x" + points}};
+        // The single-size icon of today's Xcode has no scale; every other size names its own.
+        if (!(scale == 1 && output.width == 1024)) image["scale"] = std::to_string(scale) + "x";
+        images.push_back(std::move(image));
+    }
+    if (images.empty()) return std::nullopt;
+    const nlohmann::json contents{{"images", std::move(images)}, {"info", {{"author", "xcode"}, {"version", 1}}}};
+    return contents.dump(2) + "\n";
+}
+
+std::optional<std::string> AdaptiveIconText(const std::string& background, const std::string& foreground) {
+    XmlText xml;
+    xml.Open("adaptive-icon");
+    xml.Attribute("xmlns:android", "http://schemas.android.com/apk/res/android");
+    xml.Open("background");
+    xml.Attribute("android:drawable", background);
+    xml.Close();
+    xml.Open("foreground");
+    xml.Attribute("android:drawable", foreground);
+    xml.Close();
+    return xml.Finish();
+}
+
+std::optional<std::string> ColourResourceText(const std::string& name, const std::string& colour) {
+    XmlText xml;
+    xml.Open("resources");
+    xml.Open("color");
+    xml.Attribute("name", name);
+    xml.Text(colour);
+    xml.Close();
+    return xml.Finish();
+}
+
+std::optional<std::string> BrowserConfigText(const std::vector<WrittenOutput>& outputs) {
+    // Tile file names and the elements of the pinned-site schema, in the schema's order.
+    constexpr std::array<std::pair<std::u16string_view, std::string_view>, 4> kTiles{{
+        {u"mstile-70x70", "square70x70logo"},
+        {u"mstile-150x150", "square150x150logo"},
+        {u"mstile-310x150", "wide310x150logo"},
+        {u"mstile-310x310", "square310x310logo"},
+    }};
+    XmlText xml;
+    xml.Open("browserconfig");
+    xml.Open("msapplication");
+    xml.Open("tile");
+    bool any = false;
+    for (const auto& [name, element] : kTiles) {
+        for (const auto& output : outputs) {
+            if (output.name != name || !(Is(output, ImageFormat::png) || Is(output, ImageFormat::jpg))) continue;
+            xml.Open(element);
+            xml.Attribute("src", RelativeUrl(output));
+            xml.Close();
+            any = true;
+            break;
+        }
+    }
+    if (!any) return std::nullopt;
+    return xml.Finish();
+}
+
+} // namespace xol

@@ -1,0 +1,64 @@
+// The texts of the companion files, built from the outputs a generation really wrote (pure
+// functions; companion_files.h chooses and writes them). Which output goes where follows the
+// platforms' own names, as the presets use them:
+// - site.webmanifest: square PNG/WEBP outputs of 144 pixels and more, except apple-touch-*,
+//   apple-splash-* and mstile-*; "purpose": "maskable" for a template with a safe zone (padding).
+// - HTML head: ICO outputs (rel=icon with every frame size), smaller square PNGs (rel=icon),
+//   apple-touch-icon* (rel=apple-touch-icon), apple-splash-…@Nx (rel=apple-touch-startup-image
+//   with the device's media query), then the SVG icon, the manifest and browserconfig.xml.
+// - Contents.json: the PNGs of one .appiconset folder; "@2x"/"@3x" at the end of a name is the
+//   scale, the size in points is the pixel size over the scale.
+// - Android adaptive icon: a "<name>_foreground" in mipmap-* folders, over "<name>_background"
+//   when there is one, else over a colour resource.
+// - browserconfig.xml: mstile-70x70, mstile-150x150, mstile-310x150 and mstile-310x310.
+#pragma once
+
+#include "library/template_options.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xol {
+
+struct WrittenOutput {
+    std::vector<std::u16string> folders; // below the base folder, top first
+    std::u16string fileName;             // with its extension
+    std::u16string name;                 // the template's name
+    std::uint8_t imageFormat = 0;        // library numbering
+    std::uint16_t width = 0, height = 0; // the written picture (an ICO's largest frame)
+    TemplateOptions options;
+};
+
+// The output's address relative to the base folder: '/'-separated, each part percent-encoded.
+[[nodiscard]] std::string RelativeUrl(const WrittenOutput& output);
+[[nodiscard]] std::string RelativeUrl(std::string_view relativePath);
+
+// The frame sides an ICO output holds, smallest first.
+[[nodiscard]] std::vector<std::uint16_t> IcoFrames(const WrittenOutput& output);
+
+// {"icons": [...]}, nullopt when no output belongs in it.
+[[nodiscard]] std::optional<std::string> WebManifestText(const std::vector<WrittenOutput>& outputs);
+
+// Addresses of the other files the head refers to; empty: not written.
+struct HeadLinks {
+    std::string svgIcon;
+    std::string manifest;
+    std::string browserConfig;
+};
+// One element per line, each ending in '\n'; empty when nothing belongs in the head.
+[[nodiscard]] std::string HeadSnippetText(const std::vector<WrittenOutput>& outputs, const HeadLinks& links);
+
+// Contents.json of an app icon set from the PNGs of one folder; nullopt when none fits.
+[[nodiscard]] std::optional<std::string> IosContentsText(const std::vector<WrittenOutput>& folderOutputs);
+
+// mipmap-anydpi-v26/<name>.xml: drawables as "@mipmap/…" or "@color/…".
+[[nodiscard]] std::optional<std::string> AdaptiveIconText(const std::string& background, const std::string& foreground);
+// values/<name>.xml holding one colour.
+[[nodiscard]] std::optional<std::string> ColourResourceText(const std::string& name, const std::string& colour);
+
+// browserconfig.xml, nullopt when no tile was written.
+[[nodiscard]] std::optional<std::string> BrowserConfigText(const std::vector<WrittenOutput>& outputs);
+
+} // namespace xol

@@ -1,0 +1,23 @@
+# Writes a C++ source holding every preset set file as text, in the order given, addressed by
+# its file name without extension ("web", "ios"). Run with cmake -P:
+#   -DOUTPUT=<file.cpp> -DINPUTS=<web.json|ios.json|...>
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
+set(body "// Generated at build time from resources/presets/. Do not edit.\n")
+string(APPEND body "#include \"library/presets.h\"\n\n#include <array>\n\nnamespace xol {\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name "${input}" NAME_WE)
+  file(READ "${input}" hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "constexpr char kPreset${index}[] = {${bytes} '\\0'};\n")
+  string(APPEND table "    PresetResource{\"${name}\", std::string_view(kPreset${index}, ${size})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "constexpr std::array<PresetResource, ${index}> kPresets{{\n${table}}};\n} // namespace\n\n")
+string(APPEND body "std::span<const PresetResource> PresetResources() { return kPresets; }\n\n} // namespace xol\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,33 @@
+// The desktop editors' rules for what reaches the library from outside an editor (the command
+// line, set files, presets): names cleaned with cleanName and the editors' length limits,
+// template sizes within the per-format largest side of the template editor and at least the
+// smallest side the library accepts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xol {
+
+enum class NameKind : std::uint8_t { Group, Folder, Template };
+
+inline constexpr std::uint16_t kSmallestSide = 4;
+
+struct NameCheck {
+    std::u16string name;  // the cleaned name (what is stored)
+    bool adjusted = false; // cleaning changed the typed text
+    std::string error;     // set when the name is refused
+};
+
+// Cleans a typed (UTF-8) name as the editors do and tells whether it is acceptable.
+// "." and ".." are refused too: every name becomes a folder or file name when generating.
+[[nodiscard]] NameCheck CheckName(std::string_view typed, NameKind kind);
+
+// Largest width and height the template editor allows for an imageFormat (16383 for none).
+[[nodiscard]] std::uint16_t EditorMaxSide(std::uint8_t imageFormat);
+
+// Empty when a template of that format may have that size, else why not.
+[[nodiscard]] std::string CheckTemplateSize(std::uint8_t imageFormat, std::uint16_t width, std::uint16_t height);
+
+} // namespace xol

@@ -1,0 +1,274 @@
+// Companion files: their texts from the outputs that were written (JSON read back with nlohmann,
+// XML with libxml2's parser), escaping of names, and the job writing them after its last output
+// with only what was really written.
+#include "fake_engine.h"
+#include "test_support.h"
+
+#include "core/text.h"
+#include "core/translator.h"
+#include "generation/companion_files.h"
+#include "generation/companion_texts.h"
+#include "generation/generation_job.h"
+#include "generation/xml_text.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using xol::WrittenOutput;
+
+WrittenOutput Output(std::u16string name, std::uint8_t format, std::uint16_t side, std::vector<std::u16string> folders = {},
+                     double padding = 0) {
+    WrittenOutput output;
+    output.folders = std::move(folders);
+    output.name = name;
+    output.fileName = name + u"." + xol::ExtensionForImageFormat(format);
+    output.imageFormat = format;
+    output.width = output.height = side;
+    output.options.padding = padding;
+    return output;
+}
+
+constexpr std::uint8_t kPng = 3, kIco = 7;
+
+struct XmlElement {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    std::string text;
+};
+
+// Every element of the document in document order; empty when it does not parse.
+std::vector<XmlElement> ParseXml(const std::string& text) {
+    std::vector<XmlElement> elements;
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), "companion.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR),
+        xmlFreeDoc);
+    if (!document) return elements;
+    const auto walk = [&](xmlNodePtr node, auto& self) -> void {
+        for (; node; node = node->next) {
+            if (node->type != XML_ELEMENT_NODE) continue;
+            XmlElement element;
+            element.name = node->ns && node->ns->prefix ? std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":" : "";
+            element.name += reinterpret_cast<const char*>(node->name);
+            for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
+                std::unique_ptr<xmlChar, void (*)(void*)> value(xmlNodeListGetString(document.get(), attribute->children, 1),
+                                                                 xmlFree);
+                std::string name = attribute->ns && attribute->ns->prefix
+                                       ? std::string(reinterpret_cast<const char*>(attribute->ns->prefix)) + ":"
+                                       : "";
+                name += reinterpret_cast<const char*>(attribute->name);
+                element.attributes[name] = value ? reinterpret_cast<const char*>(value.get()) : "";
+            }
+            std::unique_ptr<xmlChar, void (*)(void*)> content(xmlNodeGetContent(node), xmlFree);
+            element.text = content ? reinterpret_cast<const char*>(content.get()) : "";
+            elements.push_back(std::move(element));
+            self(node->children, self);
+        }
+    };
+    walk(xmlDocGetRootElement(document.get()), walk);
+    return elements;
+}
+
+TEST(CompanionTexts, ManifestListsLargeSquareIconsAndMarksSafeZones) {
+    const std::vector<WrittenOutput> outputs{
+        Output(u"favicon-32x32", kPng, 32), Output(u"icon-192", kPng, 192), Output(u"icon-maskable-512", kPng, 512, {}, 10),
+        Output(u"apple-touch-icon", kPng, 180), Output(u"mstile-150x150", kPng, 270), Output(u"favicon", kIco, 48),
+        Output(u"my icon", kPng, 256, {u"sub dir"})};
+    const auto text = xol::WebManifestText(outputs);
+    ASSERT_TRUE(text);
+    const auto manifest = nlohmann::json::parse(*text);
+    const auto& icons = manifest.at("icons");
+    ASSERT_EQ(icons.size(), 3u);
+    EXPECT_EQ(icons[0], nlohmann::json({{"src", "icon-192.png"}, {"sizes", "192x192"}, {"type", "image/png"}}));
+    EXPECT_EQ(icons[1].at("purpose"), "maskable");
+    EXPECT_EQ(icons[2].at("src"), "sub%20dir/my%20icon.png");
+    EXPECT_FALSE(xol::WebManifestText({Output(u"favicon-32x32", kPng, 32)}));
+}
+
+TEST(CompanionTexts, HeadSnippetLinksEveryRoleOnceAndParses) {
+    WrittenOutput ico = Output(u"favicon", kIco, 48);
+    ico.options.icoSizes = {16, 32, 48};
+    const std::vector<WrittenOutput> outputs{ico,
+                                             Output(u"favicon-16x16", kPng, 16),
+                                             Output(u"apple-touch-icon", kPng, 180),
+                                             Output(u"icon-512", kPng, 512),
+                                             Output(u"apple-splash-1290x2796@3x", kPng, 0, {u"splash"})};
+    std::vector<WrittenOutput> withSplash = outputs;
+    withSplash.back().width = 1290;
+    withSplash.back().height = 2796;
+    const std::string head =
+        xol::HeadSnippetText(withSplash, {"favicon.svg", "site.webmanifest", "browserconfig.xml"});
+    // Each line is an element of its own; together they parse as the children of one element.
+    const auto elements = ParseXml("<head>\n" + head + "</head>");
+    ASSERT_EQ(elements.size(), 9u) << head;
+    EXPECT_EQ(elements[1].attributes, (std::map<std::string, std::string>{{"rel", "icon"}, {"href", "favicon.ico"}, {"sizes", "16x16 32x32 48x48"}}));
+    EXPECT_EQ(elements[2].attributes.at("type"), "image/svg+xml");
+    EXPECT_EQ(elements[3].attributes.at("href"), "favicon-16x16.png");
+    EXPECT_EQ(elements[4].attributes.at("rel"), "apple-touch-icon");
+    EXPECT_EQ(elements[5].attributes.at("media"),
+              "(device-width: 430px) and (device-height: 932px) and (-webkit-device-pixel-ratio: 3) and (orientation: portrait)");
+    EXPECT_EQ(elements[5].attributes.at("href"), "splash/apple-splash-1290x2796@3x.png");
+    EXPECT_EQ(elements[6].attributes.at("name"), "apple-mobile-web-app-capable");
+    EXPECT_EQ(elements[7].attributes.at("href"), "site.webmanifest");
+    EXPECT_EQ(elements[8].attributes.at("content"), "browserconfig.xml");
+    EXPECT_EQ(head.find("icon-512"), std::string::npos) << "manifest icons stay out of the head";
+}
+
+TEST(CompanionTexts, NamesAreEscaped) {
+    const std::string hostile = "a&b\"c<d>'e";
+    const std::string line = xol::XmlEmptyElement("link", {{"href", hostile}});
+    EXPECT_EQ(line.find("a&b"), std::string::npos) << line;
+    const auto parsed = ParseXml(line);
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].attributes.at("href"), hostile);
+
+    const auto adaptive = xol::AdaptiveIconText("@color/" + hostile, "@mipmap/" + hostile);
+    ASSERT_TRUE(adaptive);
+    const auto elements = ParseXml(*adaptive);
+    ASSERT_EQ(elements.size(), 3u) << *adaptive;
+    EXPECT_EQ(elements[0].name, "adaptive-icon");
+    EXPECT_EQ(elements[1].attributes.at("android:drawable"), "@color/" + hostile);
+    EXPECT_EQ(elements[2].attributes.at("android:drawable"), "@mipmap/" + hostile);
+
+    const auto colour = xol::ColourResourceText(hostile, "#FFFFFF");
+    ASSERT_TRUE(colour);
+    const auto values = ParseXml(*colour);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[1].attributes.at("name"), hostile);
+    EXPECT_EQ(values[1].text, "#FFFFFF");
+
+    // A URL names every part percent-encoded.
+    EXPECT_EQ(xol::RelativeUrl("a b/c&d\"e.png"), "a%20b/c%26d%22e.png");
+}
+
+TEST(CompanionTexts, ContentsJsonGivesPointsAndScales) {
+    const auto text = xol::IosContentsText({Output(u"AppIcon-1024", kPng, 1024), Output(u"AppIcon-83.5@2x", kPng, 167),
+                                            Output(u"AppIcon-20@3x", kPng, 60), Output(u"readme", kIco, 48)});
+    ASSERT_TRUE(text);
+    const auto contents = nlohmann::json::parse(*text);
+    const auto& images = contents.at("images");
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0], nlohmann::json({{"filename", "AppIcon-1024.png"}, {"idiom", "universal"}, {"platform", "ios"}, {"size", "1024x1024"}}));
+    EXPECT_EQ(images[1].at("size"), "83.5x83.5");
+    EXPECT_EQ(images[1].at("scale"), "2x");
+    EXPECT_EQ(images[2].at("size"), "20x20");
+    EXPECT_EQ(images[2].at("scale"), "3x");
+    EXPECT_EQ(contents.at("info").at("version"), 1);
+}
+
+TEST(CompanionTexts, BrowserConfigNamesTheTilesInSchemaOrder) {
+    const auto text = xol::BrowserConfigText({Output(u"mstile-310x310", kPng, 558), Output(u"mstile-70x70", kPng, 128),
+                                              Output(u"other", kPng, 128)});
+    ASSERT_TRUE(text);
+    const auto elements = ParseXml(*text);
+    ASSERT_EQ(elements.size(), 5u) << *text;
+    EXPECT_EQ(elements[0].name, "browserconfig");
+    EXPECT_EQ(elements[3].name, "square70x70logo");
+    EXPECT_EQ(elements[3].attributes.at("src"), "mstile-70x70.png");
+    EXPECT_EQ(elements[4].name, "square310x310logo");
+    EXPECT_FALSE(xol::BrowserConfigText({Output(u"other", kPng, 128)}));
+}
+
+// ---- the job -----------------------------------------------------------------------------------
+
+class CompanionJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gentest::FakeEngine::Reset();
+        xol::RegisterTranslator([](std::string_view key) { return xol::FromUtf8(key); });
+        gentest::WritePng(folder.path() / "source.png", 8, 8, 0x00FF00FF);
+    }
+    void TearDown() override { xol::RegisterTranslator({}); }
+
+    xol::GenerationSummary Run(std::vector<xol::GenerationItem> items, xol::GroupOptions options) {
+        xol::GenerationBindings bindings;
+        bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), u"Site", std::move(options));
+        bindings.sourcePath = [this] { return folder.wide() + u"/source.png"; };
+        bindings.pool = &pool;
+        bindings.engine = &gentest::FakeEngine::Call;
+        xol::GenerationJob job(std::move(bindings));
+        return job.RunAndWait(folder.wide() + u"/out");
+    }
+
+    static xol::GenerationItem Item(std::u16string name, std::uint16_t side, std::vector<std::u16string> folders = {}) {
+        xol::GenerationItem item;
+        item.folders = std::move(folders);
+        item.name = std::move(name);
+        item.imageFormat = kPng;
+        item.width = item.height = side;
+        return item;
+    }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    gentest::TempFolder folder;
+    xol::WorkerPool pool{2};
+};
+
+TEST_F(CompanionJobTest, AFailedOutputIsNeverReferenced) {
+    xol::GroupOptions options;
+    options.companions = {xol::Companion::WebManifest, xol::Companion::HtmlHead};
+    // The stand-in engine fails every output whose path says "unwritable".
+    const auto summary = Run({Item(u"icon-192", 192), Item(u"icon-unwritable-512", 512), Item(u"favicon-32x32", 32)}, options);
+    ASSERT_EQ(summary.outcome, xol::GenerationOutcome::Finished);
+    EXPECT_EQ(summary.succeeded, 2);
+    const auto base = folder.path() / "out" / "Site";
+    const auto manifest = nlohmann::json::parse(Read(base / "site.webmanifest"));
+    ASSERT_EQ(manifest.at("icons").size(), 1u);
+    EXPECT_EQ(manifest.at("icons")[0].at("src"), "icon-192.png");
+    const std::string head = Read(base / "head.html");
+    EXPECT_EQ(head, summary.headSnippet);
+    EXPECT_EQ(head.find("unwritable"), std::string::npos);
+    EXPECT_NE(head.find("favicon-32x32.png"), std::string::npos);
+    EXPECT_NE(head.find("site.webmanifest"), std::string::npos);
+    EXPECT_EQ(summary.companionFiles.size(), 2u);
+    EXPECT_TRUE(summary.companionsFailed.empty());
+}
+
+TEST_F(CompanionJobTest, NothingIsWrittenWithoutOptionsOrWithoutOutputs) {
+    auto plain = Run({Item(u"icon-192", 192)}, {});
+    EXPECT_TRUE(plain.companionFiles.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out" / "Site" / "head.html"));
+
+    xol::GroupOptions options;
+    options.companions = {xol::Companion::WebManifest, xol::Companion::HtmlHead};
+    const auto failed = Run({Item(u"unwritable", 192)}, options);
+    EXPECT_EQ(failed.succeeded, 0);
+    EXPECT_TRUE(failed.companionFiles.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out" / "Site" / "site.webmanifest"));
+}
+
+TEST_F(CompanionJobTest, AdaptiveIconSitsBesideTheMipmapFolders) {
+    xol::GroupOptions options;
+    options.companions = {xol::Companion::AndroidAdaptive};
+    options.adaptiveBackground = "#123456";
+    const auto summary = Run({Item(u"ic_launcher", 48, {u"res", u"mipmap-mdpi"}),
+                              Item(u"ic_launcher_round", 48, {u"res", u"mipmap-mdpi"}),
+                              Item(u"ic_launcher_foreground", 108, {u"res", u"mipmap-mdpi"})},
+                             options);
+    ASSERT_EQ(summary.succeeded, 3);
+    const auto res = folder.path() / "out" / "Site" / "res";
+    const auto adaptive = ParseXml(Read(res / "mipmap-anydpi-v26" / "ic_launcher.xml"));
+    ASSERT_EQ(adaptive.size(), 3u);
+    EXPECT_EQ(adaptive[1].attributes.at("android:drawable"), "@color/ic_launcher_background");
+    EXPECT_EQ(adaptive[2].attributes.at("android:drawable"), "@mipmap/ic_launcher_foreground");
+    EXPECT_TRUE(std::filesystem::exists(res / "mipmap-anydpi-v26" / "ic_launcher_round.xml"));
+    const auto colour = ParseXml(Read(res / "values" / "ic_launcher_background.xml"));
+    ASSERT_EQ(colour.size(), 2u);
+    EXPECT_EQ(colour[1].text, "#123456");
+}
+
+} // namespace

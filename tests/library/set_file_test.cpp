@@ -1,0 +1,270 @@
+// Set files, group options and the built-in presets: a set file and a group are one thing in two
+// forms, so set file → group → set file gives the same text, and every preset reads back as the
+// resource it was compiled from.
+#include "library/group_options.h"
+#include "library/icon_set.h"
+#include "library/library_model.h"
+#include "library/library_queries.h"
+#include "library/presets.h"
+#include "library/set_group.h"
+#include "core/text.h"
+
+#include "library_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace xol::test {
+namespace {
+
+constexpr const char* kCanonicalSet = R"({
+  "name": "Shop & Co",
+  "description": "Icons <for> the \"shop\"",
+  "comment": [
+    "first line",
+    "second line: https://example.org/a?b=c&d"
+  ],
+  "companions": ["webmanifest", "htmlHead", "browserconfig"],
+  "svgCopy": "img/favicon.svg",
+  "adaptiveBackground": "#102030",
+  "templates": [
+    {"name": "favicon", "format": "ico", "width": 48, "height": 48, "icoSizes": [16, 32, 48]},
+    {"name": "touch", "format": "png", "width": 180, "height": 120, "fit": "none", "mode": "crop", "folder": "a/b", "background": "#FFFFFF", "opaque": true},
+    {"name": "mask", "format": "png", "width": 192, "height": 192, "folder": "a", "padding": 16.7, "resample": "mitchell", "interlace": false, "upscale": "warn"},
+    {"name": "top", "format": "webp", "width": 64, "height": 64}
+  ]
+}
+)";
+
+// ---- group options ---------------------------------------------------------------------------
+
+TEST(GroupOptions, EveryValueRoundTripsAndDefaultsStayEmpty) {
+    EXPECT_EQ(WriteGroupOptions(ReadGroupOptions(""), GroupOptions{}), "");
+    GroupOptions options;
+    options.companions = {Companion::WebManifest, Companion::BrowserConfig};
+    options.svgCopy = "icons/app.svg";
+    options.adaptiveBackground = "#A0B0C0";
+    options.comment = "from\nsomewhere";
+    const std::string bytes = WriteGroupOptions(ReadGroupOptions(""), options);
+    const auto back = ReadGroupOptions(bytes);
+    EXPECT_FALSE(back.foreign);
+    EXPECT_TRUE(back.unusable.empty());
+    EXPECT_EQ(back.values, options);
+    EXPECT_TRUE(back.values.Has(Companion::BrowserConfig));
+    EXPECT_FALSE(back.values.Has(Companion::HtmlHead));
+}
+
+TEST(GroupOptions, UnknownKeysAndForeignBytesAreKept) {
+    const auto stored = ReadGroupOptions(R"({"theirs":[1,2],"companions":["htmlHead"],"svgCopy":"../x.svg"})");
+    EXPECT_FALSE(stored.foreign);
+    EXPECT_EQ(stored.values.companions, std::vector<Companion>{Companion::HtmlHead});
+    EXPECT_EQ(stored.unusable, std::vector<std::string>{"svgCopy"}); // a path leaving the output folder
+    GroupOptions changed = stored.values;
+    changed.companions.push_back(Companion::IosContents);
+    const auto written = ReadGroupOptions(WriteGroupOptions(stored, changed));
+    EXPECT_EQ(written.values.companions, (std::vector<Companion>{Companion::HtmlHead, Companion::IosContents}));
+    EXPECT_NE(written.kept.find("theirs"), std::string::npos);
+    EXPECT_NE(written.kept.find("../x.svg"), std::string::npos);
+
+    const std::string foreign("\x01\x02not json", 10);
+    const auto other = ReadGroupOptions(foreign);
+    EXPECT_TRUE(other.foreign);
+    EXPECT_EQ(WriteGroupOptions(other, other.values), foreign);
+}
+
+struct OptionCase {
+    std::string key, text;
+    bool accepted;
+    std::string readBack; // GroupOptionText after an accepted value
+};
+
+class GroupOptionValues : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(GroupOptionValues, AreCheckedAsTyped) {
+    const auto& c = GetParam();
+    GroupOptions options;
+    const auto error = SetGroupOption(options, c.key, c.text);
+    EXPECT_EQ(!error.has_value(), c.accepted) << (error ? error->text : "accepted");
+    if (c.accepted) {
+        EXPECT_EQ(GroupOptionText(options, c.key), c.readBack);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GroupOptionValues,
+    testing::Values(OptionCase{"companions", "htmlHead, webmanifest", true, "webmanifest,htmlHead"},
+                    OptionCase{"companions", "IOSCONTENTS", true, "iosContents"},
+                    OptionCase{"companions", "none", true, ""},
+                    OptionCase{"companions", "webmanifest,favicon", false, ""},
+                    OptionCase{"svgCopy", "hicolor/scalable/apps/app.svg", true, "hicolor/scalable/apps/app.svg"},
+                    OptionCase{"svgCopy", "../app.svg", false, ""},
+                    OptionCase{"svgCopy", "/etc/app.svg", false, ""},
+                    OptionCase{"svgCopy", "app.png", false, ""},
+                    OptionCase{"adaptiveBackground", "#a0b0c0", true, "#A0B0C0"},
+                    OptionCase{"adaptiveBackground", "#80A0B0C0", false, ""},
+                    OptionCase{"comment", "any text", true, "any text"},
+                    OptionCase{"background", "#FFFFFF", false, ""}));
+
+// ---- set files -------------------------------------------------------------------------------
+
+TEST(SetFile, ObjectFormReadsGroupKeysAndTemplates) {
+    const IconSet set = ParseIconSet(kCanonicalSet, "test");
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    EXPECT_EQ(set.name, u"Shop & Co");
+    EXPECT_EQ(set.description, u"Icons <for> the \"shop\"");
+    EXPECT_EQ(set.group.comment, "first line\nsecond line: https://example.org/a?b=c&d");
+    EXPECT_EQ(set.group.companions, (std::vector<Companion>{Companion::WebManifest, Companion::HtmlHead, Companion::BrowserConfig}));
+    EXPECT_EQ(set.group.svgCopy, "img/favicon.svg");
+    ASSERT_EQ(set.entries.size(), 4u);
+    EXPECT_EQ(set.entries[1].folders, (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_FALSE(set.entries[1].resizeMode);
+    EXPECT_FALSE(set.entries[1].outSideMode);
+    EXPECT_DOUBLE_EQ(set.entries[2].options.padding, 16.7);
+}
+
+TEST(SetFile, CanonicalTextIsWrittenBackUnchanged) {
+    const IconSet set = ParseIconSet(kCanonicalSet, "test");
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    EXPECT_EQ(WriteIconSet(set), kCanonicalSet);
+    // The list form reads as before and is written in the object form.
+    const IconSet list = ParseIconSet(R"([{"name": "a.png", "format": "png", "width": 8, "height": 8, "fit": "resize"}])", "list");
+    ASSERT_TRUE(list.error.empty()) << list.error;
+    EXPECT_EQ(WriteIconSet(list), "{\n  \"templates\": [\n    {\"name\": \"a\", \"format\": \"png\", \"width\": 8, \"height\": 8}\n  ]\n}\n");
+}
+
+struct BadObject {
+    std::string json, says;
+};
+
+class BadSetObject : public testing::TestWithParam<BadObject> {};
+
+TEST_P(BadSetObject, IsRefusedWithItsReason) {
+    const IconSet set = ParseIconSet(GetParam().json, "bad");
+    EXPECT_TRUE(set.entries.empty());
+    EXPECT_NE(set.error.find(GetParam().says), std::string::npos) << set.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSetObject,
+    testing::Values(BadObject{R"({"name": "x"})", "\"templates\" list"},
+                    BadObject{R"({"templates": []})", "lists no template"},
+                    BadObject{R"({"colour": 1, "templates": [{"name": "a", "format": "png", "width": 8, "height": 8}]})",
+                              "unknown key \"colour\""},
+                    BadObject{R"({"companions": ["pdf"], "templates": [{"name": "a", "format": "png", "width": 8, "height": 8}]})",
+                              "companions"},
+                    BadObject{R"({"name": 3, "templates": [{"name": "a", "format": "png", "width": 8, "height": 8}]})",
+                              "\"name\" is not a string"},
+                    BadObject{R"({"svgCopy": "../../x.svg", "templates": [{"name": "a", "format": "png", "width": 8, "height": 8}]})",
+                              "svgCopy"}));
+
+// ---- presets ---------------------------------------------------------------------------------
+
+TEST(Presets, EveryPlatformIsThereInListOrder) {
+    std::vector<std::string> keys;
+    for (const auto& preset : PresetResources()) keys.emplace_back(preset.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"web", "pwa-splash", "ios", "android", "macos", "windows", "linux"}));
+    EXPECT_FALSE(LoadPreset("nope").error.empty());
+    EXPECT_NE(LoadPreset("nope").error.find("web, pwa-splash"), std::string::npos);
+}
+
+TEST(Presets, EachReadsBackAsItsOwnTextAndCitesItsSources) {
+    for (const auto& preset : PresetResources()) {
+        SCOPED_TRACE(std::string(preset.key));
+        const IconSet set = LoadPreset(preset.key);
+        ASSERT_TRUE(set.error.empty()) << set.error;
+        EXPECT_FALSE(set.name.empty());
+        EXPECT_FALSE(set.description.empty());
+        EXPECT_NE(set.group.comment.find("https://"), std::string::npos) << "the comment cites the platform's documentation";
+        EXPECT_GE(set.entries.size(), 9u);
+        // A format this build cannot write yet is left out with a warning; the rest is the resource.
+        if (set.warnings.empty()) {
+            EXPECT_EQ(WriteIconSet(set), std::string(preset.text));
+        }
+        for (const auto& warning : set.warnings) EXPECT_NE(warning.find("left out"), std::string::npos) << warning;
+    }
+}
+
+TEST(Presets, MacosHoldsTheIconsetAndOneIcns) {
+    const IconSet set = LoadPreset("macos");
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    std::set<std::u16string> names;
+    for (const auto& entry : set.entries) {
+        if (!entry.folders.empty()) {
+            EXPECT_EQ(entry.folders, std::vector<std::u16string>{u"AppIcon.iconset"});
+            names.insert(entry.name);
+        }
+    }
+    for (const auto side : {16, 32, 128, 256, 512}) {
+        const auto base = u"icon_" + FromUtf8(std::to_string(side) + "x" + std::to_string(side));
+        EXPECT_TRUE(names.count(base)) << side;
+        EXPECT_TRUE(names.count(base + u"@2x")) << side;
+    }
+    EXPECT_EQ(names.size(), 10u);
+    // The .icns entry is in the resource; a build without the ICNS writer leaves it out.
+    EXPECT_NE(std::string(PresetResources()[4].text).find("\"format\": \"icns\""), std::string::npos);
+    const bool icnsKnown = ImageFormatFromName("icns").has_value();
+    EXPECT_EQ(set.entries.size(), icnsKnown ? 11u : 10u);
+    EXPECT_EQ(set.warnings.empty(), icnsKnown);
+}
+
+// ---- set file ↔ group ------------------------------------------------------------------------
+
+class SetGroupTest : public LibraryTest {};
+
+TEST_F(SetGroupTest, SetFileToGroupToSetFileIsIdentical) {
+    LibraryModel model(db);
+    ASSERT_TRUE(model.LoadXolGroups());
+    const IconSet set = ParseIconSet(kCanonicalSet, "test");
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    GroupRecords records = RecordsFromSet(set, u"", random);
+    ASSERT_TRUE(AddGroupRecords(model, records));
+    EXPECT_EQ(records.folders.size(), 2u); // a, a/b: one folder per distinct path
+
+    // Reloaded from the database as any command or view would.
+    ASSERT_TRUE(model.LoadXolGroups());
+    const auto group = model.FindGroup(records.group.xolId);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->childrensCount, 4u);
+    const LibraryTreeNode tree = LoadGroupTree(*db, *group);
+    EXPECT_EQ(WriteIconSet(SetFromTree(tree)), kCanonicalSet);
+}
+
+TEST_F(SetGroupTest, EveryPresetSurvivesTheLibrary) {
+    LibraryModel model(db);
+    ASSERT_TRUE(model.LoadXolGroups());
+    for (const auto& preset : PresetResources()) {
+        SCOPED_TRACE(std::string(preset.key));
+        const IconSet set = LoadPreset(preset.key);
+        GroupRecords records = RecordsFromSet(set, u"", random);
+        ASSERT_TRUE(AddGroupRecords(model, records));
+        ASSERT_TRUE(model.LoadXolGroups());
+        const auto group = model.FindGroup(records.group.xolId);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(ReadGroupOptions(group->options).values, set.group);
+        IconSet back = SetFromTree(LoadGroupTree(*db, *group));
+        EXPECT_EQ(back.entries, set.entries);
+        EXPECT_EQ(WriteIconSet(back), WriteIconSet(set));
+    }
+}
+
+TEST_F(SetGroupTest, AGroupEditKeepsTheGroupOptions) {
+    LibraryModel model(db);
+    ASSERT_TRUE(model.LoadXolGroups());
+    GroupRecords records = RecordsFromSet(LoadPreset("web"), u"Site", random);
+    ASSERT_TRUE(AddGroupRecords(model, records));
+    ASSERT_TRUE(model.LoadXolGroups());
+    // The group editor saves the listed record with a new name.
+    XolGroup edited = *model.FindGroup(records.group.xolId);
+    edited.name = u"Site 2";
+    edited.xolVersion = NewId();
+    ASSERT_TRUE(model.UpdateXolGroup(edited));
+    ASSERT_TRUE(model.LoadXolGroups());
+    const auto options = ReadGroupOptions(model.FindGroup(records.group.xolId)->options).values;
+    EXPECT_TRUE(options.Has(Companion::WebManifest));
+    EXPECT_EQ(options.svgCopy, "favicon.svg");
+}
+
+} // namespace
+} // namespace xol::test
