@@ -24,8 +24,8 @@ constexpr const char* kSynopsis = R"(Commands:
                                            | template rm PATH | template dup PATH
   generate GROUP SOURCE OUTDIR [--only PATH ...] [--json]
   generate --set SET.json SOURCE OUTDIR [--json]
-  export (--all | GROUP ...) -o FILE.xolDudi
-  import FILE.xolDudi
+  export (--all | GROUP ...) -o FILE.xolDudi [--json]
+  import FILE.xolDudi [--json]
   testset SOURCE [OUTDIR]
 
 GROUP is a group's name or its xolId; PATH is GROUP/FOLDER/.../NAME.

@@ -159,11 +159,12 @@ std::string CliSession::TakeToastsAsOneLine() {
     return joined;
 }
 
-std::vector<ToastLine> CliSession::PrintToasts() {
+std::vector<ToastLine> CliSession::PrintToasts(bool successToo) {
     std::vector<ToastLine> lines = toasts_->Take();
     for (const ToastLine& line : lines) {
         const std::string text = TerminalText(ToastText(line));
         const bool bad = line.level == ToastLevel::Warning || line.level == ToastLevel::Error;
+        if (!bad && !successToo) continue;
         std::fflush(bad ? stdout : stderr);
         std::fputs((text + "\n").c_str(), bad ? stderr : stdout);
     }

@@ -83,9 +83,10 @@ public:
     [[nodiscard]] std::string ToastText(const ToastLine& line) const;
     // Takes the toasts raised so far as one line ("Title: text; Title: text").
     [[nodiscard]] std::string TakeToastsAsOneLine();
-    // Prints the toasts raised so far: success and information on standard output, warnings
-    // and errors on standard error, each as "Title: text". Returns what was printed.
-    std::vector<ToastLine> PrintToasts();
+    // Prints the toasts raised so far: success and information on standard output (unless
+    // `successToo` is false: standard output is kept for JSON), warnings and errors on standard
+    // error, each as "Title: text". Returns the toasts taken.
+    std::vector<ToastLine> PrintToasts(bool successToo = true);
     [[nodiscard]] CollectingToastSink& Toasts() { return *toasts_; }
 
     // Adds messages of an operation to the toasts printed later.

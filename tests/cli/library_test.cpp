@@ -53,13 +53,16 @@ TEST(LibraryCycle, CreateGenerateExportImportIntoSecondFolderGenerateAgain) {
     const auto file = box.Path("app.xolDudi");
     const RunResult exported = box.Run({"export", "App", "-o", file.string()});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(exported.out, "Success\n");
+    EXPECT_EQ(exported.out, "Success\nexported 1 group, 2 folders and 3 templates to '" + file.string() + "'\n");
     ASSERT_TRUE(std::filesystem::exists(file));
 
     const std::string second = box.Path("second").string();
     const RunResult imported = box.Run({"--data-dir", second, "import", file.string()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(imported.out, "Success\n");
+    EXPECT_EQ(imported.out, "Success\n"
+                            "groups: 1 inserted, 0 updated, 0 unchanged, 0 refused, 0 renamed\n"
+                            "folders: 2 inserted, 0 updated, 0 unchanged, 0 refused, 0 renamed\n"
+                            "templates: 3 inserted, 0 updated, 0 unchanged, 0 refused, 0 renamed\n");
     const RunResult copy = box.Run({"--data-dir", second, "tree", "App", "--json"});
     ASSERT_EQ(copy.exitCode, 0) << copy.err;
     EXPECT_EQ(json::parse(copy.out), original);
@@ -169,6 +172,73 @@ TEST(LibraryExitCodes, DamagedRecordStopsTheImportWithOne) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(Lines(run.err), 1u) << run.err;
     EXPECT_NE(run.err.find("stopped"), std::string::npos) << run.err;
+}
+
+// --json: one object on standard output and nothing else there; a second import counts every
+// record as unchanged; an edited template comes back as one update.
+TEST(LibraryExchange, ExportAndImportReportTheRecordsByKindAsJson) {
+    CliSandbox box;
+    BuildApp(box);
+    const auto file = box.Path("app.xolDudi");
+    const RunResult exported = box.Run({"export", "App", "-o", file.string(), "--json"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(Lines(exported.out), 1u) << exported.out;
+    EXPECT_EQ(json::parse(exported.out),
+              (json{{"file", file.string()}, {"groups", 1}, {"folders", 2}, {"templates", 3}}));
+
+    const std::string second = box.Path("second").string();
+    const auto counts = [](int inserted, int updated, int unchanged) {
+        return json{{"inserted", inserted}, {"updated", updated}, {"unchanged", unchanged}, {"refused", 0}, {"renamed", 0}};
+    };
+    const RunResult first = box.Run({"--data-dir", second, "import", file.string(), "--json"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(json::parse(first.out), (json{{"file", file.string()},
+                                            {"result", "imported"},
+                                            {"groups", counts(1, 0, 0)},
+                                            {"folders", counts(2, 0, 0)},
+                                            {"templates", counts(3, 0, 0)},
+                                            {"reasons", json::object()}}));
+
+    const RunResult again = box.Run({"--data-dir", second, "import", file.string(), "--json"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const json same = json::parse(again.out);
+    EXPECT_EQ(same.at("result"), "identical");
+    EXPECT_EQ(same.at("templates"), counts(0, 0, 3));
+    EXPECT_NE(again.err.find("identical"), std::string::npos) << again.err; // the warning stays on standard error
+
+    ASSERT_EQ(box.Run({"template", "edit", "App/logo", "--size", "128x128"}).exitCode, 0);
+    ASSERT_EQ(box.Run({"export", "App", "-o", file.string()}).exitCode, 0);
+    const RunResult changed = box.Run({"--data-dir", second, "import", file.string()});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    EXPECT_NE(changed.out.find("templates: 0 inserted, 1 updated, 2 unchanged, 0 refused, 0 renamed\n"), std::string::npos)
+        << changed.out;
+}
+
+// The export is written under a hidden name in the target's folder and renamed only when whole:
+// a refused export leaves the folder as it was, an earlier file included, and a written one
+// leaves nothing beside the file.
+TEST(LibraryExchange, ExportsLeaveNoPartialFileBehind) {
+    CliSandbox box;
+    BuildApp(box);
+    ASSERT_EQ(box.Run({"group", "add", "Empty"}).exitCode, 0);
+    std::filesystem::create_directories(box.Path("exports"));
+    const auto file = box.Path("exports/app.xolDudi");
+    WriteText(file, "an earlier export");
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(box.Path("exports")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(box.Run({"export", "Nope", "-o", file.string()}).exitCode, 2);
+    EXPECT_EQ(box.Run({"export", "Empty", "-o", box.Path("exports/empty.xolDudi").string()}).exitCode, 0);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"app.xolDudi", "empty.xolDudi"}));
+    EXPECT_EQ(ReadFile(file), "an earlier export");
+    const RunResult written = box.Run({"export", "App", "-o", file.string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(listing(), (std::vector<std::string>{"app.xolDudi", "empty.xolDudi"}));
+    EXPECT_NE(ReadFile(file), "an earlier export");
 }
 
 TEST(LibraryExitCodes, ExportOfAnEmptyLibraryIsOneAndWritesNothing) {
