@@ -174,6 +174,40 @@ TEST(LibraryExitCodes, DamagedRecordStopsTheImportWithOne) {
     EXPECT_NE(run.err.find("stopped"), std::string::npos) << run.err;
 }
 
+// --only takes a path with the group in front or one inside the group, folders tick what they hold.
+struct OnlyCase {
+    std::vector<std::string> only;
+    std::vector<std::string> written; // below out/App
+};
+class OnlyPaths : public testing::TestWithParam<OnlyCase> {};
+
+TEST_P(OnlyPaths, GenerateWritesTheNamedTemplatesOnly) {
+    CliSandbox box;
+    WriteSvg(box.Path("logo.svg"), 64, 48);
+    BuildApp(box);
+    std::vector<std::string> args{"generate", "App", box.Path("logo.svg").string(), box.Path("out").string()};
+    for (const auto& path : GetParam().only) {
+        args.push_back("--only");
+        args.push_back(path);
+    }
+    const RunResult run = box.Run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(box.Path("out/App")))
+        if (entry.is_regular_file()) written.push_back(std::filesystem::relative(entry.path(), box.Path("out/App")).string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, OnlyPaths,
+    testing::Values(OnlyCase{{"App/Windows/Large/icon"}, {"Windows/Large/icon.png"}},
+                    OnlyCase{{"Windows/Large/icon"}, {"Windows/Large/icon.png"}},
+                    OnlyCase{{"Windows/Large/icon.png"}, {"Windows/Large/icon.png"}},
+                    OnlyCase{{"logo.ico", "Windows/banner"}, {"Windows/banner.jpg", "logo.ico"}},
+                    OnlyCase{{"Windows"}, {"Windows/Large/icon.png", "Windows/banner.jpg"}},
+                    OnlyCase{{"App"}, {"Windows/Large/icon.png", "Windows/banner.jpg", "logo.ico"}}));
+
 // --json: one object on standard output and nothing else there; a second import counts every
 // record as unchanged; an edited template comes back as one update.
 TEST(LibraryExchange, ExportAndImportReportTheRecordsByKindAsJson) {
