@@ -91,7 +91,8 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
     }
     const NameCheck checkedName = CheckName(name, NameKind::Template);
     if (!checkedName.error.empty()) return checkedName.error;
-    if (checkedName.adjusted) warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checkedName.name) + "'");
+    if (checkedName.adjusted)
+        warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checkedName.name) + "' (" + Adjustments(checkedName) + ")");
     entry.name = checkedName.name;
 
     if (auto why = CheckTemplateSize(entry.imageFormat, entry.width, entry.height); !why.empty()) return why;
@@ -105,7 +106,8 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
         const NameCheck checkedFolder = CheckName(part, NameKind::Folder);
         if (!checkedFolder.error.empty()) return checkedFolder.error;
         if (checkedFolder.adjusted)
-            warnings.push_back("folder '" + part + "' adjusted to '" + ToUtf8(checkedFolder.name) + "'");
+            warnings.push_back("folder '" + part + "' adjusted to '" + ToUtf8(checkedFolder.name) + "' (" +
+                               Adjustments(checkedFolder) + ")");
         entry.folders.push_back(checkedFolder.name);
     }
     return {};

@@ -295,6 +295,51 @@ TEST(LibraryNames, ControlCharactersNeverReachTheTerminal) {
     EXPECT_NE(groups.out.find("a]0;TITLEb"), std::string::npos) << groups.out;
 }
 
+// A cleaned name says what happened to it: cut to the length of its kind, characters taken out.
+struct NameCase {
+    std::vector<std::string> command;
+    std::string says, never;
+};
+class NameWarnings : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameWarnings, TheWarningNamesTheChange) {
+    CliSandbox box;
+    ASSERT_EQ(box.Run({"group", "add", "G"}).exitCode, 0);
+    const RunResult run = box.Run(GetParam().command);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(GetParam().never), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NameWarnings,
+    testing::Values(
+        NameCase{{"group", "add", std::string(30, 'g')},
+                 "Cut to 25 characters, the longest a group name may have. '" + std::string(30, 'g') + "' -> '" +
+                     std::string(25, 'g') + "'",
+                 "not allowed"},
+        NameCase{{"folder", "add", "G", std::string(26, 'f')}, "Cut to 25 characters, the longest a folder name may have.",
+                 "not allowed"},
+        NameCase{{"template", "add", "G", std::string(51, 't'), "--format", "png", "--size", "8x8"},
+                 "Cut to 50 characters, the longest a template name may have.", "not allowed"},
+        NameCase{{"group", "add", "a:b"}, "Characters not allowed in file names have been removed. 'a:b' -> 'ab'", "Cut"},
+        NameCase{{"group", "add", "  padded  "}, "Spaces or control characters removed.", "Cut"}));
+
+TEST(LibraryNames, IconSetNamesSayTheyWereCut) {
+    CliSandbox box;
+    WriteSvg(box.Path("logo.svg"), 64, 48);
+    WriteText(box.Path("set.json"), R"([{"name": ")" + std::string(55, 'n') +
+                                        R"(", "format": "png", "width": 8, "height": 8, "folder": ")" +
+                                        std::string(30, 'f') + R"("}])");
+    const RunResult run = box.Run({"generate", "--set", box.Path("set.json").string(), box.Path("logo.svg").string(),
+                                   box.Path("out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("' (cut to 50 characters)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("' (cut to 25 characters)"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(box.Path("out/" + std::string(25, 'f') + "/" + std::string(50, 'n') + ".png")));
+}
+
 TEST(LibraryNames, TreeShowsTheFileNameAndExportAddsItsExtension) {
     CliSandbox box;
     ASSERT_EQ(box.Run({"group", "add", "Web"}).exitCode, 0);
