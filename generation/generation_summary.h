@@ -46,6 +46,9 @@ struct GenerationSummary {
     std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
     std::vector<OutputResult> outputs; // in item order
+    // Folders this job created (they did not exist before), each after its parent. A front end
+    // that wants no empty folder left behind removes the ones still empty, children first.
+    std::vector<std::u16string> createdFolders;
 };
 
 } // namespace xol

@@ -161,6 +161,45 @@ TEST(LibraryExitCodes, SomeOutputsNotWrittenIsOne) {
     EXPECT_EQ(std::count_if(outputs.begin(), outputs.end(), [](const json& o) { return o.at("success") == false; }), 1);
 }
 
+// A generation that stops early, or writes nothing into a folder, takes the folders it made
+// and left empty away again; folders that were there or hold something stay.
+TEST(LibraryGenerate, NoEmptyFoldersAreLeftBehind) {
+    CliSandbox box;
+    WriteSvg(box.Path("logo.svg"), 64, 48);
+    const std::string src = box.Path("logo.svg").string();
+    for (const auto& step : std::vector<std::vector<std::string>>{
+             {"group", "add", "Empty"},
+             {"group", "add", "App"},
+             {"folder", "add", "App", "A"},
+             {"template", "add", "App/A", "a", "--format", "png", "--size", "16x16"},
+             {"folder", "add", "App", "B"},
+             {"folder", "add", "App/B", "C"},
+             {"template", "add", "App/B/C", "c", "--format", "png", "--size", "16x16"},
+             {"group", "add", "Big"},
+             {"folder", "add", "Big", "F"},
+             {"template", "add", "Big/F", "huge", "--format", "png", "--size", "512x512", "--upscale", "refuse"}})
+        ASSERT_EQ(box.Run(step).exitCode, 0) << step[0] << " " << step[1];
+
+    // Nothing to generate: the output folder named on the command line is not left either.
+    const RunResult empty = box.Run({"generate", "Empty", src, box.Path("new/out").string()});
+    EXPECT_EQ(empty.exitCode, 2) << empty.err;
+    EXPECT_FALSE(std::filesystem::exists(box.Path("new")));
+
+    // App/A is made, then App/B/C cannot be (a file is in the way): A goes again.
+    std::filesystem::create_directories(box.Path("out/App"));
+    WriteText(box.Path("out/App/B"), "in the way");
+    const RunResult blocked = box.Run({"generate", "App", src, box.Path("out").string()});
+    EXPECT_EQ(blocked.exitCode, 2) << blocked.err;
+    EXPECT_FALSE(std::filesystem::exists(box.Path("out/App/A")));
+    EXPECT_EQ(ReadFile(box.Path("out/App/B")), "in the way");
+
+    // Every output refused (the raster source is smaller than asked): no folder of the run stays.
+    WriteBmp(box.Path("small.bmp"), 40, 20);
+    const RunResult refused = box.Run({"generate", "Big", box.Path("small.bmp").string(), box.Path("big").string()});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(box.Path("big")));
+}
+
 TEST(LibraryExitCodes, DamagedRecordStopsTheImportWithOne) {
     CliSandbox box;
     BuildApp(box);
