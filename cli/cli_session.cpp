@@ -68,10 +68,17 @@ void CliSession::RouteDiagnostics() {
 }
 
 bool CliSession::StartContext(bool openLibrary) {
-    if (context_) return true;
+    if (context_ && (!openLibrary || context_->settingsStore)) return true;
+    // A context started without a data folder cannot hold the library: start again with one.
+    generation_.reset();
+    context_.reset();
+    messagesStarted_ = false;
+    generationStarted_ = false;
     StartOptions options;
     if (!dataDirOption.empty()) options.dataFolder = FromUtf8(dataDirOption);
     options.openLibrary = openLibrary;
+    // Only the library needs the data folder; without it nothing is created (render, icon sets).
+    options.createDataFolder = openLibrary;
     StartResult started = StartApplication(std::move(options));
     if (!started.context) {
         if (started.libraryFailed) {
@@ -103,8 +110,9 @@ bool CliSession::StartMessages() {
             startFailure_ = Fail(ExitCode::UsageError, "unknown language '" + languageOption + "' (choose " + known + ")");
             return false;
         }
-    } else if (!translations.SetLanguage(context_->settingsStore->get<std::u16string>("lng", u"en-US", true))) {
-        (void)translations.SetLanguage(u"en-US");
+    } else if (!context_->settingsStore ||
+               !translations.SetLanguage(context_->settingsStore->get<std::u16string>("lng", u"en-US", context_->database != nullptr))) {
+        (void)translations.SetLanguage(u"en-US"); // no data folder, or no language of ours stored there
     }
     messagesStarted_ = true;
     return true;
