@@ -26,8 +26,8 @@ constexpr const char* kSynopsis = R"(Commands:
   generate GROUP SOURCE OUTDIR [--only PATH ...] [--json]
   generate --set SET.json SOURCE OUTDIR [--json]
   generate --preset KEY SOURCE OUTDIR [--json]      presets [--json]
-  export (--all | GROUP ...) -o FILE.xolDudi
-  import FILE.xolDudi
+  export (--all | GROUP ...) -o FILE.xolDudi [--json]
+  import FILE.xolDudi [--json]
   testset SOURCE [OUTDIR]
 
 GROUP is a group's name or its xolId; PATH is GROUP/FOLDER/.../NAME.

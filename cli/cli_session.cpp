@@ -68,10 +68,17 @@ void CliSession::RouteDiagnostics() {
 }
 
 bool CliSession::StartContext(bool openLibrary) {
-    if (context_) return true;
+    if (context_ && (!openLibrary || context_->settingsStore)) return true;
+    // A context started without a data folder cannot hold the library: start again with one.
+    generation_.reset();
+    context_.reset();
+    messagesStarted_ = false;
+    generationStarted_ = false;
     StartOptions options;
     if (!dataDirOption.empty()) options.dataFolder = FromUtf8(dataDirOption);
     options.openLibrary = openLibrary;
+    // Only the library needs the data folder; without it nothing is created (render, icon sets).
+    options.createDataFolder = openLibrary;
     StartResult started = StartApplication(std::move(options));
     if (!started.context) {
         if (started.libraryFailed) {
@@ -103,8 +110,9 @@ bool CliSession::StartMessages() {
             startFailure_ = Fail(ExitCode::UsageError, "unknown language '" + languageOption + "' (choose " + known + ")");
             return false;
         }
-    } else if (!translations.SetLanguage(context_->settingsStore->get<std::u16string>("lng", u"en-US", true))) {
-        (void)translations.SetLanguage(u"en-US");
+    } else if (!context_->settingsStore ||
+               !translations.SetLanguage(context_->settingsStore->get<std::u16string>("lng", u"en-US", context_->database != nullptr))) {
+        (void)translations.SetLanguage(u"en-US"); // no data folder, or no language of ours stored there
     }
     messagesStarted_ = true;
     return true;
@@ -159,11 +167,12 @@ std::string CliSession::TakeToastsAsOneLine() {
     return joined;
 }
 
-std::vector<ToastLine> CliSession::PrintToasts() {
+std::vector<ToastLine> CliSession::PrintToasts(bool successToo) {
     std::vector<ToastLine> lines = toasts_->Take();
     for (const ToastLine& line : lines) {
         const std::string text = TerminalText(ToastText(line));
         const bool bad = line.level == ToastLevel::Warning || line.level == ToastLevel::Error;
+        if (!bad && !successToo) continue;
         std::fflush(bad ? stdout : stderr);
         std::fputs((text + "\n").c_str(), bad ? stderr : stdout);
     }

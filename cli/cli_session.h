@@ -63,14 +63,16 @@ public:
     void RouteDiagnostics();
 
     // The data folder and its paths (--data-dir, else XOLDUDI_DATA_DIR, else the desktop
-    // program's), created when missing. Reports its own error line; false stops the command.
+    // program's) when it exists; a missing one is not created (the run then has no settings and
+    // no log file). Reports its own error line; false stops the command.
     [[nodiscard]] bool StartData();
-    // Data folder, settings and translations in the language asked for.
+    // The above, with translations in the language asked for (else the stored "lng", else en-US).
     [[nodiscard]] bool StartMessages();
-    // Everything above plus the library database, the export/import job and the identifiers.
+    // The data folder (created when missing), settings, translations, the library database, the
+    // export/import job and the identifiers.
     [[nodiscard]] bool StartLibrary();
-    // Data folder, settings, translations, the generation job and the worker pool (the library
-    // stays closed: an icon set does not need it).
+    // StartMessages plus the generation job and the worker pool: the library stays closed and no
+    // data folder is created (an icon set, the test set).
     [[nodiscard]] bool StartGeneration();
 
     // The exit code a failed Start… call stands for (2 for a bad option, 1 for a library that
@@ -83,9 +85,10 @@ public:
     [[nodiscard]] std::string ToastText(const ToastLine& line) const;
     // Takes the toasts raised so far as one line ("Title: text; Title: text").
     [[nodiscard]] std::string TakeToastsAsOneLine();
-    // Prints the toasts raised so far: success and information on standard output, warnings
-    // and errors on standard error, each as "Title: text". Returns what was printed.
-    std::vector<ToastLine> PrintToasts();
+    // Prints the toasts raised so far: success and information on standard output (unless
+    // `successToo` is false: standard output is kept for JSON), warnings and errors on standard
+    // error, each as "Title: text". Returns the toasts taken.
+    std::vector<ToastLine> PrintToasts(bool successToo = true);
     [[nodiscard]] CollectingToastSink& Toasts() { return *toasts_; }
 
     // Adds messages of an operation to the toasts printed later.

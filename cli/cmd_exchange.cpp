@@ -1,5 +1,6 @@
 // export and import: the library's .xolDudi files through xol::ExchangeJob, reported with the
-// translated toast texts; a progress bar follows the export on a terminal.
+// translated toast texts and what was done (records by kind), or as one JSON object with --json;
+// a progress bar follows the export on a terminal.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
@@ -11,7 +12,9 @@
 #include "library/exchange_job.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -23,7 +26,59 @@ struct ExchangeOptions {
     std::vector<std::string> groups;
     bool all = false;
     std::string file;
+    bool json = false;
 };
+
+constexpr const char* kKindNames[] = {"groups", "folders", "templates"};
+
+// "1 group", "3 templates".
+std::string Counted(std::uint64_t count, const char* plural) {
+    std::string noun(plural);
+    if (count == 1) noun.pop_back();
+    return std::to_string(count) + " " + noun;
+}
+
+void PrintLine(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// "exported 1 group, 2 folders and 3 templates to 'FILE'", or the JSON object.
+void PrintExport(const ExportReport& report, const std::string& target, bool json) {
+    if (json) {
+        nlohmann::ordered_json object{{"file", target}};
+        for (std::size_t kind = 0; kind < report.written.size(); ++kind) object[kKindNames[kind]] = report.written[kind];
+        PrintLine(object.dump());
+        return;
+    }
+    PrintLine("exported " + Counted(report.written[0], kKindNames[0]) + ", " + Counted(report.written[1], kKindNames[1]) +
+              " and " + Counted(report.written[2], kKindNames[2]) + " to '" + target + "'");
+}
+
+// One line per kind ("templates: 3 inserted, 0 updated, 1 unchanged, 0 refused, 0 renamed"), or
+// the JSON object with the same counts and the reasons.
+void PrintImport(const ImportReport& report, const std::string& file, bool json) {
+    if (json) {
+        nlohmann::ordered_json object{{"file", file},
+                                      {"result", report.result == ImportResult::Identical ? "identical" : "imported"}};
+        for (std::size_t kind = 0; kind < report.counts.size(); ++kind) {
+            const ImportCounts& counts = report.counts[kind];
+            object[kKindNames[kind]] = {{"inserted", counts.inserted}, {"updated", counts.updated},
+                                        {"unchanged", counts.unchanged}, {"refused", counts.refused},
+                                        {"renamed", counts.renamed}};
+        }
+        object["reasons"] = nlohmann::ordered_json::object();
+        for (const auto& [why, count] : report.reasons) object["reasons"][why] = count;
+        PrintLine(object.dump());
+        return;
+    }
+    for (std::size_t kind = 0; kind < report.counts.size(); ++kind) {
+        const ImportCounts& counts = report.counts[kind];
+        PrintLine(std::string(kKindNames[kind]) + ": " + std::to_string(counts.inserted) + " inserted, " +
+                  std::to_string(counts.updated) + " updated, " + std::to_string(counts.unchanged) + " unchanged, " +
+                  std::to_string(counts.refused) + " refused, " + std::to_string(counts.renamed) + " renamed");
+    }
+}
 
 // The smallest file that can hold a trailer (footer position and size).
 constexpr std::uintmax_t kTrailerSize = 12;
@@ -63,10 +118,13 @@ ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
         groupIds.push_back(lookup.group->xolId);
     }
     auto exchange = Exchange(session, std::make_shared<TerminalExchangeHost>(ProgressBar::TerminalAttached()));
+    // The file is built under a hidden name beside the target and renamed onto it only when
+    // complete: a failed export leaves neither a partial file nor a changed old one.
     const ExportReport report = exchange->ExportNow(FromUtf8(target), groupIds, options.all);
     session.Collect({report.message});
     if (report.result == ExportResult::Written) {
-        (void)session.PrintToasts();
+        (void)session.PrintToasts(!options.json);
+        PrintExport(report, target, options.json);
         return ExitCode::Success;
     }
     // Nothing to export, or the file could not be written: one line, nothing left behind.
@@ -86,7 +144,10 @@ ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
         std::fprintf(stderr, "%s: %u %s\n", session.Text("warning").c_str(), static_cast<unsigned>(count), why.c_str());
     switch (report.result) {
     case ImportResult::Imported:
-    case ImportResult::Identical: (void)session.PrintToasts(); return ExitCode::Success;
+    case ImportResult::Identical:
+        (void)session.PrintToasts(!options.json);
+        PrintImport(report, AbsolutePath(options.file), options.json);
+        return ExitCode::Success;
     case ImportResult::NothingFound: // not an export file, or a damaged footer: nothing was read
         return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeToastsAsOneLine());
     case ImportResult::Failed: break;
@@ -105,6 +166,7 @@ void AddExchangeCommands(CLI::App& app, CommandTable& table) {
     exportCommand->add_option("-o,--output", exportOptions->file, "The export file to write")
         ->option_text("FILE.xolDudi")
         ->required();
+    exportCommand->add_flag("--json", exportOptions->json, "Print the file and the records written by kind as JSON");
     exportCommand->callback([exportOptions, &table] {
         table.selected = [exportOptions, &table] { return RunExport(*exportOptions, table.session); };
     });
@@ -112,6 +174,8 @@ void AddExchangeCommands(CLI::App& app, CommandTable& table) {
     auto importOptions = std::make_shared<ExchangeOptions>();
     CLI::App* importCommand = app.add_subcommand("import", "Merge a .xolDudi file into the library");
     importCommand->add_option("FILE", importOptions->file, "The export file to read")->required();
+    importCommand->add_flag("--json", importOptions->json,
+                            "Print the records inserted, updated, unchanged, refused and renamed by kind as JSON");
     importCommand->callback([importOptions, &table] {
         table.selected = [importOptions, &table] { return RunImport(*importOptions, table.session); };
     });

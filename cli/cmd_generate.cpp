@@ -53,14 +53,13 @@ ExitCode GenerateGroup(const GenerateOptions& options, CliSession& session, Gene
     if (located.node->kind() != NodeKind::Group)
         return Fail(ExitCode::UsageError, "'" + options.arguments.front() + "' is not a group (use --only GROUP/PATH)");
     std::set<std::string> ticked;
-    for (const auto& path : options.only) {
-        const auto parts = SplitPath(path);
-        const GroupLookup lookup = FindGroup(session.Library().Groups(), parts.empty() ? path : parts.front());
-        if (!lookup.group || lookup.group->xolId != located.group.xolId)
-            return Fail(ExitCode::UsageError, "--only '" + path + "' is not inside group '" + options.arguments.front() + "'");
-        const Located only = Locate(session.Database(), session.Library().Groups(), path);
-        if (!only.node) return Fail(ExitCode::UsageError, "--only: " + only.error);
-        Tick(*only.node, ticked);
+    for (const auto& path : options.only) { // GROUP/FOLDER/.../NAME, or FOLDER/.../NAME inside GROUP
+        std::string error;
+        const LibraryTreeNode* only = LocateInGroup(located, session.Library().Groups(), path, error);
+        if (!only)
+            return Fail(ExitCode::UsageError,
+                        "--only '" + path + "' is not inside group '" + options.arguments.front() + "': " + error);
+        Tick(*only, ticked);
     }
     // The desktop program's template source: each template's folder chain from the database.
     LibrarySelection selection{located.group, {}};
@@ -119,7 +118,7 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
                         "Generate a built-in preset (" + PresetKeys() + "; see 'presets') instead of a library group")
         ->option_text("KEY")
         ->excludes("--set");
-    command->add_option("--only", options->only, "Only this template or folder (GROUP/FOLDER/.../NAME); repeatable")
+    command->add_option("--only", options->only, "Only this template or folder (GROUP/FOLDER/.../NAME, or FOLDER/.../NAME inside GROUP); repeatable")
         ->option_text("PATH")
         ->take_all();
     command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");

@@ -30,7 +30,7 @@ struct RenderOptions {
     std::string outFile;
     bool toStdout = false;
     std::string format;
-    std::string size = "1024x1024";
+    std::string size; // empty: 1024x1024
     std::string fit = "none";
     bool crop = false;
     std::string background = "#00000000";
@@ -96,7 +96,8 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
         return Fail(ExitCode::UsageError, "--json cannot share standard output with --stdout");
     const auto format = ChosenFormat(options);
     if (!format) return Fail(ExitCode::UsageError, format.error);
-    const auto size = ParseSize(options.size);
+    // A given size must fit the chosen format; the default is left to the engine's own limits.
+    const auto size = options.size.empty() ? ParseSize("1024x1024") : ParseSize(options.size, FormatSides(*format.value));
     if (!size) return Fail(ExitCode::UsageError, size.error);
     const auto fit = ParseFitMode(options.fit);
     if (!fit) return Fail(ExitCode::UsageError, fit.error);
@@ -182,7 +183,7 @@ void AddRenderCommand(CLI::App& app, CommandTable& table) {
                         "Output format: " + ImageFormatChoices() +
                             " (default: from FILE's extension, which must then name one; png on standard output)")
         ->option_text("F");
-    command->add_option("--size", options->size, "Target size WxH (default 1024x1024)")->option_text("WxH");
+    command->add_option("--size", options->size, "Target size WxH up to the format's largest side (default 1024x1024)")->option_text("WxH");
     command->add_option("--fit", options->fit, "none (keep the source size, default), aspect, resize")
         ->option_text("MODE");
     command->add_flag("--crop", options->crop, "Crop to the target aspect instead of padding");

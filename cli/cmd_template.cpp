@@ -51,7 +51,7 @@ ExitCode RunTemplateAdd(const TemplateOptions& options, CliSession& session) {
         return Fail(ExitCode::UsageError, why);
     const auto format = ParseImageFormat(options.format);
     if (!format) return Fail(ExitCode::UsageError, format.error);
-    const auto size = ParseSize(options.size);
+    const auto size = ParseSize(options.size, TemplateSides(*format.value));
     if (!size) return Fail(ExitCode::UsageError, size.error);
     if (auto why = CheckTemplateSize(*format.value, size.value->width, size.value->height); !why.empty())
         return Fail(ExitCode::UsageError, why);
@@ -137,7 +137,7 @@ ExitCode RunTemplateEdit(const TemplateOptions& options, CliSession& session) {
         image.imageFormat = static_cast<xol::ImageFormat>(*format.value);
     }
     if (!options.size.empty()) {
-        const auto size = ParseSize(options.size);
+        const auto size = ParseSize(options.size, TemplateSides(static_cast<std::uint8_t>(image.imageFormat)));
         if (!size) return Fail(ExitCode::UsageError, size.error);
         image.size = {size.value->width, size.value->height};
     }

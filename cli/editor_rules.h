@@ -6,6 +6,7 @@
 
 namespace xol::cli {
 
+using xol::Adjustments;
 using xol::CheckName;
 using xol::CheckTemplateSize;
 using xol::EditorMaxSide;

@@ -46,16 +46,36 @@ std::string WhyStopped(const GenerationSummary& summary, CliSession& session) {
     }
 }
 
+// Removes the folders a run created and left empty (a job that stopped early, outputs that all
+// failed), children before parents; folders that hold anything stay.
+void RemoveEmptyFolders(const std::vector<std::u16string>& created) {
+    for (auto it = created.rbegin(); it != created.rend(); ++it) {
+        const std::filesystem::path folder(ToUtf8(*it));
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error) && std::filesystem::is_empty(folder, error) && !error)
+            std::filesystem::remove(folder, error);
+    }
+}
+
 } // namespace
 
 ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
     const std::u16string outputFolder =
         FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
+    std::vector<std::u16string> created; // OUTDIR and its missing parents, when this run makes them
     {
         std::error_code error;
+        for (std::filesystem::path at(ToUtf8(outputFolder)); !at.empty() && !std::filesystem::exists(at, error);
+             at = at.parent_path()) {
+            created.insert(created.begin(), FromUtf8(at.string()));
+            if (at == at.parent_path()) break;
+        }
         std::filesystem::create_directories(std::filesystem::path(ToUtf8(outputFolder)), error);
-        if (error) return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + error.message());
+        if (error) {
+            RemoveEmptyFolders(created);
+            return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + error.message());
+        }
     }
     const auto observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
     GenerationBindings bindings;
@@ -71,6 +91,8 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     auto* job = &session.Generation();
     job->Bind(std::move(bindings));
     const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
+    created.insert(created.end(), summary.createdFolders.begin(), summary.createdFolders.end());
+    RemoveEmptyFolders(created);
 
     if (summary.outcome != GenerationOutcome::Finished) {
         std::string why = WhyStopped(summary, session);

@@ -70,7 +70,44 @@ const LibraryTreeNode* FindChild(const LibraryTreeNode& parent, const std::strin
     return nullptr;
 }
 
+// The node `parts` name below `root`, whose own path for messages is `rootPath`.
+const LibraryTreeNode* FindBelow(const LibraryTreeNode& root, const std::vector<std::string>& rootPath,
+                                 const std::vector<std::string>& parts, std::string& error) {
+    std::vector<std::string> walked = rootPath;
+    const LibraryTreeNode* node = &root;
+    for (const auto& part : parts) {
+        if (node->kind() == NodeKind::Image) {
+            error = "'" + DescribePath(walked) + "' is a template, not a folder";
+            return nullptr;
+        }
+        node = FindChild(*node, part, DescribePath(walked), error);
+        if (!node) return nullptr;
+        walked.push_back(part);
+    }
+    return node;
+}
+
 } // namespace
+
+const LibraryTreeNode* LocateInGroup(const Located& group, const std::vector<xol::XolGroup>& groups, std::string_view path,
+                                     std::string& error) {
+    const auto parts = SplitPath(path);
+    const std::vector<std::string> groupPath{ToUtf8(group.group.name)};
+    if (parts.empty() || !group.tree) {
+        error = "empty path";
+        return nullptr;
+    }
+    // GROUP/...: the whole path, as every command takes it.
+    const GroupLookup named = FindGroup(groups, parts.front());
+    if (named.group && named.group->xolId == group.group.xolId) {
+        if (const auto* node = FindBelow(*group.tree, groupPath, {parts.begin() + 1, parts.end()}, error)) return node;
+    }
+    // FOLDER/.../NAME inside the group.
+    std::string relativeError;
+    if (const auto* node = FindBelow(*group.tree, groupPath, parts, relativeError)) return node;
+    if (!named.group || named.group->xolId != group.group.xolId) error = relativeError;
+    return nullptr;
+}
 
 Located Locate(xol::LibraryDatabase& db, const std::vector<xol::XolGroup>& groups, std::string_view path) {
     Located located;
@@ -86,16 +123,7 @@ Located Locate(xol::LibraryDatabase& db, const std::vector<xol::XolGroup>& group
     }
     located.group = *lookup.group;
     located.tree = std::make_unique<LibraryTreeNode>(LoadGroupTree(db, located.group));
-    const LibraryTreeNode* node = located.tree.get();
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (node->kind() == NodeKind::Image) {
-            located.error = "'" + DescribePath({parts.begin(), parts.begin() + static_cast<long>(i)}) + "' is a template, not a folder";
-            return located;
-        }
-        node = FindChild(*node, parts[i], DescribePath({parts.begin(), parts.begin() + static_cast<long>(i)}), located.error);
-        if (!node) return located;
-    }
-    located.node = node;
+    located.node = FindBelow(*located.tree, {parts.front()}, {parts.begin() + 1, parts.end()}, located.error);
     return located;
 }
 

@@ -37,6 +37,11 @@ struct Located {
 };
 [[nodiscard]] Located Locate(LibraryDatabase& db, const std::vector<XolGroup>& groups, std::string_view path);
 
+// A node below a located group: `path` is GROUP/FOLDER/.../NAME of that group, or the same
+// relative to it (FOLDER/.../NAME). Null with `error` set when the group holds no such node.
+[[nodiscard]] const LibraryTreeNode* LocateInGroup(const Located& group, const std::vector<XolGroup>& groups,
+                                                   std::string_view path, std::string& error);
+
 // The node's text for messages: "Web/Windows/icon".
 [[nodiscard]] std::string DescribePath(const std::vector<std::string>& parts);
 

@@ -2,6 +2,7 @@
 
 #include "library/image_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -17,17 +18,39 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::optional<std::uint16_t> ParseSide(std::string_view digits) {
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
-    unsigned value = 0;
+constexpr std::uint32_t kLargestTarget = 65535; // the engine's 16-bit target sides
+constexpr std::uint32_t kSmallestTemplateSide = 4;
+
+std::optional<std::uint32_t> ParseSide(std::string_view digits) {
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size() || value < 1 || value > 65535) return std::nullopt;
-    return static_cast<std::uint16_t>(value);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+// Why a side is out of range, empty when it is within.
+std::string SideRefusal(const char* name, std::uint32_t value, const SideRange& range) {
+    if (value < range.smallest)
+        return std::string(name) + " " + std::to_string(value) + " is below the smallest side " + std::to_string(range.smallest);
+    if (value > range.largest)
+        return std::string(name) + " " + std::to_string(value) + " is above the largest side " + std::to_string(range.largest) +
+               (range.format.empty() ? std::string() : " for " + range.format);
+    return {};
 }
 
 } // namespace
 
-Parsed<PixelSize> ParseSize(std::string_view text) {
+SideRange TemplateSides(std::uint8_t imageFormat) {
+    return {kSmallestTemplateSide, FormatRow(imageFormat).editorMaxSide, std::string(ImageFormatName(imageFormat))};
+}
+
+SideRange FormatSides(std::uint8_t imageFormat) {
+    const std::uint32_t largest = IsKnownFormat(imageFormat) ? FormatRow(imageFormat).storedMaxSide : kLargestTarget;
+    return {1, std::min(largest, kLargestTarget), std::string(ImageFormatName(imageFormat))};
+}
+
+Parsed<PixelSize> ParseSize(std::string_view text, const SideRange& range) {
     Parsed<PixelSize> result;
     std::size_t sep = std::string_view::npos, sepLength = 1;
     if (const auto times = text.find("\xC3\x97"); times != std::string_view::npos) {
@@ -43,10 +66,23 @@ Parsed<PixelSize> ParseSize(std::string_view text) {
     const auto width = ParseSide(text.substr(0, sep));
     const auto height = ParseSide(text.substr(sep + sepLength));
     if (!width || !height) {
-        result.error = "size '" + std::string(text) + "' needs a width and a height from 1 to 65535 (WxH)";
+        result.error = "size '" + std::string(text) + "' needs a width and a height in whole pixels (WxH)";
         return result;
     }
-    result.value = PixelSize{*width, *height};
+    for (const auto& [name, value] : {std::pair{"width", *width}, std::pair{"height", *height}}) {
+        if (auto why = SideRefusal(name, value, range); !why.empty()) {
+            result.error = "size '" + std::string(text) + "': " + why;
+            return result;
+        }
+    }
+    const SideRange target; // whatever the range, a side must fit the engine's target
+    for (const auto& [name, value] : {std::pair{"width", *width}, std::pair{"height", *height}}) {
+        if (auto why = SideRefusal(name, value, target); !why.empty()) {
+            result.error = "size '" + std::string(text) + "': " + why;
+            return result;
+        }
+    }
+    result.value = PixelSize{static_cast<std::uint16_t>(*width), static_cast<std::uint16_t>(*height)};
     return result;
 }
 

@@ -21,8 +21,20 @@ struct PixelSize {
     std::uint16_t height = 0;
 };
 
-// "WxH" (also "W×H" or "WXH"), each side a decimal number from 1 to 65535.
-[[nodiscard]] Parsed<PixelSize> ParseSize(std::string_view text);
+// The sides a size may have; a side outside is refused with these limits and the format named
+// ("width 30000 is above the largest side 24576 for png").
+struct SideRange {
+    std::uint32_t smallest = 1;
+    std::uint32_t largest = 65535;
+    std::string format; // lower-case name; empty: no format named
+};
+// A template's sides: from the library's smallest (4) to the editors' largest for the format.
+[[nodiscard]] SideRange TemplateSides(std::uint8_t imageFormat);
+// What the format can hold at all (the engine's target for one picture): from 1 to its largest.
+[[nodiscard]] SideRange FormatSides(std::uint8_t imageFormat);
+
+// "WxH" (also "W×H" or "WXH"), each side a decimal number within `range`.
+[[nodiscard]] Parsed<PixelSize> ParseSize(std::string_view text, const SideRange& range = {});
 
 // Format name to the library's imageFormat number (1 bmp … 10 icns); "jpeg" and "tif" are
 // accepted for jpg and tiff; case is ignored.

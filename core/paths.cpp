@@ -81,7 +81,7 @@ DataPathSet PathsForDataFolder(const std::u16string& dataFolder) {
     return paths;
 }
 
-DataPathSet ResolveDataPaths() {
+DataPathSet FindDataPaths() {
     std::u16string folder;
     const std::string overrideDir = Env("XOLDUDI_DATA_DIR");
     if (!overrideDir.empty()) {
@@ -90,10 +90,15 @@ DataPathSet ResolveDataPaths() {
         const std::u16string documents = DocumentsFolder();
         if (!documents.empty()) folder = AppendPath(documents, kProductName);
     }
-    if (folder.empty()) return {};
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(ToUtf8(folder)), ec); // failures surface later
     return PathsForDataFolder(folder);
+}
+
+DataPathSet ResolveDataPaths() {
+    DataPathSet paths = FindDataPaths();
+    if (paths.dataFolder.empty()) return {};
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(ToUtf8(paths.dataFolder)), ec); // failures surface later
+    return paths;
 }
 
 const DataPathSet& DataPaths() { return Stored(); }

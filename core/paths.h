@@ -27,6 +27,8 @@ struct DataPathSet {
 
 // Builds the path set for a data folder (no file-system access).
 [[nodiscard]] DataPathSet PathsForDataFolder(const std::u16string& dataFolder);
+// Resolves the data folder from the environment; the folder may not exist (nothing is created).
+[[nodiscard]] DataPathSet FindDataPaths();
 // Resolves the data folder from the environment and creates it when missing.
 [[nodiscard]] DataPathSet ResolveDataPaths();
 

@@ -50,6 +50,8 @@ struct GenerationJob::Job {
     xol::CompanionResult companions;
     std::mutex currentLock;  // guards `current`
     std::u16string current;  // the output a worker began last
+    std::mutex foldersLock;  // guards `createdFolders` (the test set prepares folders on workers)
+    std::vector<std::u16string> createdFolders;
 
     void Began(const std::u16string& path) {
         std::lock_guard lock(currentLock);
@@ -58,6 +60,16 @@ struct GenerationJob::Job {
     [[nodiscard]] std::u16string Current() {
         std::lock_guard lock(currentLock);
         return current;
+    }
+    void Created(std::vector<std::u16string> folders) {
+        std::lock_guard lock(foldersLock);
+        for (auto& folder : folders) // two test-set tasks may both find a folder missing
+            if (std::find(createdFolders.begin(), createdFolders.end(), folder) == createdFolders.end())
+                createdFolders.push_back(std::move(folder));
+    }
+    [[nodiscard]] std::vector<std::u16string> CreatedFolders() {
+        std::lock_guard lock(foldersLock);
+        return createdFolders;
     }
 };
 
@@ -98,11 +110,18 @@ std::u16string SummaryToastText(const GenerationSummary& summary) {
 }
 
 // Creates `folder` with its missing ancestors and checks that files can be written into it.
-// Empty on success, else what went wrong.
-std::u16string PrepareFolder(const std::u16string& folder) {
+// Empty on success, else what went wrong. The folders it created go to `created`, parents first.
+std::u16string PrepareFolder(const std::u16string& folder, std::vector<std::u16string>& created) {
     const std::string native = xol::ToUtf8(folder);
     std::error_code error;
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at(native); !at.empty() && !std::filesystem::exists(at, error); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
     std::filesystem::create_directories(native, error);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (std::filesystem::is_directory(*it)) created.push_back(xol::FromUtf8(it->string()));
     if (error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(error.message());
     if (::access(native.c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
     return {};
@@ -244,7 +263,10 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     }
     // Every folder exists before the first task is queued.
     for (const auto& folder : folders) {
-        if (auto problem = PrepareFolder(folder); !problem.empty()) {
+        std::vector<std::u16string> created;
+        auto problem = PrepareFolder(folder, created);
+        job->Created(std::move(created));
+        if (!problem.empty()) {
             xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
             Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred", {}, folder);
             return StopEarly(job, GenerationOutcome::FolderFailed, std::move(problem), true);
@@ -333,7 +355,9 @@ GenerationOutcome GenerationJob::StartTestSet() {
             for (const bool crop : {false, true}) {
                 Queue(job, [this, job, desktop, sizes, format, crop, source, first = slot] {
                     const std::u16string folder = xol::TestSetFolder(desktop, format);
-                    const std::u16string problem = PrepareFolder(folder);
+                    std::vector<std::u16string> created;
+                    const std::u16string problem = PrepareFolder(folder, created);
+                    job->Created(std::move(created));
                     if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
                     for (std::size_t i = 0; i < sizes.size(); ++i) {
                         const auto [width, height] = sizes[i];
@@ -420,6 +444,7 @@ GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, Gene
     summary.detail = std::move(detail);
     summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
     summary.total = static_cast<std::uint16_t>(job->total);
+    summary.createdFolders = job->CreatedFolders();
     observer.Finished(summary);
     {
         std::lock_guard lock(mutex_);
@@ -536,6 +561,7 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.companionFiles = job->companions.files;
     summary.companionsFailed = job->companions.failed;
     summary.headSnippet = job->companions.headSnippet;
+    summary.createdFolders = job->CreatedFolders();
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);

@@ -51,6 +51,9 @@ struct GenerationSummary {
     std::vector<std::u16string> companionFiles;
     std::vector<std::u16string> companionsFailed;
     std::string headSnippet;
+    // Folders this job created (they did not exist before), each after its parent. A front end
+    // that wants no empty folder left behind removes the ones still empty, children first.
+    std::vector<std::u16string> createdFolders;
 };
 
 } // namespace xol

@@ -4,15 +4,18 @@
 #include "core/text.h"
 #include "library/image_format.h"
 
+#include <limits>
+
 namespace xol {
 
 NameCheck CheckName(std::string_view typed, NameKind kind) {
     NameCheck check;
     const std::uint8_t limit = kind == NameKind::Template ? kImageNameLimit : kGroupNameLimit;
     const std::u16string original = FromUtf8(typed);
-    bool removedInvalid = false;
-    check.name = cleanName(original, true, limit, &removedInvalid);
+    check.name = cleanName(original, true, limit, &check.removedInvalid);
     check.adjusted = check.name != original;
+    check.limit = limit;
+    check.shortened = cleanName(original, true, std::numeric_limits<std::uint8_t>::max()).size() > limit;
     const char* what = kind == NameKind::Group ? "group" : kind == NameKind::Folder ? "folder" : "template";
     if (check.name.empty()) {
         check.error = std::string(what) + " name '" + std::string(typed) + "' is empty once cleaned (1 to " +
@@ -21,6 +24,15 @@ NameCheck CheckName(std::string_view typed, NameKind kind) {
         check.error = std::string(what) + " name '" + ToUtf8(check.name) + "' cannot be used as a file name";
     }
     return check;
+}
+
+std::string Adjustments(const NameCheck& check) {
+    std::string text;
+    const auto add = [&text](const std::string& clause) { text += (text.empty() ? "" : "; ") + clause; };
+    if (check.removedInvalid) add("characters not allowed in file names removed");
+    if (check.shortened) add("cut to " + std::to_string(check.limit) + " characters");
+    if (check.adjusted && text.empty()) add("spaces or control characters removed");
+    return text;
 }
 
 std::uint16_t EditorMaxSide(std::uint8_t imageFormat) { return FormatRow(imageFormat).editorMaxSide; }

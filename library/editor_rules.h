@@ -15,14 +15,20 @@ enum class NameKind : std::uint8_t { Group, Folder, Template };
 inline constexpr std::uint16_t kSmallestSide = 4;
 
 struct NameCheck {
-    std::u16string name;  // the cleaned name (what is stored)
-    bool adjusted = false; // cleaning changed the typed text
-    std::string error;     // set when the name is refused
+    std::u16string name;         // the cleaned name (what is stored)
+    bool adjusted = false;       // cleaning changed the typed text
+    bool removedInvalid = false; // characters not allowed in file names were taken out
+    bool shortened = false;      // the name was cut to `limit` characters
+    std::uint8_t limit = 0;      // the longest name of its kind
+    std::string error;           // set when the name is refused
 };
 
 // Cleans a typed (UTF-8) name as the editors do and tells whether it is acceptable.
 // "." and ".." are refused too: every name becomes a folder or file name when generating.
 [[nodiscard]] NameCheck CheckName(std::string_view typed, NameKind kind);
+// What cleaning changed, as English clauses joined by "; " ("cut to 25 characters", "characters
+// not allowed in file names removed", "spaces or control characters removed"); empty when nothing.
+[[nodiscard]] std::string Adjustments(const NameCheck& check);
 
 // Largest width and height the template editor allows for an imageFormat (16383 for none).
 [[nodiscard]] std::uint16_t EditorMaxSide(std::uint8_t imageFormat);

@@ -83,7 +83,7 @@ bool ExchangeJob::Export(const std::u16string& target, const std::vector<std::st
 ExportReport ExchangeJob::ExportNow(const std::u16string& target, const std::vector<std::string>& groupIds, bool all) {
     if ((!all && groupIds.empty()) || !db_) {
         Tell({ErrorMessage()}, false);
-        return {ExportResult::Failed, ErrorMessage(), 0};
+        return {ExportResult::Failed, ErrorMessage(), 0, {}};
     }
     done_.store(0);
     total_.store(0);
@@ -98,36 +98,38 @@ ExportReport ExchangeJob::ExportBody(const std::u16string& target, const std::ve
     };
     try {
         ExportFileWriter file{std::filesystem::path(ToUtf8(target))};
-        if (!file.ok()) return finish({ExportResult::Failed, ErrorMessage(), 0});
+        if (!file.ok()) return finish({ExportResult::Failed, ErrorMessage(), 0, {}});
         CollectedRows ids;
         DatabaseUse use(*db_); // one use for the whole export: the file is keyed once
         const bool collected = use.ok() && (all ? CollectAll(*db_, ids) : CollectGroups(*db_, groupIds, ids));
         total_.store(ids.size());
         if (ids.size() == 0) {
-            return collected ? finish({ExportResult::NothingToExport, NoDataMessage(), 0})
-                             : finish({ExportResult::Failed, ErrorMessage(), 0});
+            return collected ? finish({ExportResult::NothingToExport, NoDataMessage(), 0, {}})
+                             : finish({ExportResult::Failed, ErrorMessage(), 0, {}});
         }
         PostProgress();
         bool ok = true;
-        const auto append = [&](const auto& record, std::string_view tag) {
+        std::array<std::uint64_t, 3> written{};
+        const auto append = [&](const auto& record, std::string_view tag, RecordKind kind) {
             if (!file.Append(record, tag)) return false;
+            ++written[static_cast<std::size_t>(kind)];
             done_.fetch_add(1);
             PostProgress();
             return true;
         };
         for (const auto id : ids.groups)
-            if (const auto row = ReadGroupRow(*db_, id)) ok = append(*row, kGroupTag) && ok;
+            if (const auto row = ReadGroupRow(*db_, id)) ok = append(*row, kGroupTag, RecordKind::Group) && ok;
         for (const auto id : ids.folders)
-            if (const auto row = ReadFolderRow(*db_, id)) ok = append(*row, kFolderTag) && ok;
+            if (const auto row = ReadFolderRow(*db_, id)) ok = append(*row, kFolderTag, RecordKind::Folder) && ok;
         for (const auto id : ids.images)
-            if (const auto row = ReadImageRow(*db_, id)) ok = append(*row, kImageTag) && ok;
+            if (const auto row = ReadImageRow(*db_, id)) ok = append(*row, kImageTag, RecordKind::Template) && ok;
         ok = ok && file.Finish(LocalTime("%Y-%m-%d %H:%M:%S"));
         const bool complete = ok && done_.load() == total_.load();
-        if (!complete) return finish({ExportResult::Failed, ErrorMessage(), done_.load()});
-        return finish({ExportResult::Written, {ToastLevel::Success, "success", "", {}}, done_.load()});
+        if (!complete) return finish({ExportResult::Failed, ErrorMessage(), done_.load(), {}});
+        return finish({ExportResult::Written, {ToastLevel::Success, "success", "", {}}, done_.load(), written});
     } catch (...) {
         WriteLog(LogLevel::Error, std::string_view("ExchangeJob : export stopped by an exception"));
-        return finish({ExportResult::Failed, ErrorMessage(), 0});
+        return finish({ExportResult::Failed, ErrorMessage(), 0, {}});
     }
 }
 

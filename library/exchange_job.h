@@ -9,6 +9,7 @@
 #include "library/exchange_host.h"
 #include "library/library_import.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ struct ExportReport {
     ExportResult result = ExportResult::Failed;
     UserMessage message;
     std::uint64_t records = 0; // records written
+    std::array<std::uint64_t, 3> written{}; // records written by RecordKind (group, folder, template)
 };
 
 // A suggested file name: the product name, a space and the local time "%Y-%m-%d %H-%M-%S", with ".xolDudi".

@@ -95,7 +95,8 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
     }
     const NameCheck checkedName = CheckName(name, NameKind::Template);
     if (!checkedName.error.empty()) return checkedName.error;
-    if (checkedName.adjusted) warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checkedName.name) + "'");
+    if (checkedName.adjusted)
+        warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checkedName.name) + "' (" + Adjustments(checkedName) + ")");
     entry.name = checkedName.name;
 
     if (auto why = CheckTemplateSize(entry.imageFormat, entry.width, entry.height); !why.empty()) return why;
@@ -109,7 +110,8 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
         const NameCheck checkedFolder = CheckName(part, NameKind::Folder);
         if (!checkedFolder.error.empty()) return checkedFolder.error;
         if (checkedFolder.adjusted)
-            warnings.push_back("folder '" + part + "' adjusted to '" + ToUtf8(checkedFolder.name) + "'");
+            warnings.push_back("folder '" + part + "' adjusted to '" + ToUtf8(checkedFolder.name) + "' (" +
+                               Adjustments(checkedFolder) + ")");
         entry.folders.push_back(checkedFolder.name);
     }
     return {};
@@ -156,7 +158,8 @@ std::string ReadGroupKeys(const json& document, IconSet& set) {
         const std::string name = it->get<std::string>();
         const NameCheck checked = CheckName(name, NameKind::Group);
         if (!checked.error.empty()) return checked.error;
-        if (checked.adjusted) set.warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checked.name) + "'");
+        if (checked.adjusted)
+            set.warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checked.name) + "' (" + Adjustments(checked) + ")");
         set.name = checked.name;
     }
     if (const auto it = document.find("description"); it != document.end()) set.description = FromUtf8(it->get<std::string>());

@@ -30,13 +30,18 @@ StartResult StartApplication(StartOptions options) {
     if (options.dataFolder) {
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::absolute(ToUtf8(*options.dataFolder), error);
-        if (!error) std::filesystem::create_directories(folder, error);
-        if (error || !std::filesystem::is_directory(folder)) {
+        const bool leftAlone = !error && !options.createDataFolder && !std::filesystem::exists(folder, error);
+        if (!error && !leftAlone) std::filesystem::create_directories(folder, error);
+        if (!leftAlone && (error || !std::filesystem::is_directory(folder))) {
             result.error = "cannot use data folder '" + ToUtf8(*options.dataFolder) + "': " +
                            (error ? error.message() : std::string("not a folder"));
             return result;
         }
-        context->paths = PathsForDataFolder(FromUtf8(folder.string()));
+        if (!leftAlone) context->paths = PathsForDataFolder(FromUtf8(folder.string()));
+    } else if (!options.createDataFolder) {
+        context->paths = FindDataPaths();
+        std::error_code error;
+        if (!std::filesystem::is_directory(ToUtf8(context->paths.dataFolder), error)) context->paths = {};
     } else {
         context->paths = ResolveDataPaths();
         if (context->paths.dataFolder.empty()) {
@@ -52,11 +57,18 @@ StartResult StartApplication(StartOptions options) {
     Translations::RegisterAsTranslator(context->translations);
     if (!options.style.empty()) (void)context->translations->LoadStyle(options.style);
 
-    context->settingsStore = std::make_shared<SettingsStore>(context->paths.settingsPath);
-    context->settings = std::make_shared<StoreSettings>(context->settingsStore);
-    if (options.rememberLanguage) context->translations->SetSettings(context->settings);
+    if (!context->paths.dataFolder.empty()) {
+        context->settingsStore = std::make_shared<SettingsStore>(context->paths.settingsPath);
+        context->settings = std::make_shared<StoreSettings>(context->settingsStore);
+        if (options.rememberLanguage) context->translations->SetSettings(context->settings);
+    }
 
     if (options.openLibrary) {
+        if (context->paths.dataFolder.empty()) {
+            result.error = "no data folder for the library";
+            result.libraryFailed = true;
+            return result;
+        }
         result.error = OpenLibrary(*context);
         if (!result.error.empty()) {
             result.libraryFailed = true;
@@ -71,7 +83,7 @@ StartResult StartApplication(StartOptions options) {
     context->pool = std::make_unique<WorkerPool>(threads);
     context->jobs = std::make_unique<JobRunner>(*context->pool, std::move(options.poster));
 
-    if (options.statistics) {
+    if (options.statistics && context->settings) {
         context->statistics = std::make_shared<Statistics>(context->settings, ResolveServiceConfig(context->settings.get()),
                                                            context->jobs.get());
         (void)context->statistics->EstablishInstallationId();
@@ -82,6 +94,7 @@ StartResult StartApplication(StartOptions options) {
 }
 
 std::string OpenLibrary(AppContext& context) {
+    if (!context.settingsStore) return "no data folder for the library";
     auto database = std::make_shared<LibraryDatabase>(context.paths.databasePath, LibraryPassphrase(context.settingsStore.get()));
     DatabaseUse use(*database);
     if (!use.ok() || !database->createSchema())

@@ -27,6 +27,10 @@ struct StartOptions {
     // The data folder; else XOLDUDI_DATA_DIR, else "XOL•DUDI" in the documents folder.
     std::optional<std::u16string> dataFolder;
     bool openLibrary = true;       // open (and create) the encrypted template library
+    // false: a data folder that does not exist is not created, and the context then has none
+    // (empty paths, no settings store, no log file); with it, openLibrary fails. For front ends
+    // whose work needs no library (the command line's render and icon-set generation).
+    bool createDataFolder = true;
     bool statistics = false;       // establish the installation identifier and send the start event
     bool rememberLanguage = false; // a language switch is stored as "lng" (the desktop)
     std::string style;             // style dictionary to load ("S0"); empty: none
@@ -46,8 +50,8 @@ struct AppContext {
     std::unique_ptr<WorkerPool> pool;
     std::unique_ptr<JobRunner> jobs;
     std::shared_ptr<Translations> translations;
-    std::shared_ptr<SettingsStore> settingsStore;
-    std::shared_ptr<SettingsAccess> settings; // the services' typed view of the store
+    std::shared_ptr<SettingsStore> settingsStore; // empty without a data folder (createDataFolder false)
+    std::shared_ptr<SettingsAccess> settings; // the services' typed view of the store; empty with it
     std::shared_ptr<LibraryDatabase> database; // empty without openLibrary
     std::shared_ptr<RandomGenerator> random;
     std::shared_ptr<Statistics> statistics;

@@ -37,6 +37,30 @@ TEST_F(IconSetTest, WritesEveryEntryWithoutDoublingExtensions) {
     EXPECT_FALSE(std::filesystem::exists(box.DataDir() / "xolDudi.db"));
 }
 
+// Commands that need no library create no data folder: neither the one named by
+// XOLDUDI_DATA_DIR or --data-dir nor the default one in the documents folder.
+TEST_F(IconSetTest, RenderAndIconSetsCreateNoDataFolder) {
+    const std::string set = box.Path("set.json").string(), source = box.Path("source.svg").string();
+    const auto defaultFolder = box.Path("Documents/XOL\xE2\x80\xA2" "DUDI");
+    const std::vector<std::vector<std::string>> commands{
+        {"generate", "--set", set, source, box.Path("out1").string()},
+        {"render", source, "-o", box.Path("one.png").string(), "--size", "16x16", "--fit", "resize"},
+        {"--data-dir", box.Path("named").string(), "generate", "--set", set, source, box.Path("out2").string()},
+        {"--data-dir", box.Path("named").string(), "--lang", "fr-FR", "render", source, "-o", box.Path("two.png").string()}};
+    for (const auto& args : commands) {
+        const RunResult viaEnvironment = box.Run(args);
+        EXPECT_EQ(viaEnvironment.exitCode, 0) << viaEnvironment.err;
+        const RunResult viaDocuments = box.RunWithEnv(args, {{"XOLDUDI_DATA_DIR", ""}});
+        EXPECT_EQ(viaDocuments.exitCode, 0) << viaDocuments.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(box.DataDir()));
+    EXPECT_FALSE(std::filesystem::exists(box.Path("named")));
+    EXPECT_FALSE(std::filesystem::exists(defaultFolder));
+    // A command of the library makes the default folder where the checks above looked for it.
+    ASSERT_EQ(box.RunWithEnv({"groups"}, {{"XOLDUDI_DATA_DIR", ""}}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(defaultFolder / "xolDudi.db"));
+}
+
 TEST_F(IconSetTest, JsonListsCountsAndEveryOutput) {
     const auto out = box.Path("out");
     const RunResult run = box.Run({"generate", "--set", box.Path("set.json").string(), box.Path("source.svg").string(),

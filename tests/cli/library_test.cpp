@@ -53,13 +53,16 @@ TEST(LibraryCycle, CreateGenerateExportImportIntoSecondFolderGenerateAgain) {
     const auto file = box.Path("app.xolDudi");
     const RunResult exported = box.Run({"export", "App", "-o", file.string()});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(exported.out, "Success\n");
+    EXPECT_EQ(exported.out, "Success\nexported 1 group, 2 folders and 3 templates to '" + file.string() + "'\n");
     ASSERT_TRUE(std::filesystem::exists(file));
 
     const std::string second = box.Path("second").string();
     const RunResult imported = box.Run({"--data-dir", second, "import", file.string()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(imported.out, "Success\n");
+    EXPECT_EQ(imported.out, "Success\n"
+                            "groups: 1 inserted, 0 updated, 0 unchanged, 0 refused, 0 renamed\n"
+                            "folders: 2 inserted, 0 updated, 0 unchanged, 0 refused, 0 renamed\n"
+                            "templates: 3 inserted, 0 updated, 0 unchanged, 0 refused, 0 renamed\n");
     const RunResult copy = box.Run({"--data-dir", second, "tree", "App", "--json"});
     ASSERT_EQ(copy.exitCode, 0) << copy.err;
     EXPECT_EQ(json::parse(copy.out), original);
@@ -90,6 +93,10 @@ const std::vector<Case> kRefusals{
     {{"template", "add", "App", "x", "--format", "ico", "--size", "300x300"}, "largest side 256 for ico"},
     {{"template", "add", "App", "x", "--format", "webp", "--size", "15000x10"}, "largest side 14000 for webp"},
     {{"template", "add", "App", "x", "--format", "png", "--size", "3x8"}, "smallest side 4"},
+    {{"template", "add", "App", "x", "--format", "png", "--size", "70000x8"}, "width 70000 is above the largest side 24576 for png"},
+    {{"template", "add", "App", "x", "--format", "icns", "--size", "2048x2048"}, "largest side 1024 for icns"},
+    {{"template", "edit", "App/Windows/Large/icon", "--format", "ico", "--size", "512x512"}, "largest side 256 for ico"},
+    {{"template", "edit", "App/logo", "--format", "png", "--size", "8x99999"}, "height 99999 is above the largest side 24576 for png"},
     {{"template", "add", "App", "x", "--format", "png", "--size", "8by8"}, "size '8by8'"},
     {{"template", "add", "App", "..", "--format", "png", "--size", "8x8"}, "cannot be used as a file name"},
     {{"template", "add", "App", "logo", "--format", "ico", "--size", "16x16"}, "already holds a template 'logo.ico'"},
@@ -154,6 +161,45 @@ TEST(LibraryExitCodes, SomeOutputsNotWrittenIsOne) {
     EXPECT_EQ(std::count_if(outputs.begin(), outputs.end(), [](const json& o) { return o.at("success") == false; }), 1);
 }
 
+// A generation that stops early, or writes nothing into a folder, takes the folders it made
+// and left empty away again; folders that were there or hold something stay.
+TEST(LibraryGenerate, NoEmptyFoldersAreLeftBehind) {
+    CliSandbox box;
+    WriteSvg(box.Path("logo.svg"), 64, 48);
+    const std::string src = box.Path("logo.svg").string();
+    for (const auto& step : std::vector<std::vector<std::string>>{
+             {"group", "add", "Empty"},
+             {"group", "add", "App"},
+             {"folder", "add", "App", "A"},
+             {"template", "add", "App/A", "a", "--format", "png", "--size", "16x16"},
+             {"folder", "add", "App", "B"},
+             {"folder", "add", "App/B", "C"},
+             {"template", "add", "App/B/C", "c", "--format", "png", "--size", "16x16"},
+             {"group", "add", "Big"},
+             {"folder", "add", "Big", "F"},
+             {"template", "add", "Big/F", "huge", "--format", "png", "--size", "512x512", "--upscale", "refuse"}})
+        ASSERT_EQ(box.Run(step).exitCode, 0) << step[0] << " " << step[1];
+
+    // Nothing to generate: the output folder named on the command line is not left either.
+    const RunResult empty = box.Run({"generate", "Empty", src, box.Path("new/out").string()});
+    EXPECT_EQ(empty.exitCode, 2) << empty.err;
+    EXPECT_FALSE(std::filesystem::exists(box.Path("new")));
+
+    // App/A is made, then App/B/C cannot be (a file is in the way): A goes again.
+    std::filesystem::create_directories(box.Path("out/App"));
+    WriteText(box.Path("out/App/B"), "in the way");
+    const RunResult blocked = box.Run({"generate", "App", src, box.Path("out").string()});
+    EXPECT_EQ(blocked.exitCode, 2) << blocked.err;
+    EXPECT_FALSE(std::filesystem::exists(box.Path("out/App/A")));
+    EXPECT_EQ(ReadFile(box.Path("out/App/B")), "in the way");
+
+    // Every output refused (the raster source is smaller than asked): no folder of the run stays.
+    WriteBmp(box.Path("small.bmp"), 40, 20);
+    const RunResult refused = box.Run({"generate", "Big", box.Path("small.bmp").string(), box.Path("big").string()});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(box.Path("big")));
+}
+
 TEST(LibraryExitCodes, DamagedRecordStopsTheImportWithOne) {
     CliSandbox box;
     BuildApp(box);
@@ -169,6 +215,107 @@ TEST(LibraryExitCodes, DamagedRecordStopsTheImportWithOne) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(Lines(run.err), 1u) << run.err;
     EXPECT_NE(run.err.find("stopped"), std::string::npos) << run.err;
+}
+
+// --only takes a path with the group in front or one inside the group, folders tick what they hold.
+struct OnlyCase {
+    std::vector<std::string> only;
+    std::vector<std::string> written; // below out/App
+};
+class OnlyPaths : public testing::TestWithParam<OnlyCase> {};
+
+TEST_P(OnlyPaths, GenerateWritesTheNamedTemplatesOnly) {
+    CliSandbox box;
+    WriteSvg(box.Path("logo.svg"), 64, 48);
+    BuildApp(box);
+    std::vector<std::string> args{"generate", "App", box.Path("logo.svg").string(), box.Path("out").string()};
+    for (const auto& path : GetParam().only) {
+        args.push_back("--only");
+        args.push_back(path);
+    }
+    const RunResult run = box.Run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(box.Path("out/App")))
+        if (entry.is_regular_file()) written.push_back(std::filesystem::relative(entry.path(), box.Path("out/App")).string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, OnlyPaths,
+    testing::Values(OnlyCase{{"App/Windows/Large/icon"}, {"Windows/Large/icon.png"}},
+                    OnlyCase{{"Windows/Large/icon"}, {"Windows/Large/icon.png"}},
+                    OnlyCase{{"Windows/Large/icon.png"}, {"Windows/Large/icon.png"}},
+                    OnlyCase{{"logo.ico", "Windows/banner"}, {"Windows/banner.jpg", "logo.ico"}},
+                    OnlyCase{{"Windows"}, {"Windows/Large/icon.png", "Windows/banner.jpg"}},
+                    OnlyCase{{"App"}, {"Windows/Large/icon.png", "Windows/banner.jpg", "logo.ico"}}));
+
+// --json: one object on standard output and nothing else there; a second import counts every
+// record as unchanged; an edited template comes back as one update.
+TEST(LibraryExchange, ExportAndImportReportTheRecordsByKindAsJson) {
+    CliSandbox box;
+    BuildApp(box);
+    const auto file = box.Path("app.xolDudi");
+    const RunResult exported = box.Run({"export", "App", "-o", file.string(), "--json"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(Lines(exported.out), 1u) << exported.out;
+    EXPECT_EQ(json::parse(exported.out),
+              (json{{"file", file.string()}, {"groups", 1}, {"folders", 2}, {"templates", 3}}));
+
+    const std::string second = box.Path("second").string();
+    const auto counts = [](int inserted, int updated, int unchanged) {
+        return json{{"inserted", inserted}, {"updated", updated}, {"unchanged", unchanged}, {"refused", 0}, {"renamed", 0}};
+    };
+    const RunResult first = box.Run({"--data-dir", second, "import", file.string(), "--json"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(json::parse(first.out), (json{{"file", file.string()},
+                                            {"result", "imported"},
+                                            {"groups", counts(1, 0, 0)},
+                                            {"folders", counts(2, 0, 0)},
+                                            {"templates", counts(3, 0, 0)},
+                                            {"reasons", json::object()}}));
+
+    const RunResult again = box.Run({"--data-dir", second, "import", file.string(), "--json"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const json same = json::parse(again.out);
+    EXPECT_EQ(same.at("result"), "identical");
+    EXPECT_EQ(same.at("templates"), counts(0, 0, 3));
+    EXPECT_NE(again.err.find("identical"), std::string::npos) << again.err; // the warning stays on standard error
+
+    ASSERT_EQ(box.Run({"template", "edit", "App/logo", "--size", "128x128"}).exitCode, 0);
+    ASSERT_EQ(box.Run({"export", "App", "-o", file.string()}).exitCode, 0);
+    const RunResult changed = box.Run({"--data-dir", second, "import", file.string()});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    EXPECT_NE(changed.out.find("templates: 0 inserted, 1 updated, 2 unchanged, 0 refused, 0 renamed\n"), std::string::npos)
+        << changed.out;
+}
+
+// The export is written under a hidden name in the target's folder and renamed only when whole:
+// a refused export leaves the folder as it was, an earlier file included, and a written one
+// leaves nothing beside the file.
+TEST(LibraryExchange, ExportsLeaveNoPartialFileBehind) {
+    CliSandbox box;
+    BuildApp(box);
+    ASSERT_EQ(box.Run({"group", "add", "Empty"}).exitCode, 0);
+    std::filesystem::create_directories(box.Path("exports"));
+    const auto file = box.Path("exports/app.xolDudi");
+    WriteText(file, "an earlier export");
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(box.Path("exports")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(box.Run({"export", "Nope", "-o", file.string()}).exitCode, 2);
+    EXPECT_EQ(box.Run({"export", "Empty", "-o", box.Path("exports/empty.xolDudi").string()}).exitCode, 0);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"app.xolDudi", "empty.xolDudi"}));
+    EXPECT_EQ(ReadFile(file), "an earlier export");
+    const RunResult written = box.Run({"export", "App", "-o", file.string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(listing(), (std::vector<std::string>{"app.xolDudi", "empty.xolDudi"}));
+    EXPECT_NE(ReadFile(file), "an earlier export");
 }
 
 TEST(LibraryExitCodes, ExportOfAnEmptyLibraryIsOneAndWritesNothing) {
@@ -189,6 +336,51 @@ TEST(LibraryNames, ControlCharactersNeverReachTheTerminal) {
     EXPECT_EQ(groups.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(groups.out.find('\x07'), std::string::npos);
     EXPECT_NE(groups.out.find("a]0;TITLEb"), std::string::npos) << groups.out;
+}
+
+// A cleaned name says what happened to it: cut to the length of its kind, characters taken out.
+struct NameCase {
+    std::vector<std::string> command;
+    std::string says, never;
+};
+class NameWarnings : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameWarnings, TheWarningNamesTheChange) {
+    CliSandbox box;
+    ASSERT_EQ(box.Run({"group", "add", "G"}).exitCode, 0);
+    const RunResult run = box.Run(GetParam().command);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(GetParam().never), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NameWarnings,
+    testing::Values(
+        NameCase{{"group", "add", std::string(30, 'g')},
+                 "Cut to 25 characters, the longest a group name may have. '" + std::string(30, 'g') + "' -> '" +
+                     std::string(25, 'g') + "'",
+                 "not allowed"},
+        NameCase{{"folder", "add", "G", std::string(26, 'f')}, "Cut to 25 characters, the longest a folder name may have.",
+                 "not allowed"},
+        NameCase{{"template", "add", "G", std::string(51, 't'), "--format", "png", "--size", "8x8"},
+                 "Cut to 50 characters, the longest a template name may have.", "not allowed"},
+        NameCase{{"group", "add", "a:b"}, "Characters not allowed in file names have been removed. 'a:b' -> 'ab'", "Cut"},
+        NameCase{{"group", "add", "  padded  "}, "Spaces or control characters removed.", "Cut"}));
+
+TEST(LibraryNames, IconSetNamesSayTheyWereCut) {
+    CliSandbox box;
+    WriteSvg(box.Path("logo.svg"), 64, 48);
+    WriteText(box.Path("set.json"), R"([{"name": ")" + std::string(55, 'n') +
+                                        R"(", "format": "png", "width": 8, "height": 8, "folder": ")" +
+                                        std::string(30, 'f') + R"("}])");
+    const RunResult run = box.Run({"generate", "--set", box.Path("set.json").string(), box.Path("logo.svg").string(),
+                                   box.Path("out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("' (cut to 50 characters)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("' (cut to 25 characters)"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(box.Path("out/" + std::string(25, 'f') + "/" + std::string(50, 'n') + ".png")));
 }
 
 TEST(LibraryNames, TreeShowsTheFileNameAndExportAddsItsExtension) {

@@ -212,6 +212,26 @@ TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
     EXPECT_EQ(job.RunAndWait(output).outcome, GenerationOutcome::Finished);
 }
 
+// The summary lists the folders the job made (parents first), not those that were there, also
+// when it stops at a folder it cannot make.
+TEST_F(JobTest, TheSummaryListsTheFoldersTheJobCreated) {
+    std::filesystem::create_directories(folder.path() / "out/App/Kept");
+    gentest::WritePng(folder.path() / "out/App/Blocked", 1, 1, 0); // a file where a folder should go
+    xol::GenerationJob job(Bindings({Item({u"Kept"}, u"a"), Item({u"New", u"Deep"}, u"b"), Item({u"Blocked", u"x"}, u"c")}));
+    const auto stopped = job.RunAndWait(output);
+    EXPECT_EQ(stopped.outcome, GenerationOutcome::FolderFailed);
+    // Folders are made in path order: App/Blocked/x fails before App/New/Deep is reached.
+    EXPECT_TRUE(stopped.createdFolders.empty());
+
+    std::filesystem::remove(folder.path() / "out/App/Blocked");
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
+    EXPECT_EQ(summary.createdFolders,
+              (std::vector<std::u16string>{output + u"/App/Blocked", output + u"/App/Blocked/x", output + u"/App/New",
+                                           output + u"/App/New/Deep"}));
+    EXPECT_TRUE(job.RunAndWait(output).createdFolders.empty()); // everything is there now
+}
+
 TEST_F(JobTest, RefusedNamesFailTheirOwnTemplateOnly) {
     xol::GenerationJob job(Bindings({Item({}, u".."), Item({}, u"a/b"), Item({}, u""), Item({u".."}, u"x"), Item({u"."}, u"y"),
                            Item({u"../.."}, u"z")}));

@@ -229,7 +229,10 @@ TEST_F(ExchangeTest, ImportsTheIndependentSampleAndExportsTheSameRecords) {
     EXPECT_EQ(counters.all, 3);
 
     const auto target = folder.path() / "again.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {}, true).result, xol::ExportResult::Written);
+    const xol::ExportReport exported = job->ExportNow(xol::FromUtf8(target.string()), {}, true);
+    ASSERT_EQ(exported.result, xol::ExportResult::Written);
+    EXPECT_EQ(exported.records, 5u);
+    EXPECT_EQ(exported.written, (std::array<std::uint64_t, 3>{1, 1, 3})); // groups, folders, templates
     const auto mine = Decode(ReadFile(target));
     const auto theirs = Decode(ReadFile(kFixtures / "web-sample.xolDudi"));
     ASSERT_TRUE(mine.ok);

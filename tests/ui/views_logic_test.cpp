@@ -224,7 +224,7 @@ TEST_F(ViewsTest, CountersFollowAddAndEdit) {
     EXPECT_EQ(logic->Count("webp"), 1);
     EXPECT_EQ(logic->Count("png"), 2);
     EXPECT_EQ(logic->Count("all"), 3);
-    EXPECT_EQ(sink.counters[9], 1); // the webp label
+    EXPECT_EQ(sink.counters[10], 1); // the webp label
     // the live group count of the list entry
     EXPECT_EQ(logic->Groups()[static_cast<std::size_t>(IndexOf(g.xolId))].childrensCount, 3u);
     EXPECT_FALSE(sink.counts.empty());

@@ -203,7 +203,7 @@ private Q_SLOTS:
         Validate(window);
         folder = view->Logic().Root()->Find(folder->GetXolId());
         QCOMPARE(folder->Children().size(), std::size_t{1});
-        QCOMPARE(view->CounterLabel(6)->text(), QStringLiteral("1")); // png
+        QCOMPARE(view->CounterLabel(7)->text(), QStringLiteral("1")); // png (all, AVIF, BMP, GIF, ICNS, ICO, JPG, PNG)
         QCOMPARE(view->CounterLabel(0)->text(), QStringLiteral("1")); // all
         QTRY_COMPARE_WITH_TIMEOUT(view->GroupList()->item(0)->data(Qt::UserRole + 2).toUInt(), 1u, 5000);
 
