@@ -17,7 +17,7 @@ constexpr const char* kSynopsis = R"(Commands:
   render SOURCE (-o FILE | --stdout) [--format F] [--size WxH] [--fit none|aspect|resize]
          [--crop] [--background #AARRGGBB] [OPTIONS] [--base64] [--json]
   groups [--json]                          tree GROUP [--json]
-  group add NAME [--description TEXT] [--icon FILE] [--preset KEY | --from-set SET.json]
+  group add NAME [--description TEXT] [--icon FILE] [--preset KEY | --from-set SET.json] [--companions LIST]
   group rm GROUP | group rename GROUP NAME | group export-set GROUP -o SET.json
   folder add GROUP[/FOLDER...] NAME        | folder rm PATH
   template add GROUP[/FOLDER...] NAME --format F --size WxH [--no-resize] [--crop] [OPTIONS]

@@ -32,6 +32,7 @@ struct GroupOptions {
     std::string preset;  // group add --preset KEY
     std::string setFile; // group add --from-set FILE
     std::string output;  // export-set -o FILE
+    std::optional<std::string> companions; // group add --companions LIST
 };
 
 constexpr std::uint16_t kIconSide = 256;
@@ -83,8 +84,12 @@ ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
     if (!options.icon.empty()) {
         if (auto why = CheckReadableFile(options.icon, "icon"); !why.empty()) return Fail(ExitCode::UsageError, why);
     }
-    const auto set = SetForGroup(options);
+    auto set = SetForGroup(options);
     if (!set) return ExitCode::UsageError;
+    if (options.companions) {
+        if (const auto error = SetGroupOption(set->group, "companions", *options.companions))
+            return Fail(ExitCode::UsageError, error->text);
+    }
     if (!session.StartLibrary()) return session.StartFailure();
     const auto name = AcceptName(session, options.name, NameKind::Group);
     if (!name) return ExitCode::UsageError;
@@ -167,6 +172,10 @@ void AddGroupCommands(CLI::App& app, CommandTable& table) {
     addCommand->add_option("--from-set", add->setFile, "Fill the group from a set file (as 'generate --set' reads it)")
         ->option_text("SET.json")
         ->excludes(presetOption);
+    addCommand->add_option("--companions", add->companions,
+                           "Companion files written after a generation: webmanifest, htmlHead, iosContents, "
+                           "androidAdaptive, browserconfig (comma-separated; none for none)")
+        ->option_text("LIST");
     addCommand->callback([add, &table] { table.selected = [add, &table] { return RunGroupAdd(*add, table.session); }; });
 
     auto remove = std::make_shared<GroupOptions>();

@@ -232,7 +232,7 @@ std::string Inline(const Json& value) {
 
 } // namespace
 
-IconSet ParseIconSet(const std::string& text, const std::string& origin, bool skipUnknownFormats) {
+IconSet ParseIconSet(const std::string& text, const std::string& origin) {
     IconSet set;
     json document;
     try {
@@ -261,12 +261,6 @@ IconSet ParseIconSet(const std::string& text, const std::string& origin, bool sk
     std::vector<std::u16string> targets; // relative output path of each accepted entry
     for (std::size_t i = 0; i < templates->size(); ++i) {
         const json& item = (*templates)[i];
-        if (skipUnknownFormats && item.is_object() && item.contains("format") && item["format"].is_string() &&
-            !ImageFormatFromName(item["format"].get<std::string>())) {
-            set.warnings.push_back("entry " + std::to_string(i + 1) + " left out: this build does not write the format '" +
-                                   item["format"].get<std::string>() + "'");
-            continue;
-        }
         IconSetEntry entry;
         if (auto why = ReadEntry(item, entry, set.warnings); !why.empty()) {
             std::string label = "entry " + std::to_string(i + 1);

@@ -40,10 +40,8 @@ struct IconSet {
 
 // Reads and checks the file at `path` (UTF-8 path).
 [[nodiscard]] IconSet ReadIconSet(const std::string& path);
-// Same for JSON text already in memory; `origin` names it in messages. With `skipUnknownFormats`
-// (the built-in presets) a template of a format this build does not know is left out with a
-// warning instead of refusing the whole set.
-[[nodiscard]] IconSet ParseIconSet(const std::string& text, const std::string& origin, bool skipUnknownFormats = false);
+// Same for JSON text already in memory; `origin` names it in messages.
+[[nodiscard]] IconSet ParseIconSet(const std::string& text, const std::string& origin);
 // The object form: keys in a fixed order, one template per line, defaults left out.
 [[nodiscard]] std::string WriteIconSet(const IconSet& set);
 

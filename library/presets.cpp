@@ -12,7 +12,7 @@ std::string PresetKeys() {
 
 IconSet LoadPreset(std::string_view key) {
     for (const auto& preset : PresetResources())
-        if (preset.key == key) return ParseIconSet(std::string(preset.text), "preset '" + std::string(key) + "'", true);
+        if (preset.key == key) return ParseIconSet(std::string(preset.text), "preset '" + std::string(key) + "'");
     IconSet unknown;
     unknown.error = "unknown preset '" + std::string(key) + "' (choose " + PresetKeys() + ")";
     return unknown;

@@ -21,8 +21,7 @@ struct PresetResource {
 // windows, linux). The table is generated at build time by library/cmake/embed_presets.cmake.
 [[nodiscard]] std::span<const PresetResource> PresetResources();
 
-// The preset's set file parsed; `error` is set for an unknown key (naming the keys). A template
-// of a format this build cannot write is left out with a warning.
+// The preset's set file parsed; `error` is set for an unknown key (naming the keys).
 [[nodiscard]] IconSet LoadPreset(std::string_view key);
 // The keys, comma-separated, for messages and help ("web, pwa-splash, …").
 [[nodiscard]] std::string PresetKeys();

@@ -177,7 +177,12 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
         } else if (format == "ico") {
             EXPECT_EQ(LargestIcoFrame(bytes), width);
         } else if (format == "icns") {
+            // The magic and the file's own length; its elements are the ICNS writer's tests' business.
+            ASSERT_GE(bytes.size(), 8u);
             EXPECT_EQ(bytes.substr(0, 4), "icns");
+            const auto length = (static_cast<unsigned char>(bytes[4]) << 24) | (static_cast<unsigned char>(bytes[5]) << 16) |
+                                (static_cast<unsigned char>(bytes[6]) << 8) | static_cast<unsigned char>(bytes[7]);
+            EXPECT_EQ(static_cast<std::size_t>(length), bytes.size());
         } else {
             ADD_FAILURE() << "a preset format the test does not check: " << format;
         }
@@ -264,6 +269,7 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
     } else if (key == "macos") {
         EXPECT_TRUE(companions.empty());
         EXPECT_EQ(images("AppIcon.iconset/").size(), 10u);
+        EXPECT_TRUE(onDisk.count("AppIcon.icns"));
     }
 }
 
@@ -329,6 +335,18 @@ TEST(PresetGroups, SetFileToGroupToSetFileIsIdentical) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::exists(box.Path("out") / "x" / "y" / "a.png"));
     EXPECT_TRUE(fs::exists(box.Path("out") / "head.html"));
+}
+
+TEST(PresetGroups, AnyGroupCanAskForCompanionFiles) {
+    CliSandbox box;
+    EXPECT_EQ(box.Run({"group", "add", "Odd", "--companions", "htmlHead,favicons"}).exitCode, 2);
+    ASSERT_EQ(box.Run({"group", "add", "Mine", "--companions", "htmlHead"}).exitCode, 0);
+    ASSERT_EQ(box.Run({"template", "add", "Mine", "favicon-32x32", "--format", "png", "--size", "32x32"}).exitCode, 0);
+    WriteSvg(box.Path("logo.svg"), 64, 64);
+    const RunResult run = box.Run({"generate", "Mine", box.Path("logo.svg").string(), box.Path("out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(box.Path("out") / "Mine" / "head.html"),
+              "<link rel=\"icon\" href=\"favicon-32x32.png\" type=\"image/png\" sizes=\"32x32\"/>\n");
 }
 
 TEST(PresetGroups, ABadSetFileAddsNoGroup) {

@@ -178,11 +178,8 @@ TEST(Presets, EachReadsBackAsItsOwnTextAndCitesItsSources) {
         EXPECT_FALSE(set.description.empty());
         EXPECT_NE(set.group.comment.find("https://"), std::string::npos) << "the comment cites the platform's documentation";
         EXPECT_GE(set.entries.size(), 9u);
-        // A format this build cannot write yet is left out with a warning; the rest is the resource.
-        if (set.warnings.empty()) {
-            EXPECT_EQ(WriteIconSet(set), std::string(preset.text));
-        }
-        for (const auto& warning : set.warnings) EXPECT_NE(warning.find("left out"), std::string::npos) << warning;
+        EXPECT_TRUE(set.warnings.empty());
+        EXPECT_EQ(WriteIconSet(set), std::string(preset.text));
     }
 }
 
@@ -202,11 +199,12 @@ TEST(Presets, MacosHoldsTheIconsetAndOneIcns) {
         EXPECT_TRUE(names.count(base + u"@2x")) << side;
     }
     EXPECT_EQ(names.size(), 10u);
-    // The .icns entry is in the resource; a build without the ICNS writer leaves it out.
-    EXPECT_NE(std::string(PresetResources()[4].text).find("\"format\": \"icns\""), std::string::npos);
-    const bool icnsKnown = ImageFormatFromName("icns").has_value();
-    EXPECT_EQ(set.entries.size(), icnsKnown ? 11u : 10u);
-    EXPECT_EQ(set.warnings.empty(), icnsKnown);
+    ASSERT_EQ(set.entries.size(), 11u);
+    const IconSetEntry& icns = set.entries.back();
+    EXPECT_EQ(icns.imageFormat, static_cast<std::uint8_t>(ImageFormat::icns));
+    EXPECT_EQ(icns.name, u"AppIcon");
+    EXPECT_TRUE(icns.folders.empty());
+    EXPECT_EQ(icns.width, 1024);
 }
 
 // ---- set file ↔ group ------------------------------------------------------------------------
