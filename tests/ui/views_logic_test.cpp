@@ -6,6 +6,7 @@
 #include "tests/library/library_fixture.h"
 #include "ui/drop/source_report.h"
 #include "ui/drop/drop_logic.h"
+#include "ui/drop/paste_source.h"
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
@@ -661,6 +662,43 @@ TEST_F(ViewsTest, EmptyExportSelectionWarns) {
 }
 
 } // namespace
+
+// ---- paste into the drop zone --------------------------------------------------------------
+
+struct PasteCase {
+    const char* name;
+    std::vector<std::u16string> files;
+    std::u16string text;
+    bool image;
+    xol::ui::PasteChoice::Kind kind;
+    std::u16string path;
+};
+class PasteTest : public testing::TestWithParam<PasteCase> {};
+TEST_P(PasteTest, FileFirstThenPicture) {
+    const auto& c = GetParam();
+    const auto exists = [](const std::u16string& path) { return path == u"/pics/a b.png" || path == u"/pics/\u00E9t\u00E9.png"; };
+    const xol::ui::PasteChoice choice = xol::ui::ChoosePaste({c.files, c.text, c.image}, exists);
+    EXPECT_EQ(choice.kind, c.kind);
+    EXPECT_EQ(choice.path, c.path);
+}
+using Kind = xol::ui::PasteChoice::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasteTest,
+    testing::Values(PasteCase{"copiedFile", {u"/pics/a b.png"}, u"", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"path", {}, u"/pics/a b.png", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"pathInQuotesWithBlanks", {}, u"  '/pics/a b.png'\n", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"fileUrl", {}, u"file:///pics/a%20b.png", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"fileUrlLocalhostUtf8", {}, u"file://localhost/pics/%C3%A9t%C3%A9.png", false, Kind::File,
+                              u"/pics/\u00E9t\u00E9.png"},
+                    PasteCase{"secondLineNamesTheFile", {}, u"/gone.png\n/pics/a b.png", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"fileBeforePicture", {}, u"/pics/a b.png", true, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"missingFileThenPicture", {u"/gone.png"}, u"/gone.png", true, Kind::Image, u""},
+                    PasteCase{"picture", {}, u"", true, Kind::Image, u""},
+                    PasteCase{"words", {}, u"just words", false, Kind::Nothing, u""},
+                    PasteCase{"otherHost", {}, u"file://server/pics/a%20b.png", false, Kind::Nothing, u""},
+                    PasteCase{"badEscape", {}, u"file:///pics/a%2", false, Kind::Nothing, u""},
+                    PasteCase{"relative", {}, u"pics/a b.png", false, Kind::Nothing, u""}),
+    [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 // ---- the drop zone's report on a loaded source ---------------------------------------------
 

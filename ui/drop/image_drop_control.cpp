@@ -1,4 +1,5 @@
 #include "ui/drop/image_drop_control.h"
+#include "ui/drop/paste_source.h"
 
 #include "core/colour.h"
 #include "core/logger.h"
@@ -8,8 +9,14 @@
 #include "ui/platform/qt_text.h"
 #include "ui/shell/theme.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -277,7 +284,9 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
 void ImageDropControl::mousePressEvent(QMouseEvent* event) {
     try {
         if (event->button() == Qt::RightButton) {
-            logic_.RightClick();
+            // a shown picture is cleared at once; the empty zone offers its menu
+            if (logic_.State() == DropState::show) logic_.RightClick();
+            else if (logic_.State() == DropState::idle) OpenMenu(event->globalPosition().toPoint());
             return;
         }
         if (event->button() != Qt::LeftButton) return;
@@ -298,7 +307,70 @@ void ImageDropControl::Choose() {
 
 void ImageDropControl::Clear() { logic_.RightClick(); }
 
+void ImageDropControl::OpenMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("dropMenu"));
+    QAction* choose = menu->addAction(Tr("chooseSource"));
+    choose->setObjectName(QStringLiteral("mnChooseSource"));
+    QAction* paste = menu->addAction(Tr("pasteSource"));
+    paste->setObjectName(QStringLiteral("mnPasteSource"));
+    paste->setShortcut(QKeySequence::Paste);
+    const auto* clipboard = QGuiApplication::clipboard()->mimeData();
+    paste->setEnabled(clipboard && (clipboard->hasImage() || clipboard->hasUrls() || clipboard->hasText()));
+    connect(choose, &QAction::triggered, this, [this] { Choose(); });
+    connect(paste, &QAction::triggered, this, [this] { Paste(); });
+    menu->popup(at);
+}
+
+void ImageDropControl::Paste() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ClipboardContent content;
+    if (data) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) content.localFiles.push_back(FromQ(url.toLocalFile()));
+        content.text = FromQ(data->text());
+        content.hasImage = data->hasImage();
+    }
+    const PasteChoice choice =
+        ChoosePaste(content, [](const std::u16string& path) { return QFileInfo(ToQ(path)).isFile(); });
+    if (choice.kind == PasteChoice::Kind::File) {
+        LoadFile(choice.path);
+        return;
+    }
+    if (choice.kind == PasteChoice::Kind::Image) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!pasted_) pasted_ = std::make_unique<QTemporaryDir>();
+        const QString file = pasted_->isValid() ? pasted_->filePath(QStringLiteral("pasted-%1.png").arg(++pastedCount_)) : QString();
+        if (!image.isNull() && !file.isEmpty() && image.save(file, "PNG")) {
+            LoadFile(FromQ(file));
+            return;
+        }
+        xol::WriteLog(xol::LogLevel::Error, std::string_view("drop zone: the pasted picture could not be saved"));
+    }
+    if (!host_.toast) return;
+    ToastRecord toast;
+    toast.level = 2;
+    toast.title = xol::TranslateKey("warning");
+    toast.message = xol::TranslateKey("nothingToPaste");
+    toast.duration = 3200;
+    host_.toast(std::move(toast));
+}
+
+bool ImageDropControl::event(QEvent* event) {
+    // Ctrl+V on the zone is the zone's own paste, not the window's shortcut
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void ImageDropControl::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -265,6 +265,7 @@ void MainView::InstallKeys() {
         });
     };
     add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { drop_->Choose(); });
+    add(QKeySequence(QKeySequence::Paste), [this] { drop_->Paste(); }); // a picture or a path from the clipboard
     add(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
         if (generate_->isEnabled()) Generate();
     });
