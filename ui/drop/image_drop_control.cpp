@@ -40,6 +40,7 @@ ImageDropControl::Renderer CurrentRenderer() {
     return [](const xol::PreviewRequest& r) { return xol::RenderPreview(r); };
 }
 QColor FromArgbText(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
+std::string ArgbText(const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); }
 
 ToastRecord FileNotFoundToast() {
     ToastRecord toast;
@@ -230,9 +231,10 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     const QRectF zone = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     QPainterPath path;
     path.addRoundedRect(zone, 14, 14);
-    p.fillPath(path, QColor(0x1B, 0x1B, 0x1E));
+    const ThemeColours& look = Theme();
+    p.fillPath(path, look.dropZone);
     // the border between its rest and hover colours, with an accent dash while dragging over
-    p.setPen(QPen(FromArgbText(xol::interpolate("#FF202020", "#FF262626", hover_, true)), 2));
+    p.setPen(QPen(FromArgbText(xol::interpolate(ArgbText(look.dropBorder), ArgbText(look.dropHover), hover_, true)), 2));
     p.drawPath(path);
     if (hasFocus()) {
         // the keyboard focus: an accent ring inside the border
@@ -251,13 +253,13 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     if (dropOpacity_ > 0.0f) {
         p.setOpacity(dropOpacity_);
         p.setFont(IconFont(40));
-        p.setPen(QColor(0xB8, 0xC8, 0xE8));
+        p.setPen(look.dropGlyph);
         const QRectF iconRect(zone.left(), zone.center().y() - 52, zone.width(), 56);
         p.drawText(iconRect, Qt::AlignCenter, QString(QChar(NearestGlyph(u'\uF093'))));
         QFont text = font();
         text.setPointSizeF(9.5);
         p.setFont(text);
-        p.setPen(theme::kMuted);
+        p.setPen(look.muted);
         p.drawText(QRectF(zone.left() + 18, zone.center().y() + 8, zone.width() - 36, 48),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hint_);
     }
