@@ -661,6 +661,59 @@ TEST_F(ViewsTest, EmptyExportSelectionWarns) {
     EXPECT_EQ(pending, (std::vector<std::string>{"a"}));
 }
 
+// --- counters after delete and duplicate, the renamed group, what a delete takes with it -------
+
+TEST_F(ViewsTest, CountersFollowDeleteAndDuplicate) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    XolImage a = MakeImage(u"a", "", f.xolId, xol::ImageFormat::png);
+    XolImage b = MakeImage(u"b", "", f.xolId, xol::ImageFormat::png);
+    XolImage c = MakeImage(u"c", g.xolId, "", xol::ImageFormat::ico, 32, 32);
+    for (XolImage* i : {&a, &b, &c}) ASSERT_TRUE(logic->Model().AddXolImage(*i));
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    ASSERT_EQ(logic->Count("all"), 3);
+
+    ASSERT_TRUE(logic->Delete("xolImg", c.xolId));
+    EXPECT_EQ(logic->Count("ico"), 0);
+    EXPECT_EQ(logic->Count("all"), 2);
+    EXPECT_EQ(sink.counters[0], 2); // the "all" label
+    EXPECT_EQ(logic->SelectedGroup().childrensCount, 2u);
+
+    // a duplicate counts at once: whether its editor is then cancelled (nothing more) or validated
+    ASSERT_TRUE(logic->DuplicateTemplate(a));
+    EXPECT_EQ(logic->Count("png"), 3);
+    EXPECT_EQ(logic->Count("all"), 3);
+    EXPECT_EQ(logic->SelectedGroup().childrensCount, 3u);
+    const XolImage copy = std::get<EditTemplate>(std::get<EditRequest>(sink.requests.back())).image;
+    TemplateEditorLogic edit(ModelHost());
+    ASSERT_TRUE(edit.Open(EditTemplate{copy}));
+    edit.SetSelectedIndex(IndexForFormat(xol::ImageFormat::jpg));
+    ASSERT_TRUE(edit.Validate(u"a-jpg"));
+    EXPECT_EQ(logic->Count("png"), 2);
+    EXPECT_EQ(logic->Count("jpg"), 1);
+    EXPECT_EQ(logic->Count("all"), 3);
+
+    // the folder and the three templates in it
+    ASSERT_TRUE(logic->Delete("xolFld", f.xolId));
+    EXPECT_EQ(logic->Count("png"), 0);
+    EXPECT_EQ(logic->Count("all"), 0);
+    EXPECT_EQ(logic->SelectedGroup().childrensCount, 0u);
+}
+
+TEST_F(ViewsTest, RenamingTheSelectedGroupRenamesTheTreeRoot) {
+    const XolGroup g = AddGroup(u"before");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    GroupEditorLogic edit(ModelHost());
+    ASSERT_FALSE(edit.Open(EditGroup{logic->SelectedGroup()}).has_value());
+    ASSERT_TRUE(edit.Validate(u"after", u"", std::nullopt));
+    ASSERT_NE(sink.root, nullptr);
+    EXPECT_EQ(sink.root->Name(), u"after");
+    EXPECT_EQ(logic->Root()->Name(), u"after");
+}
+
 } // namespace
 
 // ---- paste into the drop zone --------------------------------------------------------------
