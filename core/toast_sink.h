@@ -18,6 +18,13 @@ public:
     // `textKey` may be empty (title only). `extraText` is shown verbatim after the text.
     virtual void ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey,
                            int durationMs = kToastDefaultMs, const std::u16string& extraText = {}) = 0;
+    // The same toast offering to open `folder` (where a job wrote its files): the desktop adds an
+    // "openFolder" button that shows the folder in the file manager; other sinks show the toast alone.
+    virtual void ShowFolderToast(ToastLevel level, const std::string& titleKey, const std::string& textKey,
+                                 int durationMs, const std::u16string& extraText, const std::u16string& folder) {
+        (void)folder;
+        ShowToast(level, titleKey, textKey, durationMs, extraText);
+    }
 };
 
 } // namespace xol

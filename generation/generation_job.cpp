@@ -31,6 +31,7 @@ using xol::OutputResult;
 struct GenerationJob::Job {
     xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
     std::u16string sourcePath;
+    std::u16string outputFolder; // where the files go (the end toast offers to open it)
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
     std::atomic<bool> finished{false};
     std::atomic<bool> cancelled{false}; // outputs not started when it was set are skipped
@@ -154,6 +155,11 @@ std::u16string ParentFolder(const std::u16string& path) {
     return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
+std::u16string WithoutTrailingSeparator(std::u16string folder) {
+    while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+    return folder;
+}
+
 } // namespace
 
 GenerationJob::GenerationJob() = default;
@@ -242,6 +248,7 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
         job->base = *base;
         job->items = list.items;
     }
+    job->outputFolder = WithoutTrailingSeparator(*base);
     observer->OpenProgress(count);
     job->progressOpen = true;
 
@@ -343,6 +350,7 @@ GenerationOutcome GenerationJob::StartTestSet() {
         return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
     }
     job->outputs.resize(count);
+    job->outputFolder = xol::AppendPath(desktop, xol::kTestSetFolderName);
 
     // One loop task opens the source once and posts one task per format and fit.
     Queue(job, [this, job, desktop, sizes, perTask] {
@@ -565,9 +573,15 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
+    summary.outputFolder = job->outputFolder;
     const bool allWritten = summary.succeeded == summary.total;
-    Toast(job->bindings, allWritten ? xol::ToastLevel::Success : xol::ToastLevel::Warning,
-          allWritten ? "success" : "warning", {}, SummaryToastText(summary));
+    const auto level = allWritten ? xol::ToastLevel::Success : xol::ToastLevel::Warning;
+    const char* title = allWritten ? "success" : "warning";
+    if (job->bindings.toasts && summary.succeeded > 0 && !summary.outputFolder.empty())
+        job->bindings.toasts->ShowFolderToast(level, title, {}, xol::kToastDefaultMs, SummaryToastText(summary),
+                                              summary.outputFolder);
+    else
+        Toast(job->bindings, level, title, {}, SummaryToastText(summary));
     if (allWritten && job->sendsEvents && job->bindings.tally) job->bindings.tally->JobSucceeded();
     observer.Finished(summary);
     {

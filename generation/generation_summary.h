@@ -44,6 +44,7 @@ struct GenerationSummary {
     bool cancelled = false;    // Cancel was asked while the job ran
     std::uint16_t skipped = 0; // outputs a cancel left out (message "cancelled", no file begun)
     std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
+    std::u16string outputFolder; // where the files went (Finished; the test set's folder on the desktop)
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
     std::vector<OutputResult> outputs; // in item order
     // The companion files the group's options asked for, written after the outputs

@@ -126,7 +126,9 @@ ExportReport ExchangeJob::ExportBody(const std::u16string& target, const std::ve
         ok = ok && file.Finish(LocalTime("%Y-%m-%d %H:%M:%S"));
         const bool complete = ok && done_.load() == total_.load();
         if (!complete) return finish({ExportResult::Failed, ErrorMessage(), done_.load(), {}});
-        return finish({ExportResult::Written, {ToastLevel::Success, "success", "", {}}, done_.load(), written});
+        // the toast names the file written
+        const std::u16string fileName = FromUtf8(std::filesystem::path(ToUtf8(target)).filename().string());
+        return finish({ExportResult::Written, {ToastLevel::Success, "success", "exportedTo", fileName}, done_.load(), written});
     } catch (...) {
         WriteLog(LogLevel::Error, std::string_view("ExchangeJob : export stopped by an exception"));
         return finish({ExportResult::Failed, ErrorMessage(), 0, {}});

@@ -76,6 +76,21 @@ std::optional<xol::XolGroup> LibraryModel::FindGroup(const std::string& xolId) c
     return *it;
 }
 
+void LibraryModel::RecountShown() {
+    if (!db_ || selected_.empty()) return;
+    const auto group = FindGroup(selected_);
+    if (!group) return;
+    {
+        std::lock_guard lock(libraryLock_);
+        FormatCounters counters;
+        (void)LoadGroupTree(*db_, *group, &counters);
+        counters_ = counters;
+    }
+    if (!listener_) return;
+    for (const auto& row : ImageFormatRows()) listener_->FormatCountChanged(row.name, counters_.of(row.format));
+    listener_->FormatCountChanged("all", counters_.all);
+}
+
 bool LibraryModel::SelectGroup(const std::string& groupXolId) {
     if (!db_) return false;
     const auto group = FindGroup(groupXolId);
@@ -167,6 +182,7 @@ bool LibraryModel::DeleteXolFolder(const std::string& xolId) {
     if (!db_ || !DeleteFolder(*db_, xolId)) return false;
     if (listener_) listener_->NodeRemoved(xolId);
     if (!selected_.empty()) (void)UpdateGroupChildrensCount(selected_);
+    RecountShown();
     return true;
 }
 
@@ -215,6 +231,7 @@ bool LibraryModel::DeleteXolImage(const std::string& xolId) {
     if (!db_ || !DeleteImage(*db_, xolId)) return false;
     if (listener_) listener_->NodeRemoved(xolId);
     if (!selected_.empty()) (void)UpdateGroupChildrensCount(selected_);
+    RecountShown();
     return true;
 }
 
@@ -234,6 +251,7 @@ std::optional<xol::XolImage> LibraryModel::DuplicateXolImage(const xol::XolImage
     copy.xolVersion = random.NewNodeId();
     if (copy.xolId == image.xolId || copy.xolVersion == image.xolVersion) return std::nullopt;
     if (!AddXolImage(copy)) return std::nullopt;
+    RecountShown(); // the copy counts at once, whether its editor is then validated or cancelled
     return copy;
 }
 

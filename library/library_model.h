@@ -59,6 +59,9 @@ private:
     // Logs the call-site code and tells the listener to show the error.
     void ReportFailure(std::string_view callSiteCode);
     void OnGroupCount(std::uint32_t groupRowId, std::uint32_t count);
+    // Counts the shown group's templates per format again and tells the listener (after a
+    // delete or a duplicate, which the editors' counter upkeep does not cover).
+    void RecountShown();
     void Sorted();
     [[nodiscard]] bool Shows(const std::string& groupId, const std::string& folderId) const;
 

@@ -53,7 +53,7 @@ TEST(LibraryCycle, CreateGenerateExportImportIntoSecondFolderGenerateAgain) {
     const auto file = box.Path("app.xolDudi");
     const RunResult exported = box.Run({"export", "App", "-o", file.string()});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(exported.out, "Success\nexported 1 group, 2 folders and 3 templates to '" + file.string() + "'\n");
+    EXPECT_EQ(exported.out, "Success: Saved as app.xolDudi\nexported 1 group, 2 folders and 3 templates to '" + file.string() + "'\n");
     ASSERT_TRUE(std::filesystem::exists(file));
 
     const std::string second = box.Path("second").string();

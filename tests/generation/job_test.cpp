@@ -117,6 +117,9 @@ TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
     EXPECT_EQ(toastList[0].level, xol::ToastLevel::Success);
     EXPECT_EQ(toastList[0].title, "success");
     EXPECT_EQ(toastList[0].extra, u"3 of 3 images generated");
+    // the end toast offers to open the group's folder, where the files went
+    EXPECT_EQ(summary.outputFolder, output + u"/App");
+    EXPECT_EQ(toastList[0].folder, output + u"/App");
     EXPECT_EQ(toasts->Durations()[0], 2400);
     EXPECT_EQ(observer->Count("open 3"), 1);
     EXPECT_EQ(observer->Count("close"), 1);
@@ -133,6 +136,7 @@ TEST_F(JobTest, WithoutAGroupTheItemsGoStraightIntoTheOutputFolder) {
     ASSERT_EQ(summary.outputs.size(), 2u);
     EXPECT_EQ(summary.outputs[0].path, output + u"/favicon.ico");
     EXPECT_EQ(summary.outputs[1].path, output + u"/a/b/x.png");
+    EXPECT_EQ(toasts->Toasts().at(0).folder, output);
 }
 
 TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
@@ -147,6 +151,7 @@ TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
     ASSERT_EQ(toastList.size(), 1u);
     EXPECT_EQ(toastList[0].level, xol::ToastLevel::Warning);
     EXPECT_EQ(toastList[0].title, "warning");
+    EXPECT_TRUE(toastList[0].folder.empty()); // nothing was written: no folder to open
     auto names = tracker->Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ico - 32 \xD7 32 - svg", "jpg - 64 \xD7 48 - svg", "png - 16 \xD7 16 - svg"}));
@@ -347,6 +352,7 @@ TEST_F(JobTest, TestSetPlansAHundredOutputsBelowTheDesktop) {
     EXPECT_EQ(summary.outputs[99].path, root + u"WEBP/1024-512_Inside.webp");
     EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0);
     EXPECT_EQ(toasts->Toasts().at(0).extra, u"100 of 100 images generated");
+    EXPECT_EQ(toasts->Toasts().at(0).folder, folder.wide() + u"/Desktop/XOL\u2022DUDI - TEST");
     EXPECT_EQ(tally->started, 0); // the test set is no generation of the user's
 }
 

@@ -110,7 +110,14 @@ int AlphaAt(const std::filesystem::path& file, int x, int y) {
 void ToastRecorder::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
                               int durationMs, const std::u16string& extraText) {
     std::lock_guard lock(mutex_);
-    toasts_.push_back({level, titleKey, textKey, extraText});
+    toasts_.push_back({level, titleKey, textKey, extraText, {}});
+    durations_.push_back(durationMs);
+}
+
+void ToastRecorder::ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+                                    int durationMs, const std::u16string& extraText, const std::u16string& folder) {
+    std::lock_guard lock(mutex_);
+    toasts_.push_back({level, titleKey, textKey, extraText, folder});
     durations_.push_back(durationMs);
 }
 

@@ -39,12 +39,15 @@ struct ToastRecord {
     xol::ToastLevel level;
     std::string title, text;
     std::u16string extra;
+    std::u16string folder; // the folder the toast offers to open, if any
 };
 
 class ToastRecorder final : public xol::ToastSink {
 public:
     void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                    const std::u16string& extraText) override;
+    void ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+                         const std::u16string& extraText, const std::u16string& folder) override;
     [[nodiscard]] std::vector<ToastRecord> Toasts() const;
     [[nodiscard]] std::vector<int> Durations() const;
 

@@ -308,8 +308,10 @@ TEST_F(ExchangeTest, DeepGroupRoundTripsAndARepeatIsIdentical) {
     auto stray = MakeGroup(u"not exported");
     ASSERT_TRUE(xol::InsertGroup(*db, stray));
     const auto target = folder.path() / "deep.xolDudi";
-    ASSERT_EQ(job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false).result, xol::ExportResult::Written);
-    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
+    const auto report = job->ExportNow(xol::FromUtf8(target.string()), {g.xolId}, false);
+    ASSERT_EQ(report.result, xol::ExportResult::Written);
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success/exportedTo"});
+    EXPECT_EQ(report.message.extraText, u"deep.xolDudi"); // the toast names the file written
     EXPECT_EQ(job->Done(), 7u);
     EXPECT_EQ(job->Total(), 7u);
 
@@ -436,7 +438,7 @@ TEST_F(ExchangeTest, DetachedExportReportsProgressAndEnds) {
     ASSERT_TRUE(job->Export(xol::FromUtf8(target.string()), {}, true));
     EXPECT_TRUE(host->shown);
     host->WaitRemoved();
-    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success"});
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"success/exportedTo"});
     ASSERT_FALSE(host->steps.empty());
     EXPECT_EQ(host->steps.back(), std::make_pair(std::uint64_t{7}, std::uint64_t{7}));
     EXPECT_TRUE(Decode(ReadFile(target)).ok);

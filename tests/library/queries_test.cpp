@@ -247,6 +247,35 @@ TEST_F(LibraryTest, DuplicateGetsNewIdentifiersAndKeepsTheRest) {
     EXPECT_EQ(same, image);
 }
 
+// A delete and a duplicate count the shown group's templates again.
+TEST_F(LibraryTest, DeleteAndDuplicateRecountTheShownGroup) {
+    RecordingListener listener;
+    xol::LibraryModel model(db, &listener);
+    auto g = MakeGroup(u"g");
+    ASSERT_TRUE(model.AddXolGroup(g));
+    auto a = MakeImage(u"a", g.xolId, "", xol::ImageFormat::png);
+    auto b = MakeImage(u"b", g.xolId, "", xol::ImageFormat::gif);
+    ASSERT_TRUE(model.AddXolImage(a));
+    ASSERT_TRUE(model.AddXolImage(b));
+    ASSERT_TRUE(model.SelectGroup(g.xolId));
+    EXPECT_EQ(model.Counters().all, 2);
+    ASSERT_TRUE(model.DuplicateXolImage(a, random));
+    EXPECT_EQ(model.Counters().of(xol::ImageFormat::png), 2);
+    EXPECT_EQ(model.Counters().all, 3);
+    listener.formats.clear();
+    ASSERT_TRUE(model.DeleteXolImage(b.xolId));
+    EXPECT_EQ(model.Counters().of(xol::ImageFormat::gif), 0);
+    EXPECT_EQ(model.Counters().all, 2);
+    const auto said = [&listener](const std::string& name) {
+        std::optional<std::uint16_t> last;
+        for (const auto& [n, count] : listener.formats)
+            if (n == name) last = count;
+        return last;
+    };
+    EXPECT_EQ(said("gif"), std::optional<std::uint16_t>{0});
+    EXPECT_EQ(said("all"), std::optional<std::uint16_t>{2});
+}
+
 TEST_F(LibraryTest, FormatCounterUpkeep) {
     RecordingListener listener;
     xol::LibraryModel model(db, &listener);

@@ -49,6 +49,10 @@ public:
         opened.emplace_back(url);
         return true;
     }
+    bool OpenFolder(const std::u16string& folder) override {
+        openedFolders.push_back(folder);
+        return true;
+    }
     std::vector<xol::ui::DictionaryEntry> LoadDictionary(std::string_view) override { return {}; }
 
     // Runs every live one-shot timer once (as if its delay had passed).
@@ -76,6 +80,7 @@ public:
     std::vector<std::shared_ptr<Timer>> periodic;
     std::vector<std::shared_ptr<Timer>> oneShots;
     std::vector<std::string> opened;
+    std::vector<std::u16string> openedFolders;
 };
 
 } // namespace xol_test

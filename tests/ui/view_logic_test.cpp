@@ -103,6 +103,17 @@ TEST(ToastQueue, EmptyToastIsDroppedAndThreadsMayEnqueue) {
     EXPECT_EQ(q.Waiting(), 199u);
 }
 
+TEST(Toast, AnActionKeepsTheToastUpLongEnoughToReachIt) {
+    ToastRecord r;
+    r.level = 4;
+    r.message = u"3 of 3 images generated.";
+    EXPECT_EQ(NormaliseToast(r).duration, 2400);
+    r.action = ToastAction{u"Open folder", u"/out/Phone"};
+    EXPECT_EQ(NormaliseToast(r).duration, kActionToastMs);
+    r.duration = 9000;
+    EXPECT_EQ(NormaliseToast(r).duration, 9000);
+}
+
 // ---- progress -----------------------------------------------------------------------------
 
 struct LabelCase {

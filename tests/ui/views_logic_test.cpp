@@ -6,6 +6,7 @@
 #include "tests/library/library_fixture.h"
 #include "ui/drop/source_report.h"
 #include "ui/drop/drop_logic.h"
+#include "ui/drop/paste_source.h"
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
@@ -675,7 +676,97 @@ TEST_F(ViewsTest, EmptyExportSelectionWarns) {
     EXPECT_EQ(pending, (std::vector<std::string>{"a"}));
 }
 
+// --- counters after delete and duplicate, the renamed group, what a delete takes with it -------
+
+TEST_F(ViewsTest, CountersFollowDeleteAndDuplicate) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    XolImage a = MakeImage(u"a", "", f.xolId, xol::ImageFormat::png);
+    XolImage b = MakeImage(u"b", "", f.xolId, xol::ImageFormat::png);
+    XolImage c = MakeImage(u"c", g.xolId, "", xol::ImageFormat::ico, 32, 32);
+    for (XolImage* i : {&a, &b, &c}) ASSERT_TRUE(logic->Model().AddXolImage(*i));
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    ASSERT_EQ(logic->Count("all"), 3);
+
+    ASSERT_TRUE(logic->Delete("xolImg", c.xolId));
+    EXPECT_EQ(logic->Count("ico"), 0);
+    EXPECT_EQ(logic->Count("all"), 2);
+    EXPECT_EQ(sink.counters[0], 2); // the "all" label
+    EXPECT_EQ(logic->SelectedGroup().childrensCount, 2u);
+
+    // a duplicate counts at once: whether its editor is then cancelled (nothing more) or validated
+    ASSERT_TRUE(logic->DuplicateTemplate(a));
+    EXPECT_EQ(logic->Count("png"), 3);
+    EXPECT_EQ(logic->Count("all"), 3);
+    EXPECT_EQ(logic->SelectedGroup().childrensCount, 3u);
+    const XolImage copy = std::get<EditTemplate>(std::get<EditRequest>(sink.requests.back())).image;
+    TemplateEditorLogic edit(ModelHost());
+    ASSERT_TRUE(edit.Open(EditTemplate{copy}));
+    edit.SetSelectedIndex(IndexForFormat(xol::ImageFormat::jpg));
+    ASSERT_TRUE(edit.Validate(u"a-jpg"));
+    EXPECT_EQ(logic->Count("png"), 2);
+    EXPECT_EQ(logic->Count("jpg"), 1);
+    EXPECT_EQ(logic->Count("all"), 3);
+
+    // the folder and the three templates in it
+    ASSERT_TRUE(logic->Delete("xolFld", f.xolId));
+    EXPECT_EQ(logic->Count("png"), 0);
+    EXPECT_EQ(logic->Count("all"), 0);
+    EXPECT_EQ(logic->SelectedGroup().childrensCount, 0u);
+}
+
+TEST_F(ViewsTest, RenamingTheSelectedGroupRenamesTheTreeRoot) {
+    const XolGroup g = AddGroup(u"before");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    GroupEditorLogic edit(ModelHost());
+    ASSERT_FALSE(edit.Open(EditGroup{logic->SelectedGroup()}).has_value());
+    ASSERT_TRUE(edit.Validate(u"after", u"", std::nullopt));
+    ASSERT_NE(sink.root, nullptr);
+    EXPECT_EQ(sink.root->Name(), u"after");
+    EXPECT_EQ(logic->Root()->Name(), u"after");
+}
+
 } // namespace
+
+// ---- paste into the drop zone --------------------------------------------------------------
+
+struct PasteCase {
+    const char* name;
+    std::vector<std::u16string> files;
+    std::u16string text;
+    bool image;
+    xol::ui::PasteChoice::Kind kind;
+    std::u16string path;
+};
+class PasteTest : public testing::TestWithParam<PasteCase> {};
+TEST_P(PasteTest, FileFirstThenPicture) {
+    const auto& c = GetParam();
+    const auto exists = [](const std::u16string& path) { return path == u"/pics/a b.png" || path == u"/pics/\u00E9t\u00E9.png"; };
+    const xol::ui::PasteChoice choice = xol::ui::ChoosePaste({c.files, c.text, c.image}, exists);
+    EXPECT_EQ(choice.kind, c.kind);
+    EXPECT_EQ(choice.path, c.path);
+}
+using Kind = xol::ui::PasteChoice::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasteTest,
+    testing::Values(PasteCase{"copiedFile", {u"/pics/a b.png"}, u"", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"path", {}, u"/pics/a b.png", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"pathInQuotesWithBlanks", {}, u"  '/pics/a b.png'\n", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"fileUrl", {}, u"file:///pics/a%20b.png", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"fileUrlLocalhostUtf8", {}, u"file://localhost/pics/%C3%A9t%C3%A9.png", false, Kind::File,
+                              u"/pics/\u00E9t\u00E9.png"},
+                    PasteCase{"secondLineNamesTheFile", {}, u"/gone.png\n/pics/a b.png", false, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"fileBeforePicture", {}, u"/pics/a b.png", true, Kind::File, u"/pics/a b.png"},
+                    PasteCase{"missingFileThenPicture", {u"/gone.png"}, u"/gone.png", true, Kind::Image, u""},
+                    PasteCase{"picture", {}, u"", true, Kind::Image, u""},
+                    PasteCase{"words", {}, u"just words", false, Kind::Nothing, u""},
+                    PasteCase{"otherHost", {}, u"file://server/pics/a%20b.png", false, Kind::Nothing, u""},
+                    PasteCase{"badEscape", {}, u"file:///pics/a%2", false, Kind::Nothing, u""},
+                    PasteCase{"relative", {}, u"pics/a b.png", false, Kind::Nothing, u""}),
+    [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 // ---- the drop zone's report on a loaded source ---------------------------------------------
 

@@ -16,6 +16,8 @@
 #include "ui/views/main_view.h"
 #include "ui/app/view_services.h"
 
+#include "picking_platform.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QImage>
@@ -38,27 +40,6 @@
 using namespace xol::ui;
 
 namespace {
-// The program's platform with the folder picker answered by the test.
-class PickingPlatform final : public UiPlatform {
-public:
-    void Post(UiTask task) override { inner.Post(std::move(task)); }
-    std::unique_ptr<TimerHandle> StartPeriodic(std::int64_t p, UiTask t) override { return inner.StartPeriodic(p, std::move(t)); }
-    std::unique_ptr<TimerHandle> StartOneShot(std::chrono::milliseconds d, UiTask t) override {
-        return inner.StartOneShot(d, std::move(t));
-    }
-    std::unique_ptr<TimerHandle> StartUiTimer(std::chrono::milliseconds i, UiTask t) override {
-        return inner.StartUiTimer(i, std::move(t));
-    }
-    void PickFolder(PickCallback done) override { done(folder); }
-    void PickSaveFile(std::u16string_view, std::u16string_view, PickCallback done) override { done(std::nullopt); }
-    void PickOpenFile(std::u16string_view, PickCallback done) override { done(std::nullopt); }
-    bool OpenAddress(std::string_view) override { return false; }
-    std::vector<DictionaryEntry> LoadDictionary(std::string_view a) override { return inner.LoadDictionary(a); }
-
-    QtUiPlatform inner;
-    PickedPath folder;
-};
-
 QString WritePng(const QString& path, int side) {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(QColor(0x3D, 0x9B, 0xFF));
@@ -72,7 +53,7 @@ QString WritePng(const QString& path, int side) {
 class ViewsWidgetsTest : public QObject {
     Q_OBJECT
 private:
-    std::shared_ptr<PickingPlatform> platform_;
+    std::shared_ptr<xol_test::PickingPlatform> platform_;
     QTemporaryDir dir_;
 
     void Validate(MainWindow& window) {
@@ -82,7 +63,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        platform_ = std::make_shared<PickingPlatform>();
+        platform_ = std::make_shared<xol_test::PickingPlatform>();
         QVERIFY(dir_.isValid());
     }
 

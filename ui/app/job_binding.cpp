@@ -1,5 +1,7 @@
 #include "ui/app/job_binding.h"
 
+#include "core/toast_host_entry.h"
+
 #include "services/settings_access.h"
 #include "services/statistics.h"
 #include "ui/widgets/error_report.h"
@@ -109,6 +111,11 @@ public:
     void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int,
                    const std::u16string& extraText) override {
         ShowUserMessage({level, titleKey, textKey, extraText});
+    }
+    void ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+                         const std::u16string& extraText, const std::u16string& folder) override {
+        if (const auto sink = xol::CurrentToastSink())
+            sink->ShowFolderToast(level, titleKey, textKey, durationMs, extraText, folder);
     }
 };
 } // namespace

@@ -30,6 +30,7 @@ ShellServices ProgramBindings(xol::AppContext& context, std::shared_ptr<xol::Gen
         return translations->SetLanguage(xol::FromUtf8(code));
     };
     s.setKnownLanguages = [translations](const std::vector<std::string>& codes) { translations->SetKnownLanguageCodes(codes); };
+    s.setStyle = [translations](const std::string& name) { return translations->LoadStyle(name); };
 
     s.loadPlacement = [settings] {
         const xol::WindowPlacement p = xol::ReadWindowPlacement(*settings);

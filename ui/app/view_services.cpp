@@ -81,6 +81,11 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
             if (guard) guard->Retranslate();
         });
     });
+    window.styleChanged.connect([guard, &platform = window.Platform()](const bool&) {
+        platform.Post([guard] {
+            if (guard) guard->ApplyLook();
+        });
+    });
     // the report of the previous run's generations, off the UI thread
     xol::ReportEarlierGenerations(context);
     return view;

@@ -1,4 +1,5 @@
 #include "ui/drop/image_drop_control.h"
+#include "ui/drop/paste_source.h"
 
 #include "core/colour.h"
 #include "core/logger.h"
@@ -8,8 +9,14 @@
 #include "ui/platform/qt_text.h"
 #include "ui/shell/theme.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,6 +40,7 @@ ImageDropControl::Renderer CurrentRenderer() {
     return [](const xol::PreviewRequest& r) { return xol::RenderPreview(r); };
 }
 QColor FromArgbText(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
+std::string ArgbText(const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); }
 
 ToastRecord FileNotFoundToast() {
     ToastRecord toast;
@@ -223,9 +231,10 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     const QRectF zone = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     QPainterPath path;
     path.addRoundedRect(zone, 14, 14);
-    p.fillPath(path, QColor(0x1B, 0x1B, 0x1E));
+    const ThemeColours& look = Theme();
+    p.fillPath(path, look.dropZone);
     // the border between its rest and hover colours, with an accent dash while dragging over
-    p.setPen(QPen(FromArgbText(xol::interpolate("#FF202020", "#FF262626", hover_, true)), 2));
+    p.setPen(QPen(FromArgbText(xol::interpolate(ArgbText(look.dropBorder), ArgbText(look.dropHover), hover_, true)), 2));
     p.drawPath(path);
     if (hasFocus()) {
         // the keyboard focus: an accent ring inside the border
@@ -244,13 +253,13 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     if (dropOpacity_ > 0.0f) {
         p.setOpacity(dropOpacity_);
         p.setFont(IconFont(40));
-        p.setPen(QColor(0xB8, 0xC8, 0xE8));
+        p.setPen(look.dropGlyph);
         const QRectF iconRect(zone.left(), zone.center().y() - 52, zone.width(), 56);
         p.drawText(iconRect, Qt::AlignCenter, QString(QChar(NearestGlyph(u'\uF093'))));
         QFont text = font();
         text.setPointSizeF(9.5);
         p.setFont(text);
-        p.setPen(theme::kMuted);
+        p.setPen(look.muted);
         p.drawText(QRectF(zone.left() + 18, zone.center().y() + 8, zone.width() - 36, 48),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hint_);
     }
@@ -277,7 +286,9 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
 void ImageDropControl::mousePressEvent(QMouseEvent* event) {
     try {
         if (event->button() == Qt::RightButton) {
-            logic_.RightClick();
+            // a shown picture is cleared at once; the empty zone offers its menu
+            if (logic_.State() == DropState::show) logic_.RightClick();
+            else if (logic_.State() == DropState::idle) OpenMenu(event->globalPosition().toPoint());
             return;
         }
         if (event->button() != Qt::LeftButton) return;
@@ -298,7 +309,70 @@ void ImageDropControl::Choose() {
 
 void ImageDropControl::Clear() { logic_.RightClick(); }
 
+void ImageDropControl::OpenMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("dropMenu"));
+    QAction* choose = menu->addAction(Tr("chooseSource"));
+    choose->setObjectName(QStringLiteral("mnChooseSource"));
+    QAction* paste = menu->addAction(Tr("pasteSource"));
+    paste->setObjectName(QStringLiteral("mnPasteSource"));
+    paste->setShortcut(QKeySequence::Paste);
+    const auto* clipboard = QGuiApplication::clipboard()->mimeData();
+    paste->setEnabled(clipboard && (clipboard->hasImage() || clipboard->hasUrls() || clipboard->hasText()));
+    connect(choose, &QAction::triggered, this, [this] { Choose(); });
+    connect(paste, &QAction::triggered, this, [this] { Paste(); });
+    menu->popup(at);
+}
+
+void ImageDropControl::Paste() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ClipboardContent content;
+    if (data) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) content.localFiles.push_back(FromQ(url.toLocalFile()));
+        content.text = FromQ(data->text());
+        content.hasImage = data->hasImage();
+    }
+    const PasteChoice choice =
+        ChoosePaste(content, [](const std::u16string& path) { return QFileInfo(ToQ(path)).isFile(); });
+    if (choice.kind == PasteChoice::Kind::File) {
+        LoadFile(choice.path);
+        return;
+    }
+    if (choice.kind == PasteChoice::Kind::Image) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!pasted_) pasted_ = std::make_unique<QTemporaryDir>();
+        const QString file = pasted_->isValid() ? pasted_->filePath(QStringLiteral("pasted-%1.png").arg(++pastedCount_)) : QString();
+        if (!image.isNull() && !file.isEmpty() && image.save(file, "PNG")) {
+            LoadFile(FromQ(file));
+            return;
+        }
+        xol::WriteLog(xol::LogLevel::Error, std::string_view("drop zone: the pasted picture could not be saved"));
+    }
+    if (!host_.toast) return;
+    ToastRecord toast;
+    toast.level = 2;
+    toast.title = xol::TranslateKey("warning");
+    toast.message = xol::TranslateKey("nothingToPaste");
+    toast.duration = 3200;
+    host_.toast(std::move(toast));
+}
+
+bool ImageDropControl::event(QEvent* event) {
+    // Ctrl+V on the zone is the zone's own paste, not the window's shortcut
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void ImageDropControl::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -1,6 +1,7 @@
 // ImageDropControl: the zone that takes the source picture (drop from a file manager, click to
-// pick, right-click to clear), renders its preview through the engine on a worker thread and
-// shows a spinning loader meanwhile. The rules live in ImageDropLogic; this is the widget.
+// pick, paste a picture or a path, right-click to clear or, when empty, for its menu), renders
+// its preview through the engine on a worker thread and shows a spinning loader meanwhile. The
+// rules live in ImageDropLogic and paste_source.h; this is the widget.
 #pragma once
 
 #include "core/job_runner.h"
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+class QTemporaryDir;
 class QVariantAnimation;
 
 namespace xol::ui {
@@ -45,6 +48,9 @@ public:
     void Choose();
     // Removes the source (the clear button, Delete on the zone, a right click).
     void Clear();
+    // The clipboard's file, or its picture saved to a temporary PNG, becomes the source (Ctrl+V,
+    // the menu); with neither, a toast says so.
+    void Paste();
     // Shows encoded bytes (a stored group icon) without the engine.
     void SetImage(const std::string& bytes);
     void SetTargetWidth(std::uint16_t width) { logic_.SetTargetWidth(width); }
@@ -67,6 +73,7 @@ Q_SIGNALS:
     void sourceInfoChanged(const QString& info);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -82,6 +89,7 @@ private:
     void UpdateOpacityDropDudi(float v) { dropOpacity_ = v, update(); }
     void UpdateHoverDropZone(float v) { hover_ = v, update(); }
     void Rotation(bool on);
+    void OpenMenu(const QPoint& at); // the empty zone's menu: choose, paste
 
     UiPlatform& platform_;
     xol::JobRunner* jobs_ = nullptr;
@@ -93,6 +101,8 @@ private:
     QVariantAnimation* rotation_ = nullptr;
     QPixmap preview_;
     QString info_; // the line under the zone
+    std::unique_ptr<QTemporaryDir> pasted_; // pasted pictures, removed with the control
+    int pastedCount_ = 0;
     ImageDropLogic logic_;
     std::string hintKey_ = "dropSourceHere";
     QString hint_;

@@ -9,6 +9,7 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/platform/qt_text.h"
 #include "ui/views/main_view_logic.h"
+#include "ui/shell/theme.h"
 #include "ui/views/view_style.h"
 
 #include <QButtonGroup>
@@ -120,8 +121,12 @@ void InputErrorLook::SetError(bool error) {
 }
 
 void InputErrorLook::Apply(QWidget* box_, float u, float v) {
-    const QColor back = FromArgb(xol::interpolate2D("#0FFFFFFF", "#0FFF4141", "#15FFFFFF", "#15FF4141", u, v, true));
-    const QColor border = FromArgb(xol::interpolate("#99FFFFFF", "#99FF4141", u, true));
+    // towards red from the field's tint: white on the dark look, black on the light one
+    const bool light = CurrentTheme() == ThemeKind::Light;
+    const QColor back = FromArgb(light ? xol::interpolate2D("#0F000000", "#0FFF4141", "#15000000", "#15FF4141", u, v, true)
+                                       : xol::interpolate2D("#0FFFFFFF", "#0FFF4141", "#15FFFFFF", "#15FF4141", u, v, true));
+    const QColor border = FromArgb(light ? xol::interpolate("#66000000", "#99FF4141", u, true)
+                                         : xol::interpolate("#99FFFFFF", "#99FF4141", u, true));
     box_->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border: 1px solid rgba(%5,%6,%7,%8);")
                             .arg(back.red()).arg(back.green()).arg(back.blue()).arg(back.alphaF())
                             .arg(border.red()).arg(border.green()).arg(border.blue()).arg(border.alphaF()));
@@ -252,7 +257,8 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     for (int i = 0; i < kFormatCount; ++i) {
         auto* radio = new QRadioButton(QString::fromLatin1(FormatListLabel(i)), this);
         const auto brush = xol::FormatBrush(static_cast<std::uint8_t>(FormatForIndex(i)), false);
-        radio->setStyleSheet(QStringLiteral("QRadioButton { color: rgb(%1,%2,%3); font-weight: 600; }").arg(brush.r).arg(brush.g).arg(brush.b));
+        const QColor colour = Readable(QColor(brush.r, brush.g, brush.b));
+        radio->setStyleSheet(QStringLiteral("QRadioButton { color: %1; font-weight: 600; }").arg(colour.name()));
         radio->setCursor(Qt::PointingHandCursor);
         formats_->addButton(radio, i);
         grid->addWidget(radio, i / 5, i % 5);

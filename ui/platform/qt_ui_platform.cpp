@@ -91,6 +91,10 @@ bool QtUiPlatform::OpenAddress(std::string_view url) {
     return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
+bool QtUiPlatform::OpenFolder(const std::u16string& folder) {
+    return !folder.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(folder)));
+}
+
 std::vector<DictionaryEntry> QtUiPlatform::LoadDictionary(std::string_view address) {
     std::vector<DictionaryEntry> entries;
     QFile file(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));

@@ -25,6 +25,7 @@ public:
     void PickSaveFile(std::u16string_view suggestedName, std::u16string_view extension, PickCallback done) override;
     void PickOpenFile(std::u16string_view extension, PickCallback done) override;
     bool OpenAddress(std::string_view url) override;
+    bool OpenFolder(const std::u16string& folder) override;
     std::vector<DictionaryEntry> LoadDictionary(std::string_view address) override;
 
 private:

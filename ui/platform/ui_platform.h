@@ -53,6 +53,8 @@ public:
     virtual void PickOpenFile(std::u16string_view extension, PickCallback done) = 0;
     // Opens an address in the default browser; false when nothing could open it.
     virtual bool OpenAddress(std::string_view url) = 0;
+    // Shows a local folder in the desktop's file manager; false when nothing could open it.
+    virtual bool OpenFolder(const std::u16string& folder) = 0;
     // A JSON object file (a path or a ":/" resource) as key/value entries, in file order.
     [[nodiscard]] virtual std::vector<DictionaryEntry> LoadDictionary(std::string_view address) = 0;
 };

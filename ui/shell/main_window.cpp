@@ -9,6 +9,7 @@
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/shell_services.h"
+#include "ui/shell/theme.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QAction>
@@ -40,7 +41,8 @@ QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture) {
     logo->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(ToQ(xol::kProductName), box);
     name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: 700; letter-spacing: 2px; color: #F4F4F6;"));
+    name->setObjectName(QStringLiteral("modalTitle"));
+    name->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: 700; letter-spacing: 2px;"));
     auto* hint = new QLabel(Tr("dropSourceHere"), box);
     hint->setObjectName(QStringLiteral("muted"));
     hint->setAlignment(Qt::AlignCenter);
@@ -178,8 +180,14 @@ void MainWindow::BuildMenus() {
         }
         for (QAction* a : languagesMenu_->actions()) a->setChecked(a->objectName() == ToQ8("mnLng_" + services_.currentLanguage()));
     });
-    dispatcher_.OnStyle([](const std::string&) {
-        // only the dark style ships; the name is read and nothing changes
+    dispatcher_.OnStyle([this](const std::string& name) {
+        // "S0" dark, "S1" light: the whole window follows at once, for this session
+        const auto kind = ThemeForStyle(name);
+        if (!kind || (services_.setStyle && !services_.setStyle(name))) return;
+        ApplyTheme(*qApp, *kind);
+        for (QAction* a : styleMenu_->actions()) a->setChecked(a->objectName() == ToQ8("mnStl_" + name));
+        styleChanged.emit(true);
+        update();
     });
     dispatcher_.On("mnQuit", [] { QApplication::quit(); });
     dispatcher_.On("mnInfo", [this] { Open(ShowInformation{}); });

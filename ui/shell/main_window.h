@@ -88,6 +88,8 @@ public:
 
     // Fired after the language changed (texts bound through the translation are fetched again).
     Signal<bool> languageChanged;
+    // Fired after the style menu switched the look (dark or light); views re-read the colours.
+    Signal<bool> styleChanged;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -34,6 +34,7 @@ ShellServices SessionBindings() {
         return true;
     };
     s.setKnownLanguages = [](const std::vector<std::string>&) {};
+    s.setStyle = [](const std::string& name) { return name == "S0" || name == "S1"; };
     s.loadPlacement = [] {
         std::lock_guard lock(Session().mutex);
         return Session().placement;

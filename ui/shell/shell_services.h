@@ -23,6 +23,9 @@ struct ShellServices {
     std::function<bool(const std::string& code)> setLanguage;
     // Known languages, for the services' check of a code.
     std::function<void(const std::vector<std::string>& codes)> setKnownLanguages;
+    // Loads the style dictionary of that name ("S0", "S1") into the services; false when unknown.
+    // The choice lasts for the session (it is not stored).
+    std::function<bool(const std::string& name)> setStyle;
 
     // "winPos"/"winSize", created with their defaults when missing.
     std::function<WindowRect()> loadPlacement;

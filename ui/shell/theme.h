@@ -1,29 +1,54 @@
-// The program's dark look: the palette, the application style sheet (with the button styles
-// addressed by their style keys) and the colours behind the "xolColor…"/"xolPb…" keys.
+// The program's two looks, dark ("S0", the default) and light ("S1"): the colours every widget
+// paints with, the palette, the application style sheet (with the button styles addressed by
+// their style keys) and the colours behind the "xolColor…"/"xolPb…" keys. ApplyTheme switches
+// the application at once; views that set their own style sheet read Theme() again when told.
 #pragma once
 
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 class QApplication;
 
 namespace xol::ui {
 
+enum class ThemeKind : std::uint8_t { Dark, Light };
+
+struct ThemeColours {
+    QColor window;      // behind everything
+    QColor surface;     // fields, menus, dialogs
+    QColor raised;      // buttons, tool tips
+    QColor border;
+    QColor text;
+    QColor strongText;  // titles
+    QColor muted;
+    QColor panel, panelBorder;                // the three columns of the main view
+    QColor card, cardHover, cardSelected;     // group entries
+    QColor badge, badgeText;                  // counters and size badges
+    QColor rowHover, rowSelected;             // tree rows
+    QColor dropZone, dropBorder, dropHover, dropGlyph;
+    QColor field;       // the white (dark) or black (light) the input boxes are tinted with
+    QColor folderGlyph, templateGlyph, emptyGlyph;
+};
+
+[[nodiscard]] const ThemeColours& ColoursOf(ThemeKind kind);
+// The colours of the look now applied.
+[[nodiscard]] const ThemeColours& Theme();
+[[nodiscard]] ThemeKind CurrentTheme();
+// "S0" → dark, "S1" → light; nullopt for any other style name.
+[[nodiscard]] std::optional<ThemeKind> ThemeForStyle(std::string_view styleName);
+
 // Colour of a palette key ("xolColorRed", "xolPbGreen", …); unknown keys give the gray.
 [[nodiscard]] QColor ThemeColour(std::string_view key);
-// Fusion, the dark palette, the style sheet and the UI font.
-void ApplyDarkTheme(QApplication& app);
-[[nodiscard]] QString DarkStyleSheet();
-
-namespace theme {
-inline const QColor kWindow{0x16, 0x16, 0x18};
-inline const QColor kSurface{0x20, 0x20, 0x22};
-inline const QColor kRaised{0x2A, 0x2A, 0x2D};
-inline const QColor kBorder{0x34, 0x34, 0x38};
-inline const QColor kText{0xEC, 0xEC, 0xEE};
-inline const QColor kMuted{0x9A, 0x9A, 0xA2};
-} // namespace theme
+// A format's badge colour as text on the current background (very light colours darkened on
+// the light look, so "JPG" stays readable).
+[[nodiscard]] QColor Readable(const QColor& colour);
+// Fusion, the look's palette, the style sheet and the UI font.
+void ApplyTheme(QApplication& app, ThemeKind kind);
+inline void ApplyDarkTheme(QApplication& app) { ApplyTheme(app, ThemeKind::Dark); }
+[[nodiscard]] QString AppStyleSheet(const ThemeColours& colours);
 
 } // namespace xol::ui

@@ -71,7 +71,8 @@ public:
         const bool hover = option.state & QStyle::State_MouseOver;
         QPainterPath path;
         path.addRoundedRect(card, 10, 10);
-        QColor fill = selected ? QColor(0x24, 0x33, 0x4A) : hover ? QColor(0x25, 0x25, 0x29) : QColor(0x1D, 0x1D, 0x20);
+        const ThemeColours& look = Theme();
+        QColor fill = selected ? look.cardSelected : hover ? look.cardHover : look.card;
         p->fillPath(path, fill);
         if (selected) {
             p->setPen(QPen(ThemeColour("xolAccent"), 1.2));
@@ -84,14 +85,14 @@ public:
         name.setPointSizeF(10.5);
         name.setWeight(QFont::DemiBold);
         p->setFont(name);
-        p->setPen(theme::kText);
+        p->setPen(look.text);
         const QRectF text(iconRect.right() + 11, card.top() + 8, card.width() - 110, 22);
         p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(name).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(text.width())));
         QFont small = option.font;
         small.setPointSizeF(8.8);
         p->setFont(small);
-        p->setPen(theme::kMuted);
+        p->setPen(look.muted);
         const QString description = index.data(kDescriptionRole).toString();
         const QString second = description.isEmpty()
                                    ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr("templatesCount"))
@@ -107,9 +108,9 @@ public:
         const QRectF badge(card.right() - w - 10, card.center().y() - 10, w, 20);
         QPainterPath bp;
         bp.addRoundedRect(badge, 10, 10);
-        p->fillPath(bp, selected ? QColor(0x3D, 0x9B, 0xFF, 0x40) : QColor(0x2C, 0x2C, 0x31));
+        p->fillPath(bp, selected ? QColor(0x3D, 0x9B, 0xFF, 0x40) : look.badge);
         p->setFont(pill);
-        p->setPen(selected ? QColor(0xCF, 0xE4, 0xFF) : QColor(0xC4, 0xC4, 0xCA));
+        p->setPen(selected ? Readable(QColor(0xCF, 0xE4, 0xFF)) : look.badgeText);
         p->drawText(badge, Qt::AlignCenter, count);
         p->restore();
     }
@@ -141,10 +142,10 @@ public:
         if (format.isValid()) {
             const auto n = static_cast<std::uint8_t>(format.toUInt());
             p->fillPath(path, BrushColour(xol::FormatBrush(n, true)));
-            p->setPen(BrushColour(xol::FormatBrush(n, false)));
+            p->setPen(Readable(BrushColour(xol::FormatBrush(n, false))));
         } else {
-            p->fillPath(path, QColor(0x2A, 0x2A, 0x2E));
-            p->setPen(QColor(0xB4, 0xB4, 0xBA));
+            p->fillPath(path, Theme().badge);
+            p->setPen(Theme().badgeText);
         }
         p->drawText(badge, Qt::AlignCenter, text);
         p->restore();
@@ -162,12 +163,12 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
                                                        : node.IsSelected() == CheckState::Partial ? Qt::PartiallyChecked
                                                                                                    : Qt::Unchecked));
     if (node.IsImage()) {
-        item->setIcon(0, QIcon(GlyphTile(u'\uF1C5', 20, QColor(0xB4, 0xC4, 0xDE), false)));
+        item->setIcon(0, QIcon(GlyphTile(u'\uF1C5', 20, Theme().templateGlyph, false)));
         item->setText(1, ToQ(node.GetImageSizeSms()));
         item->setText(2, ToQ(node.GetImageFormatSms()));
         item->setData(2, kFormatRole, node.FormatNumber());
     } else {
-        item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, QColor(0xF2, 0xC0, 0x5C), false)));
+        item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, Theme().folderGlyph, false)));
     }
     return item;
 }
@@ -183,6 +184,12 @@ DropHost DropHostOf(MainWindow& window) {
         if (w) w->Toasts()->Show(std::move(toast));
     };
     return host;
+}
+
+// A counter's caption in its format's colour ("all" in the text colour), readable on the look.
+QString CounterCaptionStyle(const CounterEntry& entry) {
+    const QColor colour = entry.format == 0 ? Theme().text : Readable(BrushColour(xol::FormatBrush(entry.format, false)));
+    return QStringLiteral("color: %1; font-weight: 600; font-size: 8.5pt;").arg(colour.name());
 }
 
 Qt::CheckState ToQt(CheckState s) {
@@ -265,6 +272,7 @@ void MainView::InstallKeys() {
         });
     };
     add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { drop_->Choose(); });
+    add(QKeySequence(QKeySequence::Paste), [this] { drop_->Paste(); }); // a picture or a path from the clipboard
     add(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
         if (generate_->isEnabled()) Generate();
     });
@@ -426,9 +434,7 @@ QWidget* MainView::BuildTreeColumn() {
         auto* labelEffect = new QGraphicsOpacityEffect(label);
         labelEffect->setOpacity(0.82);
         label->setGraphicsEffect(labelEffect);
-        const QColor colour = CounterEntries()[i].format == 0 ? theme::kText
-                                                             : BrushColour(xol::FormatBrush(CounterEntries()[i].format, false));
-        label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 8.5pt;").arg(colour.name()));
+        label->setStyleSheet(CounterCaptionStyle(CounterEntries()[i]));
         auto* count = new QLabel(QStringLiteral("0"), button);
         count->setObjectName(QStringLiteral("imgCount_") + QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         count->setProperty("xolStyle", QStringLiteral("xolTextBlockNumber"));
@@ -447,6 +453,7 @@ QWidget* MainView::BuildTreeColumn() {
         // a counter button reads its tag and changes nothing else
         connect(button, &QPushButton::clicked, this, [button] { (void)button->property("tag"); });
         counters_[i] = button;
+        counterCaptions_[i] = label;
         counterLabels_[i] = count;
         bar->addWidget(button);
     }
@@ -547,6 +554,18 @@ void MainView::Retranslate() {
     UpdateHeader();
 }
 
+void MainView::ApplyLook() {
+    setStyleSheet(ViewStyleSheet());
+    for (std::size_t i = 0; i < counterCaptions_.size(); ++i)
+        if (counterCaptions_[i]) counterCaptions_[i]->setStyleSheet(CounterCaptionStyle(CounterEntries()[i]));
+    // the rows' glyphs and the list's icons are drawn in the look's colours
+    if (logic_) {
+        GroupsReset(logic_->Groups(), logic_->SelectedIndex());
+        TreeReset(logic_->Root());
+    }
+    update();
+}
+
 void MainView::UpdateHeader() {
     const bool has = logic_ && logic_->HasSelection();
     emptyLibrary_->setVisible(logic_ && logic_->Groups().empty());
@@ -555,7 +574,7 @@ void MainView::UpdateHeader() {
     addFolder_->setEnabled(has);
     addTemplate_->setEnabled(has);
     if (!has) {
-        headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, QColor(0x55, 0x55, 0x5C)));
+        headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, Theme().emptyGlyph));
         headerName_->SetFullText(Tr("pickGroup"));
         headerDescription_->SetFullText(Tr("noGroupSelected"));
         return;

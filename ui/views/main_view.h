@@ -57,6 +57,8 @@ public:
     // Selects a group by index (-1 clears), as the list does.
     void SelectGroupIndex(int index);
     void Retranslate();
+    // The look changed (dark or light): style sheet, counter colours and row glyphs again.
+    void ApplyLook();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +115,7 @@ private:
     QGraphicsOpacityEffect* headerEffect_ = nullptr;
     std::array<QPushButton*, kCounterCount> counters_{};
     std::array<QLabel*, kCounterCount> counterLabels_{};
+    std::array<QLabel*, kCounterCount> counterCaptions_{};
     QStackedWidget* treeStack_ = nullptr;
     QLabel* noGroup_ = nullptr;
     QTreeWidget* tree_ = nullptr;

@@ -213,7 +213,16 @@ void MainViewLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
             }
     }
     sink_->GroupsReset(groups_, selected);
-    if (hasSelection_ && selected < 0) SelectIndex(-1);
+    if (hasSelection_ && selected < 0) {
+        SelectIndex(-1);
+        return;
+    }
+    // an edited selected group: the tree's top row shows its new name at once
+    if (root_ && selected >= 0 && root_->IsGroup() && root_->GetXolId() == selected_.xolId &&
+        root_->Name() != selected_.name) {
+        root_->SetRecord(selected_);
+        sink_->TreeReset(root_.get());
+    }
 }
 
 void MainViewLogic::GroupRemoved(const std::string& xolId) {

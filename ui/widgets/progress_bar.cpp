@@ -67,7 +67,7 @@ void ProgressBar::paintEvent(QPaintEvent*) {
 
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, radius, radius);
-    p.fillPath(trackPath, QColor(0x2C, 0x2C, 0x31));
+    p.fillPath(trackPath, Theme().badge);
 
     const QColor fill = ThemeColour(ProgressColourResource(colour_));
     p.save();
@@ -94,7 +94,7 @@ void ProgressBar::paintEvent(QPaintEvent*) {
     }
     p.restore();
 
-    p.setPen(theme::kText);
+    p.setPen(Theme().text);
     p.drawText(QRectF(width() - labelWidth, 0, labelWidth, height()), Qt::AlignRight | Qt::AlignVCenter, label_);
 }
 

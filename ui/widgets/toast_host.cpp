@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace xol::ui {
@@ -43,8 +44,20 @@ ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), pl
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("toastMessage"));
     message_->setWordWrap(true);
+    action_ = new QPushButton(this);
+    action_->setObjectName(QStringLiteral("toastAction"));
+    action_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueSms"));
+    action_->setCursor(Qt::PointingHandCursor);
+    action_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    action_->hide();
+    connect(action_, &QPushButton::clicked, this, [this] {
+        if (!actionFolder_.empty()) (void)platform_.OpenFolder(actionFolder_);
+        Leave();
+    });
     texts->addWidget(title_);
     texts->addWidget(message_);
+    texts->addSpacing(2);
+    texts->addWidget(action_, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
     auto* effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(0.0);
@@ -62,12 +75,7 @@ ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), pl
             if (!self) return;
             self->timeout_ = v;
             self->update();
-            if (v >= 1.0f) {
-                // the time is up: reset the bar and leave
-                self->timeoutAnimation_->SetValue(0.0f);
-                self->appearing_ = false;
-                self->entry_->Pulls(false);
-            }
+            if (v >= 1.0f) self->Leave(); // the time is up
         });
     });
     parent->installEventFilter(this);
@@ -107,6 +115,11 @@ void ToastHost::Present(const ToastRecord& record) {
     title_->setText(record.title ? ToQ(*record.title) : QString());
     message_->setVisible(record.message.has_value() && !record.message->empty());
     message_->setText(record.message ? ToQ(*record.message) : QString());
+    // only a toast with a button takes the mouse; any other lets clicks through to the window
+    action_->setVisible(record.action.has_value());
+    action_->setText(record.action ? ToQ(record.action->label) : QString());
+    actionFolder_ = record.action ? record.action->folder : std::u16string();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !record.action.has_value());
     timeout_ = 0.0f;
     timeoutAnimation_->Stop();
     timeoutAnimation_->SetValue(0.0f);
@@ -119,6 +132,14 @@ void ToastHost::Present(const ToastRecord& record) {
     raise();
     entry_->Pulls(true);
     Q_EMIT shown(title_->text(), message_->text());
+}
+
+void ToastHost::Leave() {
+    if (!appearing_) return;
+    timeoutAnimation_->Stop();
+    timeoutAnimation_->SetValue(0.0f);
+    appearing_ = false;
+    entry_->Pulls(false);
 }
 
 void ToastHost::ApplyEntry(float v) {
@@ -171,6 +192,21 @@ void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& title
     text += extraText;
     if (!text.empty()) record.message = std::move(text);
     record.duration = static_cast<std::uint16_t>(std::clamp(durationMs, 0, 65535));
+    host->Show(std::move(record));
+}
+
+void ToastSinkAdapter::ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+                                       int durationMs, const std::u16string& extraText, const std::u16string& folder) {
+    ToastHost* host = host_.load();
+    if (!host) return;
+    ToastRecord record;
+    record.level = static_cast<std::uint8_t>(level);
+    if (!titleKey.empty()) record.title = xol::TranslateKey(titleKey);
+    std::u16string text = textKey.empty() ? std::u16string{} : xol::TranslateKey(textKey);
+    text += extraText;
+    if (!text.empty()) record.message = std::move(text);
+    record.duration = static_cast<std::uint16_t>(std::clamp(durationMs, 0, 65535));
+    if (!folder.empty()) record.action = ToastAction{xol::TranslateKey("openFolder"), folder};
     host->Show(std::move(record));
 }
 

@@ -1,6 +1,8 @@
 // ToastHost: the toast host of the main window. Any thread may queue a toast (it implements
 // the core ToastSink, registered in the service table when built); the UI thread shows them
-// one at a time: rise and fade in, a thin timeout bar, then move up and fade out.
+// one at a time: rise and fade in, a thin timeout bar, then move up and fade out. A toast with
+// an action shows its button (the file manager on a folder, through the platform); without
+// one the toast lets clicks through to the window below.
 #pragma once
 
 #include "core/toast_sink.h"
@@ -13,6 +15,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 
 namespace xol::ui {
 
@@ -31,6 +34,8 @@ public:
     [[nodiscard]] std::size_t Waiting() const { return queue_.Waiting(); }
     [[nodiscard]] QString ShownTitle() const;
     [[nodiscard]] QString ShownMessage() const;
+    // The button of a toast with an action (hidden otherwise).
+    [[nodiscard]] QPushButton* ActionButton() const { return action_; }
     // Keeps the toast at its place inside the parent (bottom right).
     void Reposition();
 
@@ -45,12 +50,15 @@ private:
     void Present(const ToastRecord& record); // UI thread
     void ApplyEntry(float v);
     void FadedOut();
+    void Leave(); // starts the move up and fade out
 
     UiPlatform& platform_;
     ToastQueue queue_;
     QLabel* icon_;
     QLabel* title_;
     QLabel* message_;
+    QPushButton* action_;
+    std::u16string actionFolder_;
     QColor colour_;
     float timeout_ = 0.0f;
     bool appearing_ = true;
@@ -65,6 +73,9 @@ public:
     explicit ToastSinkAdapter(ToastHost* host) : host_(host) {}
     void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                    const std::u16string& extraText) override;
+    // With an "openFolder" button on the folder.
+    void ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+                         const std::u16string& extraText, const std::u16string& folder) override;
     void ShowRecord(ToastRecord record);
     void Detach() { host_.store(nullptr); }
 

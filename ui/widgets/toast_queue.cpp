@@ -15,6 +15,7 @@ ToastLook LookOfLevel(std::uint8_t level) {
 ToastRecord NormaliseToast(ToastRecord record) {
     const ToastLook look = LookOfLevel(record.level);
     if (record.duration < 1000 && look.shortDuration != 0) record.duration = look.shortDuration;
+    if (record.action && record.duration < kActionToastMs) record.duration = kActionToastMs;
     const bool hasIcon = record.iconFamily.has_value() && record.iconGlyph.has_value();
     if (!hasIcon && look.glyph != 0) {
         record.iconFamily = u"fas";

@@ -12,6 +12,14 @@
 
 namespace xol::ui {
 
+// A button on a toast that opens a folder in the file manager (the end of a generation).
+struct ToastAction {
+    std::u16string label;
+    std::u16string folder;
+};
+// A toast with a button stays at least this long, so there is time to reach it.
+inline constexpr std::uint16_t kActionToastMs = 6000;
+
 struct ToastRecord {
     std::uint8_t level = 0; // 0 neutral, 1 information, 2 warning, 3 error, 4 success
     std::optional<std::u16string> title;
@@ -19,6 +27,7 @@ struct ToastRecord {
     std::uint16_t duration = 2400; // milliseconds
     std::optional<std::u16string> iconFamily;
     std::optional<std::u16string> iconGlyph;
+    std::optional<ToastAction> action;
 };
 
 struct ToastLook {

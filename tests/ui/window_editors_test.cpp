@@ -1,0 +1,151 @@
+// The editors and the tree on the real window, by mouse and keys: the counters and group counts
+// after delete and duplicate, a renamed group's top row.
+#include "window_fixture.h"
+
+#include "ui/modal/own_pages.h"
+
+#include <QButtonGroup>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+using namespace xol::ui;
+
+class WindowEditorsTest : public QObject {
+    Q_OBJECT
+private:
+    xol_test::WindowFixture f_;
+    std::string groupId_;
+
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(f_.window->windowHandle(), static_cast<Qt::Key>(key), mods);
+    }
+    ModalHost* Host() const { return f_.window->Modal(); }
+    void ClickValidate() { QTest::mouseClick(Host()->ValidateButton(), Qt::LeftButton); }
+    // Picks the format by a click on its radio button.
+    void ClickFormat(TemplateEditorPage* page, xol::ImageFormat format) {
+        auto* radio = qobject_cast<QRadioButton*>(page->Formats()->button(IndexForFormat(format)));
+        QVERIFY(radio);
+        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(8, radio->height() / 2));
+        QVERIFY(radio->isChecked());
+    }
+    // Replaces a size box's text by keys, as a user does: select all, then type (nothing: emptied).
+    void TypeInto(QSpinBox* box, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+        else QTest::keyClicks(box, text);
+    }
+    TemplateEditorPage* OpenNewTemplate(const std::string& folderId = {}) {
+        f_.window->Open(EditRequest{NewTemplate{folderId.empty() ? groupId_ : "", folderId}});
+        return f_.Page<TemplateEditorPage>();
+    }
+    std::uint32_t ListedCount() const {
+        return f_.view->GroupList()->currentItem()->data(Qt::UserRole + 2).toUInt();
+    }
+    QTreeWidgetItem* Row(const std::string& xolId) const { return f_.view->ItemOf(xolId); }
+    void CloseAll() {
+        if (Host()->IsOpen()) Key(Qt::Key_Escape);
+        QVERIFY(f_.WaitClosed());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(f_.Build());
+        f_.window->resize(1280, 800);
+        f_.window->show();
+        f_.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f_.window.get()));
+        groupId_ = f_.AddGroup(u"Phone").xolId;
+        QVERIFY(f_.view->Logic().HasSelection());
+    }
+    void cleanup() { CloseAll(); }
+
+    // Counters and the group's count follow a delete, a duplicate and a cancelled duplicate.
+    void countersFollowDeleteAndDuplicate() {
+        const xol::XolGroup group = f_.AddGroup(u"Counted");
+        const xol::XolFolder folder = f_.AddFolder(u"web", group.xolId);
+        const xol::XolImage a = f_.AddTemplate(u"a", group.xolId, folder.xolId, xol::ImageFormat::png, 16, 16);
+        f_.AddTemplate(u"b", group.xolId, folder.xolId, xol::ImageFormat::png, 32, 32);
+        const xol::XolImage c = f_.AddTemplate(u"c", group.xolId, "", xol::ImageFormat::ico, 32, 32);
+        MainViewLogic& logic = f_.view->Logic();
+        const int row = logic.SelectedIndex();
+        f_.view->SelectGroupIndex(-1);
+        f_.view->SelectGroupIndex(row); // shown again: the counters from the library
+        QCOMPARE(logic.SelectedGroup().xolId, group.xolId);
+        QCOMPARE(logic.Count("png"), std::uint16_t{2});
+        QCOMPARE(logic.Count("all"), std::uint16_t{3});
+        QCOMPARE(ListedCount(), 3u);
+
+        // Delete on the tree row, Yes
+        QTreeWidget* tree = f_.view->Tree();
+        tree->setFocus();
+        tree->expandAll();
+        tree->setCurrentItem(Row(c.xolId));
+        Key(Qt::Key_Delete);
+        auto* confirm = f_.Page<DeleteConfirmationPage>();
+        QVERIFY(confirm);
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        QCOMPARE(logic.Count("ico"), std::uint16_t{0});
+        QCOMPARE(logic.Count("all"), std::uint16_t{2});
+        QCOMPARE(f_.view->CounterLabel(0)->text(), QStringLiteral("2"));
+        QTRY_COMPARE(ListedCount(), 2u);
+
+        // duplicate, then Cancel in its editor: the copy stays and counts
+        logic.SetRightClicked(logic.Root()->Find(a.xolId));
+        QVERIFY(logic.TreeMenu("mnDuplicateTemplate"));
+        QVERIFY(f_.Page<TemplateEditorPage>());
+        QTest::mouseClick(Host()->CancelButton(), Qt::LeftButton);
+        QVERIFY(f_.WaitClosed());
+        QCOMPARE(logic.Count("png"), std::uint16_t{3});
+        QCOMPARE(logic.Count("all"), std::uint16_t{3});
+        QTRY_COMPARE(ListedCount(), 3u);
+
+        // duplicate, then another format and Validate
+        logic.SetRightClicked(logic.Root()->Find(a.xolId));
+        QVERIFY(logic.TreeMenu("mnDuplicateTemplate"));
+        auto* copy = f_.Page<TemplateEditorPage>();
+        QVERIFY(copy);
+        copy->NameBox()->clear();
+        QTest::keyClicks(copy->NameBox(), QStringLiteral("a-jpg"));
+        ClickFormat(copy, xol::ImageFormat::jpg);
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        QCOMPARE(logic.Count("png"), std::uint16_t{3});
+        QCOMPARE(logic.Count("jpg"), std::uint16_t{1});
+        QCOMPARE(logic.Count("all"), std::uint16_t{4});
+        QTRY_COMPARE(ListedCount(), 4u);
+
+        // the folder goes with its four templates
+        tree->setFocus();
+        tree->setCurrentItem(Row(folder.xolId));
+        Key(Qt::Key_Delete);
+        confirm = f_.Page<DeleteConfirmationPage>();
+        QVERIFY(confirm);
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        QCOMPARE(logic.Count("all"), std::uint16_t{0});
+        QCOMPARE(f_.view->CounterLabel(0)->text(), QStringLiteral("0"));
+        QTRY_COMPARE(ListedCount(), 0u);
+    }
+
+    // Renaming the selected group by F2 renames the tree's top row at once.
+    void renamedGroupRenamesTheTopRow() {
+        QTreeWidget* tree = f_.view->Tree();
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        Key(Qt::Key_F2);
+        auto* page = f_.Page<GroupEditorPage>();
+        QVERIFY(page);
+        page->NameBox()->selectAll();
+        QTest::keyClicks(page->NameBox(), QStringLiteral("Renamed"));
+        Key(Qt::Key_Return);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Renamed"));
+        QCOMPARE(f_.view->GroupList()->currentItem()->text(), QStringLiteral("Renamed"));
+    }
+};
+
+QTEST_MAIN(WindowEditorsTest)
+#include "window_editors_test.moc"

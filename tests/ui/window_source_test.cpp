@@ -1,0 +1,124 @@
+// Paste into the drop zone on the real window: Ctrl+V on the window or on the zone, and the
+// empty zone's menu. A picture on the clipboard becomes a temporary PNG source; a text that is
+// an existing file's path or file:// URL, or a copied file, becomes that file; anything else
+// says so in a toast. The engine renders the previews for real.
+#include "window_fixture.h"
+
+#include "ui/drop/image_drop_control.h"
+#include "ui/widgets/toast_host.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+using namespace xol::ui;
+
+namespace {
+QImage Picture(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(0x2F, 0xD0, 0x7A));
+    return image;
+}
+} // namespace
+
+class WindowSourceTest : public QObject {
+    Q_OBJECT
+private:
+    xol_test::WindowFixture f_;
+    QString png_;
+
+    ImageDropControl* Drop() const { return f_.view->Drop(); }
+
+    void ClearSource() {
+        Drop()->Clear();
+        QTRY_COMPARE(Drop()->Logic().State(), DropState::idle);
+    }
+    // Waits for the shown source; its path.
+    QString WaitForSource() {
+        if (!QTest::qWaitFor([this] { return Drop()->HasImage(); }, 20000)) return {};
+        return ToQ(Drop()->Logic().SourcePath());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(f_.Build());
+        f_.window->resize(1280, 800);
+        f_.window->show();
+        f_.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f_.window.get()));
+        png_ = f_.dir.filePath(QStringLiteral("copied picture.png"));
+        QVERIFY(Picture(64, 48).save(png_, "PNG"));
+    }
+    void init() { ClearSource(); }
+
+    // Ctrl+V on the window with a picture's pixels: a temporary PNG of that picture.
+    void pastedPixelsBecomeATemporaryPng() {
+        QGuiApplication::clipboard()->setImage(Picture(40, 30));
+        f_.view->GroupList()->setFocus(); // anywhere in the window
+        QTest::keyClick(f_.window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        const QString source = WaitForSource();
+        QVERIFY(!source.isEmpty());
+        QVERIFY(source.endsWith(QStringLiteral(".png")));
+        QCOMPARE(QImage(source).size(), QSize(40, 30));
+        QTRY_VERIFY2(Drop()->SourceInfo().contains(QStringLiteral("40 \u00D7 30")), qPrintable(Drop()->SourceInfo()));
+    }
+
+    // Texts and copied files that name a file: that file becomes the source.
+    void pastedPathsBecomeThatFile_data() {
+        QTest::addColumn<int>("kind"); // 0 text, 1 copied file (URL)
+        QTest::addColumn<QString>("text");
+        const QString url = QUrl::fromLocalFile(png_).toString(QUrl::FullyEncoded);
+        QTest::newRow("path") << 0 << png_;
+        QTest::newRow("path with blanks and quotes") << 0 << QStringLiteral("  \"%1\"\n").arg(png_);
+        QTest::newRow("file URL") << 0 << url;
+        QTest::newRow("copied file") << 1 << QString();
+    }
+    void pastedPathsBecomeThatFile() {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        auto* data = new QMimeData;
+        if (kind == 1) data->setUrls({QUrl::fromLocalFile(png_)});
+        else data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+        // Ctrl+V on the zone itself
+        Drop()->setFocus();
+        QTest::keyClick(Drop(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(WaitForSource(), png_);
+    }
+
+    // The empty zone's menu offers Paste (and choosing a file); a right click on a shown
+    // picture still clears it.
+    void theEmptyZonesMenuPastes() {
+        QGuiApplication::clipboard()->setText(png_);
+        QTest::mouseClick(Drop(), Qt::RightButton, Qt::NoModifier, Drop()->rect().center());
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* paste = menu->findChild<QAction*>(QStringLiteral("mnPasteSource"));
+        QVERIFY(paste && paste->isEnabled());
+        QVERIFY(menu->findChild<QAction*>(QStringLiteral("mnChooseSource")));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+        QCOMPARE(WaitForSource(), png_);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::mouseClick(Drop(), Qt::RightButton, Qt::NoModifier, Drop()->rect().center());
+        QCOMPARE(Drop()->Logic().State(), DropState::idle);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // Nothing usable on the clipboard: a toast says so and the zone stays empty.
+    void aTextThatNamesNoFileIsRefused() {
+        QSignalSpy shown(f_.window->Toasts(), &ToastHost::shown);
+        QGuiApplication::clipboard()->setText(QStringLiteral("just some words"));
+        QTest::keyClick(f_.window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().at(1).toString(), QStringLiteral("The clipboard holds no picture and no path to a file."));
+        QCOMPARE(Drop()->Logic().State(), DropState::idle);
+    }
+};
+
+QTEST_MAIN(WindowSourceTest)
+#include "window_source_test.moc"
