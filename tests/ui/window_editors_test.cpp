@@ -5,6 +5,7 @@
 #include "ui/modal/own_pages.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
