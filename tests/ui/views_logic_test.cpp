@@ -714,6 +714,34 @@ TEST_F(ViewsTest, RenamingTheSelectedGroupRenamesTheTreeRoot) {
     EXPECT_EQ(logic->Root()->Name(), u"after");
 }
 
+// --- the template editor: sides as they are typed, one file per name and format --------------
+
+TEST_F(ViewsTest, TypedSidesAreJudgedAsTheyAreTyped) {
+    const XolGroup g = AddGroup(u"g");
+    std::vector<std::pair<int, bool>> changes;
+    EditorHost host = ModelHost();
+    host.errorChanged = [&changes](int box, bool e) { changes.emplace_back(box, e); };
+    TemplateEditorLogic page(host);
+    ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
+    page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::webp));
+    page.SideEdited(1, 3000);
+    EXPECT_FALSE(page.WidthError());
+    EXPECT_FALSE(page.SideRangeShown().has_value());
+    page.SideEdited(1, 30000); // one digit more than WEBP allows: said at once
+    EXPECT_TRUE(page.WidthError());
+    EXPECT_EQ(page.SideRangeShown(), std::optional<std::uint16_t>{14000});
+    page.SideEdited(1, std::nan("")); // emptied while typing: still refused, judged at Validate
+    EXPECT_TRUE(page.WidthError());
+    page.SideEdited(1, 14000); // valid again: the error clears
+    EXPECT_FALSE(page.WidthError());
+    EXPECT_FALSE(page.SideRangeShown().has_value());
+    page.SideEdited(2, std::nan("")); // an empty box alone is no error until Validate
+    EXPECT_FALSE(page.HeightError());
+    EXPECT_FALSE(page.Validate(u"t"));
+    EXPECT_TRUE(page.HeightError());
+    EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {2, true}}));
+}
+
 } // namespace
 
 // ---- paste into the drop zone --------------------------------------------------------------

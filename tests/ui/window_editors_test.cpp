@@ -1,14 +1,18 @@
-// The editors and the tree on the real window, by mouse and keys: the counters and group counts
-// after delete and duplicate, a renamed group's top row.
+// The editors and the tree on the real window, by mouse and keys: the size boxes (empty, too large,
+// back to valid, a second shake), and the counters and group counts after delete and duplicate, a
+// renamed group's top row.
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
+#include "ui/platform/composition.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QVariantAnimation>
 
 using namespace xol::ui;
 
@@ -61,6 +65,83 @@ private Q_SLOTS:
         QVERIFY(f_.view->Logic().HasSelection());
     }
     void cleanup() { CloseAll(); }
+
+    // The size table: what a typed side does, validated by mouse or by Enter.
+    void sizeBoxes_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("redBeforeValidate"); // refused as it is typed, with the range shown
+        QTest::addColumn<int>("range");
+        QTest::newRow("emptied, by mouse") << int(xol::ImageFormat::png) << QString() << false << false << false << 24576;
+        QTest::newRow("emptied, by Enter") << int(xol::ImageFormat::png) << QString() << true << false << false << 24576;
+        QTest::newRow("30000 for WEBP") << int(xol::ImageFormat::webp) << QStringLiteral("30000") << false << false << true << 14000;
+        QTest::newRow("300 for ICO") << int(xol::ImageFormat::ico) << QStringLiteral("300") << true << false << true << 256;
+        QTest::newRow("largest for WEBP") << int(xol::ImageFormat::webp) << QStringLiteral("14000") << false << true << false << 0;
+        QTest::newRow("48 for PNG, by Enter") << int(xol::ImageFormat::png) << QStringLiteral("48") << true << true << false << 0;
+    }
+    void sizeBoxes() {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(bool, saved);
+        QFETCH(bool, redBeforeValidate);
+        QFETCH(int, range);
+        const std::size_t before = f_.view->Logic().Root()->Children().size();
+        TemplateEditorPage* page = OpenNewTemplate();
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("size %1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        ClickFormat(page, static_cast<xol::ImageFormat>(format));
+        TypeInto(page->HeightBox(), QStringLiteral("32"));
+        TypeInto(page->WidthBox(), typed);
+        // the box shows what was typed: no digit dropped
+        QCOMPARE(page->WidthBox()->cleanText(), typed);
+        QCOMPARE(page->Logic().WidthError(), redBeforeValidate);
+        QCOMPARE(page->SideHint()->isVisible(), redBeforeValidate);
+        if (byEnter) Key(Qt::Key_Return);
+        else ClickValidate();
+        if (saved) {
+            QVERIFY(f_.WaitClosed());
+            QCOMPARE(f_.view->Logic().Root()->Children().size(), before + 1);
+            return;
+        }
+        QVERIFY(Host()->IsOpen());
+        QCOMPARE(page->WidthBox()->cleanText(), typed); // an emptied box stays empty: nothing snaps back
+        QVERIFY(page->Logic().WidthError());
+        QVERIFY(page->SideHint()->isVisible());
+        QCOMPARE(page->SideHint()->text(), QStringLiteral("Sizes go from 1 to %1 pixels for this format.").arg(range));
+        QCOMPARE(f_.view->Logic().Root()->Children().size(), before);
+    }
+
+    // A refused box turns back as soon as it holds a valid side; a second shake while the first
+    // runs leaves the box where it was.
+    void theErrorFrameClearsAndShakesDoNotMoveTheBox() {
+        TemplateEditorPage* page = OpenNewTemplate();
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("frame"));
+        ClickFormat(page, xol::ImageFormat::png);
+        QSpinBox* width = page->WidthBox();
+        QTRY_VERIFY(width->findChildren<QVariantAnimation*>().isEmpty());
+        const QPoint home = width->pos();
+        TypeInto(width, QString());
+        ClickValidate(); // refused: red, first shake
+        QVERIFY(page->Logic().WidthError());
+        QVERIFY(width->styleSheet().contains(QStringLiteral("rgba(255,65,65")) ||
+                QTest::qWaitFor([width] { return width->styleSheet().contains(QStringLiteral("rgba(255,65,65")); }, 3000));
+        TypeInto(width, QStringLiteral("64")); // valid: the error clears at once
+        QVERIFY(!page->Logic().WidthError());
+        QVERIFY(!page->SideHint()->isVisible());
+        TypeInto(width, QString());
+        ClickValidate(); // refused again while the first shake may still run
+        QVERIFY(page->Logic().WidthError());
+        StartShake(width); // and one more on top
+        QTRY_VERIFY_WITH_TIMEOUT(width->findChildren<QVariantAnimation*>().isEmpty(), 5000);
+        QCOMPARE(width->pos(), home);
+        TypeInto(width, QStringLiteral("64"));
+        QTRY_VERIFY_WITH_TIMEOUT(!width->styleSheet().contains(QStringLiteral("rgba(255,65,65")), 3000);
+        QVERIFY(!page->Logic().WidthError());
+    }
 
     // Counters and the group's count follow a delete, a duplicate and a cancelled duplicate.
     void countersFollowDeleteAndDuplicate() {

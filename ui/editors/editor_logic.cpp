@@ -219,6 +219,23 @@ bool TemplateEditorLogic::SideError(double side) const {
     return std::isnan(side) || side < 1 || side > LargestSide(image_.imageFormat);
 }
 
+void TemplateEditorLogic::SideEdited(int box, double value) {
+    if (box != 1 && box != 2) return;
+    (box == 1 ? width_ : height_) = value;
+    ErrorFlag& flag = box == 1 ? widthError_ : heightError_;
+    const bool tooLarge = !std::isnan(value) && value > LargestSide(image_.imageFormat);
+    if (tooLarge) {
+        if (flag.Set(true)) Call(host_.errorChanged, box, true);
+    } else if (flag.Error() && !SideError(value)) {
+        if (flag.Set(false)) Call(host_.errorChanged, box, false);
+    }
+}
+
+std::optional<std::uint16_t> TemplateEditorLogic::SideRangeShown() const {
+    if (!widthError_.Error() && !heightError_.Error()) return std::nullopt;
+    return LargestSide(image_.imageFormat);
+}
+
 bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     std::u16string name;
     const bool nameError = NameInError(host_, nameError_, typedName, xol::kImageNameLimit, name);

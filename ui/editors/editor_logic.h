@@ -104,6 +104,12 @@ public:
     // Width_ / Height_: NaN stands for an empty box.
     void SetWidth(double w) { width_ = w; }
     void SetHeight(double h) { height_ = h; }
+    // A side typed into its box (1 width, 2 height): above the format's largest side it is in
+    // error at once (the box turns red and the page names the range); a box in error turns back
+    // as soon as its value is valid. An empty box is judged by Validate only.
+    void SideEdited(int box, double value);
+    // The sides' range to show under the boxes while one of them is in error, else nothing.
+    [[nodiscard]] std::optional<std::uint16_t> SideRangeShown() const;
     [[nodiscard]] double Width() const { return width_; }
     [[nodiscard]] double Height() const { return height_; }
     // The format list: adjusts the sides to the format's largest side (with the

@@ -1,4 +1,5 @@
 #include "ui/editors/editor_pages.h"
+#include "ui/editors/size_box.h"
 
 #include "core/colour.h"
 #include "core/text.h"
@@ -219,16 +220,20 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     hl->setProperty("tag", QStringLiteral("sizeY"));
     sizes->addWidget(wl, 0, 0);
     sizes->addWidget(hl, 0, 1);
-    width_ = new QSpinBox(this);
-    height_ = new QSpinBox(this);
+    width_ = new SizeBox(this);
+    height_ = new SizeBox(this);
     for (QSpinBox* box : {width_, height_}) {
-        box->setRange(0, 16383);
         box->setSuffix(QStringLiteral(" ") + Tr("pixels"));
-        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
         box->setObjectName(QStringLiteral("InputBox"));
     }
     sizes->addWidget(width_, 1, 0);
     sizes->addWidget(height_, 1, 1);
+    // while a side is refused: the range the format allows
+    sideHint_ = new QLabel(this);
+    sideHint_->setObjectName(QStringLiteral("fieldHint"));
+    sideHint_->setWordWrap(true);
+    sideHint_->hide();
+    sizes->addWidget(sideHint_, 2, 0, 1, 2);
     column->addLayout(sizes);
     column->addSpacing(8);
 
@@ -321,6 +326,13 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     if (QAbstractButton* b = sides_->button(logic_.SelectedSideIndex)) b->setChecked(true);
     PushSides();
     connect(formats_, &QButtonGroup::idClicked, this, [this](int id) { SetSelectedIndex(id); });
+    for (SizeBox* box : {width_, height_}) {
+        connect(box, &QSpinBox::valueChanged, this, [this, box](int value) {
+            if (pushing_) return;
+            logic_.SideEdited(box == width_ ? 1 : 2, value == 0 ? std::nan("") : value);
+            UpdateSideHint();
+        });
+    }
     connect(resize_, &QCheckBox::toggled, this, [this](bool on) { logic_.IsResizeMode = on; });
     connect(sides_, &QButtonGroup::idClicked, this, [this](int id) { logic_.SelectedSideIndex = id; });
     name_->setFocus();
@@ -375,6 +387,9 @@ QWidget* TemplateEditorPage::BuildOptions() {
     return section;
 }
 
+QSpinBox* TemplateEditorPage::WidthBox() const { return width_; }
+QSpinBox* TemplateEditorPage::HeightBox() const { return height_; }
+
 QWidget* TemplateEditorPage::OptionWidget(std::string_view key) const {
     const auto keys = xol::OptionKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -383,15 +398,22 @@ QWidget* TemplateEditorPage::OptionWidget(std::string_view key) const {
 }
 
 void TemplateEditorPage::PullSides() {
-    logic_.SetWidth(width_->cleanText().isEmpty() ? std::nan("") : width_->value());
-    logic_.SetHeight(height_->cleanText().isEmpty() ? std::nan("") : height_->value());
+    // the boxes take any five digits; the editor judges them against the format's largest side
+    logic_.SetWidth(width_->Empty() ? std::nan("") : width_->value());
+    logic_.SetHeight(height_->Empty() ? std::nan("") : height_->value());
 }
 
 void TemplateEditorPage::PushSides() {
-    width_->setMaximum(logic_.Maximum());
-    height_->setMaximum(logic_.Maximum());
+    pushing_ = true;
     if (!std::isnan(logic_.Width())) width_->setValue(static_cast<int>(logic_.Width()));
     if (!std::isnan(logic_.Height())) height_->setValue(static_cast<int>(logic_.Height()));
+    pushing_ = false;
+}
+
+void TemplateEditorPage::UpdateSideHint() {
+    const auto range = logic_.SideRangeShown();
+    if (range) sideHint_->setText(Tr("sideRange").replace(QStringLiteral("{0}"), QString::number(*range)));
+    sideHint_->setVisible(range.has_value());
 }
 
 void TemplateEditorPage::SetSelectedIndex(int index) {
@@ -399,12 +421,18 @@ void TemplateEditorPage::SetSelectedIndex(int index) {
     logic_.SetSelectedIndex(index);
     if (QAbstractButton* b = formats_->button(index)) b->setChecked(true);
     PushSides();
+    // the sides as they now stand against the new format's largest side
+    logic_.SideEdited(1, logic_.Width());
+    logic_.SideEdited(2, logic_.Height());
+    UpdateSideHint();
 }
 
 ModalPageDescription TemplateEditorPage::Describe() {
     return EditorDescription(640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
         PullSides();
-        return logic_.Validate(FromQ(name_->text()));
+        const bool saved = logic_.Validate(FromQ(name_->text()));
+        UpdateSideHint();
+        return saved;
     });
 }
 
