@@ -742,6 +742,46 @@ TEST_F(ViewsTest, TypedSidesAreJudgedAsTheyAreTyped) {
     EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {2, true}}));
 }
 
+TEST_F(ViewsTest, OneNameAndFormatPerPlace) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    XolImage icon = MakeImage(u"icon", g.xolId, "", xol::ImageFormat::png);
+    ASSERT_TRUE(logic->Model().AddXolImage(icon));
+    struct Case {
+        std::string groupId, folderId;
+        xol::ImageFormat format;
+        bool saved;
+    };
+    const Case cases[] = {
+        {g.xolId, "", xol::ImageFormat::png, false}, // the same file
+        {g.xolId, "", xol::ImageFormat::jpg, true},  // another extension
+        {"", f.xolId, xol::ImageFormat::png, true},  // another folder
+        {"", f.xolId, xol::ImageFormat::png, false}, // now taken there too
+    };
+    for (const Case& c : cases) {
+        (void)toasts->Take();
+        TemplateEditorLogic page(ModelHost());
+        ASSERT_TRUE(page.Open(NewTemplate{c.groupId, c.folderId}));
+        page.SetSelectedIndex(IndexForFormat(c.format));
+        page.SetWidth(64);
+        page.SetHeight(64);
+        EXPECT_EQ(page.Validate(u"icon"), c.saved);
+        const auto shown = toasts->Take();
+        EXPECT_EQ(page.NameError(), !c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, "templateNameTaken");
+        }
+    }
+    // the template itself keeps its name when edited
+    TemplateEditorLogic edit(ModelHost());
+    XolImage stored = icon;
+    stored.options.clear();
+    ASSERT_TRUE(edit.Open(EditTemplate{stored}));
+    EXPECT_TRUE(edit.Validate(u"icon"));
+}
+
 } // namespace
 
 // ---- paste into the drop zone --------------------------------------------------------------

@@ -1,15 +1,17 @@
 // The editors and the tree on the real window, by mouse and keys: the size boxes (empty, too large,
-// back to valid, a second shake), and the counters and group counts after delete and duplicate, a
-// renamed group's top row.
+// back to valid, a second shake), two templates that would write one file, and the counters and
+// group counts after delete and duplicate, a renamed group's top row.
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
 #include "ui/platform/composition.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVariantAnimation>
@@ -141,6 +143,44 @@ private Q_SLOTS:
         TypeInto(width, QStringLiteral("64"));
         QTRY_VERIFY_WITH_TIMEOUT(!width->styleSheet().contains(QStringLiteral("rgba(255,65,65")), 3000);
         QVERIFY(!page->Logic().WidthError());
+    }
+
+    // Two templates of one name and format in one place would write one file: refused.
+    void sameNameAndFormatInOnePlaceIsRefused() {
+        f_.AddTemplate(u"icon", groupId_, "", xol::ImageFormat::png, 64, 64);
+        const xol::XolFolder other = f_.AddFolder(u"android", groupId_);
+        QSignalSpy shown(f_.window->Toasts(), &ToastHost::shown);
+        TemplateEditorPage* page = OpenNewTemplate();
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("icon"));
+        ClickFormat(page, xol::ImageFormat::png);
+        TypeInto(page->WidthBox(), QStringLiteral("48"));
+        TypeInto(page->HeightBox(), QStringLiteral("48"));
+        ClickValidate();
+        QVERIFY(Host()->IsOpen());
+        QVERIFY(page->Logic().NameError());
+        QTRY_VERIFY(!shown.isEmpty());
+        QVERIFY(shown.last().at(1).toString().contains(QStringLiteral("both would write the same file")));
+        ClickFormat(page, xol::ImageFormat::jpg); // another format: another file
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        // the same name and format in another place is another file
+        page = OpenNewTemplate(other.xolId);
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("icon"));
+        ClickFormat(page, xol::ImageFormat::png);
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        // editing a template keeps its own name
+        TreeNode* icon = nullptr;
+        for (const auto& child : f_.view->Logic().Root()->Children())
+            if (child->IsImage() && child->Name() == u"icon" && child->FormatNumber() == std::uint8_t(xol::ImageFormat::png))
+                icon = child.get();
+        QVERIFY(icon);
+        f_.window->Open(EditRequest{EditTemplate{std::get<xol::XolImage>(icon->record())}});
+        QVERIFY(f_.Page<TemplateEditorPage>());
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
     }
 
     // Counters and the group's count follow a delete, a duplicate and a cancelled duplicate.

@@ -130,6 +130,9 @@ public:
     // True when some option differs from its default (the page opens the section then).
     [[nodiscard]] bool HasOptions() const { return !stored_.values.IsDefault(); }
 
+    // Refuses (and names the fault of) an empty or too long name, no format, a side out of range,
+    // an option in a form not accepted, and a name and format that another template in the same
+    // place already has (both would write the same file: "templateNameTaken").
     bool Validate(const std::u16string& typedName);
     [[nodiscard]] bool EditMode() const { return edit_; }
     [[nodiscard]] const xol::XolImage& Image() const { return image_; }
