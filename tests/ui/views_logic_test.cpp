@@ -782,6 +782,20 @@ TEST_F(ViewsTest, OneNameAndFormatPerPlace) {
     EXPECT_TRUE(edit.Validate(u"icon"));
 }
 
+TEST(TreeNode, FitKeys) {
+    XolImage padded;
+    padded.resizeMode = true;
+    padded.outSideMode = true;
+    XolImage cropped = padded;
+    cropped.outSideMode = false;
+    XolImage off = padded;
+    off.resizeMode = false;
+    EXPECT_STREQ(TreeNode(padded).FitKey(), "fitPad");
+    EXPECT_STREQ(TreeNode(cropped).FitKey(), "fitCrop");
+    EXPECT_STREQ(TreeNode(off).FitKey(), "resizeOff");
+    EXPECT_STREQ(TreeNode(XolFolder{}).FitKey(), "");
+}
+
 } // namespace
 
 // ---- paste into the drop zone --------------------------------------------------------------

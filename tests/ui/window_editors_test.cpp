@@ -1,6 +1,7 @@
 // The editors and the tree on the real window, by mouse and keys: the size boxes (empty, too large,
-// back to valid, a second shake), two templates that would write one file, and the counters and
-// group counts after delete and duplicate, a renamed group's top row.
+// back to valid, a second shake), two templates that would write one file, the counters and group
+// counts after delete and duplicate, a renamed group's top row, and the fit badges and natural
+// order of the tree.
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
@@ -8,6 +9,7 @@
 #include "ui/widgets/toast_host.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -265,6 +267,32 @@ private Q_SLOTS:
         Key(Qt::Key_Return);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Renamed"));
         QCOMPARE(f_.view->GroupList()->currentItem()->text(), QStringLiteral("Renamed"));
+    }
+
+    // Template rows show how they fit beside size and format, and sort naturally.
+    void treeRowsShowTheFitAndSortNaturally() {
+        const xol::XolGroup group = f_.AddGroup(u"Fits");
+        xol::XolImage pad = f_.AddTemplate(u"big10", group.xolId, "", xol::ImageFormat::png, 64, 64);
+        xol::XolImage crop = f_.AddTemplate(u"big2", group.xolId, "", xol::ImageFormat::png, 64, 64);
+        crop.outSideMode = false;
+        QVERIFY(f_.view->Logic().Model().UpdateXolImage(crop));
+        xol::XolImage off = f_.AddTemplate(u"big1", group.xolId, "", xol::ImageFormat::webp, 64, 64);
+        off.resizeMode = false;
+        QVERIFY(f_.view->Logic().Model().UpdateXolImage(off));
+        QTreeWidgetItem* top = f_.view->Tree()->topLevelItem(0);
+        QCOMPARE(top->childCount(), 3);
+        QCOMPARE(top->child(0)->text(0), QStringLiteral("big1"));
+        QCOMPARE(top->child(1)->text(0), QStringLiteral("big2"));
+        QCOMPARE(top->child(2)->text(0), QStringLiteral("big10"));
+        QCOMPARE(Row(off.xolId)->text(3), QStringLiteral("Resize off"));
+        QCOMPARE(Row(crop.xolId)->text(3), QStringLiteral("Crop"));
+        QCOMPARE(Row(pad.xolId)->text(3), QStringLiteral("Pad"));
+        QCOMPARE(Row(pad.xolId)->text(1), QStringLiteral("64 \u00D7 64"));
+        // the badge column holds its longest text
+        QFont badge = f_.view->Tree()->font();
+        badge.setPointSizeF(8.5);
+        badge.setWeight(QFont::DemiBold);
+        QVERIFY(f_.view->Tree()->columnWidth(3) >= QFontMetrics(badge).horizontalAdvance(QStringLiteral("Resize off")) + 16);
     }
 };
 

@@ -46,6 +46,13 @@ std::u16string TreeNode::GetImageFormatSms() const {
     return xol::FromUtf8(name);
 }
 
+const char* TreeNode::FitKey() const {
+    const auto* image = std::get_if<XolImage>(&record_);
+    if (!image) return "";
+    if (!image->resizeMode) return "resizeOff";
+    return image->outSideMode ? "fitPad" : "fitCrop";
+}
+
 const TreeNode::ChangeHook* TreeNode::Hook() const {
     const TreeNode* n = this;
     while (n->parent_) n = n->parent_;

@@ -43,6 +43,9 @@ public:
     // "PNG" … for formats 1..9 of a template, empty otherwise.
     [[nodiscard]] std::u16string GetImageFormatSms() const;
     [[nodiscard]] std::uint8_t FormatNumber() const;
+    // How a template fits its size, as a message key: "fitPad" or "fitCrop", or "resizeOff" when
+    // it is not resized at all; empty for a group or folder.
+    [[nodiscard]] const char* FitKey() const;
 
     [[nodiscard]] CheckState IsSelected() const { return state_; }
     // Sets the state with the propagation rules: 0 and 1 flow down to every descendant; the
