@@ -1,12 +1,14 @@
 // The main view, drop zone and editor rules without a window, on a real library file.
 #include "core/toast_host_entry.h"
 #include "core/text.h"
+#include "core/translator.h"
 #include "library/library_queries.h"
 #include "library/template_options.h"
 #include "tests/library/library_fixture.h"
 #include "ui/drop/source_report.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/drop/paste_source.h"
+#include "ui/modal/delete_confirmation.h"
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
@@ -714,6 +716,38 @@ TEST_F(ViewsTest, RenamingTheSelectedGroupRenamesTheTreeRoot) {
     EXPECT_EQ(logic->Root()->Name(), u"after");
 }
 
+TEST_F(ViewsTest, DeletingAGroupOrFolderSaysWhatGoesWithIt) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    XolFolder inner = MakeFolder(u"inner", "", f.xolId);
+    ASSERT_TRUE(logic->Model().AddXolFolder(inner));
+    XolImage a = MakeImage(u"a", "", inner.xolId);
+    XolImage b = MakeImage(u"b", g.xolId, "");
+    for (XolImage* i : {&a, &b}) ASSERT_TRUE(logic->Model().AddXolImage(*i));
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    xol::RegisterTranslator([](std::string_view key) -> std::u16string {
+        return key == "deleteWithContents" ? u"folders {0}, templates {1}, {0} again" : xol::FromUtf8(std::string(key));
+    });
+    const std::pair<std::string, std::u16string> cases[] = {
+        {f.xolId, u"folders 1, templates 1, 1 again"},
+        {g.xolId, u"folders 2, templates 2, 2 again"},
+        {b.xolId, u""},
+    };
+    for (const auto& [id, text] : cases) {
+        logic->SetRightClicked(logic->Root()->Find(id));
+        TreeNode* node = logic->Root()->Find(id);
+        ASSERT_NE(node, nullptr);
+        const bool opened = node->IsGroup() ? logic->GroupMenu("mnDeleteGroup")
+                                            : logic->TreeMenu(node->IsFolder() ? "mnDeleteFolder" : "mnDeleteTemplate");
+        ASSERT_TRUE(opened);
+        auto& request = std::get<ConfirmDelete>(sink.requests.back());
+        EXPECT_EQ(DeleteConfirmation(request.item, request.remove).ContentsText(), text);
+    }
+    xol::RegisterTranslator({});
+}
+
 // --- the template editor: sides as they are typed, one file per name and format --------------
 
 TEST_F(ViewsTest, TypedSidesAreJudgedAsTheyAreTyped) {
@@ -782,7 +816,7 @@ TEST_F(ViewsTest, OneNameAndFormatPerPlace) {
     EXPECT_TRUE(edit.Validate(u"icon"));
 }
 
-TEST(TreeNode, FitKeys) {
+TEST(TreeNode, FitKeysAndContents) {
     XolImage padded;
     padded.resizeMode = true;
     padded.outSideMode = true;
@@ -794,6 +828,16 @@ TEST(TreeNode, FitKeys) {
     EXPECT_STREQ(TreeNode(cropped).FitKey(), "fitCrop");
     EXPECT_STREQ(TreeNode(off).FitKey(), "resizeOff");
     EXPECT_STREQ(TreeNode(XolFolder{}).FitKey(), "");
+    TreeNode root{XolGroup{}};
+    TreeNode& folder = root.AddChild(std::make_unique<TreeNode>(XolFolder{}));
+    TreeNode& inner = folder.AddChild(std::make_unique<TreeNode>(XolFolder{}));
+    inner.AddChild(std::make_unique<TreeNode>(padded));
+    folder.AddChild(std::make_unique<TreeNode>(off));
+    root.AddChild(std::make_unique<TreeNode>(cropped));
+    EXPECT_EQ(root.CountInside().folders, 2u);
+    EXPECT_EQ(root.CountInside().templates, 3u);
+    EXPECT_EQ(folder.CountInside().folders, 1u);
+    EXPECT_EQ(folder.CountInside().templates, 2u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The editors and the tree on the real window, by mouse and keys: the size boxes (empty, too large,
 // back to valid, a second shake), two templates that would write one file, the counters and group
-// counts after delete and duplicate, a renamed group's top row, and the fit badges and natural
-// order of the tree.
+// counts after delete and duplicate, a renamed group's top row, the fit badges and natural order of
+// the tree, and the delete confirmation of a folder.
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
@@ -185,7 +185,8 @@ private Q_SLOTS:
         QVERIFY(f_.WaitClosed());
     }
 
-    // Counters and the group's count follow a delete, a duplicate and a cancelled duplicate.
+    // Counters and the group's count follow a delete, a duplicate and a cancelled duplicate;
+    // the delete confirmation of a folder says what goes with it.
     void countersFollowDeleteAndDuplicate() {
         const xol::XolGroup group = f_.AddGroup(u"Counted");
         const xol::XolFolder folder = f_.AddFolder(u"web", group.xolId);
@@ -209,6 +210,7 @@ private Q_SLOTS:
         Key(Qt::Key_Delete);
         auto* confirm = f_.Page<DeleteConfirmationPage>();
         QVERIFY(confirm);
+        QVERIFY(!confirm->ContentsLabel()->isVisible()); // a template takes nothing with it
         ClickValidate();
         QVERIFY(f_.WaitClosed());
         QCOMPARE(logic.Count("ico"), std::uint16_t{0});
@@ -241,12 +243,18 @@ private Q_SLOTS:
         QCOMPARE(logic.Count("all"), std::uint16_t{4});
         QTRY_COMPARE(ListedCount(), 4u);
 
-        // the folder goes with its four templates
+        // the folder goes with its four templates: the confirmation says so first
         tree->setFocus();
         tree->setCurrentItem(Row(folder.xolId));
         Key(Qt::Key_Delete);
         confirm = f_.Page<DeleteConfirmationPage>();
         QVERIFY(confirm);
+        QLabel* contents = confirm->ContentsLabel();
+        QVERIFY(contents->isVisible());
+        QCOMPARE(contents->text(), QStringLiteral("Everything inside is deleted with it (folders: 0, image templates: 4)."));
+        // whole, inside the confirmation's own size
+        QTRY_VERIFY(contents->height() >= contents->heightForWidth(contents->width()));
+        QVERIFY(confirm->rect().contains(contents->geometry()));
         ClickValidate();
         QVERIFY(f_.WaitClosed());
         QCOMPARE(logic.Count("all"), std::uint16_t{0});

@@ -63,6 +63,13 @@ public:
     // Set on the root; reached by every node of the tree.
     void SetChangeHook(ChangeHook hook);
 
+    // The folders and templates below this node, at any depth.
+    struct Contents {
+        std::uint32_t folders = 0;
+        std::uint32_t templates = 0;
+    };
+    [[nodiscard]] Contents CountInside() const;
+
     // The image-template records in state 1, depth first in tree order.
     [[nodiscard]] std::vector<xol::XolImage> CheckedTemplates() const;
 
