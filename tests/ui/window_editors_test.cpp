@@ -1,11 +1,13 @@
-// The editors and the tree on the real window, by mouse and keys: the size boxes (empty, too large,
-// back to valid, a second shake), two templates that would write one file, the counters and group
-// counts after delete and duplicate, a renamed group's top row, the fit badges and natural order of
-// the tree, and the delete confirmation of a folder.
+// The editors and the tree on the real window, by mouse and keys: the size boxes (empty,
+// too large, back to valid, a second shake), two templates that would write one file, the
+// counters and group counts after delete and duplicate, a renamed group's top row, the fit
+// badges and natural order of the tree, the delete confirmation of a folder, and the export
+// selection (glyph, marking, what to do with nothing chosen).
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
 #include "ui/platform/composition.h"
+#include "ui/shell/icon_font.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QButtonGroup>
@@ -301,6 +303,45 @@ private Q_SLOTS:
         badge.setPointSizeF(8.5);
         badge.setWeight(QFont::DemiBold);
         QVERIFY(f_.view->Tree()->columnWidth(3) >= QFontMetrics(badge).horizontalAdvance(QStringLiteral("Resize off")) + 16);
+    }
+
+    // The export selection: its title glyph is in the icon font, a chosen group is ticked and
+    // drawn apart, and Validate with nothing chosen says what to do.
+    void exportSelectionMarksTheChosenGroups() {
+        f_.window->MenuItemClicked(QStringLiteral("mnExportSelect"));
+        auto* page = f_.Page<GroupSelectionPage>();
+        QVERIFY(page);
+        const QString glyph = Host()->TitleIcon()->text();
+        QCOMPARE(glyph.size(), 1);
+        QVERIFY(QFontMetrics(IconFont(20)).inFontUcs4(glyph.at(0).unicode()));
+
+        QListWidget* list = page->List();
+        QVERIFY(list->count() >= 2);
+        QVERIFY(QTest::qWaitForWindowExposed(f_.window.get()));
+        list->scrollToTop();
+        const QRect first = list->visualItemRect(list->item(0));
+        const QRect second = list->visualItemRect(list->item(1));
+        const QImage before = list->viewport()->grab().toImage();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QVERIFY(list->item(0)->isSelected());
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        const QImage after = list->viewport()->grab().toImage();
+        const QPoint inFirst(first.right() - 12, first.center().y());
+        const QPoint inSecond(second.right() - 12, second.center().y());
+        QVERIFY(after.pixelColor(inFirst) != before.pixelColor(inFirst)); // the chosen row is drawn apart
+        QCOMPARE(after.pixelColor(inSecond), before.pixelColor(inSecond));
+
+        // nothing chosen: the page stays and says what to do
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        ClickValidate();
+        QVERIFY(Host()->IsOpen());
+        QVERIFY(page->Hint()->isVisible());
+        QCOMPARE(page->Hint()->text(), QStringLiteral("No group is chosen: tick at least one group, then Validate."));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+        QVERIFY(!page->Hint()->isVisible());
     }
 };
 

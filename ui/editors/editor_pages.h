@@ -135,10 +135,14 @@ public:
     GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
+    // Shown after a Validate with nothing chosen: what to do.
+    [[nodiscard]] QLabel* Hint() const { return hint_; }
     bool Validate();
 
 private:
     QListWidget* list_;
+    QLabel* hint_;
+    bool syncing_ = false;
     std::function<void(std::vector<std::string>)> setPendingExport_;
 };
 
