@@ -22,8 +22,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   imagemagick librsvg2-bin jq libavif-bin libheif-examples desktop-file-utils
-  # packaging
-  dpkg-dev fakeroot file
+  # packaging (lintian checks the built package)
+  dpkg-dev fakeroot file lintian
 )
 
 missing=()
