@@ -37,16 +37,41 @@ if(XOL_MAN_PAGES)
   install(FILES ${XOL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The package's own documents: the copyright (machine-readable, DEP-5) and the Debian changelog.
+set(XOL_DEBIAN_RELEASE 1)
+configure_file(${XOL_RES}/desktop/changelog.Debian.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
+if(GZIP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+    COMMAND ${GZIP} -9n -c ${CMAKE_BINARY_DIR}/debian/changelog.Debian > ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian VERBATIM)
+  add_custom_target(xol_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/xoldudi)
+endif()
+install(FILES ${XOL_RES}/desktop/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/xoldudi)
+install(FILES ${XOL_RES}/desktop/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME xoldudi)
+
 set(CPACK_PACKAGE_NAME "xoldudi")
 set(CPACK_PACKAGE_VENDOR "XOL•DUDI")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${XOL_DEBIAN_RELEASE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn one picture into a whole set of icons and images")
+# The long description; CPack puts the summary above it and indents each line.
+set(CPACK_PACKAGE_DESCRIPTION "XOL•DUDI keeps a library of output templates (groups of nested folders of
+image templates with a name, size, format and fit) and turns one source
+picture (raster, SVG, FLAC cover art, ICO, a Windows program's icon, or any
+file through its file-type icon) into every ticked output at once.
+
+This package holds the desktop program, the command-line tool xolDudi-cli
+and the image engine library they share.")
 set(CPACK_PACKAGE_CONTACT "XOL•DUDI team <team@xoldudi.app>")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-font-awesome, fonts-noto-cjk, shared-mime-info, hicolor-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${XOL_RES}/desktop/postinst)
+# The engine library's shlibs file and the ldconfig trigger; the scripts refresh the desktop's caches.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${XOL_RES}/desktop/postinst ${XOL_RES}/desktop/postrm ${XOL_RES}/desktop/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

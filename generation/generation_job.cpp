@@ -176,6 +176,11 @@ void GenerationJob::Bind(xol::GenerationBindings bindings) {
     bindings_ = std::move(bindings);
 }
 
+xol::GenerationBindings GenerationJob::Bindings() const {
+    std::lock_guard lock(mutex_);
+    return bindings_;
+}
+
 bool GenerationJob::Running() const {
     std::lock_guard lock(mutex_);
     return job_ != nullptr;

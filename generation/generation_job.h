@@ -28,6 +28,8 @@ public:
 
     // Replaces the bindings used by later jobs.
     void Bind(xol::GenerationBindings bindings);
+    // A copy of the bindings later jobs use (to re-bind with one slot changed).
+    [[nodiscard]] xol::GenerationBindings Bindings() const;
 
     // Generates the bound template source's items below `outputFolder`. Returns Queued when the
     // tasks are queued (the job then ends on the pool); any other value means nothing was queued.

@@ -354,6 +354,21 @@ bool UpdateFolder(xol::LibraryDatabase& db, const xol::XolFolder& folder, Option
 
 bool DeleteFolder(xol::LibraryDatabase& db, std::string_view xolId) { return RunDelete(db, kDeleteFolder, xolId); }
 
+std::optional<bool> ImageNameTaken(xol::LibraryDatabase& db, const xol::XolImage& image) {
+    DatabaseUse use(db);
+    Statement s(db.connection(),
+                "SELECT COUNT(*) FROM images WHERE name = ? AND imageFormat = ? AND xolId <> ? "
+                "AND IFNULL(groupId, '') = ? AND IFNULL(folderId, '') = ?;");
+    if (!s.ok()) return std::nullopt;
+    s.BindText(1, ToUtf8(image.name));
+    s.BindInt(2, static_cast<std::uint8_t>(image.imageFormat));
+    s.BindText(3, image.xolId);
+    s.BindText(4, image.groupId);
+    s.BindText(5, image.folderId);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(s.get(), 0) > 0;
+}
+
 bool InsertImage(xol::LibraryDatabase& db, xol::XolImage& image, OptionsForm form) {
     if (!IsValid(image)) return false;
     DatabaseUse use(db);

@@ -42,6 +42,11 @@ void SortGroups(std::vector<XolGroup>& groups);
 // (the template first in the query, reversed); nullopt when the query fails, empty when no row.
 [[nodiscard]] std::optional<std::vector<std::u16string>> FolderChain(LibraryDatabase& db, const std::string& imageXolId);
 
+// Whether another template (another xolId) in the same place (the same group top level or the
+// same folder) has the same name and format, so both would write the same file; nullopt when
+// the query fails.
+[[nodiscard]] std::optional<bool> ImageNameTaken(LibraryDatabase& db, const XolImage& image);
+
 // Writes. Inserts set the record's id from the new row. Statement failures write
 // "MainControl : {message}" where the library operations do; all return false on failure.
 [[nodiscard]] bool InsertGroup(LibraryDatabase& db, XolGroup& group, OptionsForm form = OptionsForm::Plain);

@@ -25,8 +25,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   imagemagick librsvg2-bin jq libavif-bin libheif-examples desktop-file-utils
   icnsutils  # icns2png reads the Apple icon files back
-  # packaging
-  dpkg-dev fakeroot file
+  # packaging (lintian checks the built package)
+  dpkg-dev fakeroot file lintian
 )
 
 missing=()

@@ -276,6 +276,39 @@ TEST_F(LibraryTest, DeleteAndDuplicateRecountTheShownGroup) {
     EXPECT_EQ(said("all"), std::optional<std::uint16_t>{2});
 }
 
+// Two templates of one name and format in one place would write the same file.
+TEST_F(LibraryTest, ImageNameTakenInTheSamePlaceOnly) {
+    auto g = MakeGroup(u"g");
+    ASSERT_TRUE(xol::InsertGroup(*db, g));
+    auto f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(xol::InsertFolder(*db, f));
+    auto top = MakeImage(u"icon", g.xolId, "", xol::ImageFormat::png);
+    auto inFolder = MakeImage(u"icon", "", f.xolId, xol::ImageFormat::ico);
+    ASSERT_TRUE(xol::InsertImage(*db, top));
+    ASSERT_TRUE(xol::InsertImage(*db, inFolder));
+    struct Case {
+        std::u16string name;
+        std::string groupId, folderId;
+        xol::ImageFormat format;
+        std::string xolId; // empty: a new template
+        bool taken;
+    };
+    const Case cases[] = {
+        {u"icon", g.xolId, "", xol::ImageFormat::png, "", true},
+        {u"icon", g.xolId, "", xol::ImageFormat::png, top.xolId, false}, // itself, edited
+        {u"icon", g.xolId, "", xol::ImageFormat::ico, "", false},        // another extension
+        {u"Icon", g.xolId, "", xol::ImageFormat::png, "", false},        // another file name
+        {u"icon", "", f.xolId, xol::ImageFormat::ico, "", true},
+        {u"icon", "", f.xolId, xol::ImageFormat::png, "", false},
+        {u"icon", "", "other", xol::ImageFormat::ico, "", false},
+    };
+    for (const Case& c : cases) {
+        xol::XolImage candidate = MakeImage(c.name, c.groupId, c.folderId, c.format);
+        candidate.xolId = c.xolId;
+        EXPECT_EQ(xol::ImageNameTaken(*db, candidate), std::optional<bool>{c.taken}) << xol::ToUtf8(c.name);
+    }
+}
+
 TEST_F(LibraryTest, FormatCounterUpkeep) {
     RecordingListener listener;
     xol::LibraryModel model(db, &listener);

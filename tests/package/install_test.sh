@@ -23,4 +23,13 @@ grep -q 'application/x-xoldudi' "$root/mime/globs2" || { echo "mime glob not reg
 deb="$(ls "$root"/pkg/*.deb)"
 dpkg-deb -c "$deb" > "$root/contents"
 grep -q './usr/share/applications/xolDudi.desktop' "$root/contents"
+# The package documents itself: a machine-readable copyright and the Debian changelog.
+grep -q './usr/share/doc/xoldudi/copyright' "$root/contents" || { echo "missing copyright"; exit 1; }
+grep -q './usr/share/doc/xoldudi/changelog.Debian.gz' "$root/contents" || { echo "missing changelog"; exit 1; }
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/xoldudi/copyright | head -1 |
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || { echo "copyright is not DEP-5"; exit 1; }
+# Debian's package checker finds no error in it.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb"
+fi
 echo "package ok: $(basename "$deb")"

@@ -114,6 +114,25 @@ TEST(Toast, AnActionKeepsTheToastUpLongEnoughToReachIt) {
     EXPECT_EQ(NormaliseToast(r).duration, 9000);
 }
 
+struct BreakCase {
+    std::u16string text;
+    std::u16string broken; // "|" stands for the zero-width break
+};
+class ToastBreaks : public testing::TestWithParam<BreakCase> {};
+TEST_P(ToastBreaks, LongWordsGetBreakOpportunities) {
+    std::u16string expected = GetParam().broken;
+    for (auto& c : expected)
+        if (c == u'|') c = kZeroWidthSpace;
+    EXPECT_EQ(WithBreakOpportunities(GetParam().text, 10), expected);
+}
+INSTANTIATE_TEST_SUITE_P(Table, ToastBreaks,
+                         testing::Values(BreakCase{u"short words stay as they are", u"short words stay as they are"},
+                                         BreakCase{u"/home/me/pictures/a.png", u"/|home/|me/|pictures/|a.|png"},
+                                         BreakCase{u"see /home/me/pictures now", u"see /|home/|me/|pictures now"},
+                                         BreakCase{u"abcdefghijklmnopqrstuvwxy", u"abcdefghij|klmnopqrst|uvwxy"},
+                                         BreakCase{u"snake_case_name_here", u"snake_|case_|name_|here"},
+                                         BreakCase{u"", u""}));
+
 // ---- progress -----------------------------------------------------------------------------
 
 struct LabelCase {

@@ -1,12 +1,14 @@
 // The main view, drop zone and editor rules without a window, on a real library file.
 #include "core/toast_host_entry.h"
 #include "core/text.h"
+#include "core/translator.h"
 #include "library/library_queries.h"
 #include "library/template_options.h"
 #include "tests/library/library_fixture.h"
 #include "ui/drop/source_report.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/drop/paste_source.h"
+#include "ui/modal/delete_confirmation.h"
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
@@ -727,6 +729,130 @@ TEST_F(ViewsTest, RenamingTheSelectedGroupRenamesTheTreeRoot) {
     ASSERT_NE(sink.root, nullptr);
     EXPECT_EQ(sink.root->Name(), u"after");
     EXPECT_EQ(logic->Root()->Name(), u"after");
+}
+
+TEST_F(ViewsTest, DeletingAGroupOrFolderSaysWhatGoesWithIt) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    XolFolder inner = MakeFolder(u"inner", "", f.xolId);
+    ASSERT_TRUE(logic->Model().AddXolFolder(inner));
+    XolImage a = MakeImage(u"a", "", inner.xolId);
+    XolImage b = MakeImage(u"b", g.xolId, "");
+    for (XolImage* i : {&a, &b}) ASSERT_TRUE(logic->Model().AddXolImage(*i));
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    xol::RegisterTranslator([](std::string_view key) -> std::u16string {
+        return key == "deleteWithContents" ? u"folders {0}, templates {1}, {0} again" : xol::FromUtf8(std::string(key));
+    });
+    const std::pair<std::string, std::u16string> cases[] = {
+        {f.xolId, u"folders 1, templates 1, 1 again"},
+        {g.xolId, u"folders 2, templates 2, 2 again"},
+        {b.xolId, u""},
+    };
+    for (const auto& [id, text] : cases) {
+        logic->SetRightClicked(logic->Root()->Find(id));
+        TreeNode* node = logic->Root()->Find(id);
+        ASSERT_NE(node, nullptr);
+        const bool opened = node->IsGroup() ? logic->GroupMenu("mnDeleteGroup")
+                                            : logic->TreeMenu(node->IsFolder() ? "mnDeleteFolder" : "mnDeleteTemplate");
+        ASSERT_TRUE(opened);
+        auto& request = std::get<ConfirmDelete>(sink.requests.back());
+        EXPECT_EQ(DeleteConfirmation(request.item, request.remove).ContentsText(), text);
+    }
+    xol::RegisterTranslator({});
+}
+
+// --- the template editor: sides as they are typed, one file per name and format --------------
+
+TEST_F(ViewsTest, TypedSidesAreJudgedAsTheyAreTyped) {
+    const XolGroup g = AddGroup(u"g");
+    std::vector<std::pair<int, bool>> changes;
+    EditorHost host = ModelHost();
+    host.errorChanged = [&changes](int box, bool e) { changes.emplace_back(box, e); };
+    TemplateEditorLogic page(host);
+    ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
+    page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::webp));
+    page.SideEdited(1, 3000);
+    EXPECT_FALSE(page.WidthError());
+    EXPECT_FALSE(page.SideRangeShown().has_value());
+    page.SideEdited(1, 30000); // one digit more than WEBP allows: said at once
+    EXPECT_TRUE(page.WidthError());
+    EXPECT_EQ(page.SideRangeShown(), std::optional<std::uint16_t>{14000});
+    page.SideEdited(1, std::nan("")); // emptied while typing: still refused, judged at Validate
+    EXPECT_TRUE(page.WidthError());
+    page.SideEdited(1, 14000); // valid again: the error clears
+    EXPECT_FALSE(page.WidthError());
+    EXPECT_FALSE(page.SideRangeShown().has_value());
+    page.SideEdited(2, std::nan("")); // an empty box alone is no error until Validate
+    EXPECT_FALSE(page.HeightError());
+    EXPECT_FALSE(page.Validate(u"t"));
+    EXPECT_TRUE(page.HeightError());
+    EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {2, true}}));
+}
+
+TEST_F(ViewsTest, OneNameAndFormatPerPlace) {
+    const XolGroup g = AddGroup(u"g");
+    XolFolder f = MakeFolder(u"f", g.xolId, "");
+    ASSERT_TRUE(logic->Model().AddXolFolder(f));
+    XolImage icon = MakeImage(u"icon", g.xolId, "", xol::ImageFormat::png);
+    ASSERT_TRUE(logic->Model().AddXolImage(icon));
+    struct Case {
+        std::string groupId, folderId;
+        xol::ImageFormat format;
+        bool saved;
+    };
+    const Case cases[] = {
+        {g.xolId, "", xol::ImageFormat::png, false}, // the same file
+        {g.xolId, "", xol::ImageFormat::jpg, true},  // another extension
+        {"", f.xolId, xol::ImageFormat::png, true},  // another folder
+        {"", f.xolId, xol::ImageFormat::png, false}, // now taken there too
+    };
+    for (const Case& c : cases) {
+        (void)toasts->Take();
+        TemplateEditorLogic page(ModelHost());
+        ASSERT_TRUE(page.Open(NewTemplate{c.groupId, c.folderId}));
+        page.SetSelectedIndex(IndexForFormat(c.format));
+        page.SetWidth(64);
+        page.SetHeight(64);
+        EXPECT_EQ(page.Validate(u"icon"), c.saved);
+        const auto shown = toasts->Take();
+        EXPECT_EQ(page.NameError(), !c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, "templateNameTaken");
+        }
+    }
+    // the template itself keeps its name when edited
+    TemplateEditorLogic edit(ModelHost());
+    XolImage stored = icon;
+    stored.options.clear();
+    ASSERT_TRUE(edit.Open(EditTemplate{stored}));
+    EXPECT_TRUE(edit.Validate(u"icon"));
+}
+
+TEST(TreeNode, FitKeysAndContents) {
+    XolImage padded;
+    padded.resizeMode = true;
+    padded.outSideMode = true;
+    XolImage cropped = padded;
+    cropped.outSideMode = false;
+    XolImage off = padded;
+    off.resizeMode = false;
+    EXPECT_STREQ(TreeNode(padded).FitKey(), "fitPad");
+    EXPECT_STREQ(TreeNode(cropped).FitKey(), "fitCrop");
+    EXPECT_STREQ(TreeNode(off).FitKey(), "resizeOff");
+    EXPECT_STREQ(TreeNode(XolFolder{}).FitKey(), "");
+    TreeNode root{XolGroup{}};
+    TreeNode& folder = root.AddChild(std::make_unique<TreeNode>(XolFolder{}));
+    TreeNode& inner = folder.AddChild(std::make_unique<TreeNode>(XolFolder{}));
+    inner.AddChild(std::make_unique<TreeNode>(padded));
+    folder.AddChild(std::make_unique<TreeNode>(off));
+    root.AddChild(std::make_unique<TreeNode>(cropped));
+    EXPECT_EQ(root.CountInside().folders, 2u);
+    EXPECT_EQ(root.CountInside().templates, 3u);
+    EXPECT_EQ(folder.CountInside().folders, 1u);
+    EXPECT_EQ(folder.CountInside().templates, 2u);
 }
 
 } // namespace

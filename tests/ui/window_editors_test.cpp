@@ -1,15 +1,24 @@
-// The editors and the tree on the real window, by mouse and keys: the counters and group counts
-// after delete and duplicate, a renamed group's top row.
+// The editors and the tree on the real window, by mouse and keys: the size boxes (empty,
+// too large, back to valid, a second shake), two templates that would write one file, the
+// counters and group counts after delete and duplicate, a renamed group's top row, the fit
+// badges and natural order of the tree, the delete confirmation of a folder, and the export
+// selection (glyph, marking, what to do with nothing chosen).
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
+#include "ui/platform/composition.h"
+#include "ui/shell/icon_font.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QVariantAnimation>
 
 using namespace xol::ui;
 
@@ -63,7 +72,123 @@ private Q_SLOTS:
     }
     void cleanup() { CloseAll(); }
 
-    // Counters and the group's count follow a delete, a duplicate and a cancelled duplicate.
+    // The size table: what a typed side does, validated by mouse or by Enter.
+    void sizeBoxes_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("redBeforeValidate"); // refused as it is typed, with the range shown
+        QTest::addColumn<int>("range");
+        QTest::newRow("emptied, by mouse") << int(xol::ImageFormat::png) << QString() << false << false << false << 24576;
+        QTest::newRow("emptied, by Enter") << int(xol::ImageFormat::png) << QString() << true << false << false << 24576;
+        QTest::newRow("30000 for WEBP") << int(xol::ImageFormat::webp) << QStringLiteral("30000") << false << false << true << 14000;
+        QTest::newRow("300 for ICO") << int(xol::ImageFormat::ico) << QStringLiteral("300") << true << false << true << 256;
+        QTest::newRow("largest for WEBP") << int(xol::ImageFormat::webp) << QStringLiteral("14000") << false << true << false << 0;
+        QTest::newRow("48 for PNG, by Enter") << int(xol::ImageFormat::png) << QStringLiteral("48") << true << true << false << 0;
+    }
+    void sizeBoxes() {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(bool, saved);
+        QFETCH(bool, redBeforeValidate);
+        QFETCH(int, range);
+        const std::size_t before = f_.view->Logic().Root()->Children().size();
+        TemplateEditorPage* page = OpenNewTemplate();
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("size %1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        ClickFormat(page, static_cast<xol::ImageFormat>(format));
+        TypeInto(page->HeightBox(), QStringLiteral("32"));
+        TypeInto(page->WidthBox(), typed);
+        // the box shows what was typed: no digit dropped
+        QCOMPARE(page->WidthBox()->cleanText(), typed);
+        QCOMPARE(page->Logic().WidthError(), redBeforeValidate);
+        QCOMPARE(page->SideHint()->isVisible(), redBeforeValidate);
+        if (byEnter) Key(Qt::Key_Return);
+        else ClickValidate();
+        if (saved) {
+            QVERIFY(f_.WaitClosed());
+            QCOMPARE(f_.view->Logic().Root()->Children().size(), before + 1);
+            return;
+        }
+        QVERIFY(Host()->IsOpen());
+        QCOMPARE(page->WidthBox()->cleanText(), typed); // an emptied box stays empty: nothing snaps back
+        QVERIFY(page->Logic().WidthError());
+        QVERIFY(page->SideHint()->isVisible());
+        QCOMPARE(page->SideHint()->text(), QStringLiteral("Sizes go from 1 to %1 pixels for this format.").arg(range));
+        QCOMPARE(f_.view->Logic().Root()->Children().size(), before);
+    }
+
+    // A refused box turns back as soon as it holds a valid side; a second shake while the first
+    // runs leaves the box where it was.
+    void theErrorFrameClearsAndShakesDoNotMoveTheBox() {
+        TemplateEditorPage* page = OpenNewTemplate();
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("frame"));
+        ClickFormat(page, xol::ImageFormat::png);
+        QSpinBox* width = page->WidthBox();
+        QTRY_VERIFY(width->findChildren<QVariantAnimation*>().isEmpty());
+        const QPoint home = width->pos();
+        TypeInto(width, QString());
+        ClickValidate(); // refused: red, first shake
+        QVERIFY(page->Logic().WidthError());
+        QVERIFY(width->styleSheet().contains(QStringLiteral("rgba(255,65,65")) ||
+                QTest::qWaitFor([width] { return width->styleSheet().contains(QStringLiteral("rgba(255,65,65")); }, 3000));
+        TypeInto(width, QStringLiteral("64")); // valid: the error clears at once
+        QVERIFY(!page->Logic().WidthError());
+        QVERIFY(!page->SideHint()->isVisible());
+        TypeInto(width, QString());
+        ClickValidate(); // refused again while the first shake may still run
+        QVERIFY(page->Logic().WidthError());
+        StartShake(width); // and one more on top
+        QTRY_VERIFY_WITH_TIMEOUT(width->findChildren<QVariantAnimation*>().isEmpty(), 5000);
+        QCOMPARE(width->pos(), home);
+        TypeInto(width, QStringLiteral("64"));
+        QTRY_VERIFY_WITH_TIMEOUT(!width->styleSheet().contains(QStringLiteral("rgba(255,65,65")), 3000);
+        QVERIFY(!page->Logic().WidthError());
+    }
+
+    // Two templates of one name and format in one place would write one file: refused.
+    void sameNameAndFormatInOnePlaceIsRefused() {
+        f_.AddTemplate(u"icon", groupId_, "", xol::ImageFormat::png, 64, 64);
+        const xol::XolFolder other = f_.AddFolder(u"android", groupId_);
+        QSignalSpy shown(f_.window->Toasts(), &ToastHost::shown);
+        TemplateEditorPage* page = OpenNewTemplate();
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("icon"));
+        ClickFormat(page, xol::ImageFormat::png);
+        TypeInto(page->WidthBox(), QStringLiteral("48"));
+        TypeInto(page->HeightBox(), QStringLiteral("48"));
+        ClickValidate();
+        QVERIFY(Host()->IsOpen());
+        QVERIFY(page->Logic().NameError());
+        QTRY_VERIFY(!shown.isEmpty());
+        QVERIFY(shown.last().at(1).toString().contains(QStringLiteral("both would write the same file")));
+        ClickFormat(page, xol::ImageFormat::jpg); // another format: another file
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        // the same name and format in another place is another file
+        page = OpenNewTemplate(other.xolId);
+        QVERIFY(page);
+        QTest::keyClicks(page->NameBox(), QStringLiteral("icon"));
+        ClickFormat(page, xol::ImageFormat::png);
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        // editing a template keeps its own name
+        TreeNode* icon = nullptr;
+        for (const auto& child : f_.view->Logic().Root()->Children())
+            if (child->IsImage() && child->Name() == u"icon" && child->FormatNumber() == std::uint8_t(xol::ImageFormat::png))
+                icon = child.get();
+        QVERIFY(icon);
+        f_.window->Open(EditRequest{EditTemplate{std::get<xol::XolImage>(icon->record())}});
+        QVERIFY(f_.Page<TemplateEditorPage>());
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+    }
+
+    // Counters and the group's count follow a delete, a duplicate and a cancelled duplicate;
+    // the delete confirmation of a folder says what goes with it.
     void countersFollowDeleteAndDuplicate() {
         const xol::XolGroup group = f_.AddGroup(u"Counted");
         const xol::XolFolder folder = f_.AddFolder(u"web", group.xolId);
@@ -87,6 +212,7 @@ private Q_SLOTS:
         Key(Qt::Key_Delete);
         auto* confirm = f_.Page<DeleteConfirmationPage>();
         QVERIFY(confirm);
+        QVERIFY(!confirm->ContentsLabel()->isVisible()); // a template takes nothing with it
         ClickValidate();
         QVERIFY(f_.WaitClosed());
         QCOMPARE(logic.Count("ico"), std::uint16_t{0});
@@ -119,12 +245,18 @@ private Q_SLOTS:
         QCOMPARE(logic.Count("all"), std::uint16_t{4});
         QTRY_COMPARE(ListedCount(), 4u);
 
-        // the folder goes with its four templates
+        // the folder goes with its four templates: the confirmation says so first
         tree->setFocus();
         tree->setCurrentItem(Row(folder.xolId));
         Key(Qt::Key_Delete);
         confirm = f_.Page<DeleteConfirmationPage>();
         QVERIFY(confirm);
+        QLabel* contents = confirm->ContentsLabel();
+        QVERIFY(contents->isVisible());
+        QCOMPARE(contents->text(), QStringLiteral("Everything inside is deleted with it (folders: 0, image templates: 4)."));
+        // whole, inside the confirmation's own size
+        QTRY_VERIFY(contents->height() >= contents->heightForWidth(contents->width()));
+        QVERIFY(confirm->rect().contains(contents->geometry()));
         ClickValidate();
         QVERIFY(f_.WaitClosed());
         QCOMPARE(logic.Count("all"), std::uint16_t{0});
@@ -145,6 +277,71 @@ private Q_SLOTS:
         Key(Qt::Key_Return);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Renamed"));
         QCOMPARE(f_.view->GroupList()->currentItem()->text(), QStringLiteral("Renamed"));
+    }
+
+    // Template rows show how they fit beside size and format, and sort naturally.
+    void treeRowsShowTheFitAndSortNaturally() {
+        const xol::XolGroup group = f_.AddGroup(u"Fits");
+        xol::XolImage pad = f_.AddTemplate(u"big10", group.xolId, "", xol::ImageFormat::png, 64, 64);
+        xol::XolImage crop = f_.AddTemplate(u"big2", group.xolId, "", xol::ImageFormat::png, 64, 64);
+        crop.outSideMode = false;
+        QVERIFY(f_.view->Logic().Model().UpdateXolImage(crop));
+        xol::XolImage off = f_.AddTemplate(u"big1", group.xolId, "", xol::ImageFormat::webp, 64, 64);
+        off.resizeMode = false;
+        QVERIFY(f_.view->Logic().Model().UpdateXolImage(off));
+        QTreeWidgetItem* top = f_.view->Tree()->topLevelItem(0);
+        QCOMPARE(top->childCount(), 3);
+        QCOMPARE(top->child(0)->text(0), QStringLiteral("big1"));
+        QCOMPARE(top->child(1)->text(0), QStringLiteral("big2"));
+        QCOMPARE(top->child(2)->text(0), QStringLiteral("big10"));
+        QCOMPARE(Row(off.xolId)->text(3), QStringLiteral("Resize off"));
+        QCOMPARE(Row(crop.xolId)->text(3), QStringLiteral("Crop"));
+        QCOMPARE(Row(pad.xolId)->text(3), QStringLiteral("Pad"));
+        QCOMPARE(Row(pad.xolId)->text(1), QStringLiteral("64 \u00D7 64"));
+        // the badge column holds its longest text
+        QFont badge = f_.view->Tree()->font();
+        badge.setPointSizeF(8.5);
+        badge.setWeight(QFont::DemiBold);
+        QVERIFY(f_.view->Tree()->columnWidth(3) >= QFontMetrics(badge).horizontalAdvance(QStringLiteral("Resize off")) + 16);
+    }
+
+    // The export selection: its title glyph is in the icon font, a chosen group is ticked and
+    // drawn apart, and Validate with nothing chosen says what to do.
+    void exportSelectionMarksTheChosenGroups() {
+        f_.window->MenuItemClicked(QStringLiteral("mnExportSelect"));
+        auto* page = f_.Page<GroupSelectionPage>();
+        QVERIFY(page);
+        const QString glyph = Host()->TitleIcon()->text();
+        QCOMPARE(glyph.size(), 1);
+        QVERIFY(QFontMetrics(IconFont(20)).inFontUcs4(glyph.at(0).unicode()));
+
+        QListWidget* list = page->List();
+        QVERIFY(list->count() >= 2);
+        QVERIFY(QTest::qWaitForWindowExposed(f_.window.get()));
+        list->scrollToTop();
+        const QRect first = list->visualItemRect(list->item(0));
+        const QRect second = list->visualItemRect(list->item(1));
+        const QImage before = list->viewport()->grab().toImage();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QVERIFY(list->item(0)->isSelected());
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        const QImage after = list->viewport()->grab().toImage();
+        const QPoint inFirst(first.right() - 12, first.center().y());
+        const QPoint inSecond(second.right() - 12, second.center().y());
+        QVERIFY(after.pixelColor(inFirst) != before.pixelColor(inFirst)); // the chosen row is drawn apart
+        QCOMPARE(after.pixelColor(inSecond), before.pixelColor(inSecond));
+
+        // nothing chosen: the page stays and says what to do
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        ClickValidate();
+        QVERIFY(Host()->IsOpen());
+        QVERIFY(page->Hint()->isVisible());
+        QCOMPARE(page->Hint()->text(), QStringLiteral("No group is chosen: tick at least one group, then Validate."));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+        QVERIFY(!page->Hint()->isVisible());
     }
 };
 

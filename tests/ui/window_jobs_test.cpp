@@ -1,20 +1,59 @@
 // The two long jobs on the real window, driven by clicks: a generation ends with a toast whose
-// "Open folder" button shows the output folder in the file manager; an export's toast names the
-// file it wrote. The engine is the real one.
+// "Open folder" button shows the output folder in the file manager; Cancel on the progress page
+// stops the queued outputs, leaves no partial file and the end toast says what was written; an
+// export's toast names the file it wrote. The engine is the real one; the cancel test holds
+// the workers at a gate after their first outputs so that Cancel comes while outputs are queued.
 #include "window_fixture.h"
 
 #include "picking_platform.h"
 
+#include "engine/engine_api/xol_engine.h"
+#include "ui/modal/own_pages.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
+#include <QImageReader>
 #include <QSignalSpy>
 #include <QTreeWidget>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 using namespace xol::ui;
 
 namespace {
+
+// The real engine behind a gate: the first `kFreeCalls` outputs run at once, every later one has
+// begun (it counts as running) and waits at the gate until the test opens it, then is written.
+struct EngineGate {
+    static constexpr int kFreeCalls = 2;
+    static inline std::mutex mutex;
+    static inline std::condition_variable opened;
+    static inline bool open = false;
+    static inline std::atomic<int> calls{0};   // outputs begun
+    static inline std::atomic<int> waiting{0}; // workers held at the gate
+
+    static bool Call(EngineSource** source, EngineOutput** output) {
+        if (++calls > kFreeCalls) {
+            std::unique_lock lock(mutex);
+            ++waiting;
+            opened.wait(lock, [] { return open; });
+            --waiting;
+        }
+        return ProcessXol(source, output);
+    }
+    static void Open() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
 QString WritePng(const QString& path, int side) {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(QColor(0x3D, 0x9B, 0xFF));
@@ -22,6 +61,15 @@ QString WritePng(const QString& path, int side) {
         for (int x = 0; x < side / 2; ++x) image.setPixelColor(x, y, QColor(0xFF, 0xA2, 0x3A));
     image.save(path, "PNG");
     return path;
+}
+
+// Every file below `folder`, relative to it.
+QStringList FilesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
 }
 } // namespace
 
@@ -81,6 +129,61 @@ private Q_SLOTS:
         QCOMPARE(platform_->openedFolders.size(), std::size_t{1});
         QCOMPARE(ToQ(platform_->openedFolders[0]), out + QStringLiteral("/Phone"));
         QTRY_VERIFY_WITH_TIMEOUT(!toasts->isVisible(), 5000); // the click also dismissed it
+    }
+
+    // Many outputs, Cancel while most are queued: no new output begins, nothing half-written
+    // stays, and the toast counts what was written.
+    void cancelStopsTheQueuedOutputs() {
+        constexpr int kOutputs = 40;
+        for (int i = 0; i < kOutputs; ++i)
+            f_.AddTemplate(u"big" + xol::FromUtf8(std::to_string(i)), groupId_, "", xol::ImageFormat::png, 512, 512);
+        TickAll();
+        xol::GenerationBindings gated = f_.generation->Bindings();
+        gated.engine = &EngineGate::Call;
+        f_.generation->Bind(std::move(gated));
+        ToastHost* toasts = f_.window->Toasts();
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts->Showing(), 20000); // the previous toast has gone
+
+        const QString out = GenerateInto(QStringLiteral("cancelled"));
+        auto* page = f_.Page<ProgressPage>();
+        QVERIFY(page);
+        // every worker holds an output at the gate: none is between taking a task and beginning it
+        const int workers = static_cast<int>(f_.context->pool->Size());
+        QTRY_VERIFY_WITH_TIMEOUT(EngineGate::waiting.load() == workers, 30000);
+        QVERIFY(f_.window->Modal()->CancelButton()->isVisible());
+        QTest::mouseClick(f_.window->Modal()->CancelButton(), Qt::LeftButton);
+        QVERIFY(f_.generation->CancelRequested());
+        const int begun = EngineGate::calls.load();
+        EngineGate::Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!f_.generation->Running(), 60000);
+        QVERIFY(f_.WaitClosed());
+
+        const xol::GenerationSummary summary = f_.generation->LastSummary();
+        QVERIFY(summary.cancelled);
+        QCOMPARE(EngineGate::calls.load(), begun); // no output began after Cancel
+        QCOMPARE(summary.total, std::uint16_t{kOutputs + 1});
+        QCOMPARE(int(summary.succeeded), begun);
+        QCOMPARE(int(summary.skipped), kOutputs + 1 - begun);
+        QVERIFY(summary.skipped > 0);
+        QCOMPARE(summary.failed, std::uint16_t{0});
+        // exactly the written outputs are there, each a whole picture
+        const QStringList files = FilesBelow(out);
+        QCOMPARE(files.size(), begun);
+        for (const QString& file : files) {
+            QImageReader reader(out + QLatin1Char('/') + file);
+            const QImage image = reader.read();
+            QVERIFY2(!image.isNull(), qPrintable(file + QStringLiteral(": ") + reader.errorString()));
+            QVERIFY(file.endsWith(QStringLiteral(".png")));
+        }
+        // the report: how many were written of how many, and how many a cancel left out
+        QTRY_VERIFY_WITH_TIMEOUT(toasts->ShownMessage().contains(QStringLiteral("%1 of %2").arg(begun).arg(kOutputs + 1)), 20000);
+        QVERIFY(toasts->ShownMessage().contains(QStringLiteral("Cancelled: %1 not started").arg(kOutputs + 1 - begun)));
+        QVERIFY(toasts->ActionButton()->isVisible()); // what was written can be opened
+        f_.generation->Bind([&] {
+            xol::GenerationBindings plain = f_.generation->Bindings();
+            plain.engine = xol::kDefaultEngineCall;
+            return plain;
+        }());
     }
 
     // Export everything: the toast names the file written.

@@ -119,7 +119,11 @@ private Q_SLOTS:
                          qPrintable(Name(button) + QStringLiteral(" '%1' is cut").arg(button->text())));
         }
         // the tree keeps room for the names
-        QVERIFY(f_.view->Tree()->columnWidth(0) >= 120);
+        const QTreeWidget* tree = f_.view->Tree();
+        QVERIFY2(tree->columnWidth(0) >= 120, qPrintable(QStringLiteral("columns %1 %2 %3 %4 of %5")
+                                                              .arg(tree->columnWidth(0)).arg(tree->columnWidth(1))
+                                                              .arg(tree->columnWidth(2)).arg(tree->columnWidth(3))
+                                                              .arg(tree->viewport()->width())));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/views/main_view.h"
 #include "ui/views/view_style.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -237,6 +238,33 @@ int main(int argc, char* argv[]) {
              }
          }},
         {1300, [&] { save("generation.png"); }},
+        {0, [&] { window.CloseModal(); }},
+        // the end of a generation: the toast that opens the output folder
+        {600, [&] {
+             ToastRecord done;
+             done.level = 4;
+             done.title = xol::TranslateKey("success");
+             done.message = u"12 of 12 images generated.";
+             done.action = ToastAction{xol::TranslateKey("openFolder"), u"/home/user/Icons/Android"};
+             window.Toasts()->Show(done);
+         }},
+        {1200, [&] { save("generation-done.png"); }},
+        // a folder's delete confirmation says what goes with it
+        {0, [&] {
+             if (TreeNode* node = view->Logic().Root() ? FindByName(*view->Logic().Root(), u"mipmap") : nullptr) {
+                 view->Logic().SetRightClicked(node);
+                 (void)view->Logic().TreeMenu("mnDeleteFolder");
+             }
+         }},
+        {900, [&] { save("confirm-delete-folder.png"); }},
+        {0, [&] { window.CloseModal(); }},
+        // the light look
+        {600, [&] {
+             selectGroup(u"Web & PWA");
+             window.MenuItemClicked(QStringLiteral("mnStl_S1"));
+         }},
+        {900, [&] { save("main-light.png"); }},
+        {0, [&] { window.MenuItemClicked(QStringLiteral("mnStl_S0")); }},
         {0, [&] { app.quit(); }},
     };
     // each step waits for the one before it (filling the library takes a while)

@@ -5,6 +5,7 @@
 #include "core/random_id.h"
 #include "core/toast_host_entry.h"
 #include "library/image_format.h"
+#include "library/library_queries.h"
 #include "ui/widgets/error_report.h"
 #include "core/toast_sink.h"
 #include "ui/views/record_checks.h"
@@ -219,6 +220,23 @@ bool TemplateEditorLogic::SideError(double side) const {
     return std::isnan(side) || side < 1 || side > LargestSide(image_.imageFormat);
 }
 
+void TemplateEditorLogic::SideEdited(int box, double value) {
+    if (box != 1 && box != 2) return;
+    (box == 1 ? width_ : height_) = value;
+    ErrorFlag& flag = box == 1 ? widthError_ : heightError_;
+    const bool tooLarge = !std::isnan(value) && value > LargestSide(image_.imageFormat);
+    if (tooLarge) {
+        if (flag.Set(true)) Call(host_.errorChanged, box, true);
+    } else if (flag.Error() && !SideError(value)) {
+        if (flag.Set(false)) Call(host_.errorChanged, box, false);
+    }
+}
+
+std::optional<std::uint16_t> TemplateEditorLogic::SideRangeShown() const {
+    if (!widthError_.Error() && !heightError_.Error()) return std::nullopt;
+    return LargestSide(image_.imageFormat);
+}
+
 bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     std::u16string name;
     const bool nameError = NameInError(host_, nameError_, typedName, xol::kImageNameLimit, name);
@@ -242,16 +260,23 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     if (refusal) WarningToast(refusal);
     if (nameError || image_.imageFormat == xol::ImageFormat::none || widthError || heightError || refusal) return false;
 
-    Call(host_.lockButtons);
     XolImage image = image_;
     image.name = name;
+    // two templates of one name and format in one place would overwrite each other's file
+    xol::LibraryModel* model = host_.model;
+    if (model && xol::ImageNameTaken(model->Database(), image).value_or(false)) {
+        if (nameError_.Set(true)) Call(host_.errorChanged, 0, true);
+        WarningToast("templateNameTaken");
+        return false;
+    }
+
+    Call(host_.lockButtons);
     if (!edit_) image.xolId = NewId();
     image.xolVersion = NewId();
     image.resizeMode = IsResizeMode;
     image.outSideMode = SelectedSideIndex == 1;
     image.size = {static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_)};
     image.options = xol::WriteOptions(stored_, options);
-    xol::LibraryModel* model = host_.model;
     // The library refuses an invalid template (sides below 4, …); checked here first so the
     // user sees one error toast, not two.
     bool saved = false;

@@ -104,6 +104,12 @@ public:
     // Width_ / Height_: NaN stands for an empty box.
     void SetWidth(double w) { width_ = w; }
     void SetHeight(double h) { height_ = h; }
+    // A side typed into its box (1 width, 2 height): above the format's largest side it is in
+    // error at once (the box turns red and the page names the range); a box in error turns back
+    // as soon as its value is valid. An empty box is judged by Validate only.
+    void SideEdited(int box, double value);
+    // The sides' range to show under the boxes while one of them is in error, else nothing.
+    [[nodiscard]] std::optional<std::uint16_t> SideRangeShown() const;
     [[nodiscard]] double Width() const { return width_; }
     [[nodiscard]] double Height() const { return height_; }
     // The format list: adjusts the sides to the format's largest side (with the
@@ -124,6 +130,9 @@ public:
     // True when some option differs from its default (the page opens the section then).
     [[nodiscard]] bool HasOptions() const { return !stored_.values.IsDefault(); }
 
+    // Refuses (and names the fault of) an empty or too long name, no format, a side out of range,
+    // an option in a form not accepted, and a name and format that another template in the same
+    // place already has (both would write the same file: "templateNameTaken").
     bool Validate(const std::u16string& typedName);
     [[nodiscard]] bool EditMode() const { return edit_; }
     [[nodiscard]] const xol::XolImage& Image() const { return image_; }

@@ -1,4 +1,5 @@
 #include "ui/editors/editor_pages.h"
+#include "ui/editors/size_box.h"
 
 #include "ui/editors/preset_page.h"
 #include "core/colour.h"
@@ -235,16 +236,20 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     hl->setProperty("tag", QStringLiteral("sizeY"));
     sizes->addWidget(wl, 0, 0);
     sizes->addWidget(hl, 0, 1);
-    width_ = new QSpinBox(this);
-    height_ = new QSpinBox(this);
+    width_ = new SizeBox(this);
+    height_ = new SizeBox(this);
     for (QSpinBox* box : {width_, height_}) {
-        box->setRange(0, 16383);
         box->setSuffix(QStringLiteral(" ") + Tr("pixels"));
-        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
         box->setObjectName(QStringLiteral("InputBox"));
     }
     sizes->addWidget(width_, 1, 0);
     sizes->addWidget(height_, 1, 1);
+    // while a side is refused: the range the format allows
+    sideHint_ = new QLabel(this);
+    sideHint_->setObjectName(QStringLiteral("fieldHint"));
+    sideHint_->setWordWrap(true);
+    sideHint_->hide();
+    sizes->addWidget(sideHint_, 2, 0, 1, 2);
     column->addLayout(sizes);
     column->addSpacing(8);
 
@@ -337,6 +342,13 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     if (QAbstractButton* b = sides_->button(logic_.SelectedSideIndex)) b->setChecked(true);
     PushSides();
     connect(formats_, &QButtonGroup::idClicked, this, [this](int id) { SetSelectedIndex(id); });
+    for (SizeBox* box : {width_, height_}) {
+        connect(box, &QSpinBox::valueChanged, this, [this, box](int value) {
+            if (pushing_) return;
+            logic_.SideEdited(box == width_ ? 1 : 2, value == 0 ? std::nan("") : value);
+            UpdateSideHint();
+        });
+    }
     connect(resize_, &QCheckBox::toggled, this, [this](bool on) { logic_.IsResizeMode = on; });
     connect(sides_, &QButtonGroup::idClicked, this, [this](int id) { logic_.SelectedSideIndex = id; });
     name_->setFocus();
@@ -391,6 +403,9 @@ QWidget* TemplateEditorPage::BuildOptions() {
     return section;
 }
 
+QSpinBox* TemplateEditorPage::WidthBox() const { return width_; }
+QSpinBox* TemplateEditorPage::HeightBox() const { return height_; }
+
 QWidget* TemplateEditorPage::OptionWidget(std::string_view key) const {
     const auto keys = xol::OptionKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -399,15 +414,22 @@ QWidget* TemplateEditorPage::OptionWidget(std::string_view key) const {
 }
 
 void TemplateEditorPage::PullSides() {
-    logic_.SetWidth(width_->cleanText().isEmpty() ? std::nan("") : width_->value());
-    logic_.SetHeight(height_->cleanText().isEmpty() ? std::nan("") : height_->value());
+    // the boxes take any five digits; the editor judges them against the format's largest side
+    logic_.SetWidth(width_->Empty() ? std::nan("") : width_->value());
+    logic_.SetHeight(height_->Empty() ? std::nan("") : height_->value());
 }
 
 void TemplateEditorPage::PushSides() {
-    width_->setMaximum(logic_.Maximum());
-    height_->setMaximum(logic_.Maximum());
+    pushing_ = true;
     if (!std::isnan(logic_.Width())) width_->setValue(static_cast<int>(logic_.Width()));
     if (!std::isnan(logic_.Height())) height_->setValue(static_cast<int>(logic_.Height()));
+    pushing_ = false;
+}
+
+void TemplateEditorPage::UpdateSideHint() {
+    const auto range = logic_.SideRangeShown();
+    if (range) sideHint_->setText(Tr("sideRange").replace(QStringLiteral("{0}"), QString::number(*range)));
+    sideHint_->setVisible(range.has_value());
 }
 
 void TemplateEditorPage::SetSelectedIndex(int index) {
@@ -415,12 +437,18 @@ void TemplateEditorPage::SetSelectedIndex(int index) {
     logic_.SetSelectedIndex(index);
     if (QAbstractButton* b = formats_->button(index)) b->setChecked(true);
     PushSides();
+    // the sides as they now stand against the new format's largest side
+    logic_.SideEdited(1, logic_.Width());
+    logic_.SideEdited(2, logic_.Height());
+    UpdateSideHint();
 }
 
 ModalPageDescription TemplateEditorPage::Describe() {
     return EditorDescription(640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
         PullSides();
-        return logic_.Validate(FromQ(name_->text()));
+        const bool saved = logic_.Validate(FromQ(name_->text()));
+        UpdateSideHint();
+        return saved;
     });
 }
 
@@ -443,20 +471,52 @@ GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
     actions->addStretch(1);
     column->addLayout(actions);
     list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("xolGroupList"));
+    list_->setObjectName(QStringLiteral("xolExportList"));
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setIconSize(QSize(28, 28));
     list_->setSpacing(2);
-    {
-        for (const XolGroup& g : groups) {
-            auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
-            item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
-            QPixmap icon;
-            if (g.hasDudi) icon.loadFromData(reinterpret_cast<const uchar*>(g.icon.data.data()), static_cast<uint>(g.icon.data.size()));
-            item->setIcon(icon.isNull() ? QIcon(GlyphTile(u'\uF187', 28, QColor(0x3D, 0x9B, 0xFF))) : QIcon(icon));
-        }
+    // a chosen group is ticked and drawn on the accent: plain to see which groups go
+    const ThemeColours& look = Theme();
+    list_->setStyleSheet(QStringLiteral(
+        "QListWidget#xolExportList { background: transparent; outline: none; }"
+        "QListWidget#xolExportList::item { border: 1px solid transparent; border-radius: 8px; padding: 4px; }"
+        "QListWidget#xolExportList::item:hover { background: %1; }"
+        "QListWidget#xolExportList::item:selected { background: %2; border-color: #3D9BFF; color: %3; }")
+                             .arg(look.rowHover.name(), look.cardSelected.name(), look.strongText.name()));
+    for (const XolGroup& g : groups) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
+        item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        QPixmap icon;
+        if (g.hasDudi) icon.loadFromData(reinterpret_cast<const uchar*>(g.icon.data.data()), static_cast<uint>(g.icon.data.size()));
+        item->setIcon(icon.isNull() ? QIcon(GlyphTile(u'\uF187', 28, QColor(0x3D, 0x9B, 0xFF))) : QIcon(icon));
     }
     column->addWidget(list_, 1);
+    // what to do when Validate found nothing chosen
+    hint_ = new QLabel(Tr("noItemsHaveBeenSelect"), this);
+    hint_->setObjectName(QStringLiteral("fieldHint"));
+    hint_->setWordWrap(true);
+    hint_->hide();
+    column->addWidget(hint_);
+    // the tick and the selection are one: clicking either marks the group
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (syncing_) return;
+        syncing_ = true;
+        for (int i = 0; i < list_->count(); ++i) {
+            QListWidgetItem* item = list_->item(i);
+            item->setCheckState(item->isSelected() ? Qt::Checked : Qt::Unchecked);
+        }
+        syncing_ = false;
+        if (!list_->selectedItems().isEmpty()) hint_->hide();
+    });
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (syncing_) return;
+        syncing_ = true;
+        item->setSelected(item->checkState() == Qt::Checked);
+        syncing_ = false;
+        if (!list_->selectedItems().isEmpty()) hint_->hide();
+    });
     connect(all, &QPushButton::clicked, list_, &QListWidget::selectAll);
     connect(none, &QPushButton::clicked, list_, &QListWidget::clearSelection);
 }
@@ -464,7 +524,9 @@ GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
 bool GroupSelectionPage::Validate() {
     std::vector<std::string> ids;
     for (const QListWidgetItem* item : list_->selectedItems()) ids.push_back(item->data(Qt::UserRole).toString().toStdString());
-    return ValidateGroupSelection(ids, setPendingExport_);
+    const bool chosen = ValidateGroupSelection(ids, setPendingExport_);
+    hint_->setVisible(!chosen);
+    return chosen;
 }
 
 ModalPageDescription GroupSelectionPage::Describe() {

@@ -23,8 +23,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QLabel;
 
 namespace xol::ui {
+
+class SizeBox;
 
 // What the editors are built with: the main view's state (its groups and library model), the
 // host of the group icon's drop zone and where the export selection goes.
@@ -98,8 +101,10 @@ public:
     ModalPageDescription Describe() override;
     [[nodiscard]] TemplateEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
-    [[nodiscard]] QSpinBox* WidthBox() const { return width_; }
-    [[nodiscard]] QSpinBox* HeightBox() const { return height_; }
+    [[nodiscard]] QSpinBox* WidthBox() const;
+    [[nodiscard]] QSpinBox* HeightBox() const;
+    // The line under the sizes naming the range while a side is refused.
+    [[nodiscard]] QLabel* SideHint() const { return sideHint_; }
     [[nodiscard]] QButtonGroup* Formats() const { return formats_; }
     // Setting the format list's index (as a click does).
     void SetSelectedIndex(int index);
@@ -111,11 +116,14 @@ public:
 private:
     void PullSides();
     void PushSides();
+    void UpdateSideHint();
     QWidget* BuildOptions();
     ModalHost& host_;
     QLineEdit* name_;
-    QSpinBox* width_;
-    QSpinBox* height_;
+    SizeBox* width_;
+    SizeBox* height_;
+    QLabel* sideHint_;
+    bool pushing_ = false; // the page writes the boxes: no edit to judge
     QButtonGroup* formats_;
     QCheckBox* resize_;
     QButtonGroup* sides_;
@@ -133,10 +141,14 @@ public:
     GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
+    // Shown after a Validate with nothing chosen: what to do.
+    [[nodiscard]] QLabel* Hint() const { return hint_; }
     bool Validate();
 
 private:
     QListWidget* list_;
+    QLabel* hint_;
+    bool syncing_ = false;
     std::function<void(std::vector<std::string>)> setPendingExport_;
 };
 

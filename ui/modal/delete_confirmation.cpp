@@ -1,7 +1,9 @@
 #include "ui/modal/delete_confirmation.h"
 
+#include "core/text.h"
 #include "core/toast_host_entry.h"
 #include "core/toast_sink.h"
+#include "core/translator.h"
 
 namespace xol::ui {
 namespace {
@@ -33,6 +35,22 @@ DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFun
     kindCode_ = ItemKindCode(item->kind);
     name_ = item->name;
     id_ = item->xolId;
+    holdsContents_ = item->kind != ItemKind::Template;
+    folders_ = item->foldersInside;
+    templates_ = item->templatesInside;
+}
+
+std::u16string DeleteConfirmation::ContentsText() const {
+    if (!holdsContents_) return {};
+    std::u16string text = xol::TranslateKey("deleteWithContents");
+    const auto fill = [&text](std::u16string_view marker, std::uint32_t count) {
+        const std::u16string value = xol::FromUtf8(std::to_string(count));
+        for (auto at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at + value.size()))
+            text.replace(at, marker.size(), value);
+    };
+    fill(u"{0}", folders_);
+    fill(u"{1}", templates_);
+    return text;
 }
 
 bool DeleteConfirmation::Validate() {

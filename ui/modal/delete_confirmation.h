@@ -16,6 +16,9 @@ struct DeleteItem {
     ItemKind kind = ItemKind::Group;
     std::u16string name;
     std::string xolId;
+    // What a group or folder holds at any depth; it is deleted with it.
+    std::uint32_t foldersInside = 0;
+    std::uint32_t templatesInside = 0;
 };
 
 // Kind text key and kind code of an item: "skGroup"/"xolGrp", "skFolder"/"xolFld", "skTemplate"/"xolImg".
@@ -32,6 +35,9 @@ public:
     [[nodiscard]] const std::string& KindCode() const { return kindCode_; }
     [[nodiscard]] const std::u16string& Name() const { return name_; }
     [[nodiscard]] const std::string& Id() const { return id_; }
+    // For a group or folder: the "deleteWithContents" text with the folders ({0}) and templates
+    // ({1}) inside filled in, saying that they go too; empty for a template.
+    [[nodiscard]] std::u16string ContentsText() const;
     // The "yes" button: true when deleted (the page then closes).
     [[nodiscard]] bool Validate();
 
@@ -39,6 +45,8 @@ private:
     DeleteFunction remove_;
     std::string kindText_, kindCode_, id_;
     std::u16string name_;
+    bool holdsContents_ = false;
+    std::uint32_t folders_ = 0, templates_ = 0;
 };
 
 } // namespace xol::ui

@@ -83,6 +83,8 @@ public:
     [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
     [[nodiscard]] QPushButton* ValidateButton() const { return validate_; }
     [[nodiscard]] QFrame* Frame() const { return frame_; }
+    // The title's glyph (the icon font).
+    [[nodiscard]] QLabel* TitleIcon() const { return icon_; }
 
 Q_SIGNALS:
     void opened();       // a page is up: the window shows its dimmed layer

@@ -85,6 +85,14 @@ DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, QWidget* p
     name->setWordWrap(true);
     column->addWidget(kind);
     column->addWidget(name);
+    // a group or folder takes its folders and templates with it: said before Yes
+    const std::u16string contents = logic_.ContentsText();
+    contents_ = new QLabel(ToQ(contents), this);
+    contents_->setObjectName(QStringLiteral("deleteContents"));
+    contents_->setWordWrap(true);
+    contents_->setStyleSheet(QStringLiteral("color: #FFA23A; font-size: 9pt;"));
+    contents_->setVisible(!contents.empty());
+    column->addWidget(contents_);
     column->addStretch(1);
 }
 

@@ -31,9 +31,12 @@ public:
     explicit DeleteConfirmationPage(ConfirmDelete request, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] DeleteConfirmation& Logic() { return logic_; }
+    // What goes with a group or folder (hidden for a template).
+    [[nodiscard]] QLabel* ContentsLabel() const { return contents_; }
 
 private:
     DeleteConfirmation logic_;
+    QLabel* contents_ = nullptr;
 };
 
 class ProgressPage : public ModalPage {

@@ -10,8 +10,18 @@ namespace xol::ui {
 
 void StartShake(QWidget* element) {
     if (!element) return;
+    // a shake already running started from the element's place: the new one starts from there
+    // too (not from wherever the running one has moved it), and the running one stops
+    QPoint origin = element->pos();
+    if (auto* running = element->findChild<QVariantAnimation*>(QStringLiteral("xolShake"), Qt::FindDirectChildrenOnly)) {
+        origin = running->property("origin").toPoint();
+        running->setObjectName(QString());
+        QObject::disconnect(running, nullptr, element, nullptr);
+        running->stop(); // deletes itself
+    }
     auto* shake = new QVariantAnimation(element);
-    const QPoint origin = element->pos();
+    shake->setObjectName(QStringLiteral("xolShake"));
+    shake->setProperty("origin", origin);
     shake->setDuration(kShakeMs);
     shake->setStartValue(0.0);
     shake->setEndValue(1.0);

@@ -7,7 +7,8 @@
 
 namespace xol::ui {
 
-// Shakes `element` horizontally around its current position for 820 ms.
+// Shakes `element` horizontally around its current position for 820 ms; a shake started while
+// one runs restarts from the same place, so the element ends where it was.
 void StartShake(QWidget* element);
 
 class LoaderSpinner : public QWidget {

@@ -34,7 +34,8 @@ QString IconStyleSheet(int pixelSize, const QString& colour) {
 
 char16_t NearestGlyph(char16_t codePoint) {
     // Code points of the newer solid set that the packaged font spells differently.
-    static constexpr std::array<std::pair<char16_t, char16_t>, 6> nearest{{
+    static constexpr std::array<std::pair<char16_t, char16_t>, 7> nearest{{
+        {u'\uF2F5', u'\uF08B'}, // sign-out-alt → sign-out (the export selection's title)
         {u'\uF2ED', u'\uF1F8'}, // trash-alt → trash
         {u'\uF35D', u'\uF08E'}, // external-link-alt → external-link
         {u'\uF2F1', u'\uF021'}, // sync-alt → refresh

@@ -39,6 +39,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace xol::ui {
 namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
@@ -46,6 +48,15 @@ constexpr int kCountRole = Qt::UserRole + 2;
 constexpr int kNodeRole = Qt::UserRole + 3;
 constexpr int kFormatRole = Qt::UserRole + 4;
 constexpr int kDescriptionRole = Qt::UserRole + 5;
+constexpr int kGlyphRole = Qt::UserRole + 6;
+constexpr int kFitGlyphColumn = 20; // the fit column of a narrow tree: its glyph
+
+// The fit badge's glyph where the tree is too narrow for its text: crop, compress (pad), ban (off).
+char16_t FitGlyph(std::string_view fitKey) {
+    if (fitKey == "fitCrop") return u'\uF125';
+    if (fitKey == "fitPad") return u'\uF066';
+    return u'\uF05E';
+}
 
 QColor BrushColour(const xol::Brush& b) { return QColor(b.r, b.g, b.b, b.a); }
 
@@ -116,7 +127,22 @@ public:
     }
 };
 
-// The size and format columns of the tree: rounded badges in the palette colours.
+QFont BadgeFont(const QFont& base) {
+    QFont f = base;
+    f.setPointSizeF(8.5);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+// The fit column as wide as its longest text in the current language, with the badge's margins.
+int FitColumnWidth(const QFont& base) {
+    const QFontMetrics metrics(BadgeFont(base));
+    int widest = 0;
+    for (const char* key : {"fitCrop", "fitPad", "resizeOff"}) widest = std::max(widest, metrics.horizontalAdvance(Tr(key)));
+    return widest + 16 + 8;
+}
+
+// The size, format and fit columns of the tree: rounded badges in the palette colours.
 class BadgeDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -130,9 +156,16 @@ public:
         if (text.isEmpty()) return;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        QFont f = option.font;
-        f.setPointSizeF(8.5);
-        f.setWeight(QFont::DemiBold);
+        const QFont f = BadgeFont(option.font);
+        // a fit badge too wide for a narrow tree shows its glyph alone (the text is the tooltip)
+        if (const QVariant glyph = index.data(kGlyphRole);
+            glyph.isValid() && QFontMetrics(f).horizontalAdvance(text) + 16 > option.rect.width() - 4) {
+            p->setFont(IconFont(12));
+            p->setPen(Theme().badgeText);
+            p->drawText(option.rect, Qt::AlignCenter, QString(QChar(NearestGlyph(static_cast<char16_t>(glyph.toUInt())))));
+            p->restore();
+            return;
+        }
         p->setFont(f);
         const int w = QFontMetrics(f).horizontalAdvance(text) + 16;
         const QRectF badge(option.rect.left() + 4, option.rect.center().y() - 10, w, 20);
@@ -167,6 +200,9 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
         item->setText(1, ToQ(node.GetImageSizeSms()));
         item->setText(2, ToQ(node.GetImageFormatSms()));
         item->setData(2, kFormatRole, node.FormatNumber());
+        item->setText(3, Tr(node.FitKey()));
+        item->setToolTip(3, Tr(node.FitKey()));
+        item->setData(3, kGlyphRole, static_cast<uint>(FitGlyph(node.FitKey())));
     } else {
         item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, Theme().folderGlyph, false)));
     }
@@ -258,8 +294,19 @@ void MainView::resizeEvent(QResizeEvent* event) {
     // a narrow tree keeps room for its names: slimmer badge columns and indentation
     const bool narrow = room < 460;
     tree_->setIndentation(narrow ? 14 : 22);
-    tree_->header()->resizeSection(1, narrow ? 100 : 118);
-    tree_->header()->resizeSection(2, narrow ? 54 : 66);
+    narrowTree_ = narrow;
+    SizeBadgeColumns();
+}
+
+void MainView::SizeBadgeColumns() {
+    // a narrow tree gives its badge columns only what the shown rows need
+    int sizes = 0;
+    const QFontMetrics badge(BadgeFont(tree_->font()));
+    for (const auto& [id, item] : items_) sizes = std::max(sizes, badge.horizontalAdvance(item->text(1)));
+    QHeaderView* header = tree_->header();
+    header->resizeSection(1, narrowTree_ ? std::clamp(sizes + 16 + 8, 60, 100) : 118);
+    header->resizeSection(2, narrowTree_ ? 54 : 66);
+    header->resizeSection(3, narrowTree_ ? kFitGlyphColumn : FitColumnWidth(tree_->font()));
 }
 
 void MainView::InstallKeys() {
@@ -466,7 +513,7 @@ QWidget* MainView::BuildTreeColumn() {
     noGroup_->setWordWrap(true);
     tree_ = new QTreeWidget(treeStack_);
     tree_->setObjectName(QStringLiteral("xolTree"));
-    tree_->setColumnCount(3);
+    tree_->setColumnCount(4); // name, size, format, fit
     tree_->setHeaderHidden(true);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setIndentation(22);
@@ -477,10 +524,10 @@ QWidget* MainView::BuildTreeColumn() {
     tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     tree_->header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    tree_->header()->setSectionResizeMode(3, QHeaderView::Fixed);
     tree_->header()->resizeSection(1, 118);
     tree_->header()->resizeSection(2, 66);
-    tree_->setItemDelegateForColumn(1, new BadgeDelegate(tree_));
-    tree_->setItemDelegateForColumn(2, new BadgeDelegate(tree_));
+    for (int c = 1; c <= 3; ++c) tree_->setItemDelegateForColumn(c, new BadgeDelegate(tree_));
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) { TreeContextMenu(pos); });
     connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int c) { ItemChanged(item, c); });
@@ -550,6 +597,7 @@ void MainView::Retranslate() {
         if (l->property("key").toString() == QStringLiteral("sourceImage")) l->setText(Tr("file").toUpper());
     generate_->setText(Tr("generate"));
     clearSource_->setText(Tr("clearSource"));
+    if (logic_) TreeReset(logic_->Root()); // the fit badges in the new language
     drop_->Retranslate();
     UpdateHeader();
 }
@@ -640,6 +688,7 @@ void MainView::TreeReset(TreeNode* root) {
         top->setExpanded(true);
     }
     syncing_ = false;
+    SizeBadgeColumns();
     UpdateHeader();
 }
 

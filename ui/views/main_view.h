@@ -83,6 +83,8 @@ private:
     void TreeContextMenu(const QPoint& pos);
     void GroupContextMenu(const QPoint& pos);
     void UpdateHeader();
+    // The widths of the size, format and fit columns for the tree's width and rows.
+    void SizeBadgeColumns();
     void UpdateOpacityHeader(float v);
     void UpdateOpacityButtonGenerate(float v);
     void ItemChanged(QTreeWidgetItem* item, int column);
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<PausableAnimation> generateAnimation_;
     std::map<std::string, QTreeWidgetItem*> items_;
     bool syncing_ = false;
+    bool narrowTree_ = false; // the fit badges show glyphs only
     std::uint16_t imageChangedId_ = 0;
 };
 

@@ -186,7 +186,14 @@ bool MainViewLogic::DuplicateTemplate(const XolImage& image) {
 }
 
 ConfirmDelete MainViewLogic::DeleteRequest(ItemKind kind, const std::u16string& name, const std::string& xolId) {
-    return ConfirmDelete{DeleteItem{kind, name, xolId},
+    DeleteItem item{kind, name, xolId};
+    // what goes with a group or folder, counted in the shown tree
+    if (TreeNode* node = root_ ? root_->Find(xolId) : nullptr; node && kind != ItemKind::Template) {
+        const TreeNode::Contents inside = node->CountInside();
+        item.foldersInside = inside.folders;
+        item.templatesInside = inside.templates;
+    }
+    return ConfirmDelete{std::move(item),
                          [this](const std::string& kindCode, const std::string& id) { return Delete(kindCode, id); }};
 }
 

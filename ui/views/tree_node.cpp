@@ -46,6 +46,25 @@ std::u16string TreeNode::GetImageFormatSms() const {
     return xol::FromUtf8(name);
 }
 
+TreeNode::Contents TreeNode::CountInside() const {
+    Contents total;
+    for (const auto& child : children_) {
+        if (child->IsFolder()) ++total.folders;
+        else if (child->IsImage()) ++total.templates;
+        const Contents below = child->CountInside();
+        total.folders += below.folders;
+        total.templates += below.templates;
+    }
+    return total;
+}
+
+const char* TreeNode::FitKey() const {
+    const auto* image = std::get_if<XolImage>(&record_);
+    if (!image) return "";
+    if (!image->resizeMode) return "resizeOff";
+    return image->outSideMode ? "fitPad" : "fitCrop";
+}
+
 const TreeNode::ChangeHook* TreeNode::Hook() const {
     const TreeNode* n = this;
     while (n->parent_) n = n->parent_;

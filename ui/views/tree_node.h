@@ -43,6 +43,9 @@ public:
     // "PNG" … for formats 1..10 of a template, empty otherwise.
     [[nodiscard]] std::u16string GetImageFormatSms() const;
     [[nodiscard]] std::uint8_t FormatNumber() const;
+    // How a template fits its size, as a message key: "fitPad" or "fitCrop", or "resizeOff" when
+    // it is not resized at all; empty for a group or folder.
+    [[nodiscard]] const char* FitKey() const;
 
     [[nodiscard]] CheckState IsSelected() const { return state_; }
     // Sets the state with the propagation rules: 0 and 1 flow down to every descendant; the
@@ -59,6 +62,13 @@ public:
     void Sort();
     // Set on the root; reached by every node of the tree.
     void SetChangeHook(ChangeHook hook);
+
+    // The folders and templates below this node, at any depth.
+    struct Contents {
+        std::uint32_t folders = 0;
+        std::uint32_t templates = 0;
+    };
+    [[nodiscard]] Contents CountInside() const;
 
     // The image-template records in state 1, depth first in tree order.
     [[nodiscard]] std::vector<xol::XolImage> CheckedTemplates() const;

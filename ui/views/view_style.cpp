@@ -35,6 +35,7 @@ QPushButton#xolGenerate:disabled { background: @generateOff@; border-color: @gen
 QLineEdit, QPlainTextEdit, QSpinBox { background: rgba(@field@,0.06); border: 1px solid rgba(@field@,0.6);
                                       border-radius: 8px; padding: 6px 10px; color: @text@; selection-background-color: #2F7FE0; }
 QLabel#fieldLabel { color: @label@; font-size: 9pt; font-weight: 600; }
+QLabel#fieldHint { color: #FF6A6A; font-size: 8.5pt; }
 QRadioButton, QCheckBox { spacing: 8px; }
 )");
     const std::pair<const char*, QString> tokens[] = {

@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -99,8 +100,8 @@ void ToastHost::Show(ToastRecord record) {
     }
 }
 
-QString ToastHost::ShownTitle() const { return title_->text(); }
-QString ToastHost::ShownMessage() const { return message_->text(); }
+QString ToastHost::ShownTitle() const { return QString(title_->text()).remove(QChar(kZeroWidthSpace)); }
+QString ToastHost::ShownMessage() const { return QString(message_->text()).remove(QChar(kZeroWidthSpace)); }
 
 void ToastHost::Present(const ToastRecord& record) {
     const ToastLook look = LookOfLevel(record.level);
@@ -112,9 +113,10 @@ void ToastHost::Present(const ToastRecord& record) {
         icon_->setStyleSheet(IconStyleSheet(22, colour_.name()));
     }
     title_->setVisible(record.title.has_value() && !record.title->empty());
-    title_->setText(record.title ? ToQ(*record.title) : QString());
+    // long words (a path, a file name) may break anywhere sensible: the toast wraps, never cuts
+    title_->setText(record.title ? ToQ(WithBreakOpportunities(*record.title)) : QString());
     message_->setVisible(record.message.has_value() && !record.message->empty());
-    message_->setText(record.message ? ToQ(*record.message) : QString());
+    message_->setText(record.message ? ToQ(WithBreakOpportunities(*record.message)) : QString());
     // only a toast with a button takes the mouse; any other lets clicks through to the window
     action_->setVisible(record.action.has_value());
     action_->setText(record.action ? ToQ(record.action->label) : QString());
@@ -125,13 +127,17 @@ void ToastHost::Present(const ToastRecord& record) {
     timeoutAnimation_->SetValue(0.0f);
     timeoutAnimation_->SetStep(TimeoutStep(record.duration));
     appearing_ = true;
-    adjustSize();
+    // as tall as the wrapped texts need at the toast's fixed width
+    ensurePolished();
+    layout()->activate();
+    const int tall = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    resize(width(), std::max(tall, minimumSizeHint().height()));
     entry_->SetValue(0.0f);
     ApplyEntry(0.0f);
     show();
     raise();
     entry_->Pulls(true);
-    Q_EMIT shown(title_->text(), message_->text());
+    Q_EMIT shown(ShownTitle(), ShownMessage());
 }
 
 void ToastHost::Leave() {

@@ -24,6 +24,39 @@ ToastRecord NormaliseToast(ToastRecord record) {
     return record;
 }
 
+std::u16string WithBreakOpportunities(std::u16string_view text, std::size_t longest) {
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == kZeroWidthSpace; };
+    const auto separator = [](char16_t c) { return c == u'/' || c == u'\\' || c == u'_' || c == u'-' || c == u'.'; };
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 8);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (blank(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !blank(text[end])) ++end;
+        const std::u16string_view word = text.substr(i, end - i);
+        if (word.size() <= longest || longest == 0) {
+            out += word;
+        } else {
+            std::size_t run = 0; // units since the last break opportunity
+            for (std::size_t k = 0; k < word.size(); ++k) {
+                out += word[k];
+                ++run;
+                const bool last = k + 1 == word.size();
+                if (!last && (separator(word[k]) || run >= longest)) {
+                    out += kZeroWidthSpace;
+                    run = 0;
+                }
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
 float TimeoutStep(std::uint16_t durationMs) {
     return 16.67f / static_cast<float>(durationMs == 0 ? 1 : durationMs);
 }

@@ -39,6 +39,11 @@ struct ToastLook {
 [[nodiscard]] ToastLook LookOfLevel(std::uint8_t level);
 // The duration and default glyph rules applied when a toast is queued.
 [[nodiscard]] ToastRecord NormaliseToast(ToastRecord record);
+// The text with a zero-width break opportunity after every "/", "\\", "_", "-" and "." of a word
+// longer than `longest` units, and within such a word every `longest` units where it has none
+// of them, so a long path wraps inside the toast instead of running out of it.
+[[nodiscard]] std::u16string WithBreakOpportunities(std::u16string_view text, std::size_t longest = 24);
+inline constexpr char16_t kZeroWidthSpace = u'\u200B';
 // Per tick of the timeout animation (60 ticks per second).
 [[nodiscard]] float TimeoutStep(std::uint16_t durationMs);
 
