@@ -18,7 +18,7 @@ struct PresetResource {
 };
 
 // Every preset in the order the lists show them (web, pwa-splash, ios, android, macos,
-// windows, linux). The table is generated at build time by library/cmake/embed_presets.cmake.
+// windows, linux). The table is generated at build time by cmake/embed_files.cmake.
 [[nodiscard]] std::span<const PresetResource> PresetResources();
 
 // The preset's set file parsed; `error` is set for an unknown key (naming the keys).

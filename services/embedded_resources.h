@@ -1,6 +1,6 @@
 // The resource files compiled into the program (resources/: the language list "lng", one
 // dictionary per language code, the style dictionaries "S0"/"S1"), looked up by name.
-// The table is generated at build time by cmake/embed_resources.cmake.
+// The table is generated at build time by cmake/embed_files.cmake.
 #pragma once
 
 #include <optional>
