@@ -1,6 +1,7 @@
 #include "library/group_options.h"
 
-#include "library/json_depth.h"
+#include "library/option_text.h"
+#include "library/stored_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,18 +19,6 @@ constexpr std::array<std::string_view, kCompanionCount> kCompanionNames{"webmani
                                                                         "androidAdaptive", "browserconfig"};
 constexpr std::size_t kMaxCommentLength = 4000;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 bool IsOpaqueColour(std::string_view text) {
     return text.size() == 7 && text.front() == '#' &&
            std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
@@ -39,7 +28,7 @@ bool IsOpaqueColour(std::string_view text) {
 // control character, at most 200 bytes.
 bool IsSvgPath(std::string_view path) {
     if (path.empty() || path.size() > 200 || path.front() == '/' || path.back() == '/') return false;
-    if (Lower(path.substr(path.size() < 4 ? 0 : path.size() - 4)) != ".svg" || path.size() <= 4) return false;
+    if (LowerAscii(path.substr(path.size() < 4 ? 0 : path.size() - 4)) != ".svg" || path.size() <= 4) return false;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
@@ -126,53 +115,33 @@ std::span<const std::string_view> GroupOptionKeys() { return kKeys; }
 std::string_view CompanionName(Companion companion) { return kCompanionNames[static_cast<std::size_t>(companion)]; }
 
 std::optional<Companion> CompanionFromName(std::string_view name) {
-    const std::string lower = Lower(Trim(name));
+    const std::string lower = LowerAscii(TrimSpace(name));
     for (std::size_t i = 0; i < kCompanionNames.size(); ++i)
-        if (Lower(kCompanionNames[i]) == lower) return static_cast<Companion>(i);
+        if (LowerAscii(kCompanionNames[i]) == lower) return static_cast<Companion>(i);
     return std::nullopt;
 }
 
 StoredGroupOptions ReadGroupOptions(std::string_view bytes) {
     StoredGroupOptions stored;
-    stored.original = std::string(bytes);
-    if (bytes.empty()) return stored;
-    if (JsonNestedTooDeep(bytes)) {
-        stored.foreign = true;
-        return stored;
-    }
-    const Json document = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        stored.foreign = true;
-        return stored;
-    }
-    Json kept = Json::object();
-    for (const auto& [key, value] : document.items()) {
-        const bool ours = std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
-        if (ours && ReadKey(stored.values, key, value)) continue;
-        if (ours) stored.unusable.push_back(key);
-        kept[key] = value;
-    }
-    stored.kept = kept.empty() ? std::string() : kept.dump();
+    static_cast<StoredJson&>(stored) = ReadStoredJson(
+        bytes, kKeys, [&stored](std::string_view key, const Json& value) { return ReadKey(stored.values, key, value); });
     return stored;
 }
 
 std::string WriteGroupOptions(const StoredGroupOptions& stored, const GroupOptions& values) {
     if (values == stored.values) return stored.original;
-    Json object = stored.kept.empty() ? Json::object() : Json::parse(stored.kept, nullptr, false);
-    if (!object.is_object()) object = Json::object();
-    WriteValues(object, values);
-    return object.empty() ? std::string() : object.dump();
+    return WriteStoredJson(stored, [&values](Json& object) { WriteValues(object, values); });
 }
 
 std::optional<OptionError> SetGroupOption(GroupOptions& options, std::string_view key, std::string_view raw) {
-    const std::string_view text = Trim(raw);
+    const std::string_view text = TrimSpace(raw);
     if (key == "companions") {
         std::vector<std::string> names;
-        if (!text.empty() && Lower(text) != "none") {
+        if (!text.empty() && LowerAscii(text) != "none") {
             std::string_view rest = text;
             while (!rest.empty()) {
                 const auto comma = rest.find(',');
-                names.emplace_back(Trim(rest.substr(0, comma)));
+                names.emplace_back(TrimSpace(rest.substr(0, comma)));
                 rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
             }
         }
@@ -181,7 +150,7 @@ std::optional<OptionError> SetGroupOption(GroupOptions& options, std::string_vie
             return Refused(key, "optionCompanionsForm", text, "use names from " + CompanionChoices() + ", separated by commas");
         options.companions = std::move(*companions);
     } else if (key == "svgCopy") {
-        if (text.empty() || Lower(text) == "none") {
+        if (text.empty() || LowerAscii(text) == "none") {
             options.svgCopy.clear();
             return std::nullopt;
         }
@@ -189,7 +158,7 @@ std::optional<OptionError> SetGroupOption(GroupOptions& options, std::string_vie
             return Refused(key, "optionSvgCopyForm", text, "use a relative path ending in .svg, e.g. favicon.svg");
         options.svgCopy = std::string(text);
     } else if (key == "adaptiveBackground") {
-        if (text.empty() || Lower(text) == "none") {
+        if (text.empty() || LowerAscii(text) == "none") {
             options.adaptiveBackground.clear();
             return std::nullopt;
         }

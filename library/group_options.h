@@ -37,12 +37,8 @@ struct GroupOptions {
 [[nodiscard]] std::string_view CompanionName(Companion companion);
 [[nodiscard]] std::optional<Companion> CompanionFromName(std::string_view name);
 
-struct StoredGroupOptions {
-    GroupOptions values;               // as read (defaults for foreign or empty bytes)
-    std::string original;              // the bytes as read
-    bool foreign = false;              // not a JSON object: kept byte for byte
-    std::string kept;                  // JSON object text of the keys written back unchanged
-    std::vector<std::string> unusable; // our keys whose stored values could not be used (kept)
+struct StoredGroupOptions : StoredJson {
+    GroupOptions values; // as read (defaults for foreign or empty bytes)
 };
 
 [[nodiscard]] StoredGroupOptions ReadGroupOptions(std::string_view bytes);

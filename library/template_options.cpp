@@ -1,6 +1,7 @@
 #include "library/template_options.h"
 
-#include "library/json_depth.h"
+#include "library/option_text.h"
+#include "library/stored_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,18 +20,6 @@ constexpr std::array<std::string_view, 8> kKeys{"background", "icoSizes", "icoPn
                                                 "resample",   "interlace", "opaque",    "upscale"};
 constexpr std::array<std::string_view, 3> kResampleNames{"lanczos", "mitchell", "nearest"};
 constexpr std::array<std::string_view, 3> kUpscaleNames{"allow", "warn", "refuse"};
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 bool IsColour(std::string_view text) {
     if (text.size() != 7 && text.size() != 9) return false;
@@ -75,7 +64,7 @@ std::optional<double> Number(std::string_view text) {
 }
 
 std::optional<bool> Boolean(std::string_view text) {
-    const std::string lower = Lower(text);
+    const std::string lower = LowerAscii(text);
     if (lower == "true" || lower == "on" || lower == "yes" || lower == "1") return true;
     if (lower == "false" || lower == "off" || lower == "no" || lower == "0") return false;
     return std::nullopt;
@@ -145,40 +134,20 @@ std::string_view UpscaleName(Upscale upscale) { return kUpscaleNames[static_cast
 
 StoredOptions ReadOptions(std::string_view bytes) {
     StoredOptions stored;
-    stored.original = std::string(bytes);
-    if (bytes.empty()) return stored;
-    if (JsonNestedTooDeep(bytes)) {
-        stored.foreign = true;
-        return stored;
-    }
-    const Json document = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        stored.foreign = true;
-        return stored;
-    }
-    Json kept = Json::object();
-    for (const auto& [key, value] : document.items()) {
-        const bool ours = std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
-        if (ours && ReadKey(stored.values, key, value)) continue;
-        if (ours) stored.unusable.push_back(key);
-        kept[key] = value;
-    }
-    stored.kept = kept.empty() ? std::string() : kept.dump();
+    static_cast<StoredJson&>(stored) = ReadStoredJson(
+        bytes, kKeys, [&stored](std::string_view key, const Json& value) { return ReadKey(stored.values, key, value); });
     return stored;
 }
 
 std::string WriteOptions(const StoredOptions& stored, const TemplateOptions& values) {
     if (values == stored.values) return stored.original;
-    Json object = stored.kept.empty() ? Json::object() : Json::parse(stored.kept, nullptr, false);
-    if (!object.is_object()) object = Json::object();
-    WriteValues(object, values);
-    return object.empty() ? std::string() : object.dump();
+    return WriteStoredJson(stored, [&values](Json& object) { WriteValues(object, values); });
 }
 
 std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view key, std::string_view raw) {
-    const std::string_view text = Trim(raw);
+    const std::string_view text = TrimSpace(raw);
     if (key == "background") {
-        if (text.empty() || Lower(text) == "none") {
+        if (text.empty() || LowerAscii(text) == "none") {
             options.background.clear();
             return std::nullopt;
         }
@@ -192,7 +161,7 @@ std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view 
             options.background[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(options.background[i])));
     } else if (key == "icoSizes") {
         const std::string accepted = "use sides from " + IcoSidesText() + ", separated by commas";
-        if (text.empty() || Lower(text) == "all") {
+        if (text.empty() || LowerAscii(text) == "all") {
             options.icoSizes.clear();
             return std::nullopt;
         }
@@ -200,7 +169,7 @@ std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view 
         std::string_view rest = text;
         while (!rest.empty()) {
             const auto comma = rest.find(',');
-            const auto part = Trim(rest.substr(0, comma));
+            const auto part = TrimSpace(rest.substr(0, comma));
             const auto side = WholeNumber(part);
             if (!side || !IsIcoSide(*side)) return Refused(key, "optionIcoSizesForm", text, accepted);
             sides.push_back(*side);
@@ -216,17 +185,17 @@ std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view 
         options.icoPngFrom = static_cast<std::uint16_t>(*side);
     } else if (key == "padding") {
         std::string_view number = text;
-        if (!number.empty() && number.back() == '%') number = Trim(number.substr(0, number.size() - 1));
+        if (!number.empty() && number.back() == '%') number = TrimSpace(number.substr(0, number.size() - 1));
         const auto value = Number(number);
         if (!value || *value < 0 || *value > kMaxPadding)
             return Refused(key, "optionPaddingForm", text, "use a number from 0 to 40 (% of the shorter side)");
         options.padding = *value;
     } else if (key == "resample") {
-        if (text.empty() || Lower(text) == "default") {
+        if (text.empty() || LowerAscii(text) == "default") {
             options.resample.reset();
             return std::nullopt;
         }
-        const auto index = IndexOf(kResampleNames, Lower(text));
+        const auto index = IndexOf(kResampleNames, LowerAscii(text));
         if (!index) return Refused(key, "optionResampleForm", text, "use lanczos, mitchell or nearest");
         options.resample = static_cast<Resample>(*index);
     } else if (key == "interlace" || key == "opaque") {
@@ -234,7 +203,7 @@ std::optional<OptionError> SetOption(TemplateOptions& options, std::string_view 
         if (!value) return Refused(key, "optionBooleanForm", text, "use true or false");
         (key == "interlace" ? options.interlace : options.opaque) = *value;
     } else if (key == "upscale") {
-        const auto index = IndexOf(kUpscaleNames, Lower(text));
+        const auto index = IndexOf(kUpscaleNames, LowerAscii(text));
         if (!index) return Refused(key, "optionUpscaleForm", text, "use allow, warn or refuse");
         options.upscale = static_cast<Upscale>(*index);
     } else {

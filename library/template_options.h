@@ -3,6 +3,8 @@
 // Reading, writing, defaults and validation live here; editors, CLI, set files and generation use it.
 #pragma once
 
+#include "library/stored_json.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -39,12 +41,8 @@ struct TemplateOptions {
 
 // What a record's options bytes hold. Bytes that are not a JSON object (empty aside) are foreign:
 // they are kept byte for byte and the values stay at their defaults.
-struct StoredOptions {
-    TemplateOptions values;            // as read (defaults for foreign or empty bytes)
-    std::string original;              // the bytes as read
-    bool foreign = false;
-    std::string kept;                  // JSON object text of the keys written back unchanged
-    std::vector<std::string> unusable; // our keys whose stored values could not be used (kept as they are)
+struct StoredOptions : StoredJson {
+    TemplateOptions values; // as read (defaults for foreign or empty bytes)
 };
 
 [[nodiscard]] StoredOptions ReadOptions(std::string_view bytes);
