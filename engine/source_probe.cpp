@@ -86,18 +86,25 @@ std::uint32_t Le32(const std::string& bytes, std::size_t at) {
 }
 
 // The PNG frames of an icon file get the same chunk walk, each within the bytes its directory
-// entry gives it (the icon decoder hands the PNG decoder that slice).
+// entry gives it. The icon decoder takes a frame for PNG when it starts with "\x89PNG" or holds
+// "IHDR" at bytes 12-15, and hands the PNG decoder the frame with its first 12 bytes replaced by
+// a correct signature and IHDR length: the walk sees the frame the same way, so a frame whose
+// signature is damaged is walked too.
 void CheckIconPngFrames(const std::string& bytes) {
-    constexpr std::size_t kDirectory = 6, kEntry = 16;
+    constexpr std::size_t kDirectory = 6, kEntry = 16, kFrameHead = 16;
+    constexpr char kPngHead[] = "\x89PNG\r\n\x1a\n\0\0\0\r"; // 12 bytes the decoder writes over the frame's
     if (bytes.size() < kDirectory) return;
     const std::size_t count = static_cast<unsigned char>(bytes[4]) | static_cast<std::size_t>(static_cast<unsigned char>(bytes[5])) << 8;
     for (std::size_t i = 0; i < count && kDirectory + (i + 1) * kEntry <= bytes.size(); ++i) {
         const std::size_t entry = kDirectory + i * kEntry;
         const std::uint64_t length = Le32(bytes, entry + 8), offset = Le32(bytes, entry + 12);
-        if (offset >= bytes.size()) continue;
+        if (offset >= bytes.size() || bytes.size() - offset < kFrameHead) continue;
+        const char* frame = bytes.data() + offset;
+        if (std::memcmp(frame, "\x89PNG", 4) != 0 && std::memcmp(frame + 12, "IHDR", 4) != 0) continue;
         const std::uint64_t slice = std::min<std::uint64_t>(length, bytes.size() - offset);
-        CheckPngChunks(slice, [&bytes, offset](std::uint64_t at, unsigned char* out) {
-            std::memcpy(out, bytes.data() + offset + at, 8); // at + 8 <= slice: checked by the walk
+        CheckPngChunks(slice, [frame, &kPngHead](std::uint64_t at, unsigned char* out) {
+            std::memcpy(out, frame + at, 8); // at + 8 <= slice: checked by the walk
+            for (std::uint64_t b = at; b < at + 8 && b < sizeof kPngHead - 1; ++b) out[b - at] = static_cast<unsigned char>(kPngHead[b]);
             return true;
         });
     }

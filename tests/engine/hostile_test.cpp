@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -133,24 +135,34 @@ TEST(Hostile, PngChunkLongerThanTheSourceIsRefusedBeforeDecoding) {
 
 TEST(Hostile, IconWhosePngFrameHasAChunkLongerThanTheFrameIsRefused) {
     // The icon decoder hands the frame's bytes to the PNG decoder: the same chunk walk applies there.
-    const std::string frame = PngTextChunkLongerThanFile();
-    const std::string bytes = BuildIco({{8, 8, frame}});
-    for (const bool inMemory : {true, false}) {
-        SCOPED_TRACE(inMemory ? "in memory" : "file");
-        TempFolder folder;
-        Call call;
-        if (inMemory) {
-            call.source.data = bytes;
-            call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
-        } else {
-            WriteBytes(folder / "crafted.ico", bytes);
-            call.source.path = Wide(folder / "crafted.ico");
+    // It takes a frame for PNG by its first four bytes or by "IHDR" at bytes 12-15 and writes a
+    // correct signature over the rest, so frames with a damaged signature must be walked as well.
+    const std::string intact = PngTextChunkLongerThanFile();
+    std::string damagedSignature = intact;
+    damagedSignature.replace(4, 4, std::string("\x0d\x1a\x00\x00", 4));
+    std::string noSignature = intact;
+    noSignature.replace(0, 8, std::string(8, '\x01'));
+    const std::pair<const char*, std::string> frames[] = {
+        {"intact signature", intact}, {"damaged signature", damagedSignature}, {"no signature, IHDR in place", noSignature}};
+    for (const auto& [frameName, frame] : frames) {
+        for (const bool inMemory : {true, false}) {
+            SCOPED_TRACE(std::string(frameName) + (inMemory ? ", in memory" : ", file"));
+            const std::string bytes = BuildIco({{8, 8, frame}});
+            TempFolder folder;
+            Call call;
+            if (inMemory) {
+                call.source.data = bytes;
+                call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
+            } else {
+                WriteBytes(folder / "crafted.ico", bytes);
+                call.source.path = Wide(folder / "crafted.ico");
+            }
+            call.output.toMemory = true;
+            call.Run();
+            EXPECT_TRUE(call.output.status == 2 ||
+                        call.output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon)); // never the frame
+            EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
         }
-        call.output.toMemory = true;
-        call.Run();
-        EXPECT_TRUE(call.output.status == 2 ||
-                    call.output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon)); // never the frame
-        EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
     }
 }
 
