@@ -6,6 +6,7 @@
 #include "cli/library_lookup.h"
 #include "cli/option_flags.h"
 #include "core/text.h"
+#include "library/group_options.h"
 #include "library/library_model.h"
 #include "library/library_queries.h"
 
@@ -28,10 +29,25 @@ struct ListOptions {
 
 void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
+// Every group option key, null where nothing is set ("companions" is a list, maybe empty).
+Json GroupOptionsJson(const GroupOptions& options) {
+    Json companions = Json::array();
+    for (const auto companion : options.companions) companions.push_back(std::string(CompanionName(companion)));
+    const auto textOrNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
+    return {{"companions", std::move(companions)},
+            {"svgCopy", textOrNull(options.svgCopy)},
+            {"adaptiveBackground", textOrNull(options.adaptiveBackground)},
+            {"comment", textOrNull(options.comment)}};
+}
+
 Json GroupJson(const xol::XolGroup& group) {
-    return {{"name", ToUtf8(group.name)},         {"xolId", group.xolId},
-            {"xolVersion", group.xolVersion},      {"description", ToUtf8(group.description)},
-            {"templates", group.childrensCount},   {"hasIcon", group.hasDudi}};
+    Json json = {{"name", ToUtf8(group.name)},         {"xolId", group.xolId},
+                 {"xolVersion", group.xolVersion},      {"description", ToUtf8(group.description)},
+                 {"templates", group.childrensCount},   {"hasIcon", group.hasDudi}};
+    const auto stored = ReadGroupOptions(group.options);
+    json["options"] = GroupOptionsJson(stored.values);
+    if (stored.foreign) json["foreignOptions"] = true;
+    return json;
 }
 
 Json NodeJson(const LibraryTreeNode& node) {

@@ -291,6 +291,12 @@ TEST(PresetGroups, APresetGroupWritesItsCompanionsAndPrintsTheHead) {
     ASSERT_EQ(add.exitCode, 0) << add.err;
     const RunResult tree = box.Run({"tree", "Site"});
     EXPECT_NE(tree.out.find("favicon.ico"), std::string::npos) << tree.out;
+    const Json treeJson = Json::parse(box.Run({"tree", "Site", "--json"}).out);
+    EXPECT_EQ(treeJson.at("options").at("companions"), Json::array({"webmanifest", "htmlHead"})) << treeJson.dump();
+    EXPECT_EQ(treeJson.at("options").at("svgCopy"), "favicon.svg");
+    const Json groupsJson = Json::parse(box.Run({"groups", "--json"}).out);
+    ASSERT_EQ(groupsJson.size(), 1u);
+    EXPECT_EQ(groupsJson[0].at("options"), treeJson.at("options"));
     const RunResult run = box.Run({"generate", "Site", box.Path("logo.svg").string(), box.Path("out").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const fs::path base = box.Path("out") / "Site";
