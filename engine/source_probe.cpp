@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace xol::engine {
 namespace {
@@ -55,18 +56,47 @@ ProbedSource Check(List list, const Exception& exception, std::uint64_t fileByte
     return probed;
 }
 
+// The bytes the chunk walks read: a file or a buffer, `count` bytes at an offset, false past the end.
+class ByteSource {
+public:
+    explicit ByteSource(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
+    ByteSource(const std::string& path, std::uint64_t size) : file_(path, std::ios::binary), size_(size) {}
+    [[nodiscard]] std::uint64_t Size() const { return size_; }
+    bool Read(std::uint64_t at, void* out, std::size_t count) {
+        if (at > size_ || count > size_ - at) return false;
+        if (!file_.is_open()) {
+            std::memcpy(out, bytes_.data() + at, count);
+            return true;
+        }
+        file_.clear();
+        file_.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(file_.read(static_cast<char*>(out), static_cast<std::streamsize>(count)));
+    }
+
+private:
+    std::string_view bytes_;
+    std::ifstream file_;
+    std::uint64_t size_ = 0;
+};
+
 // The PNG decoder buffers every chunk but IDAT whole, at the length its header declares, before it
 // can tell the bytes are missing: a 380-byte file claiming a 2 GB text chunk costs seconds and
-// gigabytes. So every chunk header is walked (headers only) and a non-IDAT chunk that claims more
-// bytes than the source holds is refused. `readAt` fills 8 bytes at an offset, false past the end.
-template <class ReadAt>
-void CheckPngChunks(std::uint64_t size, ReadAt readAt) {
+// gigabytes, and the header-only ping pays it too for chunks before the first IDAT. So every chunk
+// header of the `size` bytes at `base` is walked (headers only) and a non-IDAT chunk that claims
+// more bytes than follow is refused. `head` stands for the first bytes where the reader that gets
+// the PNG writes its own over them (the icon decoder does); empty: the bytes must be a PNG file.
+void CheckPngChunks(ByteSource& source, std::uint64_t base, std::uint64_t size, std::string_view head = {}) {
     constexpr std::uint64_t kSignature = 8, kHeader = 8, kCrc = 4;
     std::array<unsigned char, 8> header{};
-    // The library names a PNG frame inside an icon file "PNG" too: only a PNG file is walked.
-    if (size < kSignature || !readAt(0, header.data()) || std::memcmp(header.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return;
+    const auto readHeader = [&](std::uint64_t at) {
+        if (!source.Read(base + at, header.data(), header.size())) return false;
+        for (std::uint64_t b = at; b < at + header.size() && b < head.size(); ++b)
+            header[b - at] = static_cast<unsigned char>(head[b]);
+        return true;
+    };
+    if (size < kSignature || !readHeader(0) || std::memcmp(header.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return;
     for (std::uint64_t at = kSignature; at + kHeader <= size;) {
-        if (!readAt(at, header.data())) return;
+        if (!readHeader(at)) return;
         const std::uint64_t length = std::uint64_t{header[0]} << 24 | std::uint64_t{header[1]} << 16 |
                                      std::uint64_t{header[2]} << 8 | header[3];
         if (std::memcmp(header.data() + 4, "IEND", 4) == 0) return;
@@ -78,11 +108,16 @@ void CheckPngChunks(std::uint64_t size, ReadAt readAt) {
     }
 }
 
-std::uint32_t Le32(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+std::uint32_t Le32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Icon and cursor files share one directory form, and the image library's icon decoder reads both.
+bool IsIconDirectory(ByteSource& source) {
+    std::array<unsigned char, 4> magic{};
+    return source.Read(0, magic.data(), magic.size()) && magic[0] == 0 && magic[1] == 0 &&
+           (magic[2] == 1 || magic[2] == 2) && magic[3] == 0;
 }
 
 // The PNG frames of an icon file get the same chunk walk, each within the bytes its directory
@@ -90,57 +125,50 @@ std::uint32_t Le32(const std::string& bytes, std::size_t at) {
 // "IHDR" at bytes 12-15, and hands the PNG decoder the frame with its first 12 bytes replaced by
 // a correct signature and IHDR length: the walk sees the frame the same way, so a frame whose
 // signature is damaged is walked too.
-void CheckIconPngFrames(const std::string& bytes) {
+void CheckIconPngFrames(ByteSource& source) {
     constexpr std::size_t kDirectory = 6, kEntry = 16, kFrameHead = 16;
-    constexpr char kPngHead[] = "\x89PNG\r\n\x1a\n\0\0\0\r"; // 12 bytes the decoder writes over the frame's
-    if (bytes.size() < kDirectory) return;
-    const std::size_t count = static_cast<unsigned char>(bytes[4]) | static_cast<std::size_t>(static_cast<unsigned char>(bytes[5])) << 8;
-    for (std::size_t i = 0; i < count && kDirectory + (i + 1) * kEntry <= bytes.size(); ++i) {
-        const std::size_t entry = kDirectory + i * kEntry;
-        const std::uint64_t length = Le32(bytes, entry + 8), offset = Le32(bytes, entry + 12);
-        if (offset >= bytes.size() || bytes.size() - offset < kFrameHead) continue;
-        const char* frame = bytes.data() + offset;
-        if (std::memcmp(frame, "\x89PNG", 4) != 0 && std::memcmp(frame + 12, "IHDR", 4) != 0) continue;
-        const std::uint64_t slice = std::min<std::uint64_t>(length, bytes.size() - offset);
-        CheckPngChunks(slice, [frame, &kPngHead](std::uint64_t at, unsigned char* out) {
-            std::memcpy(out, frame + at, 8); // at + 8 <= slice: checked by the walk
-            for (std::uint64_t b = at; b < at + 8 && b < sizeof kPngHead - 1; ++b) out[b - at] = static_cast<unsigned char>(kPngHead[b]);
-            return true;
-        });
+    constexpr std::string_view kPngHead("\x89PNG\r\n\x1a\n\0\0\0\r", 12); // what the decoder writes over the frame
+    std::array<unsigned char, kDirectory> directory{};
+    if (!source.Read(0, directory.data(), directory.size())) return;
+    const std::size_t count = directory[4] | static_cast<std::size_t>(directory[5]) << 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::array<unsigned char, kEntry> entry{};
+        if (!source.Read(kDirectory + i * kEntry, entry.data(), entry.size())) return;
+        const std::uint64_t length = Le32(entry.data() + 8), offset = Le32(entry.data() + 12);
+        std::array<unsigned char, kFrameHead> frame{};
+        if (!source.Read(offset, frame.data(), frame.size())) continue;
+        if (std::memcmp(frame.data(), "\x89PNG", 4) != 0 && std::memcmp(frame.data() + 12, "IHDR", 4) != 0) continue;
+        CheckPngChunks(source, offset, std::min<std::uint64_t>(length, source.Size() - offset), kPngHead);
     }
+}
+
+// The chunk walks run before the ping: pinging a PNG reads every chunk before its first IDAT, and
+// pinging an icon file does the same for each PNG frame.
+void CheckChunks(ByteSource& source, bool iconFile) {
+    CheckPngChunks(source, 0, source.Size());
+    if (iconFile || IsIconDirectory(source)) CheckIconPngFrames(source);
 }
 
 } // namespace
 
 ProbedSource ProbeFile(const std::string& path, std::uint64_t fileBytes, bool allFrames) {
+    ByteSource file(path, fileBytes);
+    CheckChunks(file, false);
     Info info = NewInfo(allFrames);
     MagickCore::CopyMagickString(info->filename, path.c_str(), MagickPathExtent);
     Exception exception(MagickCore::AcquireExceptionInfo());
     List list(MagickCore::PingImage(info.get(), exception.get()));
-    ProbedSource probed = Check(std::move(list), exception, fileBytes);
-    if (probed.format == "PNG") {
-        std::ifstream in(path, std::ios::binary);
-        CheckPngChunks(fileBytes, [&in](std::uint64_t at, unsigned char* out) {
-            in.seekg(static_cast<std::streamoff>(at));
-            return static_cast<bool>(in.read(reinterpret_cast<char*>(out), 8));
-        });
-    }
-    return probed;
+    return Check(std::move(list), exception, fileBytes);
 }
 
 ProbedSource ProbeBytes(const std::string& bytes, const std::string& format, bool allFrames) {
+    ByteSource memory(bytes);
+    CheckChunks(memory, format == "ICO" || format == "ICON");
     Info info = NewInfo(allFrames);
     if (!format.empty()) MagickCore::CopyMagickString(info->magick, format.c_str(), MagickPathExtent);
     Exception exception(MagickCore::AcquireExceptionInfo());
     List list(MagickCore::PingBlob(info.get(), bytes.data(), bytes.size(), exception.get()));
-    ProbedSource probed = Check(std::move(list), exception, bytes.size());
-    if (probed.format == "PNG")
-        CheckPngChunks(bytes.size(), [&bytes](std::uint64_t at, unsigned char* out) {
-            std::memcpy(out, bytes.data() + at, 8); // at + 8 <= size: checked by the walk
-            return true;
-        });
-    if (format == "ICO" || format == "ICON" || probed.format == "ICO" || probed.format == "ICON") CheckIconPngFrames(bytes);
-    return probed;
+    return Check(std::move(list), exception, bytes.size());
 }
 
 } // namespace xol::engine

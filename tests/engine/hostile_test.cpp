@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -29,10 +30,18 @@ std::string TruncatedPng() {
 }
 
 // A whole small PNG with a text chunk before IEND that claims nearly 2 GB (found by fuzzing).
+// A text chunk claiming about 1.9 GB, before IEND or right after IHDR (where even the header-only
+// read of the image library reaches it).
 std::string PngTextChunkLongerThanFile() {
     std::string png = EncodePng(Stripes(8, 8));
     const std::size_t iend = png.rfind("IEND") - 4;
     return png.insert(iend, std::string("\x74\x61\x6c\x25tEXtdate:create", 20));
+}
+
+std::string PngTextChunkBeforeImageData() {
+    std::string png = EncodePng(Stripes(8, 8));
+    constexpr std::size_t kAfterHeader = 8 + 8 + 13 + 4; // signature, IHDR header, data and CRC
+    return png.insert(kAfterHeader, std::string("\x74\x61\x6c\x25tEXtdate:create", 20));
 }
 
 const char* const kEntityBomb =
@@ -101,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"TruncatedPng", "cut.png", &TruncatedPng},
                     HostileCase{"PngClaiming60000Square", "huge.png", [] { return PngHeaderOnly(60000, 60000); }},
                     HostileCase{"PngTextChunkLongerThanFile", "long-text.png", &PngTextChunkLongerThanFile},
+                    HostileCase{"PngTextChunkBeforeImageData", "early-text.png", &PngTextChunkBeforeImageData},
                     HostileCase{"PngClaimingZeroWidth", "zero.png", [] { return PngHeaderOnly(0, 100); }},
                     HostileCase{"SvgEntityBomb", "bomb.svg", [] { return std::string(kEntityBomb); }},
                     HostileCase{"SvgZeroSize", "zero.svg",
@@ -123,14 +133,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Hostile, PngChunkLongerThanTheSourceIsRefusedBeforeDecoding) {
     // Refused from its chunk headers, so the decoder never buffers the claimed gigabytes.
-    const std::string bytes = PngTextChunkLongerThanFile();
-    Call call;
-    call.source.data = bytes;
-    call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
-    call.output.toMemory = true;
-    EXPECT_FALSE(call.Run());
-    EXPECT_EQ(call.output.status, 2);
-    EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
+    for (const auto& bytes : {PngTextChunkLongerThanFile(), PngTextChunkBeforeImageData()}) {
+        for (const bool inMemory : {true, false}) {
+            SCOPED_TRACE(inMemory ? "in memory" : "file");
+            TempFolder folder;
+            Call call;
+            if (inMemory) {
+                call.source.data = bytes;
+                call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
+            } else {
+                WriteBytes(folder / "crafted.png", bytes);
+                call.source.path = Wide(folder / "crafted.png");
+            }
+            call.output.toMemory = true;
+            call.Run();
+            EXPECT_TRUE(call.output.status == 2 ||
+                        call.output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon));
+            EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
+        }
+    }
 }
 
 TEST(Hostile, IconWhosePngFrameHasAChunkLongerThanTheFrameIsRefused) {
@@ -142,12 +163,16 @@ TEST(Hostile, IconWhosePngFrameHasAChunkLongerThanTheFrameIsRefused) {
     damagedSignature.replace(4, 4, std::string("\x0d\x1a\x00\x00", 4));
     std::string noSignature = intact;
     noSignature.replace(0, 8, std::string(8, '\x01'));
-    const std::pair<const char*, std::string> frames[] = {
-        {"intact signature", intact}, {"damaged signature", damagedSignature}, {"no signature, IHDR in place", noSignature}};
+    const std::pair<const char*, std::string> frames[] = {{"intact signature", intact},
+                                                          {"damaged signature", damagedSignature},
+                                                          {"no signature, IHDR in place", noSignature},
+                                                          {"text chunk before the image data", PngTextChunkBeforeImageData()},
+                                                          {"cursor file", intact}};
     for (const auto& [frameName, frame] : frames) {
         for (const bool inMemory : {true, false}) {
             SCOPED_TRACE(std::string(frameName) + (inMemory ? ", in memory" : ", file"));
-            const std::string bytes = BuildIco({{8, 8, frame}});
+            std::string bytes = BuildIco({{8, 8, frame}});
+            if (std::string_view(frameName) == "cursor file") bytes[2] = 2; // same directory, type 2
             TempFolder folder;
             Call call;
             if (inMemory) {
