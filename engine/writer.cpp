@@ -85,15 +85,23 @@ void Normalise(Magick::Image& picture, const EngineOutput& output) {
 }
 
 // Pads to the target aspect. With fitMode 2 a canvas that would pass the side limit is avoided by
-// shrinking the picture first: the final resize makes the same picture at the target size.
+// shrinking the picture first: the final resize makes the same picture at the target size. So is
+// a large canvas made mostly of padding (a 15000 x 4 strip padded to a square would be 225
+// megapixels of border): past 16 megapixels it is made no larger than three times the target,
+// the margin the final resize keeps its quality with.
 void Pad(Magick::Image& picture, const EngineOutput& output, const CanvasSize& target) {
+    constexpr double kLargeCanvasPixels = 16e6;
+    constexpr std::uint32_t kResizeMargin = 3;
     const auto targetWidth = static_cast<std::uint16_t>(target.width);
     const auto targetHeight = static_cast<std::uint16_t>(target.height);
     auto plan = PlanPad(static_cast<std::uint16_t>(picture.columns()), static_cast<std::uint16_t>(picture.rows()),
                         targetWidth, targetHeight);
     const std::uint32_t largest = std::max(plan.width, plan.height);
-    if (output.fitMode == 2 && largest > kMaxSide) {
-        const double scale = static_cast<double>(kMaxSide) / largest;
+    std::uint32_t limit = kMaxSide;
+    if (static_cast<double>(plan.width) * plan.height > kLargeCanvasPixels)
+        limit = std::min(limit, kResizeMargin * std::max<std::uint32_t>(targetWidth, targetHeight));
+    if (output.fitMode == 2 && largest > limit) {
+        const double scale = static_cast<double>(limit) / largest;
         Magick::Geometry smaller(std::max<std::size_t>(1, static_cast<std::size_t>(picture.columns() * scale)),
                                  std::max<std::size_t>(1, static_cast<std::size_t>(picture.rows() * scale)));
         smaller.aspect(true);

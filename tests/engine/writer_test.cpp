@@ -251,6 +251,29 @@ TEST_P(UnwritableTest, UnwritablePathIsAnErrorAndNoSuccess) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnwritableTest, testing::Values(EngineFormat::PNG, EngineFormat::ICO));
 
+TEST(Writer, AStripPaddedToASquareKeepsItsPlaceAndColours) {
+    // 8000 x 1000 padded to a square is a 64-megapixel canvas of mostly border; the writer shrinks
+    // the strip first, and the output must be the same picture: an 8-pixel band across the middle
+    // of 64 x 64, red on the left, green in the middle, blue on the right, transparent around it.
+    TempFolder folder;
+    Save(Stripes(8000, 1000), folder / "strip.png");
+    Call call;
+    call.source.path = Wide(folder / "strip.png");
+    call.output.outPath = Wide(folder / "square.png");
+    call.output.fitMode = 2;
+    call.output.targetWidth = call.output.targetHeight = 64;
+    ASSERT_TRUE(call.Run()) << std::string(call.output.message.begin(), call.output.message.end());
+    EXPECT_EQ(call.output.sourceWidth, 8000);
+    const auto square = ReadBack(folder / "square.png");
+    ASSERT_EQ(square.columns(), 64u);
+    ASSERT_EQ(square.rows(), 64u);
+    for (const std::size_t y : {0u, 20u, 26u, 37u, 43u, 63u}) EXPECT_EQ(PixelAt(square, 32, y).a, 0) << "row " << y;
+    for (const std::size_t y : {29u, 31u, 32u, 34u}) EXPECT_EQ(PixelAt(square, 32, y).a, 255) << "row " << y;
+    EXPECT_GT(PixelAt(square, 4, 32).r, 200);
+    EXPECT_GT(PixelAt(square, 32, 32).g, 200);
+    EXPECT_GT(PixelAt(square, 60, 32).b, 200);
+}
+
 TEST(Writer, SidesBeyondTheSystemPolicyStillEncode) {
     // The distribution's policy stops at 16384 a side; the engine's own allows 32768.
     TempFolder folder;
