@@ -6,6 +6,7 @@
 #include "ui/editors/preset_page.h"
 #include "ui/views/main_view_logic.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +80,11 @@ private Q_SLOTS:
         auto* editor = f_.Page<GroupEditorPage>();
         QVERIFY(editor);
         QVERIFY(editor->FromPresetButton());
+        QTRY_VERIFY(editor->FromPresetButton()->isVisible());
+        // the button sits below the companion boxes, whole, inside the page
+        QVERIFY(editor->rect().contains(editor->FromPresetButton()->geometry()));
+        QVERIFY(editor->FromPresetButton()->geometry().top() >=
+                editor->CompanionBox(xol::Companion::BrowserConfig)->geometry().bottom());
         editor->FromPresetButton()->click();
         auto* page = f_.Page<PresetPickerPage>();
         QVERIFY(page);

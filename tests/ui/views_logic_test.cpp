@@ -2,6 +2,7 @@
 #include "core/toast_host_entry.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "library/group_options.h"
 #include "library/library_queries.h"
 #include "library/template_options.h"
 #include "tests/library/library_fixture.h"
@@ -666,6 +667,35 @@ TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
     EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"renamed"}));
     EXPECT_EQ(logic->Groups()[0].icon.imageFormat, xol::ImageFormat::png);
     EXPECT_TRUE(logic->Groups()[0].hasDudi);
+}
+
+TEST_F(ViewsTest, GroupEditorChoosesTheCompanionFilesAndKeepsTheOtherOptions) {
+    ASSERT_TRUE(logic->Load());
+    XolGroup group = MakeGroup(u"site");
+    group.options = R"({"companions":["webmanifest"],"svgCopy":"favicon.svg","fromElsewhere":7})";
+    ASSERT_TRUE(logic->Model().AddXolGroup(group));
+    ASSERT_TRUE(logic->Load());
+
+    GroupEditorLogic edit(ModelHost());
+    (void)edit.Open(EditGroup{*logic->Model().FindGroup(group.xolId)});
+    EXPECT_TRUE(edit.Writes(xol::Companion::WebManifest));
+    EXPECT_FALSE(edit.Writes(xol::Companion::HtmlHead));
+    edit.SetWrites(xol::Companion::BrowserConfig, true);
+    edit.SetWrites(xol::Companion::HtmlHead, true);
+    edit.SetWrites(xol::Companion::WebManifest, false);
+    ASSERT_TRUE(edit.Validate(u"site", u"", std::nullopt));
+    const auto stored = xol::ReadGroupOptions(logic->Model().FindGroup(group.xolId)->options);
+    EXPECT_EQ(stored.values.companions,
+              (std::vector<xol::Companion>{xol::Companion::HtmlHead, xol::Companion::BrowserConfig})); // enumeration order
+    EXPECT_EQ(stored.values.svgCopy, "favicon.svg");
+    EXPECT_NE(stored.kept.find("fromElsewhere"), std::string::npos);
+
+    // A group saved without touching the boxes keeps its option bytes as they were.
+    GroupEditorLogic untouched(ModelHost());
+    const XolGroup saved = *logic->Model().FindGroup(group.xolId);
+    (void)untouched.Open(EditGroup{saved});
+    ASSERT_TRUE(untouched.Validate(u"site", u"renamed only", std::nullopt));
+    EXPECT_EQ(logic->Model().FindGroup(group.xolId)->options, saved.options);
 }
 
 TEST_F(ViewsTest, EmptyExportSelectionWarns) {

@@ -5,12 +5,14 @@
 // selection (glyph, marking, what to do with nothing chosen).
 #include "window_fixture.h"
 
+#include "library/group_options.h"
 #include "ui/modal/own_pages.h"
 #include "ui/platform/composition.h"
 #include "ui/shell/icon_font.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -342,6 +344,31 @@ private Q_SLOTS:
         QCOMPARE(page->Hint()->text(), QStringLiteral("No group is chosen: tick at least one group, then Validate."));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
         QVERIFY(!page->Hint()->isVisible());
+    }
+
+    // The group editor's boxes show the companion files by name, fit in the page and are saved.
+    void groupEditorSavesTheCompanionFiles() {
+        const xol::XolGroup group = f_.AddGroup(u"Companions");
+        QTreeWidget* tree = f_.view->Tree();
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        Key(Qt::Key_F2);
+        auto* page = f_.Page<GroupEditorPage>();
+        QVERIFY(page);
+        QCheckBox* manifest = page->CompanionBox(xol::Companion::WebManifest);
+        QCheckBox* last = page->CompanionBox(xol::Companion::BrowserConfig);
+        QVERIFY(manifest && last);
+        QTRY_VERIFY(last->isVisible());
+        QVERIFY(!manifest->isChecked());
+        QCOMPARE(manifest->text(), QStringLiteral("site.webmanifest"));
+        QVERIFY(page->rect().contains(last->geometry()));
+        QTest::mouseClick(manifest, Qt::LeftButton, Qt::NoModifier, QPoint(6, manifest->height() / 2)); // on the box
+        QVERIFY(manifest->isChecked());
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        const auto saved = f_.view->Logic().Model().FindGroup(group.xolId);
+        QVERIFY(saved);
+        QVERIFY(xol::ReadGroupOptions(saved->options).values.companions == std::vector{xol::Companion::WebManifest});
     }
 };
 

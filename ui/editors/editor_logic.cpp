@@ -116,10 +116,10 @@ std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
     }
     group_ = edit ? edit->group : XolGroup{};
     edit_ = HasIdentity(group_);
-    if (!edit_) {
-        group_ = XolGroup{};
-        return std::nullopt;
-    }
+    if (!edit_) group_ = XolGroup{};
+    stored_ = xol::ReadGroupOptions(group_.options);
+    options_ = stored_.values;
+    if (!edit_) return std::nullopt;
     Call(host_.retitle, std::string("editGroup"));
     if (group_.hasDudi && !group_.icon.data.empty()) return group_.icon.data;
     return std::nullopt;
@@ -133,6 +133,7 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     XolGroup group = group_;
     group.name = name;
     group.description = description;
+    group.options = xol::WriteGroupOptions(stored_, options_);
     if (icon && !icon->empty()) {
         group.icon.data = *icon;
         group.icon.imageFormat = xol::ImageFormat::png;
@@ -150,6 +151,15 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     else ErrorToast();
     Call(host_.unlockButtons);
     return saved;
+}
+
+void GroupEditorLogic::SetWrites(xol::Companion companion, bool on) {
+    std::vector<xol::Companion> chosen;
+    for (std::size_t i = 0; i < xol::kCompanionCount; ++i) {
+        const auto each = static_cast<xol::Companion>(i);
+        if (each == companion ? on : options_.Has(each)) chosen.push_back(each);
+    }
+    options_.companions = std::move(chosen);
 }
 
 // --- the template editor -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "library/library_model.h"
 #include "library/records.h"
+#include "library/group_options.h"
 #include "library/template_options.h"
 #include "ui/modal/page_request.h"
 
@@ -88,11 +89,18 @@ public:
     [[nodiscard]] bool EditMode() const { return edit_; }
     [[nodiscard]] const xol::XolGroup& Group() const { return group_; }
 
+    // The companion files a generation of the group writes beside its pictures. Saved with the
+    // group; its other options (and keys written by another program) are kept as they are.
+    [[nodiscard]] bool Writes(xol::Companion companion) const { return options_.Has(companion); }
+    void SetWrites(xol::Companion companion, bool on);
+
 private:
     EditorHost host_;
     xol::XolGroup group_;
     bool edit_ = false;
     ErrorFlag nameError_;
+    xol::StoredGroupOptions stored_;
+    xol::GroupOptions options_;
 };
 
 class TemplateEditorLogic {

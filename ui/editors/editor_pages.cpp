@@ -5,6 +5,7 @@
 #include "core/colour.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "generation/companion_files.h"
 #include "services/format_palette.h"
 #include "ui/platform/composition.h"
 #include "ui/drop/image_drop_control.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 
@@ -178,6 +180,22 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xo
     description_ = new QLineEdit(this);
     description_->setMaxLength(500);
     fields->addWidget(description_);
+    fields->addSpacing(6);
+    // the companion files, each named by the file it writes
+    fields->addWidget(FieldLabel("companionFiles", this));
+    auto* companions = new QVBoxLayout;
+    companions->setSpacing(2);
+    const std::array<std::u16string, xol::kCompanionCount> files{
+        std::u16string(xol::kWebManifestName), std::u16string(xol::kHeadSnippetName),
+        std::u16string(xol::kIosContentsName), std::u16string(xol::kAdaptiveFolderName) + u"/*.xml",
+        std::u16string(xol::kBrowserConfigName)};
+    for (std::size_t i = 0; i < xol::kCompanionCount; ++i) {
+        companions_[i] = new QCheckBox(ToQ(files[i]), this);
+        companions_[i]->setObjectName(QStringLiteral("xolCompanion_") +
+                                      QString::fromUtf8(xol::CompanionName(static_cast<xol::Companion>(i)).data()));
+        companions->addWidget(companions_[i]);
+    }
+    fields->addLayout(companions);
     fields->addStretch(1);
     // a new group can also start from a preset (the list replaces this page)
     if (fromPreset && std::holds_alternative<NewGroup>(request)) {
@@ -201,12 +219,17 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xo
     const std::optional<std::string> icon = logic_.Open(request);
     name_->setText(ToQ(logic_.Group().name));
     description_->setText(ToQ(logic_.Group().description));
+    for (std::size_t i = 0; i < xol::kCompanionCount; ++i) {
+        const auto companion = static_cast<xol::Companion>(i);
+        companions_[i]->setChecked(logic_.Writes(companion));
+        connect(companions_[i], &QCheckBox::toggled, this, [this, companion](bool on) { logic_.SetWrites(companion, on); });
+    }
     if (icon) drop_->SetImage(*icon);
     name_->setFocus();
 }
 
 ModalPageDescription GroupEditorPage::Describe() {
-    return EditorDescription(540, 298, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
+    return EditorDescription(540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
         return logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon);

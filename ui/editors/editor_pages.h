@@ -83,11 +83,16 @@ public:
     [[nodiscard]] QLineEdit* DescriptionBox() const { return description_; }
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
     [[nodiscard]] QPushButton* FromPresetButton() const { return fromPreset_; }
+    // One box per companion file, in enumeration order.
+    [[nodiscard]] QCheckBox* CompanionBox(xol::Companion companion) const {
+        return companions_[static_cast<std::size_t>(companion)];
+    }
 
 private:
     ModalHost& host_;
     QLineEdit* name_;
     QLineEdit* description_;
+    std::array<QCheckBox*, xol::kCompanionCount> companions_{};
     QPushButton* fromPreset_ = nullptr;
     ImageDropControl* drop_;
     std::unique_ptr<InputErrorLook> nameLook_;
