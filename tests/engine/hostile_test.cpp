@@ -131,27 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
+// Handed over in memory and as a file, the bytes are refused from their PNG chunk headers (at
+// most the file type's icon stands in, with the reason), never decoded.
+void ExpectRefusedByTheChunkWalk(const std::string& bytes, const std::string& fileName) {
+    for (const bool inMemory : {true, false}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "file");
+        TempFolder folder;
+        Call call;
+        if (inMemory) {
+            call.source.data = bytes;
+            call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
+        } else {
+            WriteBytes(folder / fileName, bytes);
+            call.source.path = Wide(folder / fileName);
+        }
+        call.output.toMemory = true;
+        call.Run();
+        EXPECT_TRUE(call.output.status == 2 ||
+                    call.output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon));
+        EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
+    }
+}
+
 TEST(Hostile, PngChunkLongerThanTheSourceIsRefusedBeforeDecoding) {
     // Refused from its chunk headers, so the decoder never buffers the claimed gigabytes.
-    for (const auto& bytes : {PngTextChunkLongerThanFile(), PngTextChunkBeforeImageData()}) {
-        for (const bool inMemory : {true, false}) {
-            SCOPED_TRACE(inMemory ? "in memory" : "file");
-            TempFolder folder;
-            Call call;
-            if (inMemory) {
-                call.source.data = bytes;
-                call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
-            } else {
-                WriteBytes(folder / "crafted.png", bytes);
-                call.source.path = Wide(folder / "crafted.png");
-            }
-            call.output.toMemory = true;
-            call.Run();
-            EXPECT_TRUE(call.output.status == 2 ||
-                        call.output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon));
-            EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
-        }
-    }
+    ExpectRefusedByTheChunkWalk(PngTextChunkLongerThanFile(), "crafted.png");
+    ExpectRefusedByTheChunkWalk(PngTextChunkBeforeImageData(), "crafted.png");
 }
 
 TEST(Hostile, IconWhosePngFrameHasAChunkLongerThanTheFrameIsRefused) {
@@ -169,25 +174,10 @@ TEST(Hostile, IconWhosePngFrameHasAChunkLongerThanTheFrameIsRefused) {
                                                           {"text chunk before the image data", PngTextChunkBeforeImageData()},
                                                           {"cursor file", intact}};
     for (const auto& [frameName, frame] : frames) {
-        for (const bool inMemory : {true, false}) {
-            SCOPED_TRACE(std::string(frameName) + (inMemory ? ", in memory" : ", file"));
-            std::string bytes = BuildIco({{8, 8, frame}});
-            if (std::string_view(frameName) == "cursor file") bytes[2] = 2; // same directory, type 2
-            TempFolder folder;
-            Call call;
-            if (inMemory) {
-                call.source.data = bytes;
-                call.source.dataSize = static_cast<std::uint32_t>(bytes.size());
-            } else {
-                WriteBytes(folder / "crafted.ico", bytes);
-                call.source.path = Wide(folder / "crafted.ico");
-            }
-            call.output.toMemory = true;
-            call.Run();
-            EXPECT_TRUE(call.output.status == 2 ||
-                        call.output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon)); // never the frame
-            EXPECT_NE(call.output.message.find(u"PNG chunk"), std::u16string::npos);
-        }
+        SCOPED_TRACE(frameName);
+        std::string bytes = BuildIco({{8, 8, frame}});
+        if (std::string_view(frameName) == "cursor file") bytes[2] = 2; // same directory, type 2
+        ExpectRefusedByTheChunkWalk(bytes, "crafted.ico");
     }
 }
 

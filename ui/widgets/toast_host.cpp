@@ -187,10 +187,11 @@ void ToastHost::paintEvent(QPaintEvent* event) {
     p.drawRoundedRect(QRectF(1, height() - 4, timeout_ * (width() - 2), 3), 1.5, 1.5);
 }
 
-void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
-                                 int durationMs, const std::u16string& extraText) {
-    ToastHost* host = host_.load();
-    if (!host) return;
+namespace {
+
+// A toast of translated keys (the extra text follows the message), its duration within range.
+ToastRecord TranslatedRecord(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+                             int durationMs, const std::u16string& extraText) {
     ToastRecord record;
     record.level = static_cast<std::uint8_t>(level);
     if (!titleKey.empty()) record.title = xol::TranslateKey(titleKey);
@@ -198,20 +199,21 @@ void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& title
     text += extraText;
     if (!text.empty()) record.message = std::move(text);
     record.duration = static_cast<std::uint16_t>(std::clamp(durationMs, 0, 65535));
-    host->Show(std::move(record));
+    return record;
+}
+
+} // namespace
+
+void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+                                 int durationMs, const std::u16string& extraText) {
+    if (ToastHost* host = host_.load()) host->Show(TranslatedRecord(level, titleKey, textKey, durationMs, extraText));
 }
 
 void ToastSinkAdapter::ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
                                        int durationMs, const std::u16string& extraText, const std::u16string& folder) {
     ToastHost* host = host_.load();
     if (!host) return;
-    ToastRecord record;
-    record.level = static_cast<std::uint8_t>(level);
-    if (!titleKey.empty()) record.title = xol::TranslateKey(titleKey);
-    std::u16string text = textKey.empty() ? std::u16string{} : xol::TranslateKey(textKey);
-    text += extraText;
-    if (!text.empty()) record.message = std::move(text);
-    record.duration = static_cast<std::uint16_t>(std::clamp(durationMs, 0, 65535));
+    ToastRecord record = TranslatedRecord(level, titleKey, textKey, durationMs, extraText);
     if (!folder.empty()) record.action = ToastAction{xol::TranslateKey("openFolder"), folder};
     host->Show(std::move(record));
 }
