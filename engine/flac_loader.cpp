@@ -3,7 +3,6 @@
 #include "flac_loader.h"
 
 #include "text_path.h"
-#include "writer.h"
 
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
@@ -65,7 +64,7 @@ void LoadFlacCover(LoaderState& state, const EngineSource& source, EngineOutput&
     }
     if (!chosen) chosen = std::move(first);
     if (!chosen) return;
-    WritePicture(state, std::move(chosen), output);
+    HandOver(state, std::move(chosen), output);
 }
 
 } // namespace xol::engine

@@ -1,9 +1,11 @@
-// Nothing a loader throws leaves the chain: every failure is swallowed here, and its text becomes
-// the message of a call that ends without output, so no failure is reported empty.
+// Nothing a loader throws leaves the chain but what only the whole decode can answer (memory and
+// the image library's resource limits): every other failure is swallowed here, and its text
+// becomes the message of a call that ends without output, so no failure is reported empty.
 #include "loader_chain.h"
 
 #include "flac_loader.h"
 #include "magick_setup.h"
+#include "resource_refusal.h"
 #include "module_resource_loader.h"
 #include "raster_loader.h"
 #include "shell_icon_loader.h"
@@ -25,10 +27,14 @@ struct Failures {
 };
 
 // A loader that fails (a decoding error, an invalid background, an encoder error) lets the next
-// one try; the writer may already have recorded the source size, which ends the search.
+// one try; a loader that recorded the source size ends the search.
 void RunLoader(Loader loader, LoaderState& state, const EngineSource& source, EngineOutput& output, Failures& failures) {
     try {
         loader(state, source, output);
+    } catch (const Magick::ErrorResourceLimit& failure) { // the decoder's bounds: the whole decode ends
+        throw ResourceRefusal(FailureText(failure));
+    } catch (const std::bad_alloc&) {
+        throw ResourceRefusal("out of memory");
     } catch (const Magick::ErrorMissingDelegate& failure) { // no decoder claims these bytes
         failures.last = FailureText(failure);
         state.Reset();
@@ -57,34 +63,7 @@ void ExplainOutcome(EngineOutput& output, const Failures& failures) {
 
 } // namespace
 
-void ClearResults(EngineOutput& output) {
-    output.status = 2;
-    output.sourceWidth = output.sourceHeight = 0;
-    output.outputWidth = output.outputHeight = 0;
-    output.outData.clear();
-    output.outDataSize = 0;
-    output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::None);
-    output.warning.clear();
-}
-
-// The image library puts the program's name in front of its texts ("xolDudi: corrupt image …").
-std::string FailureText(const std::exception& failure) {
-    std::string text = failure.what();
-    if (dynamic_cast<const Magick::Exception*>(&failure)) {
-        const char* client = MagickCore::GetClientName();
-        const std::string prefix = std::string(client ? client : "") + ": ";
-        if (prefix.size() > 2 && text.starts_with(prefix)) text.erase(0, prefix.size());
-    }
-    return text.empty() ? std::string("unknown failure") : text;
-}
-
-void ExplainFileTypeIcon(EngineOutput& output, const std::string& pictureFault) {
-    if (output.status == 0 && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon) &&
-        !pictureFault.empty())
-        output.message = TextToUtf16(pictureFault);
-}
-
-ChainOutcome RunLoaderChain(const EngineSource& source, EngineOutput& output, DecodedSource* capture) {
+ChainOutcome RunLoaderChain(const EngineSource& source, EngineOutput& output, const ChainOptions& options) {
     std::string path;
     if (!source.path.empty()) {
         const auto utf8 = PathToUtf8(source.path);
@@ -106,26 +85,36 @@ ChainOutcome RunLoaderChain(const EngineSource& source, EngineOutput& output, De
     struct Step {
         Loader loader;
         EngineSourceKind kind;
+        decoder::Stage stage;
     };
-    static constexpr Step kSteps[] = {{&LoadSvgDocument, EngineSourceKind::Vector},
-                                      {&LoadFlacCover, EngineSourceKind::CoverArt},
-                                      {&LoadRaster, EngineSourceKind::Raster},
-                                      {&LoadShellIcon, EngineSourceKind::FileTypeIcon}};
+    static constexpr Step kSteps[] = {{&LoadSvgDocument, EngineSourceKind::Vector, decoder::Stage::Vector},
+                                      {&LoadFlacCover, EngineSourceKind::CoverArt, decoder::Stage::CoverArt},
+                                      {&LoadRaster, EngineSourceKind::Raster, decoder::Stage::Raster},
+                                      {&LoadShellIcon, EngineSourceKind::FileTypeIcon, decoder::Stage::FileTypeIcon}};
+    const auto mark = [&options](decoder::Stage stage) {
+        if (options.mark) options.mark(stage);
+    };
     LoaderState state;
-    state.capture = capture;
     Failures failures;
     for (const Step& step : kSteps) {
+        if (options.skipVector && step.kind == EngineSourceKind::Vector) continue;
+        mark(step.stage);
         RunLoader(step.loader, state, source, output, failures);
         if (Decoded(output)) {
             output.sourceKind = static_cast<std::uint8_t>(step.kind);
             ExplainOutcome(output, failures);
-            return {true, failures.pictureFault};
+            return {true, failures.pictureFault, std::move(state.decoded)};
         }
     }
     if (!path.empty()) {
+        mark(decoder::Stage::ProgramResources);
         bool failed = false;
         try {
             RunModuleResourceStep(state, path, output);
+        } catch (const Magick::ErrorResourceLimit& failure) {
+            throw ResourceRefusal(FailureText(failure));
+        } catch (const std::bad_alloc&) {
+            throw ResourceRefusal("out of memory");
         } catch (const std::exception& failure) {
             failures.last = FailureText(failure);
             failed = true;
@@ -136,11 +125,12 @@ ChainOutcome RunLoaderChain(const EngineSource& source, EngineOutput& output, De
         if (Decoded(output)) output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::ProgramResources);
         if (failed) { // a failure in this step ends the call as not decoded
             ExplainOutcome(output, failures);
-            return {false, failures.pictureFault};
+            return {false, failures.pictureFault, {}};
         }
     }
     ExplainOutcome(output, failures);
-    return {Decoded(output), failures.pictureFault};
+    const bool decoded = Decoded(output);
+    return {decoded, failures.pictureFault, decoded ? std::move(state.decoded) : DecodedSource{}};
 }
 
 } // namespace xol::engine

@@ -1,8 +1,9 @@
-// LoaderState: what the loaders and the writer of one engine call share (the best resource
-// candidate so far and the picture being built). Private to one call; the writer resets it.
-// DecodedSource: where the loaders leave what they decoded when a source is being prepared for
-// many outputs, instead of handing it to the writer.
+// LoaderState: what the loaders of one decode share (the best resource candidate so far, the
+// picture being built) and what they decoded. DecodedSource: that result — a raster picture, or a
+// vector document rendered later per output. Private to one decode inside the decoder process.
 #pragma once
+
+#include "engine_api/xol_engine.h"
 
 #include <Magick++.h>
 
@@ -26,21 +27,20 @@ struct LoaderState {
     std::uint16_t bestWidth = 0;
     std::uint16_t bestHeight = 0;
     Picture picture;
-    // Set while a source is prepared: the writer keeps the picture here instead of writing it.
-    DecodedSource* capture = nullptr;
-    // The size of the source when the writer is handed a reduced copy of it (zero: the picture's own).
-    std::uint32_t fullWidth = 0;
-    std::uint32_t fullHeight = 0;
+    DecodedSource decoded; // where a loader that succeeds leaves its picture or document
 
     void Reset() noexcept {
         mark = 0xFFFF;
         bestDepth = bestWidth = bestHeight = 0;
         picture.reset();
-        fullWidth = fullHeight = 0;
     }
 };
 
 // A fresh, empty picture that reports warnings without throwing them (a warning is not a failure).
 [[nodiscard]] Picture NewPicture();
+
+// How every raster loader ends: the picture is kept as the decoded source and its size recorded
+// (status 0). An empty picture fails the decode with "anErrorOccurred". Resets the state.
+void HandOver(LoaderState& state, Picture picture, EngineOutput& output);
 
 } // namespace xol::engine

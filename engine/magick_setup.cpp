@@ -1,7 +1,8 @@
 // The engine's policy lives in "xolImage/policy.xml" next to libxolImage (in the build tree and
-// after install alike). A load-time constructor finds it through dladdr and prepends its folder to
-// MAGICK_CONFIGURE_PATH, before any code can initialise the image library, so the engine's
-// coder allow-list and resource limits are the ones in force.
+// after install alike), the folder its decoder process lives in too. A load-time constructor finds
+// it through dladdr (from the library, or from the decoder beside the policy) and prepends its
+// folder to MAGICK_CONFIGURE_PATH, before any code can initialise the image library, so the
+// engine's coder allow-list and resource limits are the ones in force.
 #include "magick_setup.h"
 
 #include "loader_state.h"
@@ -29,7 +30,8 @@ void PointImageLibraryAtEnginePolicy() noexcept {
         std::error_code error;
         const auto library = std::filesystem::canonical(info.dli_fname, error);
         if (error) return;
-        const auto folder = library.parent_path() / "xolImage";
+        auto folder = library.parent_path() / "xolImage";
+        if (!std::filesystem::is_regular_file(folder / "policy.xml", error)) folder = library.parent_path();
         if (!std::filesystem::is_regular_file(folder / "policy.xml", error)) return;
         std::string value = folder.string();
         if (const char* existing = std::getenv("MAGICK_CONFIGURE_PATH"); existing && *existing) {
@@ -63,6 +65,18 @@ void EnsureImageLibrary() {
 }
 
 std::string EnginePolicyFolder() { return PolicyFolder(); }
+
+void SetDecoderResourceLimits(std::uint64_t diskMiB) {
+    constexpr Magick::MagickSizeType kMiB = 1024 * 1024;
+    constexpr Magick::MagickSizeType kPixelMemory = 256 * kMiB;
+    constexpr Magick::MagickSizeType kPixelMap = 128 * kMiB;
+    constexpr Magick::MagickSizeType kFrames = 256; // an icon file holds at most 255 frames
+    EnsureImageLibrary();
+    Magick::ResourceLimits::memory(kPixelMemory);
+    Magick::ResourceLimits::map(kPixelMap);
+    Magick::ResourceLimits::disk(diskMiB * kMiB);
+    Magick::ResourceLimits::listLength(kFrames);
+}
 
 Picture NewPicture() {
     auto picture = std::make_unique<Magick::Image>();

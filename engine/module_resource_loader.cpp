@@ -7,7 +7,6 @@
 #include "dib_icon.h"
 #include "icon_conversion.h"
 #include "pe_resources.h"
-#include "writer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -129,7 +128,7 @@ void RunModuleResourceStep(LoaderState& state, const std::string& path, EngineOu
             }
         }
     }
-    WritePicture(state, std::move(state.picture), output);
+    HandOver(state, std::move(state.picture), output);
 }
 
 } // namespace xol::engine

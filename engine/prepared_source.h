@@ -1,10 +1,14 @@
-// PreparedSource: a source decoded once and written as many outputs, each with the outcome a
-// single engine call with that source would have. Behind OpenXol / ProcessPreparedXol / CloseXol.
+// PreparedSource: a source decoded once (in a decoder process) and written as many outputs, each
+// with the outcome a single engine call with that source would have. A raster picture is kept
+// here with its reduced copies; a vector document stays parsed in the decoders, which render it
+// at each output's size. Behind OpenXol / ProcessPreparedXol / CloseXol.
 #pragma once
 
 #include "engine_api/xol_engine.h"
 #include "loader_state.h"
 #include "reduced_copies.h"
+#include "remote_decode.h"
+#include "writer.h"
 
 #include <memory>
 #include <optional>
@@ -12,10 +16,13 @@
 
 namespace xol::engine {
 
+// One engine call: decodes `source` in a decoder process and writes `output` from it.
+bool ProcessSingle(const EngineSource& source, EngineOutput& output);
+
 class PreparedSource {
 public:
-    // Runs the loader chain once; null when nothing was decoded (`output` then holds the outcome a
-    // single call gives). Throws only allocation failures.
+    // Decodes once; null when nothing was decoded (`output` then holds the outcome a single call
+    // gives). Throws only allocation failures.
     [[nodiscard]] static std::unique_ptr<PreparedSource> Open(const EngineSource& source, EngineOutput& output);
 
     // One output. A failure of the prepared route (an image-library exception, a rendering that
@@ -24,16 +31,16 @@ public:
     bool Process(EngineOutput& output);
 
 private:
-    PreparedSource(EngineSource source, DecodedSource decoded, EngineSourceKind kind, std::string pictureFault);
-    [[nodiscard]] Picture PictureFor(const EngineOutput& output, LoaderState& state);
+    PreparedSource(EngineSource source, RemoteSource remote, RemoteDecode decoded);
+    [[nodiscard]] Picture PictureFor(const EngineOutput& output, FullSize& full);
     bool SingleCall(EngineOutput& output) const;
 
     EngineSource source_;
-    std::shared_ptr<SvgDocument> svg_;
+    RemoteSource remote_;
+    decoder::Reply decoded_; // the reply of the decode: kind, fault, sizes
+    std::uint64_t documentId_ = 0;
     std::shared_ptr<const Magick::Image> picture_;
     std::optional<ReducedCopies> reduced_;
-    EngineSourceKind kind_;
-    std::string pictureFault_;
 };
 
 } // namespace xol::engine

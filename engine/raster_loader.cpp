@@ -9,7 +9,6 @@
 #include "source_bytes.h"
 #include "source_probe.h"
 #include "text_path.h"
-#include "writer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -133,7 +132,7 @@ void LoadRaster(LoaderState& state, const EngineSource& source, EngineOutput& ou
     } else {
         return;
     }
-    WritePicture(state, std::move(picture), output);
+    HandOver(state, std::move(picture), output);
 }
 
 } // namespace xol::engine

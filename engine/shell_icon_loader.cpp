@@ -8,7 +8,6 @@
 #include "module_resource_loader.h"
 #include "svg_loader.h"
 #include "text_path.h"
-#include "writer.h"
 
 #include <gio/gio.h>
 
@@ -85,7 +84,7 @@ void LoadShellIcon(LoaderState& state, const EngineSource& source, EngineOutput&
     if (!pixels) return;
     Picture picture = NewPicture();
     if (ConvertIcon(std::move(*pixels), picture, 0, 1) == 0) return;
-    WritePicture(state, std::move(picture), output);
+    HandOver(state, std::move(picture), output);
 }
 
 } // namespace xol::engine

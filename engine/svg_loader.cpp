@@ -1,18 +1,13 @@
-// SVG through librsvg 2 + cairo. The document's size gives the render size (its own size for
-// fitMode 0 and 1, the fitted size for 2); the transparent rendering becomes a picture through a
-// private temporary PNG, or straight from the surface's pixels when that route fails.
+// SVG through librsvg 2 + cairo. The render size follows the output (its own size for fitMode 0
+// and 1, the fitted size for 2, both within the render bounds); the transparent rendering goes to
+// the engine as straight-alpha pixels, unpremultiplied the way cairo's own PNG writer does it.
 #include "svg_loader.h"
 
-#include "fitting.h"
 #include "source_bytes.h"
-#include "temp_file.h"
 #include "text_path.h"
-#include "writer.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +17,6 @@
 
 namespace xol::engine {
 namespace {
-
-// cairo image surfaces stop at 32767 a side; the area cap keeps one rendering near 1 GiB.
-constexpr std::uint32_t kMaxRenderSide = 32767;
-constexpr double kMaxRenderArea = 256.0 * 1024 * 1024;
 
 struct GObjectDeleter {
     void operator()(gpointer object) const noexcept { g_object_unref(object); }
@@ -97,65 +88,6 @@ Surface Render(RsvgHandle* handle, CanvasSize size) {
     return surface;
 }
 
-cairo_status_t WriteToDescriptor(void* closure, const unsigned char* data, unsigned int length) {
-    const int fd = *static_cast<int*>(closure);
-    while (length > 0) {
-        const ssize_t put = ::write(fd, data, length);
-        if (put <= 0) return CAIRO_STATUS_WRITE_ERROR;
-        data += put;
-        length -= static_cast<unsigned int>(put);
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
-// The usual route: a PNG in a private temporary file, read back by the image library.
-Picture ThroughTemporaryPng(cairo_surface_t* surface) {
-    try {
-        auto file = TempFile::Create();
-        if (!file) return nullptr;
-        int fd = file->Descriptor();
-        if (cairo_surface_write_to_png_stream(surface, &WriteToDescriptor, &fd) != CAIRO_STATUS_SUCCESS) return nullptr;
-        const auto bytes = file->ReadAll();
-        if (!bytes || bytes->empty()) return nullptr;
-        auto picture = NewPicture();
-        picture->magick("PNG");
-        picture->read(Magick::Blob(bytes->data(), bytes->size()));
-        return picture;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-// cairo's ARGB32 is premultiplied BGRA in memory (little-endian); pictures want straight alpha,
-// so the colours are divided back out.
-std::vector<unsigned char> StraightRgba(cairo_surface_t* surface) {
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-        unsigned char* out = pixels.data() + static_cast<std::size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x, row += 4, out += 4) {
-            const unsigned alpha = row[3];
-            for (int c = 0; c < 3; ++c) // BGR in, RGB out
-                out[2 - c] = alpha == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (row[c] * 255u + alpha / 2) / alpha));
-            out[3] = static_cast<unsigned char>(alpha);
-        }
-    }
-    return pixels;
-}
-
-// The fallback: the picture straight from the rendered pixels.
-Picture FromSurfacePixels(cairo_surface_t* surface) {
-    const auto pixels = StraightRgba(surface);
-    auto picture = NewPicture();
-    picture->read(static_cast<std::size_t>(cairo_image_surface_get_width(surface)),
-                  static_cast<std::size_t>(cairo_image_surface_get_height(surface)), "RGBA", Magick::CharPixel, pixels.data());
-    return picture;
-}
-
 // The document's own size when it is one the engine can render.
 std::optional<std::pair<double, double>> UsableSize(RsvgHandle* handle) {
     double width = 0, height = 0;
@@ -165,30 +97,74 @@ std::optional<std::pair<double, double>> UsableSize(RsvgHandle* handle) {
     return std::pair{width, height};
 }
 
-Picture RenderFor(RsvgHandle* handle, double width, double height, const EngineOutput& output) {
-    const auto documentWidth = static_cast<std::uint32_t>(width);
-    const auto documentHeight = static_cast<std::uint32_t>(height);
-    CanvasSize size = output.fitMode == 2 && output.targetWidth > 0 && output.targetHeight > 0
-                          ? SvgFittedSize(documentWidth, documentHeight, output.targetWidth, output.targetHeight)
-                          : CanvasSize{static_cast<std::uint32_t>(std::ceil(width)), static_cast<std::uint32_t>(std::ceil(height))};
-    size = LimitRender(size);
-    const Surface surface = Render(handle, size);
-    if (!surface) return nullptr;
-    Picture picture = ThroughTemporaryPng(surface.get());
-    if (!picture) picture = FromSurfacePixels(surface.get());
-    return picture;
+
+// cairo's ARGB32 is premultiplied BGRA in memory (little-endian); the engine wants straight RGBA.
+void StraightRow(const unsigned char* in, unsigned char* out, int width, bool withAlpha) {
+    for (int x = 0; x < width; ++x, in += 4) {
+        const unsigned alpha = in[3];
+        for (int c = 0; c < 3; ++c) // BGR in, RGB out
+            out[2 - c] = alpha == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (in[c] * 255u + alpha / 2) / alpha));
+        if (withAlpha) {
+            out[3] = static_cast<unsigned char>(alpha);
+            out += 4;
+        } else {
+            out += 3;
+        }
+    }
+}
+
+bool Opaque(cairo_surface_t* surface) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x)
+            if (row[x * 4 + 3] != 0xFF) return false;
+    }
+    return true;
+}
+
+// The rendering as the engine takes it: three channels when every pixel is opaque (as cairo's PNG
+// writer would store it), else four.
+std::optional<PixelFile> SurfaceToPixelFile(cairo_surface_t* surface) {
+    decoder::PixelLayout layout;
+    layout.width = static_cast<std::uint32_t>(cairo_image_surface_get_width(surface));
+    layout.height = static_cast<std::uint32_t>(cairo_image_surface_get_height(surface));
+    layout.channels = Opaque(surface) ? 3 : 4;
+    layout.bytesPerChannel = 1;
+    auto writer = PixelFileWriter::Create(layout);
+    if (!writer) return std::nullopt;
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> row(std::size_t{layout.width} * layout.channels);
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        StraightRow(data + static_cast<std::ptrdiff_t>(y) * stride, row.data(), static_cast<int>(layout.width),
+                    layout.channels == 4);
+        if (!writer->Append(row.data(), row.size())) return std::nullopt;
+    }
+    return writer->Finish();
 }
 
 } // namespace
+
+CanvasSize SvgRenderSize(double documentWidth, double documentHeight, const decoder::RenderFit& fit) {
+    const auto width = static_cast<std::uint32_t>(documentWidth);
+    const auto height = static_cast<std::uint32_t>(documentHeight);
+    const CanvasSize size = fit.fitMode == 2 && fit.targetWidth > 0 && fit.targetHeight > 0
+                                ? SvgFittedSize(width, height, fit.targetWidth, fit.targetHeight)
+                                : CanvasSize{static_cast<std::uint32_t>(std::ceil(documentWidth)),
+                                             static_cast<std::uint32_t>(std::ceil(documentHeight))};
+    return LimitRender(size);
+}
 
 struct SvgDocument::Parsed {
     Handle handle;
 };
 
-SvgDocument::SvgDocument(EngineSource source, std::unique_ptr<Parsed> first, double width, double height)
-    : source_(std::move(source)), width_(width), height_(height) {
-    idle_.push_back(std::move(first));
-}
+SvgDocument::SvgDocument(std::unique_ptr<Parsed> parsed, double width, double height)
+    : parsed_(std::move(parsed)), width_(width), height_(height) {}
 
 SvgDocument::~SvgDocument() = default;
 
@@ -197,64 +173,25 @@ std::shared_ptr<SvgDocument> SvgDocument::Open(const EngineSource& source) {
     const auto size = UsableSize(handle.get());
     if (!size) return nullptr;
     auto parsed = std::make_unique<Parsed>(Parsed{std::move(handle)});
-    return std::shared_ptr<SvgDocument>(new SvgDocument(source, std::move(parsed), size->first, size->second));
+    return std::shared_ptr<SvgDocument>(new SvgDocument(std::move(parsed), size->first, size->second));
 }
 
-std::unique_ptr<SvgDocument::Parsed> SvgDocument::Borrow() {
-    {
-        std::lock_guard lock(lock_);
-        if (!idle_.empty()) {
-            auto parsed = std::move(idle_.back());
-            idle_.pop_back();
-            return parsed;
-        }
-    }
-    Handle handle = OpenDocument(source_);
-    if (!handle) return nullptr;
-    return std::make_unique<Parsed>(Parsed{std::move(handle)});
-}
-
-void SvgDocument::GiveBack(std::unique_ptr<Parsed> parsed) {
-    std::lock_guard lock(lock_);
-    idle_.push_back(std::move(parsed));
-}
-
-Picture SvgDocument::Render(const EngineOutput& output) {
-    auto parsed = Borrow();
-    if (!parsed) return nullptr;
-    struct Return {
-        SvgDocument& document;
-        std::unique_ptr<Parsed>& parsed;
-        ~Return() { document.GiveBack(std::move(parsed)); }
-    } giveBack{*this, parsed};
-    return RenderFor(parsed->handle.get(), width_, height_, output);
+std::optional<PixelFile> SvgDocument::Render(const decoder::RenderFit& fit) {
+    const Surface surface = xol::engine::Render(parsed_->handle.get(), SvgRenderSize(width_, height_, fit));
+    if (!surface) return std::nullopt;
+    return SurfaceToPixelFile(surface.get());
 }
 
 void LoadSvgDocument(LoaderState& state, const EngineSource& source, EngineOutput& output) {
-    if (state.capture) { // a source being prepared keeps the document, not one rendering
-        auto document = SvgDocument::Open(source);
-        if (!document) {
-            output.status = 2;
-            return;
-        }
-        output.sourceWidth = static_cast<std::uint16_t>(std::min(65535.0, std::ceil(document->Width())));
-        output.sourceHeight = static_cast<std::uint16_t>(std::min(65535.0, std::ceil(document->Height())));
-        output.status = 0;
-        state.capture->svg = std::move(document);
-        return;
-    }
-    const Handle handle = OpenDocument(source);
-    const auto size = UsableSize(handle.get());
-    if (!size) {
+    auto document = SvgDocument::Open(source);
+    if (!document) {
         output.status = 2;
         return;
     }
-    Picture picture = RenderFor(handle.get(), size->first, size->second, output);
-    if (!picture) {
-        output.status = 2;
-        return;
-    }
-    WritePicture(state, std::move(picture), output);
+    output.sourceWidth = static_cast<std::uint16_t>(std::min(65535.0, std::ceil(document->Width())));
+    output.sourceHeight = static_cast<std::uint16_t>(std::min(65535.0, std::ceil(document->Height())));
+    output.status = 0;
+    state.decoded.svg = std::move(document);
 }
 
 std::optional<IconPixels> RenderSvgFile(const std::string& path, std::uint32_t side) {
@@ -267,7 +204,12 @@ std::optional<IconPixels> RenderSvgFile(const std::string& path, std::uint32_t s
     if (!surface) return std::nullopt;
     IconPixels icon;
     icon.width = icon.height = side;
-    icon.rgba = StraightRgba(surface.get());
+    icon.rgba.resize(std::size_t{side} * side * 4);
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    for (std::uint32_t y = 0; y < side; ++y)
+        StraightRow(data + static_cast<std::ptrdiff_t>(y) * stride, icon.rgba.data() + std::size_t{y} * side * 4,
+                    static_cast<int>(side), true);
     return icon;
 }
 

@@ -1,26 +1,35 @@
-// Source loader: SVG documents, parsed and rendered by librsvg onto a cairo surface. Decodes the
-// source into a picture and hands it to the writer; returns without effect when the source is not
-// of its kind. Failures are thrown to the caller. SvgDocument keeps a parsed document for the
-// outputs of a prepared source.
+// Source loader: SVG documents, parsed and rendered by librsvg onto a cairo surface, inside the
+// decoder process. The loader keeps the parsed document (SvgDocument); each output renders it at
+// the size that output needs, never at a size the file alone decides beyond the render bounds.
+// Failures are thrown to the caller.
 #pragma once
 
+#include "decoder_protocol.h"
 #include "engine_api/xol_engine.h"
+#include "fitting.h"
 #include "icon_conversion.h"
 #include "loader_state.h"
+#include "pixel_transfer.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace xol::engine {
 
+// The largest rendering: a side cairo can draw and about 32 megapixels (128 MiB of surface).
+inline constexpr std::uint32_t kMaxRenderSide = 32767;
+inline constexpr double kMaxRenderArea = 32.0 * 1024 * 1024;
+
+// Keeps a document of `width` × `height` when it is an SVG with a usable size.
 void LoadSvgDocument(LoaderState& state, const EngineSource& source, EngineOutput& output);
 
-// A parsed SVG document and its own size, rendered at each output's size. librsvg handles must
-// not be used by two threads at once, so every render borrows a handle that no other render
-// holds; a new one is parsed only when all are busy (as many as renders run at once).
+// The size a document of its own size is rendered at for an output: the fitted size for fitMode 2,
+// its own size otherwise, always within the render bounds above.
+[[nodiscard]] CanvasSize SvgRenderSize(double documentWidth, double documentHeight, const decoder::RenderFit& fit);
+
+// A parsed SVG document and its own size. Used by one thread at a time (the decoder process
+// serves one request at a time).
 class SvgDocument {
 public:
     // Null when the source is not an SVG document with a usable size.
@@ -29,22 +38,18 @@ public:
     SvgDocument(const SvgDocument&) = delete;
     SvgDocument& operator=(const SvgDocument&) = delete;
 
-    // The document rendered for `output` (its own size for fitMode 0 and 1, the fitted size for 2);
-    // null when the rendering failed. Thread-safe.
-    [[nodiscard]] Picture Render(const EngineOutput& output);
+    // The document rendered for `fit` (see SvgRenderSize) as straight-alpha pixels, three channels
+    // when every pixel is opaque; nullopt when the rendering failed.
+    [[nodiscard]] std::optional<PixelFile> Render(const decoder::RenderFit& fit);
     [[nodiscard]] double Width() const noexcept { return width_; }
     [[nodiscard]] double Height() const noexcept { return height_; }
 
 private:
     struct Parsed;
-    SvgDocument(EngineSource source, std::unique_ptr<Parsed> first, double width, double height);
-    [[nodiscard]] std::unique_ptr<Parsed> Borrow();
-    void GiveBack(std::unique_ptr<Parsed> parsed);
+    SvgDocument(std::unique_ptr<Parsed> parsed, double width, double height);
 
-    EngineSource source_; // parsed again when every kept handle is in use
+    std::unique_ptr<Parsed> parsed_;
     double width_ = 0, height_ = 0;
-    std::mutex lock_;
-    std::vector<std::unique_ptr<Parsed>> idle_;
 };
 
 // Renders an SVG file centred in a transparent side × side square (aspect kept), straight alpha.

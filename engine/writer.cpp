@@ -1,11 +1,10 @@
 // Writer steps, in order: encoder choice, target adjustment, source size, normalisation,
-// crop or pad, final resize, background, output size, destination, ICO frames or ICNS elements,
-// state reset.
+// crop or pad, final resize, background, output size, destination, ICO frames or ICNS elements.
+// The decoder hands over sRGB pixels without profiles, so no colour conversion happens here.
 #include "writer.h"
 
 #include "avif_encoder.h"
 #include "base64.h"
-#include "colour_profile.h"
 #include "colour_text.h"
 #include "fitting.h"
 #include "icns_file.h"
@@ -27,11 +26,6 @@ constexpr unsigned kPlainPngQuality = 95;  // zlib level 9, adaptive filter
 constexpr unsigned kDefaultPngQuality = 75; // the library's default: zlib level 7, adaptive filter
 constexpr std::size_t kPlainPngRetryArea = 1024 * 1024;
 constexpr const char16_t* kSourceTooSmall = u"sourceTooSmall";
-
-struct ResetOnExit {
-    LoaderState& state;
-    ~ResetOnExit() { state.Reset(); }
-};
 
 // Step 2. Returns the encoder name the picture must get, empty to keep its own.
 std::string_view ChooseEncoder(std::uint8_t format, std::string_view current) {
@@ -311,17 +305,9 @@ std::optional<CanvasSize> FinalResizeArea(const EngineOutput& output) {
     return InsetArea(target.width, target.height, output.padding);
 }
 
-void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
-    ResetOnExit reset{state};
+void WritePicture(Picture owned, EngineOutput& output, FullSize full) {
     if (!owned || owned->columns() == 0 || owned->rows() == 0) {
         SetFailure(output, u"anErrorOccurred");
-        return;
-    }
-    if (state.capture) { // a source being prepared: the outputs are written later, from this picture
-        output.sourceWidth = static_cast<std::uint16_t>(owned->columns());
-        output.sourceHeight = static_cast<std::uint16_t>(owned->rows());
-        output.status = 0;
-        state.capture->picture = std::move(owned);
         return;
     }
     Magick::Image& picture = *owned;
@@ -342,12 +328,11 @@ void WritePicture(LoaderState& state, Picture owned, EngineOutput& output) {
     output.targetWidth = static_cast<std::uint16_t>(target.width);
     output.targetHeight = static_cast<std::uint16_t>(target.height);
 
-    const bool reduced = state.fullWidth > 0 && state.fullHeight > 0;
-    output.sourceWidth = static_cast<std::uint16_t>(reduced ? state.fullWidth : picture.columns());
-    output.sourceHeight = static_cast<std::uint16_t>(reduced ? state.fullHeight : picture.rows());
+    const bool reduced = full.width > 0 && full.height > 0;
+    output.sourceWidth = static_cast<std::uint16_t>(reduced ? full.width : picture.columns());
+    output.sourceHeight = static_cast<std::uint16_t>(reduced ? full.height : picture.rows());
 
     ShrinkLargeSource(picture, output);
-    if (std::string warning = ConvertToSrgb(picture); !warning.empty()) output.warning = TextToUtf16(warning);
     Normalise(picture, output);
     if (!Fit(picture, output)) {
         output.outputWidth = output.outputHeight = 0;

@@ -1,7 +1,6 @@
 // Entry point of xolImage: the C exports. Nothing is thrown across this boundary.
 #include "engine_api/xol_engine.h"
 
-#include "loader_chain.h"
 #include "prepared_source.h"
 
 // The exported handle is the engine's prepared source.
@@ -12,7 +11,7 @@ struct EnginePreparedSource {
 extern "C" bool ProcessXol(EngineSource** sourceHandle, EngineOutput** outputHandle) {
     if (!sourceHandle || !*sourceHandle || !outputHandle || !*outputHandle) return false;
     try {
-        return xol::engine::RunLoaderChain(**sourceHandle, **outputHandle, nullptr).decoded;
+        return xol::engine::ProcessSingle(**sourceHandle, **outputHandle);
     } catch (...) {
         return false;
     }

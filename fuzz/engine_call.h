@@ -1,7 +1,8 @@
-// The one engine call of the engine fuzz targets: an in-memory source, a small PNG in memory out.
+// The one decode of the engine fuzz targets: an in-memory source through the decoder's own
+// request handling, in-process (so the fuzzer sees the loaders), asked for a 32 × 32 rendering.
 #pragma once
 
-#include "engine_api/xol_engine.h"
+#include "engine/decode_service.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,20 +11,18 @@
 namespace xol::fuzz {
 
 inline void DecodeInMemory(std::string bytes) {
-    EngineSource source;
-    source.dataSize = static_cast<std::uint32_t>(bytes.size());
-    source.data = std::move(bytes);
-    EngineOutput output;
-    output.toMemory = true;
-    output.format = static_cast<std::uint8_t>(EngineFormat::PNG);
-    output.fitMode = 2;
-    output.targetWidth = output.targetHeight = 32;
-    EngineSource* sourceArg = &source;
-    EngineOutput* outputArg = &output;
-    const bool decoded = ProcessXol(&sourceArg, &outputArg);
-    // The engine's promises: a failure always says why, a decode always has a size.
-    if (output.status == 2 && output.message.empty()) std::abort();
-    if (decoded && (output.sourceWidth == 0 || output.sourceHeight == 0)) std::abort();
+    static xol::engine::DecodeService service;
+    xol::engine::decoder::Request request;
+    request.operation = xol::engine::decoder::Operation::Decode;
+    request.renderVector = true;
+    request.fit = {2, 32, 32};
+    const auto result = service.Handle(request, std::move(bytes), {});
+    const auto& reply = result.reply;
+    // The decoder's promises: a failure always says why, a decode always has a size, and pixels
+    // come exactly when the reply describes them.
+    if (reply.status == 2 && reply.message.empty()) std::abort();
+    if (reply.decoded && reply.status == 0 && (reply.sourceWidth == 0 || reply.sourceHeight == 0)) std::abort();
+    if ((reply.pixels.channels != 0) != static_cast<bool>(result.pixels)) std::abort();
 }
 
 // Single-threaded image library: one core each for the fuzzer and whoever else builds.
