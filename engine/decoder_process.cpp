@@ -28,13 +28,14 @@ constexpr int kExitGraceMs = 2'000;
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
 // The decoder's command line, inside bubblewrap when the setup names it: the whole file system
-// read-only but the private folder, no network, no other process visible, no capabilities.
+// read-only but the private folder, no network, no other process visible, no capabilities. The
+// minimal /dev it makes keeps the shared-memory folder, where sources may live too.
 std::vector<std::string> CommandLine(const DecoderSetup& setup, const std::string& folder) {
     std::vector<std::string> words;
     if (!setup.bubblewrap.empty())
-        words = {setup.bubblewrap, "--ro-bind", "/",          "/",          "--dev",       "/dev",
-                 "--proc",         "/proc",     "--bind",     folder,       folder,        "--unshare-all",
-                 "--new-session",  "--cap-drop", "ALL",       "--"};
+        words = {setup.bubblewrap, "--ro-bind",   "/",      "/",           "--dev", "/dev",  "--ro-bind-try",
+                 "/dev/shm",       "/dev/shm",    "--proc", "/proc",       "--bind", folder, folder,
+                 "--unshare-all",  "--new-session", "--cap-drop", "ALL",   "--"};
     for (const std::string& word : {setup.program, std::string("--memory-mib"), Number(setup.limits.memoryMiB),
                                     std::string("--cpu-seconds"), Number(setup.limits.cpuSeconds),
                                     std::string("--disk-mib"), Number(setup.limits.diskMiB), std::string("--temp"), folder})
