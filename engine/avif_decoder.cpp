@@ -1,5 +1,6 @@
 #include "avif_decoder.h"
 
+#include "resource_refusal.h"
 #include "source_limits.h"
 
 #include <avif/avif.h>
@@ -40,6 +41,18 @@ void ApplyTransforms(const avifImage& image, Magick::Image& picture) {
     }
 }
 
+// libavif holds the decoded planes and the RGB copy in memory, and stops the process when an
+// allocation fails: a picture whose planes and copy would pass most of the decoder's memory is
+// refused before any of it is allocated (the declared size can claim far more than the file holds).
+void CheckMemory(const avifImage& image, std::uint64_t memoryBudget) {
+    const std::uint64_t bytesPerSample = image.depth > 8 ? 2 : 1;
+    const std::uint64_t bytesPerPixel = bytesPerSample * (3 /* planes */ + 1 /* alpha */ + 4 /* RGBA */);
+    const std::uint64_t needed = std::uint64_t{image.width} * image.height * bytesPerPixel;
+    if (needed > memoryBudget / 10 * 6)
+        throw ResourceRefusal("the AVIF picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                              " pixels needs more than " + std::to_string(memoryBudget >> 20) + " MiB to decode");
+}
+
 } // namespace
 
 bool LooksLikeAvif(const std::string& head) {
@@ -52,7 +65,7 @@ bool LooksLikeAvif(const std::string& head) {
     return false;
 }
 
-Picture DecodeAvif(const std::string& bytes) {
+Picture DecodeAvif(const std::string& bytes, std::uint64_t memoryBudget) {
     std::unique_ptr<avifDecoder, DecoderDeleter> decoder(avifDecoderCreate());
     if (!decoder) throw std::runtime_error("AVIF: no decoder");
     decoder->maxThreads = 1; // the worker pool already runs one call per core
@@ -64,6 +77,7 @@ Picture DecodeAvif(const std::string& bytes) {
     Check(avifDecoderSetIOMemory(decoder.get(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "input");
     Check(avifDecoderParse(decoder.get()), "header");
     CheckDeclaredSize(decoder->image->width, decoder->image->height, bytes.size());
+    CheckMemory(*decoder->image, memoryBudget);
     Check(avifDecoderNextImage(decoder.get()), "decoding");
     const avifImage& image = *decoder->image;
 

@@ -12,7 +12,8 @@ namespace xol::engine {
 // True when the bytes begin with an ISO media "ftyp" box naming an AVIF brand.
 [[nodiscard]] bool LooksLikeAvif(const std::string& head);
 
-// Throws SourceRefused beyond the limits and std::runtime_error with libavif's text on failure.
-[[nodiscard]] Picture DecodeAvif(const std::string& bytes);
+// Throws SourceRefused beyond the source limits, ResourceRefusal when decoding would need most of
+// `memoryBudget`, and std::runtime_error with libavif's text on failure.
+[[nodiscard]] Picture DecodeAvif(const std::string& bytes, std::uint64_t memoryBudget);
 
 } // namespace xol::engine

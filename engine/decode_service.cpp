@@ -87,7 +87,7 @@ DecodeService::Result Failed(std::string message) {
 
 } // namespace
 
-DecodeService::DecodeService() = default;
+DecodeService::DecodeService(std::uint64_t memoryBudget) : memoryBudget_(memoryBudget) {}
 DecodeService::~DecodeService() = default;
 
 DecodeService::Result DecodeService::Handle(const decoder::Request& request, const std::optional<std::string>& sourceBytes,
@@ -97,9 +97,9 @@ DecodeService::Result DecodeService::Handle(const decoder::Request& request, con
         return request.operation == decoder::Operation::Render ? Render(request, sourceBytes, mark)
                                                                 : Decode(request, sourceBytes, mark);
     } catch (const ResourceRefusal& refusal) {
-        return Failed(std::string("the picture needs more than reading a picture may use (") + refusal.what() + ")");
+        return Failed(refusal.what());
     } catch (const Magick::ErrorResourceLimit& failure) {
-        return Failed("the picture needs more than reading a picture may use (" + FailureText(failure) + ")");
+        return Failed("the picture needs more memory or disk than reading a picture may use (" + FailureText(failure) + ")");
     } catch (const std::bad_alloc&) {
         return Failed("the picture needs more memory than reading a picture may use");
     } catch (const std::exception& failure) {
@@ -116,7 +116,7 @@ DecodeService::Result DecodeService::Decode(const decoder::Request& request, con
     output.fitMode = request.fit.fitMode;
     output.targetWidth = request.fit.targetWidth;
     output.targetHeight = request.fit.targetHeight;
-    ChainOutcome outcome = RunLoaderChain(source, output, {false, mark});
+    ChainOutcome outcome = RunLoaderChain(source, output, {false, mark, memoryBudget_});
     Result result{ReplyFrom(output, outcome), {}};
     if (const auto& svg = outcome.source.svg) {
         result.reply.vectorDocument = true;
@@ -132,7 +132,7 @@ DecodeService::Result DecodeService::Decode(const decoder::Request& request, con
         // A document that cannot be rendered is passed over, as any loader that fails is.
         output = EngineOutput{};
         output.fitMode = request.fit.fitMode;
-        outcome = RunLoaderChain(source, output, {true, mark});
+        outcome = RunLoaderChain(source, output, {true, mark, memoryBudget_});
         result = Result{ReplyFrom(output, outcome), {}};
     }
     if (outcome.source.picture) AttachPicture(result, *outcome.source.picture);

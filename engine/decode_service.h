@@ -27,7 +27,8 @@ public:
         UniqueFd pixels; // the reply's pixels, when it has any
     };
 
-    DecodeService();
+    // `memoryBudget`: what the decoder may hold in memory (its address-space bound).
+    explicit DecodeService(std::uint64_t memoryBudget = 1024ull << 20);
     ~DecodeService();
     DecodeService(const DecodeService&) = delete;
     DecodeService& operator=(const DecodeService&) = delete;
@@ -45,6 +46,7 @@ private:
     void Keep(std::uint64_t id, std::shared_ptr<SvgDocument> document);
     [[nodiscard]] std::shared_ptr<SvgDocument> Kept(std::uint64_t id) const;
 
+    std::uint64_t memoryBudget_;
     std::vector<std::pair<std::uint64_t, std::shared_ptr<SvgDocument>>> documents_; // oldest first
 };
 

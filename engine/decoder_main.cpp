@@ -91,7 +91,7 @@ std::optional<std::string> ReadSource(int fd) {
 }
 
 int Serve(const Arguments& arguments) {
-    DecodeService service;
+    DecodeService service(arguments.limits.memoryMiB << 20);
     for (;;) {
         decoder::ReceiveError error = decoder::ReceiveError::None;
         auto received = decoder::ReceivePacket(decoder::kSocketDescriptor, -1, error);

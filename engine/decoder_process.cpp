@@ -1,5 +1,7 @@
 #include "decoder_process.h"
 
+#include "magick_setup.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -67,19 +69,19 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
     return pointers;
 }
 
-// Files and attributes of the spawn: the socket as descriptor 3, nothing else inherited, signals
-// at their defaults, a session of its own (the terminal's Ctrl+C is for the engine, which then
-// closes the socket), and its diagnostics out of the user's terminal unless asked for.
+// Files and attributes of the spawn: the socket as descriptor 3, nothing else inherited (not even
+// the terminal: a decoder never holds it open after the engine ends), signals at their defaults, a
+// session of its own (the terminal's Ctrl+C is for the engine, which then closes the socket), and
+// its diagnostics out of the user's terminal unless asked for.
 struct SpawnPlan {
     posix_spawn_file_actions_t files{};
     posix_spawnattr_t attributes{};
-    SpawnPlan(int socket, int quiet) {
+    SpawnPlan(int socket, int nothing, bool diagnostics) {
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_adddup2(&files, socket, decoder::kSocketDescriptor);
-        if (quiet >= 0) {
-            posix_spawn_file_actions_adddup2(&files, quiet, STDOUT_FILENO);
-            posix_spawn_file_actions_adddup2(&files, quiet, STDERR_FILENO);
-        }
+        posix_spawn_file_actions_adddup2(&files, nothing, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&files, nothing, STDOUT_FILENO);
+        if (!diagnostics) posix_spawn_file_actions_adddup2(&files, nothing, STDERR_FILENO);
         posix_spawn_file_actions_addclosefrom_np(&files, decoder::kSocketDescriptor + 1);
         posix_spawnattr_init(&attributes);
         sigset_t none, all;
@@ -131,14 +133,19 @@ std::unique_ptr<DecoderProcess> DecoderProcess::Start(const DecoderSetup& setup,
         return nullptr;
     }
     UniqueFd mine(ends[0]), theirs(ends[1]);
-    UniqueFd quiet(std::getenv("XOLDUDI_DECODER_DEBUG") ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    UniqueFd nothing(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (!nothing) {
+        why = std::string("no /dev/null for the picture decoder: ") + std::strerror(errno);
+        RemoveFolder(folder);
+        return nullptr;
+    }
     std::vector<std::string> words = CommandLine(setup, folder);
     std::vector<std::string> variables = Environment(folder);
     auto argv = Pointers(words);
     auto envp = Pointers(variables);
     pid_t pid = -1;
     {
-        SpawnPlan plan(theirs.Get(), quiet.Get());
+        SpawnPlan plan(theirs.Get(), nothing.Get(), std::getenv("XOLDUDI_DECODER_DEBUG") != nullptr);
         const int failed = ::posix_spawn(&pid, argv[0], &plan.files, &plan.attributes, argv.data(), envp.data());
         if (failed != 0) {
             why = "the picture decoder " + words[0] + " cannot be started: " + std::strerror(failed);
@@ -198,8 +205,9 @@ int DecoderProcess::Stop(bool kill) {
 std::string DecoderProcess::WhyGone(int status, std::optional<decoder::Stage> stage) const {
     int signal = 0;
     if (WIFSIGNALED(status)) signal = WTERMSIG(status);
-    // bubblewrap ends with 128 + the signal that ended the decoder inside it.
-    else if (WIFEXITED(status) && !setup_.bubblewrap.empty() && WEXITSTATUS(status) > 128) signal = WEXITSTATUS(status) - 128;
+    // bubblewrap ends with 128 + the signal that ended the decoder inside it (the decoder itself
+    // never exits with more than 2).
+    else if (WIFEXITED(status) && WEXITSTATUS(status) > 128) signal = WEXITSTATUS(status) - 128;
     const DecoderLimits& limits = setup_.limits;
     if (signal == SIGXCPU) return "reading the picture took more than " + Number(limits.cpuSeconds) + " s of processor time";
     if (signal == SIGXFSZ) return "the picture needed more than " + Number(limits.diskMiB) + " MiB of disk to read";
@@ -262,11 +270,16 @@ void SweepAbandonedFolders(const std::string& temporaryRoot) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(temporaryRoot, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(kFolderPrefix) || !entry.is_directory(error) || entry.is_symlink(error)) continue;
-        const std::string rest = name.substr(std::strlen(kFolderPrefix));
+        if (!entry.is_directory(error) || entry.is_symlink(error)) continue;
+        // "xolImage-decoder-<pid>-XXXXXX" of a decoder, "xolImage-engine-<pid>" of an engine.
+        const char* prefix = name.starts_with(kFolderPrefix) ? kFolderPrefix
+                             : name.starts_with(kEngineFolderPrefix) ? kEngineFolderPrefix
+                                                                     : nullptr;
+        if (!prefix) continue;
+        const std::string rest = name.substr(std::strlen(prefix));
         char* end = nullptr;
         const long owner = std::strtol(rest.c_str(), &end, 10);
-        if (owner <= 0 || !end || *end != '-') continue;
+        if (owner <= 0 || !end || (*end != '-' && *end != '\0')) continue;
         if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue; // its engine still runs
         std::filesystem::remove_all(entry.path(), error);
     }

@@ -61,8 +61,8 @@ private:
     long peakKiB_ = 0; // the ended process's largest resident size
 };
 
-// Removes the private folders of decoders whose engine process no longer runs (a crash or a kill
-// left them); folders of running engines stay.
+// Removes the private folders of decoders and engines whose engine process no longer runs (a
+// crash or a kill left them); folders of running engines stay.
 void SweepAbandonedFolders(const std::string& temporaryRoot);
 
 } // namespace xol::engine

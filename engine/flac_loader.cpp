@@ -2,6 +2,8 @@
 // both sides than the one chosen so far wins; with no declared sizes the first picture is used.
 #include "flac_loader.h"
 
+#include "png_guard.h"
+#include "source_probe.h"
 #include "text_path.h"
 
 #include <taglib/flacfile.h>
@@ -27,8 +29,11 @@ Picture DecodeCover(const TagLib::FLAC::Picture& cover) {
     const TagLib::ByteVector data = cover.data();
     if (data.isEmpty()) return nullptr;
     try {
+        std::string bytes(data.data(), data.size());
+        if (auto guarded = WithoutInflatingExtras(bytes)) bytes = std::move(guarded->bytes); // text chunks never reach an output
+        (void)ProbeBytes(bytes, "", false); // a cover that declares a vast picture is passed over
         auto picture = NewPicture();
-        picture->read(Magick::Blob(data.data(), data.size()));
+        picture->read(Magick::Blob(bytes.data(), bytes.size()));
         if (picture->columns() == 0 || picture->rows() == 0) return nullptr;
         return picture;
     } catch (...) {

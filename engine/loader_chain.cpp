@@ -19,6 +19,13 @@ namespace {
 
 using Loader = void (*)(LoaderState&, const EngineSource&, EngineOutput&);
 
+constexpr const char* kOutOfMemory = "the picture needs more memory than reading a picture may use";
+
+// The image library ran into the decoder's memory, map or disk bounds.
+ResourceRefusal BeyondBounds(const std::exception& failure) {
+    return ResourceRefusal("the picture needs more memory or disk than reading a picture may use (" + FailureText(failure) + ")");
+}
+
 // Why the loaders that failed did so. `pictureFault` is the text of a source that a decoder
 // recognised as its kind and refused; a file no decoder claims (a text, a document) leaves it empty.
 struct Failures {
@@ -31,10 +38,14 @@ struct Failures {
 void RunLoader(Loader loader, LoaderState& state, const EngineSource& source, EngineOutput& output, Failures& failures) {
     try {
         loader(state, source, output);
+    } catch (const ResourceRefusal&) {
+        throw;
     } catch (const Magick::ErrorResourceLimit& failure) { // the decoder's bounds: the whole decode ends
-        throw ResourceRefusal(FailureText(failure));
+        throw BeyondBounds(failure);
+    } catch (const Magick::ErrorCache& failure) {
+        throw BeyondBounds(failure);
     } catch (const std::bad_alloc&) {
-        throw ResourceRefusal("out of memory");
+        throw ResourceRefusal(kOutOfMemory);
     } catch (const Magick::ErrorMissingDelegate& failure) { // no decoder claims these bytes
         failures.last = FailureText(failure);
         state.Reset();
@@ -95,6 +106,7 @@ ChainOutcome RunLoaderChain(const EngineSource& source, EngineOutput& output, co
         if (options.mark) options.mark(stage);
     };
     LoaderState state;
+    state.memoryBudget = options.memoryBudget;
     Failures failures;
     for (const Step& step : kSteps) {
         if (options.skipVector && step.kind == EngineSourceKind::Vector) continue;
@@ -111,10 +123,14 @@ ChainOutcome RunLoaderChain(const EngineSource& source, EngineOutput& output, co
         bool failed = false;
         try {
             RunModuleResourceStep(state, path, output);
+        } catch (const ResourceRefusal&) {
+            throw;
         } catch (const Magick::ErrorResourceLimit& failure) {
-            throw ResourceRefusal(FailureText(failure));
+            throw BeyondBounds(failure);
+        } catch (const Magick::ErrorCache& failure) {
+            throw BeyondBounds(failure);
         } catch (const std::bad_alloc&) {
-            throw ResourceRefusal("out of memory");
+            throw ResourceRefusal(kOutOfMemory);
         } catch (const std::exception& failure) {
             failures.last = FailureText(failure);
             failed = true;

@@ -24,6 +24,7 @@ struct ChainOutcome {
 struct ChainOptions {
     bool skipVector = false;                   // the document was taken but could not be rendered
     std::function<void(decoder::Stage)> mark;  // hears each loader before it runs; may be empty
+    std::uint64_t memoryBudget = kDefaultMemoryBudget;
 };
 
 // Decodes `source` with each loader in turn until one succeeds. With status 2 the message is never

@@ -14,6 +14,9 @@ namespace xol::engine {
 
 using Picture = std::unique_ptr<Magick::Image>;
 
+// The decoder's memory (its address-space bound) when no other is given.
+inline constexpr std::uint64_t kDefaultMemoryBudget = 1024ull << 20;
+
 class SvgDocument;
 
 struct DecodedSource {
@@ -28,6 +31,7 @@ struct LoaderState {
     std::uint16_t bestHeight = 0;
     Picture picture;
     DecodedSource decoded; // where a loader that succeeds leaves its picture or document
+    std::uint64_t memoryBudget = kDefaultMemoryBudget; // what the decoder may hold in memory
 
     void Reset() noexcept {
         mark = 0xFFFF;

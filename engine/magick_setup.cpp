@@ -2,13 +2,17 @@
 // after install alike), the folder its decoder process lives in too. A load-time constructor finds
 // it through dladdr (from the library, or from the decoder beside the policy) and prepends its
 // folder to MAGICK_CONFIGURE_PATH, before any code can initialise the image library, so the
-// engine's coder allow-list and resource limits are the ones in force.
+// engine's coder allow-list and resource limits are the ones in force. The same constructor gives
+// the image library a temporary folder of this process's own ("xolImage-engine-<pid>"), made on
+// first use and removed at exit; one a crash left behind is swept by the next engine.
 #include "magick_setup.h"
 
 #include "loader_state.h"
 
 #include <Magick++.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,13 +54,46 @@ void PointImageLibraryAtEnginePolicy() noexcept {
     }
 }
 
-__attribute__((constructor)) void OnEngineLoad() { PointImageLibraryAtEnginePolicy(); }
+// Where the image library puts its disk cache; removed at exit when this process made it.
+struct TemporaryFolder {
+    std::string path;
+    bool made = false;
+    ~TemporaryFolder() {
+        std::error_code error;
+        if (made) std::filesystem::remove_all(path, error);
+    }
+};
+
+TemporaryFolder& PrivateTemporaryFolder() {
+    static TemporaryFolder folder;
+    return folder;
+}
+
+void GiveImageLibraryAPrivateTemporaryFolder() noexcept {
+    try {
+        const char* root = std::getenv("TMPDIR");
+        std::string path = root && *root ? root : "/tmp";
+        path += std::string("/") + kEngineFolderPrefix + std::to_string(::getpid());
+        ::setenv("MAGICK_TEMPORARY_PATH", path.c_str(), 1);
+        PrivateTemporaryFolder().path = std::move(path);
+    } catch (...) {
+        // The library's own temporary folder is used then.
+    }
+}
+
+__attribute__((constructor)) void OnEngineLoad() {
+    PointImageLibraryAtEnginePolicy();
+    GiveImageLibraryAPrivateTemporaryFolder();
+}
 
 } // namespace
 
 void EnsureImageLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The decoder names its own folder (made by the engine) after the constructor ran.
+        if (const char* folder = std::getenv("MAGICK_TEMPORARY_PATH"); folder && PrivateTemporaryFolder().path == folder)
+            PrivateTemporaryFolder().made = ::mkdir(folder, 0700) == 0;
         Magick::InitializeMagick(nullptr);
         // The worker pool already runs one call per core; the library's own threads on top of that
         // only compete for the same cores (measured in bench/engine_bench).

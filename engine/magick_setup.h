@@ -8,6 +8,9 @@
 
 namespace xol::engine {
 
+// The image library's temporary folder of an engine process: this prefix and the process id.
+inline constexpr const char* kEngineFolderPrefix = "xolImage-engine-";
+
 // Thread-safe, idempotent. Call before any Magick++ use.
 void EnsureImageLibrary();
 

@@ -7,6 +7,7 @@
 #include "dib_icon.h"
 #include "icon_conversion.h"
 #include "pe_resources.h"
+#include "png_guard.h"
 
 #include <algorithm>
 #include <fstream>
@@ -39,9 +40,11 @@ void PngIcon(LoaderState& state, std::string_view data) {
     const std::uint16_t width = Be16(data, 18), height = Be16(data, 22);
     const auto depth = static_cast<std::uint16_t>(4 * static_cast<unsigned char>(data[24]));
     if (!Beats(state, depth, width, height)) return;
+    std::string bytes(data);
+    if (auto guarded = WithoutInflatingExtras(bytes)) bytes = std::move(guarded->bytes); // text chunks never reach an output
     auto picture = NewPicture();
     picture->magick("PNG");
-    picture->read(Magick::Blob(data.data(), data.size()));
+    picture->read(Magick::Blob(bytes.data(), bytes.size()));
     Take(state, std::move(picture), depth, width, height);
 }
 

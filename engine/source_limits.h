@@ -9,9 +9,10 @@
 
 namespace xol::engine {
 
-// 150 megapixels: a 100-megapixel camera photo (11648 × 8736) and an A0 poster at 300 dpi
-// (9933 × 14043, 139 megapixels) decode; a 16000 × 16000 claim does not.
-inline constexpr std::uint64_t kMaxSourcePixels = 150'000'000;
+// 110 megapixels: a 100-megapixel camera photo (11648 × 8736) decodes; a 12000 × 12000 claim does
+// not. The bound follows the decoder's own: the image library holds 8 bytes a pixel, and 110
+// megapixels of that fit the decoder's default 1 GiB disk cache.
+inline constexpr std::uint64_t kMaxSourcePixels = 110'000'000;
 // The longest side any picture may have (the same as the policy's width and height limits).
 inline constexpr std::uint32_t kMaxSourceSide = 32768;
 // A file cannot hold more pixels than its bytes can encode: the densest coders reach a few

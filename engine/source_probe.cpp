@@ -47,6 +47,8 @@ ProbedSource Check(List list, const Exception& exception, std::uint64_t fileByte
         if (exception->description) text += std::string(" `") + exception->description + "'";
         if (exception->severity == MagickCore::MissingDelegateError) throw Magick::ErrorMissingDelegate(text);
         if (exception->severity == MagickCore::PolicyError) throw Magick::ErrorPolicy(text);
+        if (exception->severity == MagickCore::ResourceLimitError) throw Magick::ErrorResourceLimit(text);
+        if (exception->severity == MagickCore::CacheError) throw Magick::ErrorCache(text);
         throw Magick::ErrorCorruptImage(text);
     }
     ProbedSource probed;

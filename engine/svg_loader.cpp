@@ -3,7 +3,7 @@
 // the engine as straight-alpha pixels, unpremultiplied the way cairo's own PNG writer does it.
 #include "svg_loader.h"
 
-#include "source_bytes.h"
+#include "svg_guard.h"
 #include "text_path.h"
 
 #include <cairo.h>
@@ -33,16 +33,25 @@ struct ContextDeleter {
 using Handle = std::unique_ptr<RsvgHandle, GObjectDeleter>;
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+struct StreamDeleter {
+    void operator()(GInputStream* stream) const noexcept { g_object_unref(stream); }
+};
+struct FileDeleter {
+    void operator()(GFile* file) const noexcept { g_object_unref(file); }
+};
+
+// The document's bytes, checked (see svg_guard.h), parsed by librsvg with its own file as the base
+// of relative references. Null when the source is not an SVG document or librsvg refuses it;
+// throws SourceRefused when the checks refuse it.
 Handle OpenDocument(const EngineSource& source) {
+    const auto document = ReadSvgSource(source);
+    if (!document) return nullptr;
+    CheckEmbeddedPictures(*document);
+    std::unique_ptr<GInputStream, StreamDeleter> stream(
+        g_memory_input_stream_new_from_data(document->bytes.data(), static_cast<gssize>(document->bytes.size()), nullptr));
+    std::unique_ptr<GFile, FileDeleter> base(document->file.empty() ? nullptr : g_file_new_for_path(document->file.c_str()));
     GError* raw = nullptr;
-    RsvgHandle* handle = nullptr;
-    if (!source.path.empty()) {
-        const auto path = PathToUtf8(source.path);
-        if (!path) return nullptr;
-        handle = rsvg_handle_new_from_file(path->c_str(), &raw);
-    } else if (const auto bytes = InMemorySourceBytes(source); bytes && !bytes->empty()) {
-        handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes->data()), bytes->size(), &raw);
-    }
+    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &raw);
     std::unique_ptr<GError, ErrorDeleter> error(raw);
     if (!handle) return nullptr;
     rsvg_handle_set_dpi(handle, 96.0);

@@ -31,7 +31,7 @@ TEST_P(DeclaredSizeTest, AcceptsRealUseAndRefusesTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DeclaredSizeTest,
     testing::Values(DeclaredCase{"HundredMegapixelCameraPhoto", 11648, 8736, 40'000'000, true},
-                    DeclaredCase{"A0PosterAt300Dpi", 9933, 14043, 2'000'000, true},
+                    DeclaredCase{"A0PosterAt300DpiPassesTheDecodersCache", 9933, 14043, 2'000'000, false},
                     DeclaredCase{"FlatLogoSmallFile", 8000, 8000, 30'000, true},
                     DeclaredCase{"TinyIconTinyFile", 16, 16, 40, true},
                     DeclaredCase{"FourMegapixelsFromAnyFile", 2000, 2000, 60, true},
