@@ -37,6 +37,7 @@ private:
 void Save(Magick::Image picture, const std::filesystem::path& path, const std::string& format = "PNG");
 [[nodiscard]] std::string EncodePng(Magick::Image picture, std::size_t depth = 8);
 [[nodiscard]] std::string ReadBytes(const std::filesystem::path& path);
+[[nodiscard]] std::string Base64(const std::string& bytes);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // An ICO file holding the given encoded frames (PNG data) with their sizes.
