@@ -10,10 +10,13 @@
 namespace xol::cli {
 namespace {
 
-constexpr std::array<std::string_view, 42> kPictureExtensions{
+// Also the picture formats the engine does not read (SGI, Sun raster, JPEG 2000 …): a file of
+// theirs stands out as a picture whose file-type icon stood in.
+constexpr std::array<std::string_view, 50> kPictureExtensions{
     "png",  "apng", "jpg",  "jpeg", "jpe", "jfif", "gif",  "bmp", "dib", "webp", "avif", "avifs", "heic", "heif",
     "hif",  "tif",  "tiff", "ico",  "cur", "tga",  "svg",  "svgz", "psd", "psb",  "xcf",  "jxl",   "jp2",  "j2k",
-    "qoi",  "pnm",  "ppm",  "pgm",  "pbm", "pcx",  "xpm",  "xbm", "dds", "hdr",  "exr",  "dng",   "cr2",  "nef"};
+    "qoi",  "pnm",  "ppm",  "pgm",  "pbm", "pcx",  "xpm",  "xbm", "dds", "hdr",  "exr",  "dng",   "cr2",  "nef",
+    "sgi",  "rgb",  "rgba", "ras",  "sun", "wbmp", "mng",  "jng"};
 
 bool StartsWith(const std::string& head, std::string_view signature, std::size_t at = 0) {
     return head.size() >= at + signature.size() && std::string_view(head).substr(at, signature.size()) == signature;

@@ -61,14 +61,17 @@ image templates with a name, size, format and fit) and turns one source
 picture (raster, SVG, FLAC cover art, ICO, a Windows program's icon, or any
 file through its file-type icon) into every ticked output at once.
 
-This package holds the desktop program, the command-line tool xolDudi-cli
-and the image engine library they share.")
+This package holds the desktop program, the command-line tool xolDudi-cli,
+the image engine library they share and its picture decoder, which reads
+every source in a separate process under kernel limits.")
 set(CPACK_PACKAGE_CONTACT "XOL•DUDI team <team@xoldudi.app>")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-font-awesome, fonts-noto-cjk, shared-mime-info, hicolor-icon-theme")
+# The picture decoder runs inside bubblewrap when it is there (its other protections hold without it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bubblewrap")
 # The engine library's shlibs file and the ldconfig trigger; the scripts refresh the desktop's caches.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${XOL_RES}/desktop/postinst ${XOL_RES}/desktop/postrm ${XOL_RES}/desktop/triggers)

@@ -10,6 +10,8 @@ PACKAGES=(
   fonts-noto-cjk  # Japanese (and Chinese, Korean) text in the window
   # image engine
   libmagick++-6.q16-dev librsvg2-dev libcairo2-dev libtag1-dev libheif-dev libavif-dev liblcms2-dev
+  libseccomp-dev  # the picture decoder's system-call filter
+  bubblewrap      # and the sandbox it runs in where the kernel allows it
   libglib2.0-dev shared-mime-info hicolor-icon-theme adwaita-icon-theme
   # library
   libsqlcipher-dev sqlcipher zlib1g-dev

@@ -3,7 +3,8 @@
 # build-fuzz and runs one target for N minutes on one core, merging new coverage into its seed
 # corpus (fuzz/corpus/TARGET). Crashes land in build-fuzz/findings/TARGET.
 # Usage: scripts/fuzz.sh TARGET MINUTES [extra libFuzzer flags]
-#   TARGET: codec settings_file export_file icon_set pe_resources ico_directory engine_decode
+#   TARGET: codec settings_file export_file icon_set pe_resources ico_directory engine_decode svg_document
+# A target with a dictionary (fuzz/TARGET.dict) gets it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?target}; minutes=${2:?minutes}; shift 2
@@ -22,8 +23,10 @@ mkdir -p "$corpus" "$work" "$findings"
 export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+dictionary=()
+[ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")
 status=0
-"$B/fuzz/fuzz_$target" "$work" "$corpus" fuzz/regressions/"$target" \
+"$B/fuzz/fuzz_$target" "$work" "$corpus" fuzz/regressions/"$target" "${dictionary[@]}" \
   -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
   -artifact_prefix="$findings/" "$@" || status=$?
 # The seed corpus stays small: it is remade as the fewest inputs that reach every edge reached

@@ -12,6 +12,9 @@ for f in usr/bin/xolDudi usr/share/applications/xolDudi.desktop usr/share/mime/p
   [ -e "$root/$f" ] || { echo "missing $f"; exit 1; }
 done
 find "$root/usr" -name "libxolImage.so*" | grep -q . || { echo "missing libxolImage"; exit 1; }
+# The picture decoder lives beside the engine's policy, where the library looks for it.
+decoder="$(find "$root/usr" -path '*/xolImage/xolImage-decoder')"
+[ -x "$decoder" ] && [ -e "$(dirname "$decoder")/policy.xml" ] || { echo "missing xolImage-decoder beside the policy"; exit 1; }
 if [ -e "$build/cli/xolDudi-cli" ]; then [ -e "$root/usr/bin/xolDudi-cli" ] || { echo "missing xolDudi-cli"; exit 1; }; fi
 desktop-file-validate "$root/usr/share/applications/xolDudi.desktop"
 xmllint --noout "$root/usr/share/mime/packages/xolDudi.xml" 2>/dev/null || true
