@@ -1,13 +1,15 @@
 // Paste into the drop zone on the real window: Ctrl+V on the window or on the zone, and the
 // empty zone's menu. A picture on the clipboard becomes a temporary PNG source; a text that is
 // an existing file's path or file:// URL, or a copied file, becomes that file; anything else
-// says so in a toast. The engine renders the previews for real.
+// says so in a toast. The engine renders the previews for real, in its decoder process: a file
+// that stops the SVG renderer costs the window nothing.
 #include "window_fixture.h"
 
 #include "ui/drop/image_drop_control.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -107,6 +109,29 @@ private Q_SLOTS:
         QTest::mouseClick(Drop(), Qt::RightButton, Qt::NoModifier, Drop()->rect().center());
         QCOMPARE(Drop()->Logic().State(), DropState::idle);
         QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // An SVG that stops librsvg's process (a 30 x 30 convolution kernel): the preview fails, the
+    // window stays, and the next source shows as usual.
+    void aSourceThatStopsTheRendererLeavesTheWindowWorking() {
+        QString kernel;
+        for (int i = 0; i < 900; ++i) kernel += QStringLiteral("1 ");
+        const QString crashing = f_.dir.filePath(QStringLiteral("stops the renderer.svg"));
+        QFile file(crashing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><filter id='f'>"
+                                  "<feConvolveMatrix order='30' kernelMatrix='%1'/></filter>"
+                                  "<rect width='64' height='64' fill='red' filter='url(#f)'/></svg>")
+                       .arg(kernel)
+                       .toUtf8());
+        file.close();
+        QGuiApplication::clipboard()->setText(crashing);
+        QTest::keyClick(f_.window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(Drop()->Logic().State() != DropState::loading, 20000);
+        QVERIFY(f_.window->isVisible());
+        QGuiApplication::clipboard()->setText(png_);
+        QTest::keyClick(f_.window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(WaitForSource(), png_);
     }
 
     // Nothing usable on the clipboard: a toast says so and the zone stays empty.
