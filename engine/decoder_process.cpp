@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,16 @@ std::string StageWhat(std::optional<decoder::Stage> stage) {
     case decoder::Stage::Raster: return "the picture decoder";
     }
     return "the picture decoder";
+}
+
+// Whether a process runs (one killed but not yet reaped by its parent no longer does).
+bool Running(pid_t pid) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true; // cannot tell: leave its folder alone
+    const auto name = line.rfind(')');
+    return name == std::string::npos || name + 2 >= line.size() || line[name + 2] != 'Z';
 }
 
 void RemoveFolder(const std::string& folder) {
@@ -280,7 +291,7 @@ void SweepAbandonedFolders(const std::string& temporaryRoot) {
         char* end = nullptr;
         const long owner = std::strtol(rest.c_str(), &end, 10);
         if (owner <= 0 || !end || (*end != '-' && *end != '\0')) continue;
-        if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue; // its engine still runs
+        if (Running(static_cast<pid_t>(owner))) continue;
         std::filesystem::remove_all(entry.path(), error);
     }
 }
