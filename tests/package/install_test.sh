@@ -34,6 +34,9 @@ copyright_format=""
 IFS= read -r copyright_format < "$root/unpacked/usr/share/doc/xoldudi/copyright" || true
 [ "$copyright_format" = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
   { echo "copyright is not DEP-5"; exit 1; }
+# The program's own files are under the MIT (Expat) licence, its text given in full.
+grep -q '^License: Expat$' "$root/unpacked/usr/share/doc/xoldudi/copyright" || { echo "copyright lacks the Expat licence"; exit 1; }
+grep -q '^ Permission is hereby granted' "$root/unpacked/usr/share/doc/xoldudi/copyright" || { echo "copyright lacks the licence text"; exit 1; }
 # Debian's package checker finds no error in it.
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb"
