@@ -15,7 +15,7 @@
 #include "ui/platform/cursors.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/shell/shell_services.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QAction>

@@ -15,7 +15,7 @@
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 
 #include <QApplication>
 #include "ui/views/main_view.h"

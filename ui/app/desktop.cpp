@@ -10,7 +10,7 @@
 #include "ui/app/service_binding.h"
 #include "ui/app/view_services.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 #include "ui/views/main_view.h"
 
 #include <QScreen>

@@ -5,9 +5,9 @@
 #include "core/logger.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "ui/shell/icon_font.h"
+#include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>

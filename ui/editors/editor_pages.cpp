@@ -11,7 +11,7 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/platform/qt_text.h"
 #include "ui/views/main_view_logic.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 #include "ui/views/view_style.h"
 
 #include <QButtonGroup>

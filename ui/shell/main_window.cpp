@@ -9,7 +9,7 @@
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/shell_services.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "ui/views/view_style.h"
 
-#include "ui/shell/icon_font.h"
-#include "ui/shell/theme.h"
+#include "ui/look/icon_font.h"
+#include "ui/look/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "ui/widgets/progress_bar.h"
 
 #include "ui/platform/qt_text.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>
