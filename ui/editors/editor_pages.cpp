@@ -11,7 +11,7 @@
 #include "ui/drop/image_drop_control.h"
 #include "ui/platform/qt_text.h"
 #include "ui/views/main_view_logic.h"
-#include "ui/look/theme.h"
+#include "ui/look/look.h"
 #include "ui/views/view_style.h"
 
 #include <QButtonGroup>
@@ -79,11 +79,12 @@ QColor FromArgb(const std::string& text) { return QColor::fromString(QString::fr
 } // namespace
 
 ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const EditorContext& context) {
-    if (!context.view) return nullptr;
+    if (!context.view || !context.look) return nullptr;
+    const Look& look = *context.look;
     xol::LibraryModel* model = &context.view->Model();
     if (std::holds_alternative<SelectExportGroups>(request))
-        return new GroupSelectionPage(context.view->Groups(), context.setPendingExport);
-    if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(context.view);
+        return new GroupSelectionPage(look, context.view->Groups(), context.setPendingExport);
+    if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(look, context.view);
     const auto* edit = std::get_if<EditRequest>(&request);
     if (!edit) return nullptr;
     switch (edit->index()) {
@@ -91,26 +92,26 @@ ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const Ed
     case 1: {
         std::function<void()> fromPreset;
         if (context.openPage) fromPreset = [open = context.openPage] { open(PickPreset{}); };
-        return new GroupEditorPage(host, *edit, model, context.drop, std::move(fromPreset));
+        return new GroupEditorPage(host, look, *edit, model, context.drop, std::move(fromPreset));
     }
     case 2:
-    case 3: return new FolderEditorPage(host, *edit, model);
-    default: return new TemplateEditorPage(host, *edit, model);
+    case 3: return new FolderEditorPage(host, look, *edit, model);
+    default: return new TemplateEditorPage(host, look, *edit, model);
     }
 }
 
 // --- the error look ------------------------------------------------------------------------
 
-InputErrorLook::InputErrorLook(UiPlatform& platform, QWidget* box) : box_(box) {
+InputErrorLook::InputErrorLook(UiPlatform& platform, const Look& look, QWidget* box) : box_(box) {
     QPointer<QWidget> target(box);
-    animation_ = std::make_unique<PairAnimation>(platform, 60, 320, [target, &platform](float u, float v) {
-        platform.Post([target, u, v] {
-            if (target) Apply(target, u, v);
+    animation_ = std::make_unique<PairAnimation>(platform, 60, 320, [target, &platform, &look](float u, float v) {
+        platform.Post([target, &look, u, v] {
+            if (target) Apply(look, target, u, v);
         });
     });
     animation_->SetValues(0.0f, 0.0f);
     animation_->SetTargets(0.0f, 0.0f);
-    Apply(box_, 0.0f, 0.0f);
+    Apply(look, box_, 0.0f, 0.0f);
 }
 
 InputErrorLook::~InputErrorLook() { animation_.reset(); }
@@ -123,9 +124,9 @@ void InputErrorLook::SetError(bool error) {
     if (error) StartShake(box_);
 }
 
-void InputErrorLook::Apply(QWidget* box_, float u, float v) {
+void InputErrorLook::Apply(const Look& look, QWidget* box_, float u, float v) {
     // towards red from the field's tint: white on the dark look, black on the light one
-    const bool light = CurrentTheme() == ThemeKind::Light;
+    const bool light = look.IsLight();
     const QColor back = FromArgb(light ? xol::interpolate2D("#0F000000", "#0FFF4141", "#15000000", "#15FF4141", u, v, true)
                                        : xol::interpolate2D("#0FFFFFFF", "#0FFF4141", "#15FFFFFF", "#15FF4141", u, v, true));
     const QColor border = FromArgb(light ? xol::interpolate("#66000000", "#99FF4141", u, true)
@@ -137,9 +138,10 @@ void InputErrorLook::Apply(QWidget* box_, float u, float v) {
 
 // --- the folder editor ---------------------------------------------------------------------
 
-FolderEditorPage::FolderEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
+FolderEditorPage::FolderEditorPage(ModalHost& host, const Look& look, const EditRequest& request,
+                                   xol::LibraryModel* model)
     : ModalPage(nullptr), host_(host) {
-    setStyleSheet(ViewStyleSheet());
+    setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
@@ -149,7 +151,7 @@ FolderEditorPage::FolderEditorPage(ModalHost& host, const EditRequest& request, 
     name_->setPlaceholderText(Tr("folder"));
     column->addWidget(name_);
     column->addStretch(1);
-    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, name_);
     logic_ = FolderEditorLogic(HostFor(host_, model, name_, {nameLook_.get()}));
     if (logic_.Open(request)) name_->setText(ToQ(logic_.Folder().name));
     name_->setFocus();
@@ -162,10 +164,10 @@ ModalPageDescription FolderEditorPage::Describe() {
 
 // --- the group editor ----------------------------------------------------------------------
 
-GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop,
-                                 std::function<void()> fromPreset)
+GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
+                                 DropHost drop, std::function<void()> fromPreset)
     : ModalPage(nullptr), host_(host) {
-    setStyleSheet(ViewStyleSheet());
+    setStyleSheet(ViewStyleSheet(look));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(18);
@@ -207,14 +209,14 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xo
         fields->addWidget(fromPreset_, 0, Qt::AlignLeft);
     }
     row->addLayout(fields, 1);
-    drop_ = new ImageDropControl(host_.Platform(), std::move(drop), this);
+    drop_ = new ImageDropControl(host_.Platform(), look, std::move(drop), this);
     drop_->setFixedSize(140, 140);
     drop_->setMinimumSize(140, 140);
     drop_->SetHintKey("groupIcon");
     drop_->SetTargetWidth(256);
     drop_->SetTargetHeight(256);
     row->addWidget(drop_, 0, Qt::AlignTop);
-    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, name_);
     logic_ = GroupEditorLogic(HostFor(host_, model, name_, {nameLook_.get()}));
     const std::optional<std::string> icon = logic_.Open(request);
     name_->setText(ToQ(logic_.Group().name));
@@ -238,9 +240,10 @@ ModalPageDescription GroupEditorPage::Describe() {
 
 // --- the template editor -------------------------------------------------------------------
 
-TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
+TemplateEditorPage::TemplateEditorPage(ModalHost& host, const Look& look, const EditRequest& request,
+                                       xol::LibraryModel* model)
     : ModalPage(nullptr), host_(host) {
-    setStyleSheet(ViewStyleSheet());
+    setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
@@ -285,7 +288,7 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     for (int i = 0; i < kFormatCount; ++i) {
         auto* radio = new QRadioButton(QString::fromLatin1(FormatListLabel(i)), this);
         const auto brush = xol::FormatBrush(static_cast<std::uint8_t>(FormatForIndex(i)), false);
-        const QColor colour = Readable(QColor(brush.r, brush.g, brush.b));
+        const QColor colour = look.Readable(QColor(brush.r, brush.g, brush.b));
         radio->setStyleSheet(QStringLiteral("QRadioButton { color: %1; font-weight: 600; }").arg(colour.name()));
         radio->setCursor(Qt::PointingHandCursor);
         formats_->addButton(radio, i);
@@ -329,13 +332,13 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
         optionsSection_->setVisible(open);
     });
 
-    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), name_);
-    widthLook_ = std::make_unique<InputErrorLook>(host_.Platform(), width_);
-    heightLook_ = std::make_unique<InputErrorLook>(host_.Platform(), height_);
+    nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, name_);
+    widthLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, width_);
+    heightLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, height_);
     std::vector<InputErrorLook*> looks{nameLook_.get(), widthLook_.get(), heightLook_.get()};
     for (std::size_t i = 0; i < optionWidgets_.size(); ++i) {
         if (qobject_cast<QLineEdit*>(optionWidgets_[i]))
-            optionLooks_[i] = std::make_unique<InputErrorLook>(host_.Platform(), optionWidgets_[i]);
+            optionLooks_[i] = std::make_unique<InputErrorLook>(host_.Platform(), look, optionWidgets_[i]);
         looks.push_back(optionLooks_[i].get());
     }
     logic_ = TemplateEditorLogic(HostFor(host_, model, name_, looks));
@@ -477,10 +480,10 @@ ModalPageDescription TemplateEditorPage::Describe() {
 
 // --- the export selection --------------------------------------------------------------------
 
-GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
+GroupSelectionPage::GroupSelectionPage(const Look& look, const std::vector<XolGroup>& groups,
                                        std::function<void(std::vector<std::string>)> setPendingExport)
     : ModalPage(nullptr), setPendingExport_(std::move(setPendingExport)) {
-    setStyleSheet(ViewStyleSheet());
+    setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(8);
@@ -499,13 +502,13 @@ GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
     list_->setIconSize(QSize(28, 28));
     list_->setSpacing(2);
     // a chosen group is ticked and drawn on the accent: plain to see which groups go
-    const ThemeColours& look = Theme();
+    const ThemeColours& colours = look.Colours();
     list_->setStyleSheet(QStringLiteral(
         "QListWidget#xolExportList { background: transparent; outline: none; }"
         "QListWidget#xolExportList::item { border: 1px solid transparent; border-radius: 8px; padding: 4px; }"
         "QListWidget#xolExportList::item:hover { background: %1; }"
         "QListWidget#xolExportList::item:selected { background: %2; border-color: #3D9BFF; color: %3; }")
-                             .arg(look.rowHover.name(), look.cardSelected.name(), look.strongText.name()));
+                             .arg(colours.rowHover.name(), colours.cardSelected.name(), colours.strongText.name()));
     for (const XolGroup& g : groups) {
         auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
         item->setData(Qt::UserRole, QString::fromStdString(g.xolId));

@@ -27,31 +27,34 @@ class QLabel;
 
 namespace xol::ui {
 
+class Look;
 class SizeBox;
 
 // What the editors are built with: the main view's state (its groups and library model), the
-// host of the group icon's drop zone and where the export selection goes.
+// window's look, the host of the group icon's drop zone and where the export selection goes.
 struct EditorContext {
     MainViewLogic* view = nullptr;
+    const Look* look = nullptr;
     DropHost drop;
     std::function<void(std::vector<std::string> groupIds)> setPendingExport;
     std::function<void(PageRequest)> openPage; // replaces the shown page (the group editor's "From a preset…")
 };
 
-// The page of an editor, export-selection or preset request; null for any other request or without a view.
+// The page of an editor, export-selection or preset request; null for any other request or
+// without a view and a look.
 [[nodiscard]] ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const EditorContext& context);
 
 // The error look of one input box: background and border between white and red through a
 // two-value animation, and the shake on an error.
 class InputErrorLook {
 public:
-    InputErrorLook(UiPlatform& platform, QWidget* box);
+    InputErrorLook(UiPlatform& platform, const Look& look, QWidget* box);
     ~InputErrorLook();
     void SetError(bool error);
     [[nodiscard]] float Value() const { return animation_->First(); }
 
 private:
-    static void Apply(QWidget* box, float u, float v);
+    static void Apply(const Look& look, QWidget* box, float u, float v);
     QWidget* box_;
     std::unique_ptr<PairAnimation> animation_;
 };
@@ -59,7 +62,7 @@ private:
 class FolderEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    FolderEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model);
+    FolderEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model);
     ModalPageDescription Describe() override;
     [[nodiscard]] FolderEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -75,8 +78,8 @@ class GroupEditorPage : public ModalPage {
     Q_OBJECT
 public:
     // `fromPreset`: shown as "From a preset…" for a new group (the button opens the preset page).
-    GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop,
-                    std::function<void()> fromPreset = {});
+    GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
+                    DropHost drop, std::function<void()> fromPreset = {});
     ModalPageDescription Describe() override;
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -102,7 +105,7 @@ private:
 class TemplateEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    TemplateEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model);
+    TemplateEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model);
     ModalPageDescription Describe() override;
     [[nodiscard]] TemplateEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -143,7 +146,8 @@ private:
 class GroupSelectionPage : public ModalPage {
     Q_OBJECT
 public:
-    GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport);
+    GroupSelectionPage(const Look& look, const std::vector<XolGroup>& groups,
+                       std::function<void(std::vector<std::string>)> setPendingExport);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     // Shown after a Validate with nothing chosen: what to do.

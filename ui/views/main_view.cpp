@@ -15,7 +15,7 @@
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/shell_services.h"
-#include "ui/look/theme.h"
+#include "ui/look/look.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/flow_layout.h"
@@ -71,7 +71,7 @@ QPixmap GroupPixmap(const XolGroup& group, int side) {
 // One group entry: a card with the icon, the name and the template count.
 class GroupDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    GroupDelegate(const Look& look, QObject* parent) : QStyledItemDelegate(parent), look_(look) {}
     // as wide as the list gives (names are elided), never wider: no sideways scrolling
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {120, 58}; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -82,7 +82,7 @@ public:
         const bool hover = option.state & QStyle::State_MouseOver;
         QPainterPath path;
         path.addRoundedRect(card, 10, 10);
-        const ThemeColours& look = Theme();
+        const ThemeColours& look = look_.Colours();
         QColor fill = selected ? look.cardSelected : hover ? look.cardHover : look.card;
         p->fillPath(path, fill);
         if (selected) {
@@ -121,10 +121,13 @@ public:
         bp.addRoundedRect(badge, 10, 10);
         p->fillPath(bp, selected ? QColor(0x3D, 0x9B, 0xFF, 0x40) : look.badge);
         p->setFont(pill);
-        p->setPen(selected ? Readable(QColor(0xCF, 0xE4, 0xFF)) : look.badgeText);
+        p->setPen(selected ? look_.Readable(QColor(0xCF, 0xE4, 0xFF)) : look.badgeText);
         p->drawText(badge, Qt::AlignCenter, count);
         p->restore();
     }
+
+private:
+    const Look& look_;
 };
 
 QFont BadgeFont(const QFont& base) {
@@ -145,7 +148,7 @@ int FitColumnWidth(const QFont& base) {
 // The size, format and fit columns of the tree: rounded badges in the palette colours.
 class BadgeDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    BadgeDelegate(const Look& look, QObject* parent) : QStyledItemDelegate(parent), look_(look) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
@@ -161,7 +164,7 @@ public:
         if (const QVariant glyph = index.data(kGlyphRole);
             glyph.isValid() && QFontMetrics(f).horizontalAdvance(text) + 16 > option.rect.width() - 4) {
             p->setFont(IconFont(12));
-            p->setPen(Theme().badgeText);
+            p->setPen(look_.Colours().badgeText);
             p->drawText(option.rect, Qt::AlignCenter, QString(QChar(NearestGlyph(static_cast<char16_t>(glyph.toUInt())))));
             p->restore();
             return;
@@ -175,17 +178,20 @@ public:
         if (format.isValid()) {
             const auto n = static_cast<std::uint8_t>(format.toUInt());
             p->fillPath(path, BrushColour(xol::FormatBrush(n, true)));
-            p->setPen(Readable(BrushColour(xol::FormatBrush(n, false))));
+            p->setPen(look_.Readable(BrushColour(xol::FormatBrush(n, false))));
         } else {
-            p->fillPath(path, Theme().badge);
-            p->setPen(Theme().badgeText);
+            p->fillPath(path, look_.Colours().badge);
+            p->setPen(look_.Colours().badgeText);
         }
         p->drawText(badge, Qt::AlignCenter, text);
         p->restore();
     }
+
+private:
+    const Look& look_;
 };
 
-QTreeWidgetItem* MakeItem(TreeNode& node) {
+QTreeWidgetItem* MakeItem(TreeNode& node, const Look& look) {
     auto* item = new QTreeWidgetItem;
     item->setData(0, kIdRole, QString::fromStdString(node.GetXolId()));
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
@@ -196,7 +202,7 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
                                                        : node.IsSelected() == CheckState::Partial ? Qt::PartiallyChecked
                                                                                                    : Qt::Unchecked));
     if (node.IsImage()) {
-        item->setIcon(0, QIcon(GlyphTile(u'\uF1C5', 20, Theme().templateGlyph, false)));
+        item->setIcon(0, QIcon(GlyphTile(u'\uF1C5', 20, look.Colours().templateGlyph, false)));
         item->setText(1, ToQ(node.GetImageSizeSms()));
         item->setText(2, ToQ(node.GetImageFormatSms()));
         item->setData(2, kFormatRole, node.FormatNumber());
@@ -204,7 +210,7 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
         item->setToolTip(3, Tr(node.FitKey()));
         item->setData(3, kGlyphRole, static_cast<uint>(FitGlyph(node.FitKey())));
     } else {
-        item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, Theme().folderGlyph, false)));
+        item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, look.Colours().folderGlyph, false)));
     }
     return item;
 }
@@ -223,8 +229,8 @@ DropHost DropHostOf(MainWindow& window) {
 }
 
 // A counter's caption in its format's colour ("all" in the text colour), readable on the look.
-QString CounterCaptionStyle(const CounterEntry& entry) {
-    const QColor colour = entry.format == 0 ? Theme().text : Readable(BrushColour(xol::FormatBrush(entry.format, false)));
+QString CounterCaptionStyle(const CounterEntry& entry, const Look& look) {
+    const QColor colour = entry.format == 0 ? look.Colours().text : look.Readable(BrushColour(xol::FormatBrush(entry.format, false)));
     return QStringLiteral("color: %1; font-weight: 600; font-size: 8.5pt;").arg(colour.name());
 }
 
@@ -235,10 +241,10 @@ Qt::CheckState ToQt(CheckState s) {
 
 MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
                    QWidget* parent)
-    : QWidget(parent), window_(window), generation_(std::move(generation)) {
+    : QWidget(parent), window_(window), look_(window.CurrentLook()), generation_(std::move(generation)) {
     UiPlatform& platform = window_.Platform();
     setObjectName(QStringLiteral("mainControl"));
-    setStyleSheet(ViewStyleSheet());
+    setStyleSheet(ViewStyleSheet(look_));
     QPointer<MainView> self(this);
     // 1. the two animations
     headerAnimation_ = std::make_unique<PausableAnimation>(platform, 60, 320, [self, &platform](float v, float) {
@@ -388,7 +394,7 @@ QWidget* MainView::BuildGroupColumn() {
 
     groups_ = new QListWidget(column);
     groups_->setObjectName(QStringLiteral("xolGroupList"));
-    groups_->setItemDelegate(new GroupDelegate(groups_));
+    groups_->setItemDelegate(new GroupDelegate(look_, groups_));
     groups_->setMouseTracking(true);
     groups_->setFrameShape(QFrame::NoFrame);
     groups_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -481,7 +487,7 @@ QWidget* MainView::BuildTreeColumn() {
         auto* labelEffect = new QGraphicsOpacityEffect(label);
         labelEffect->setOpacity(0.82);
         label->setGraphicsEffect(labelEffect);
-        label->setStyleSheet(CounterCaptionStyle(CounterEntries()[i]));
+        label->setStyleSheet(CounterCaptionStyle(CounterEntries()[i], look_));
         auto* count = new QLabel(QStringLiteral("0"), button);
         count->setObjectName(QStringLiteral("imgCount_") + QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
         count->setProperty("xolStyle", QStringLiteral("xolTextBlockNumber"));
@@ -527,7 +533,7 @@ QWidget* MainView::BuildTreeColumn() {
     tree_->header()->setSectionResizeMode(3, QHeaderView::Fixed);
     tree_->header()->resizeSection(1, 118);
     tree_->header()->resizeSection(2, 66);
-    for (int c = 1; c <= 3; ++c) tree_->setItemDelegateForColumn(c, new BadgeDelegate(tree_));
+    for (int c = 1; c <= 3; ++c) tree_->setItemDelegateForColumn(c, new BadgeDelegate(look_, tree_));
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) { TreeContextMenu(pos); });
     connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int c) { ItemChanged(item, c); });
@@ -549,7 +555,7 @@ QWidget* MainView::BuildSourceColumn() {
     title->setObjectName(QStringLiteral("xolSection"));
     title->setProperty("key", QStringLiteral("sourceImage"));
     layout->addWidget(title);
-    drop_ = new ImageDropControl(window_.Platform(), DropHostOf(window_), column);
+    drop_ = new ImageDropControl(window_.Platform(), look_, DropHostOf(window_), column);
     drop_->setMinimumHeight(180);
     layout->addWidget(drop_, 1);
     // under the zone: the source's name, size and format, and the button that clears it
@@ -603,9 +609,9 @@ void MainView::Retranslate() {
 }
 
 void MainView::ApplyLook() {
-    setStyleSheet(ViewStyleSheet());
+    setStyleSheet(ViewStyleSheet(look_));
     for (std::size_t i = 0; i < counterCaptions_.size(); ++i)
-        if (counterCaptions_[i]) counterCaptions_[i]->setStyleSheet(CounterCaptionStyle(CounterEntries()[i]));
+        if (counterCaptions_[i]) counterCaptions_[i]->setStyleSheet(CounterCaptionStyle(CounterEntries()[i], look_));
     // the rows' glyphs and the list's icons are drawn in the look's colours
     if (logic_) {
         GroupsReset(logic_->Groups(), logic_->SelectedIndex());
@@ -622,7 +628,7 @@ void MainView::UpdateHeader() {
     addFolder_->setEnabled(has);
     addTemplate_->setEnabled(has);
     if (!has) {
-        headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, Theme().emptyGlyph));
+        headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, look_.Colours().emptyGlyph));
         headerName_->SetFullText(Tr("pickGroup"));
         headerDescription_->SetFullText(Tr("noGroupSelected"));
         return;
@@ -661,7 +667,7 @@ void MainView::GroupCountChanged(std::size_t index, std::uint32_t count) {
 
 void MainView::AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded) {
     for (const auto& child : node.Children()) {
-        QTreeWidgetItem* item = MakeItem(*child);
+        QTreeWidgetItem* item = MakeItem(*child, look_);
         parent->addChild(item);
         items_[child->GetXolId()] = item;
         AddTreeItems(item, *child, expanded);
@@ -677,7 +683,7 @@ void MainView::TreeReset(TreeNode* root) {
     tree_->clear();
     items_.clear();
     if (root) {
-        QTreeWidgetItem* top = MakeItem(*root);
+        QTreeWidgetItem* top = MakeItem(*root, look_);
         QFont bold = top->font(0);
         bold.setWeight(QFont::DemiBold);
         top->setFont(0, bold);

@@ -1,7 +1,7 @@
 #include "ui/views/view_style.h"
 
 #include "ui/look/icon_font.h"
-#include "ui/look/theme.h"
+#include "ui/look/look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,9 +10,9 @@
 
 namespace xol::ui {
 
-QString ViewStyleSheet() {
-    const ThemeColours& c = Theme();
-    const bool light = CurrentTheme() == ThemeKind::Light;
+QString ViewStyleSheet(const Look& look) {
+    const ThemeColours& c = look.Colours();
+    const bool light = look.IsLight();
     const QString field = QStringLiteral("%1,%2,%3").arg(c.field.red()).arg(c.field.green()).arg(c.field.blue());
     QString sheet = QStringLiteral(R"(
 QFrame#xolPanel { background: @panel@; border: 1px solid @panelBorder@; border-radius: 14px; }

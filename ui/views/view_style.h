@@ -8,7 +8,9 @@
 
 namespace xol::ui {
 
-[[nodiscard]] QString ViewStyleSheet();
+class Look;
+
+[[nodiscard]] QString ViewStyleSheet(const Look& look);
 // The glyph centred in a square of `side` pixels; with `tile`, on a rounded tinted tile.
 [[nodiscard]] QPixmap GlyphTile(char16_t glyph, int side, const QColor& colour, bool tile = true);
 
