@@ -37,7 +37,7 @@
 
 namespace xol::ui {
 namespace {
-QLabel* FieldLabel(const char* key, QWidget* parent) {
+QLabel* FieldLabel(std::string_view key, QWidget* parent) {
     auto* label = new QLabel(Tr(key), parent);
     label->setObjectName(QStringLiteral("fieldLabel"));
     return label;
@@ -380,45 +380,31 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const Look& look, const 
     name_->setFocus();
 }
 
-// Label and field of every option, two to a row.
+// Label and field of every option (its row says which), two to a row.
 QWidget* TemplateEditorPage::BuildOptions() {
     auto* section = new QWidget(this);
     auto* grid = new QGridLayout(section);
     grid->setContentsMargins(0, 0, 8, 0);
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(4);
-    struct Field {
-        const char* labelKey;
-        const char* placeholder; // text boxes
-        std::vector<std::pair<const char*, const char*>> choices; // combo: label key, option text
-        bool check = false;
-    };
-    const std::array<Field, 8> fields{{
-        {"optionBackground", "#RRGGBB / #AARRGGBB", {}},
-        {"optionIcoSizes", "16,32,48", {}},
-        {"optionIcoPngFrom", "256", {}},
-        {"optionPadding", "0 - 40", {}},
-        {"optionResample", nullptr, {{"resampleDefault", ""}, {"resampleLanczos", "lanczos"}, {"resampleMitchell", "mitchell"}, {"resampleNearest", "nearest"}}},
-        {"optionInterlace", nullptr, {}, true},
-        {"optionOpaque", nullptr, {}, true},
-        {"optionUpscale", nullptr, {{"upscaleAllow", "allow"}, {"upscaleWarn", "warn"}, {"upscaleRefuse", "refuse"}}},
-    }};
+    const auto fields = xol::TemplateOptionRows();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
+        const xol::TemplateOptionRow& f = fields[i];
         const int row = static_cast<int>(i / 2) * 2, col = static_cast<int>(i % 2);
         QWidget* widget = nullptr;
-        if (f.check) {
+        if (f.field == xol::OptionField::Check) {
             widget = new QCheckBox(Tr(f.labelKey), section);
             grid->addWidget(widget, row + 1, col);
         } else {
             grid->addWidget(FieldLabel(f.labelKey, section), row, col);
-            if (!f.choices.empty()) {
+            if (f.field == xol::OptionField::Choice) {
                 auto* combo = new QComboBox(section);
-                for (const auto& [label, value] : f.choices) combo->addItem(Tr(label), QString::fromLatin1(value));
+                for (const auto& choice : f.choices)
+                    combo->addItem(Tr(choice.labelKey), QString::fromLatin1(choice.text.data(), static_cast<qsizetype>(choice.text.size())));
                 widget = combo;
             } else {
                 auto* line = new QLineEdit(section);
-                line->setPlaceholderText(QString::fromUtf8(f.placeholder));
+                line->setPlaceholderText(QString::fromUtf8(f.placeholder.data(), static_cast<qsizetype>(f.placeholder.size())));
                 line->setObjectName(QStringLiteral("InputBox"));
                 widget = line;
             }

@@ -137,9 +137,9 @@ private:
     QButtonGroup* sides_;
     QToolButton* optionsToggle_ = nullptr;
     QWidget* optionsSection_ = nullptr;
-    std::array<QWidget*, 8> optionWidgets_{}; // OptionKeys() order
+    std::array<QWidget*, xol::kTemplateOptionCount> optionWidgets_{}; // TemplateOptionRows() order
     std::unique_ptr<InputErrorLook> nameLook_, widthLook_, heightLook_;
-    std::array<std::unique_ptr<InputErrorLook>, 8> optionLooks_; // the text boxes only
+    std::array<std::unique_ptr<InputErrorLook>, xol::kTemplateOptionCount> optionLooks_; // the text boxes only
     TemplateEditorLogic logic_;
 };
 
