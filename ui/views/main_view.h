@@ -79,6 +79,10 @@ private:
 
     QWidget* BuildGroupColumn();
     QWidget* BuildTreeColumn();
+    // The tree column's parts: the group's header, the format counter bar, the tree.
+    QWidget* BuildHeader(QWidget* column);
+    QWidget* BuildCounterBar(QWidget* column);
+    QWidget* BuildTreeStack(QWidget* column);
     QWidget* BuildSourceColumn();
     void AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded);
     void TreeContextMenu(const QPoint& pos);

@@ -1,5 +1,6 @@
 #include "ui/views/view_style.h"
 
+#include "services/brush.h"
 #include "ui/look/icon_font.h"
 #include "ui/look/look.h"
 
@@ -78,5 +79,7 @@ QPixmap GlyphTile(char16_t glyph, int side, const QColor& colour, bool tile) {
     p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString(QChar(NearestGlyph(glyph))));
     return pixmap;
 }
+
+QColor BrushColour(const xol::Brush& b) { return QColor(b.r, b.g, b.b, b.a); }
 
 } // namespace xol::ui
