@@ -162,20 +162,27 @@ struct WholeCodec {
     static std::string Text(const Options& o) { return std::to_string(o.*Member); }
 };
 
-// A number from Min to Max in a double member; with Percent, the text may end in '%'.
-template <auto Member, double Min, double Max, bool Percent>
+// The bounds of a number option; with `percent`, its text may end in '%'.
+struct NumberRange {
+    double min;
+    double max;
+    bool percent;
+};
+
+// A number within `Range` in a double member.
+template <auto Member, const NumberRange& Range>
 struct NumberCodec {
     using Options = OwnerOf<Member>;
     static bool Read(Options& o, const Json& value) {
-        if (!value.is_number() || value.get<double>() < Min || value.get<double>() > Max) return false;
+        if (!value.is_number() || value.get<double>() < Range.min || value.get<double>() > Range.max) return false;
         o.*Member = value.get<double>();
         return true;
     }
     static Json Value(const Options& o) { return Json(o.*Member); }
     static bool Parse(Options& o, std::string_view text) {
-        if (Percent && !text.empty() && text.back() == '%') text = TrimSpace(text.substr(0, text.size() - 1));
+        if (Range.percent && !text.empty() && text.back() == '%') text = TrimSpace(text.substr(0, text.size() - 1));
         const auto number = Number(text);
-        if (!number || *number < Min || *number > Max) return false;
+        if (!number || *number < Range.min || *number > Range.max) return false;
         o.*Member = *number;
         return true;
     }

@@ -23,6 +23,8 @@ constexpr std::array<OptionChoice, 4> kResampleChoices{{{"resampleDefault", ""},
                                                          {"resampleNearest", "nearest"}}};
 constexpr std::array<OptionChoice, 3> kUpscaleChoices{{{"upscaleAllow", "allow"}, {"upscaleWarn", "warn"}, {"upscaleRefuse", "refuse"}}};
 
+constexpr NumberRange kPaddingRange{0.0, kMaxPadding, true}; // % of the shorter side
+
 using O = TemplateOptions;
 
 // One row per option, in the fixed order of the keys. The ICO sides in the texts of icoSizes
@@ -49,7 +51,7 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      "Safe-zone inset, % of the shorter side (0-40; maskable icons 10, Android adaptive 16.7)",
      "optionPadding", OptionField::Text, "0 - 40", {},
      "optionPaddingForm", "use a number from 0 to 40 (% of the shorter side)",
-     CodecOf<NumberCodec<&O::padding, 0.0, kMaxPadding, true>>()},
+     CodecOf<NumberCodec<&O::padding, kPaddingRange>>()},
     {"resample", "--resample", "FILTER",
      "Resize filter: lanczos, mitchell, nearest (pixel art), default (the library's choice)",
      "optionResample", OptionField::Choice, "", kResampleChoices,
