@@ -71,6 +71,14 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      CodecOf<ChoiceCodec<&O::upscale, kUpscaleNames>>()},
 }};
 
+constexpr bool RowsAreComplete() {
+    for (const auto& row : kRows)
+        if (row.key.empty() || row.flag.empty() || !row.codec.read || !row.codec.value || !row.codec.parse || !row.codec.text)
+            return false;
+    return true;
+}
+static_assert(RowsAreComplete(), "kTemplateOptionCount rows, each with its key, flag and codec");
+
 constexpr bool KeysAndFlagsAreUnique() {
     for (std::size_t i = 0; i < kRows.size(); ++i)
         for (std::size_t j = i + 1; j < kRows.size(); ++j)
