@@ -1,6 +1,7 @@
 // The template options as command-line flags (--background, --ico-sizes, --ico-png-from,
-// --padding, --resample, --interlace, --opaque, --upscale), shared by template add/edit and render,
-// and the options of a template as JSON for tree --json.
+// --padding, --resample, --interlace, --opaque, --upscale: the flag, value and help of each row of
+// TemplateOptionRows), shared by template add/edit and render, and the options of a template as
+// JSON for tree --json.
 #pragma once
 
 #include "library/template_options.h"
@@ -15,9 +16,9 @@ namespace CLI { class App; }
 
 namespace xol::cli {
 
-// One slot per option key (OptionKeys() order); a flag that was not given stays empty.
+// One slot per option (TemplateOptionRows() order); a flag that was not given stays empty.
 struct OptionFlags {
-    std::array<std::optional<std::string>, 8> values;
+    std::array<std::optional<std::string>, kTemplateOptionCount> values;
 };
 
 // Declares the flags; `withBackground` false leaves --background to the command itself.

@@ -23,11 +23,10 @@ constexpr std::string_view kEntryKeys[] = {"name", "format", "width", "height", 
 std::string ReadEntryOptions(const json& item, TemplateOptions& options) {
     for (const auto& [key, value] : item.items()) {
         if (std::find(std::begin(kEntryKeys), std::end(kEntryKeys), key) != std::end(kEntryKeys)) continue;
-        const auto keys = OptionKeys();
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        if (!FindTemplateOption(key)) {
             std::string known;
             for (const auto k : kEntryKeys) known += std::string(known.empty() ? "" : ", ") + std::string(k);
-            for (const auto k : keys) known += ", " + std::string(k);
+            for (const auto k : OptionKeys()) known += ", " + std::string(k);
             return "has an unknown key \"" + key + "\" (keys: " + known + ")";
         }
         std::string text;
@@ -193,16 +192,7 @@ nlohmann::ordered_json EntryObject(const IconSetEntry& entry) {
         for (const auto& part : entry.folders) folder += (folder.empty() ? u"" : u"/") + part;
         object["folder"] = ToUtf8(folder);
     }
-    const TemplateOptions defaults;
-    const TemplateOptions& o = entry.options;
-    if (o.background != defaults.background) object["background"] = o.background;
-    if (o.icoSizes != defaults.icoSizes) object["icoSizes"] = o.icoSizes;
-    if (o.icoPngFrom != defaults.icoPngFrom) object["icoPngFrom"] = o.icoPngFrom;
-    if (o.padding != defaults.padding) object["padding"] = o.padding;
-    if (o.resample) object["resample"] = std::string(ResampleName(*o.resample));
-    if (o.interlace != defaults.interlace) object["interlace"] = o.interlace;
-    if (o.opaque != defaults.opaque) object["opaque"] = o.opaque;
-    if (o.upscale != defaults.upscale) object["upscale"] = std::string(UpscaleName(o.upscale));
+    ForEachChangedOption(entry.options, [&object](std::string_view key, const json& value) { object[std::string(key)] = value; });
     return object;
 }
 

@@ -34,10 +34,28 @@ const char* KindName(RecordKind kind) {
     return "record";
 }
 
+// The records of the file, decoded: only the kinds this release knows.
+struct FileRecords {
+    std::vector<XolGroup> groups;
+    std::vector<XolFolder> folders;
+    std::vector<XolImage> images;
+};
+
+// Decides what happens to each record: refused (with its reason), left alone, inserted or
+// updated. Parents are checked against the records taken so far and the library.
 class ImportPlan {
 public:
     ImportPlan(LibraryDatabase& db, ImportReport& report) : db_(db), report_(report) {}
 
+    // The writes, groups first, then folders in parent order, then templates.
+    std::vector<Planned> Plan(FileRecords& records) {
+        for (auto& group : records.groups) PlanGroup(group);
+        PlanFolders(records.folders);
+        for (auto& image : records.images) PlanTemplate(image);
+        return std::move(writes_);
+    }
+
+private:
     void Refuse(RecordKind kind, const std::string& why) {
         ++report_.counts[static_cast<std::size_t>(kind)].refused;
         ++report_.reasons[std::string(KindName(kind)) + " " + why];
@@ -64,24 +82,83 @@ public:
         return local && !local->xolId.empty();
     }
 
-    // Decides insert, update or nothing; false when the record needs no write.
-    bool Decide(RecordKind kind, const XolBase& node, bool& update) {
+    // A parent that will exist after the import: taken from the file or already in the library.
+    [[nodiscard]] bool ParentExists(const std::string& groupId, const std::string& folderId) const {
+        if (!folderId.empty()) return folderIds_.contains(folderId) || ExistsLocally(Table::Folders, folderId);
+        return groupIds_.contains(groupId) || ExistsLocally(Table::Groups, groupId);
+    }
+
+    // Plans an insert or an update; nothing when the library holds this very version.
+    template <class Record>
+    void Take(RecordKind kind, const Record& node) {
         const auto local = FindByXolId(db_, kTables[static_cast<std::size_t>(kind)], node.xolId);
         if (!local || (local->xolId.empty() && local->xolVersion.empty())) {
-            update = false;
-            return true;
+            writes_.push_back({node, false});
+            return;
         }
         if (local->xolVersion == node.xolVersion) {
             ++report_.counts[static_cast<std::size_t>(kind)].unchanged;
-            return false;
+            return;
         }
-        update = true;
-        return true;
+        writes_.push_back({node, true});
     }
 
-private:
+    void PlanGroup(XolGroup& group) {
+        if (!IsValid(static_cast<const XolBase&>(group)) || !IsValid(group)) {
+            Refuse(RecordKind::Group, "with missing or invalid values");
+            return;
+        }
+        if (!CleanName(RecordKind::Group, group)) return;
+        groupIds_.insert(group.xolId);
+        Take(RecordKind::Group, group);
+    }
+
+    // Folders may come in any order: take those whose parent is known until no more can be taken.
+    void PlanFolders(std::vector<XolFolder>& folders) {
+        std::vector<XolFolder*> waiting;
+        for (auto& folder : folders) {
+            if (!IsValid(folder)) Refuse(RecordKind::Folder, "with missing or invalid values");
+            else if (CleanName(RecordKind::Folder, folder)) waiting.push_back(&folder);
+        }
+        for (bool progress = true; progress && !waiting.empty();) {
+            progress = false;
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                XolFolder& folder = **it;
+                if (!ParentExists(folder.groupId, folder.folderId)) {
+                    ++it;
+                    continue;
+                }
+                folderIds_.insert(folder.xolId);
+                Take(RecordKind::Folder, folder);
+                it = waiting.erase(it);
+                progress = true;
+            }
+        }
+        for (std::size_t i = 0; i < waiting.size(); ++i) Refuse(RecordKind::Folder, "whose parent is missing");
+    }
+
+    void PlanTemplate(XolImage& image) {
+        if (!IsValid(static_cast<const XolBase&>(image)) || !IsKnownFormat(static_cast<std::uint8_t>(image.imageFormat))) {
+            Refuse(RecordKind::Template, IsValid(static_cast<const XolBase&>(image)) ? "with an unknown format"
+                                                                                     : "with missing or invalid values");
+            return;
+        }
+        if (!IsValid(image)) {
+            Refuse(RecordKind::Template, "with a size out of range");
+            return;
+        }
+        if (!ParentExists(image.groupId, image.folderId)) {
+            Refuse(RecordKind::Template, "whose parent is missing");
+            return;
+        }
+        if (!CleanName(RecordKind::Template, image)) return;
+        Take(RecordKind::Template, image);
+    }
+
     LibraryDatabase& db_;
     ImportReport& report_;
+    std::vector<Planned> writes_;
+    std::set<std::string> groupIds_, folderIds_; // parents that will exist after the import
 };
 
 template <class Record>
@@ -108,170 +185,119 @@ bool Write(LibraryDatabase& db, Record& record, bool update, std::uint32_t local
     }
 }
 
-ImportReport ImportBody(LibraryDatabase& db, const std::u16string& path) {
-    ImportReport report;
-    const auto fail = [&report] {
-        report.result = ImportResult::Failed;
-        report.messages.push_back(ErrorMessage());
-        return report;
-    };
-    const std::filesystem::path fsPath(ToUtf8(path));
-    std::error_code ec;
-    const std::uint64_t size = std::filesystem::file_size(fsPath, ec);
-    if (ec || size == 0) return fail();
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) return fail();
-    ExportFileReader reader(in, size);
+ImportReport& Failed(ImportReport& report) {
+    report.result = ImportResult::Failed;
+    report.messages.push_back(ErrorMessage());
+    return report;
+}
+
+// --- 1. read --------------------------------------------------------------------------------
+
+// The file's list of records; empty (with the error message) when the list cannot be read.
+FileExportFooter ReadListing(ExportFileReader& reader, ImportReport& report) {
     FileExportFooter footer;
     if (reader.ReadFooter(footer) == FooterState::Unreadable) {
         report.messages.push_back(ErrorMessage());
         footer = {};
     }
-    if (footer.fragments.items.empty()) {
-        report.result = ImportResult::NothingFound;
-        report.messages.push_back({ToastLevel::Error, "error", "noDataHaveBeenFound", {}});
-        return report;
-    }
+    return footer;
+}
 
-    DatabaseUse use(db); // one use for the whole import
-    if (!use.ok()) return fail();
-
-    // Decode every record first: a blob that cannot be read makes the file unusable as a whole.
-    std::vector<XolGroup> groups;
-    std::vector<XolFolder> folders;
-    std::vector<XolImage> images;
+// Every record decoded first: a blob that cannot be read makes the file unusable as a whole.
+bool DecodeRecords(ExportFileReader& reader, const FileExportFooter& footer, FileRecords& records) {
     for (const auto& fragment : footer.fragments.items) {
         const auto blob = reader.ReadBlob(fragment);
-        if (!blob) return fail();
+        if (!blob) return false;
         bool decoded = false;
-        if (fragment.tag == kGroupTag) decoded = DecodeBlob(*blob, groups.emplace_back());
-        else if (fragment.tag == kFolderTag) decoded = DecodeBlob(*blob, folders.emplace_back());
-        else if (fragment.tag == kImageTag) decoded = DecodeBlob(*blob, images.emplace_back());
+        if (fragment.tag == kGroupTag) decoded = DecodeBlob(*blob, records.groups.emplace_back());
+        else if (fragment.tag == kFolderTag) decoded = DecodeBlob(*blob, records.folders.emplace_back());
+        else if (fragment.tag == kImageTag) decoded = DecodeBlob(*blob, records.images.emplace_back());
         else decoded = true; // a record kind of a newer writer: not ours to import
         if (!decoded) {
             WriteLog(LogLevel::Error, "ExchangeJob : record " + fragment.xolId + " cannot be decoded");
-            return fail();
+            return false;
         }
     }
+    return true;
+}
 
-    ImportPlan plan(db, report);
-    std::vector<Planned> writes;
-    std::set<std::string> groupIds, folderIds; // parents that will exist after the import
-    for (auto& group : groups) {
-        if (!IsValid(static_cast<const XolBase&>(group)) || !IsValid(group)) {
-            plan.Refuse(RecordKind::Group, "with missing or invalid values");
-            continue;
-        }
-        if (!plan.CleanName(RecordKind::Group, group)) continue;
-        groupIds.insert(group.xolId);
-        bool update = false;
-        if (plan.Decide(RecordKind::Group, group, update)) writes.push_back({group, update});
-    }
-    const auto parentExists = [&](const std::string& groupId, const std::string& folderId) {
-        if (!folderId.empty()) return folderIds.contains(folderId) || plan.ExistsLocally(Table::Folders, folderId);
-        return groupIds.contains(groupId) || plan.ExistsLocally(Table::Groups, groupId);
-    };
-    // Folders may come in any order: take those whose parent is known until no more can be taken.
-    std::vector<XolFolder*> waiting;
-    for (auto& folder : folders) {
-        if (!IsValid(folder)) plan.Refuse(RecordKind::Folder, "with missing or invalid values");
-        else if (plan.CleanName(RecordKind::Folder, folder)) waiting.push_back(&folder);
-    }
-    for (bool progress = true; progress && !waiting.empty();) {
-        progress = false;
-        for (auto it = waiting.begin(); it != waiting.end();) {
-            XolFolder& folder = **it;
-            if (!parentExists(folder.groupId, folder.folderId)) {
-                ++it;
-                continue;
+// --- 3. apply -------------------------------------------------------------------------------
+
+// One planned write, counted; false (logged) when the library refused it.
+bool WritePlanned(LibraryDatabase& db, Planned& planned, ImportReport& report) {
+    return std::visit(
+        [&](auto& record) {
+            using Record = std::decay_t<decltype(record)>;
+            constexpr RecordKind kind = std::is_same_v<Record, XolGroup>    ? RecordKind::Group
+                                        : std::is_same_v<Record, XolFolder> ? RecordKind::Folder
+                                                                             : RecordKind::Template;
+            std::uint32_t localId = 0;
+            if (planned.update) {
+                const auto local = FindByXolId(db, kTables[static_cast<std::size_t>(kind)], record.xolId);
+                localId = local ? local->id : 0;
             }
-            folderIds.insert(folder.xolId);
-            bool update = false;
-            if (plan.Decide(RecordKind::Folder, folder, update)) writes.push_back({folder, update});
-            it = waiting.erase(it);
-            progress = true;
-        }
-    }
-    for (std::size_t i = 0; i < waiting.size(); ++i) plan.Refuse(RecordKind::Folder, "whose parent is missing");
-    for (auto& image : images) {
-        if (!IsValid(static_cast<const XolBase&>(image)) || !IsKnownFormat(static_cast<std::uint8_t>(image.imageFormat))) {
-            plan.Refuse(RecordKind::Template, IsValid(static_cast<const XolBase&>(image)) ? "with an unknown format"
-                                                                                         : "with missing or invalid values");
-            continue;
-        }
-        if (!IsValid(image)) {
-            plan.Refuse(RecordKind::Template, "with a size out of range");
-            continue;
-        }
-        if (!parentExists(image.groupId, image.folderId)) {
-            plan.Refuse(RecordKind::Template, "whose parent is missing");
-            continue;
-        }
-        if (!plan.CleanName(RecordKind::Template, image)) continue;
-        bool update = false;
-        if (plan.Decide(RecordKind::Template, image, update)) writes.push_back({image, update});
-    }
+            if (!Write(db, record, planned.update, localId)) {
+                WriteLog(LogLevel::Error, std::string("ExchangeJob : ") + KindName(kind) + " " + record.xolId +
+                                              " could not be written; the import is undone");
+                return false;
+            }
+            auto& counts = report.counts[static_cast<std::size_t>(kind)];
+            ++(planned.update ? counts.updated : counts.inserted);
+            return true;
+        },
+        planned.record);
+}
 
-    if (writes.empty()) {
-        if (report.Total(&ImportCounts::refused) == 0) {
-            report.result = ImportResult::Identical;
-            report.messages.push_back({ToastLevel::Warning, "warning", "noModificationNecessaryBecauseDataIdentical", {}});
-        } else {
-            report.result = ImportResult::Failed;
-            report.messages.push_back({ToastLevel::Warning, "warning", "someRecordsWereNotImported",
-                                       u" (" + FromUtf8(std::to_string(report.Total(&ImportCounts::refused))) + u")"});
-        }
-        return report;
-    }
-
-    // Inserts first (groups, folders, templates in order), then updates.
+// Every write in one transaction, inserts first (groups, folders, templates in order), then
+// updates, then every group's count; false (nothing kept, counts cleared) when any step fails.
+bool ApplyWrites(LibraryDatabase& db, std::vector<Planned>& writes, ImportReport& report) {
     std::stable_partition(writes.begin(), writes.end(), [](const Planned& p) { return !p.update; });
     Transaction transaction(db);
-    if (!transaction.active()) return fail();
-    std::set<std::string> touched;
-    for (auto& planned : writes) {
-        const bool written = std::visit(
-            [&](auto& record) {
-                using Record = std::decay_t<decltype(record)>;
-                constexpr RecordKind kind = std::is_same_v<Record, XolGroup>    ? RecordKind::Group
-                                            : std::is_same_v<Record, XolFolder> ? RecordKind::Folder
-                                                                                 : RecordKind::Template;
-                std::uint32_t localId = 0;
-                if (planned.update) {
-                    const auto local = FindByXolId(db, kTables[static_cast<std::size_t>(kind)], record.xolId);
-                    localId = local ? local->id : 0;
-                }
-                if (!Write(db, record, planned.update, localId)) {
-                    WriteLog(LogLevel::Error, std::string("ExchangeJob : ") + KindName(kind) + " " + record.xolId +
-                                                  " could not be written; the import is undone");
-                    return false;
-                }
-                auto& counts = report.counts[static_cast<std::size_t>(kind)];
-                ++(planned.update ? counts.updated : counts.inserted);
-                return true;
-            },
-            planned.record);
-        if (!written) {
-            transaction.Rollback();
-            report.counts = {};
-            return fail();
-        }
-    }
+    if (!transaction.active()) return false;
+    const auto undo = [&] {
+        transaction.Rollback();
+        report.counts = {};
+        return false;
+    };
+    for (auto& planned : writes)
+        if (!WritePlanned(db, planned, report)) return undo();
     // Every group's count, as the tree shows it: an import may add templates to a group that
     // was already there.
+    std::set<std::string> touched;
     for (const auto& group : LoadGroups(db)) {
-        if (!RefreshGroupCount(db, group.xolId)) {
-            transaction.Rollback();
-            report.counts = {};
-            return fail();
-        }
+        if (!RefreshGroupCount(db, group.xolId)) return undo();
         touched.insert(group.xolId);
     }
     if (!transaction.Commit()) {
         report.counts = {};
-        return fail();
+        return false;
     }
     report.touchedGroups.assign(touched.begin(), touched.end());
+    return true;
+}
+
+// --- 4. messages ----------------------------------------------------------------------------
+
+ImportReport& NothingFound(ImportReport& report) {
+    report.result = ImportResult::NothingFound;
+    report.messages.push_back({ToastLevel::Error, "error", "noDataHaveBeenFound", {}});
+    return report;
+}
+
+// Nothing to write: the library already holds the file, or every record was refused.
+ImportReport& NothingToWrite(ImportReport& report) {
+    if (report.Total(&ImportCounts::refused) == 0) {
+        report.result = ImportResult::Identical;
+        report.messages.push_back({ToastLevel::Warning, "warning", "noModificationNecessaryBecauseDataIdentical", {}});
+    } else {
+        report.result = ImportResult::Failed;
+        report.messages.push_back({ToastLevel::Warning, "warning", "someRecordsWereNotImported",
+                                   u" (" + FromUtf8(std::to_string(report.Total(&ImportCounts::refused))) + u")"});
+    }
+    return report;
+}
+
+ImportReport& Imported(ImportReport& report) {
     report.result = ImportResult::Imported;
     report.messages.push_back({ToastLevel::Success, "success", "", {}});
     if (const auto refused = report.Total(&ImportCounts::refused); refused != 0)
@@ -283,6 +309,30 @@ ImportReport ImportBody(LibraryDatabase& db, const std::u16string& path) {
     for (const auto& [why, count] : report.reasons)
         WriteLog(LogLevel::Warning, "ExchangeJob : " + std::to_string(count) + " " + why);
     return report;
+}
+
+// read → plan → apply → messages.
+ImportReport ImportBody(LibraryDatabase& db, const std::u16string& path) {
+    ImportReport report;
+    const std::filesystem::path fsPath(ToUtf8(path));
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(fsPath, ec);
+    if (ec || size == 0) return Failed(report);
+    std::ifstream in(fsPath, std::ios::binary);
+    if (!in) return Failed(report);
+    ExportFileReader reader(in, size);
+    const FileExportFooter footer = ReadListing(reader, report);
+    if (footer.fragments.items.empty()) return NothingFound(report);
+
+    DatabaseUse use(db); // one use for the whole import
+    if (!use.ok()) return Failed(report);
+    FileRecords records;
+    if (!DecodeRecords(reader, footer, records)) return Failed(report);
+
+    std::vector<Planned> writes = ImportPlan(db, report).Plan(records);
+    if (writes.empty()) return NothingToWrite(report);
+    if (!ApplyWrites(db, writes, report)) return Failed(report);
+    return Imported(report);
 }
 
 } // namespace

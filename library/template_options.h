@@ -1,12 +1,18 @@
 // Template options: the small JSON object an image template keeps in its `options` bytes
 // (background, ICO frames, safe-zone padding, resampling, interlace, opaque, upscale policy).
-// Reading, writing, defaults and validation live here; editors, CLI, set files and generation use it.
+// One row per option (TemplateOptionRows) says everything the program knows of it: its key, its
+// command-line flag and help, its editor field, its accepted forms and how its value travels.
+// Reading, writing, defaults and validation go through the rows; editors, CLI, set files and
+// generation use them. A new option is one member below and one row (plus its engine mapping
+// in generation/engine_options.cpp).
 #pragma once
 
+#include "library/option_codec.h"
 #include "library/stored_json.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,8 +42,40 @@ struct TemplateOptions {
     [[nodiscard]] bool IsDefault() const { return *this == TemplateOptions{}; }
 };
 
-// The option keys in their fixed order (the JSON keys, the set-file keys, the CLI flag names).
+// How many options there are (the rows below).
+inline constexpr std::size_t kTemplateOptionCount = 8;
+
+// How the template editor shows an option.
+enum class OptionField : std::uint8_t { Text, Check, Choice };
+struct OptionChoice {
+    std::string_view labelKey; // message key of the entry
+    std::string_view text;     // the option's text form
+};
+
+struct TemplateOptionRow {
+    std::string_view key;       // JSON key and set-file key
+    std::string_view flag;      // command-line flag ("--ico-sizes")
+    std::string_view flagValue; // the flag's value in the help ("LIST")
+    std::string_view flagHelp;
+    std::string_view labelKey;  // message key of the editor field's label
+    OptionField field;
+    std::string_view placeholder;          // text fields
+    std::span<const OptionChoice> choices; // choice fields
+    std::string_view refusalKey; // message key of a refused text
+    std::string_view accepted;   // the accepted forms, in English ("use true or false")
+    OptionCodec<TemplateOptions> codec;
+};
+
+// The rows in their fixed order: the order of the keys in set files, of the CLI flags, of the
+// editor's fields and of the options in JSON output.
+[[nodiscard]] std::span<const TemplateOptionRow> TemplateOptionRows();
+// The row of a key; null for a key that is not an option.
+[[nodiscard]] const TemplateOptionRow* FindTemplateOption(std::string_view key);
+// The option keys in row order.
 [[nodiscard]] std::span<const std::string_view> OptionKeys();
+// Every option whose value differs from its default, with that value, in row order.
+void ForEachChangedOption(const TemplateOptions& options,
+                          const std::function<void(std::string_view key, const nlohmann::json& value)>& visit);
 
 // What a record's options bytes hold. Bytes that are not a JSON object (empty aside) are foreign:
 // they are kept byte for byte and the values stay at their defaults.

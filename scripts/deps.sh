@@ -29,11 +29,14 @@ PACKAGES=(
   icnsutils  # icns2png reads the Apple icon files back
   # packaging (lintian checks the built package)
   dpkg-dev fakeroot file lintian
+  # developer checks: function sizes (scripts/function_sizes.sh)
+  clang-tidy
 )
 
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  # no pipe into grep -q: under pipefail an early exit of the reader could fail the writer
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

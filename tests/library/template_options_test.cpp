@@ -151,6 +151,45 @@ TEST(TemplateOptions, ColourMessageNamesTheAcceptedForms) {
     EXPECT_NE(error->text.find("#AARRGGBB"), std::string::npos);
 }
 
+// Every row says all the front ends need, and its texts agree with its values.
+TEST(TemplateOptions, EveryRowIsComplete) {
+    ASSERT_EQ(xol::TemplateOptionRows().size(), xol::kTemplateOptionCount);
+    for (const auto& row : xol::TemplateOptionRows()) {
+        SCOPED_TRACE(std::string(row.key));
+        EXPECT_EQ(xol::FindTemplateOption(row.key), &row);
+        EXPECT_EQ(row.flag.substr(0, 2), "--");
+        EXPECT_FALSE(row.flagValue.empty());
+        EXPECT_FALSE(row.flagHelp.empty());
+        EXPECT_FALSE(row.labelKey.empty());
+        EXPECT_FALSE(row.refusalKey.empty());
+        EXPECT_EQ(row.accepted.substr(0, 4), "use ");
+        EXPECT_EQ(row.field == xol::OptionField::Choice, !row.choices.empty());
+        // each choice is a text the option accepts, and shows back as itself
+        for (const auto& choice : row.choices) {
+            TemplateOptions options;
+            EXPECT_FALSE(xol::SetOption(options, row.key, choice.text)) << choice.text;
+            EXPECT_EQ(xol::OptionText(options, row.key), choice.text);
+        }
+        // the default's text is accepted and changes nothing
+        TemplateOptions options;
+        EXPECT_FALSE(xol::SetOption(options, row.key, xol::OptionText(TemplateOptions{}, row.key)));
+        EXPECT_TRUE(options.IsDefault());
+    }
+}
+
+// The texts of icoSizes spell the ICO sides out: they name every side of the table.
+TEST(TemplateOptions, IcoSizesTextsNameEverySide) {
+    const auto* row = xol::FindTemplateOption("icoSizes");
+    ASSERT_TRUE(row);
+    std::string listed, spaced;
+    for (const auto side : xol::kIcoSides) {
+        listed += (listed.empty() ? "" : ",") + std::to_string(side);
+        spaced += (spaced.empty() ? "" : ", ") + std::to_string(side);
+    }
+    EXPECT_NE(row->flagHelp.find("(sides of " + listed + ";"), std::string_view::npos);
+    EXPECT_EQ(row->accepted, "use sides from " + spaced + ", separated by commas");
+}
+
 TEST(TemplateOptions, BackgroundInTheEngineForm) {
     EXPECT_EQ(xol::BackgroundArgb("#FFFFFF"), "#FFFFFFFF");
     EXPECT_EQ(xol::BackgroundArgb("#80FF0000"), "#80FF0000");

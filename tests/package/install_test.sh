@@ -2,6 +2,8 @@
 # Installs the build into a scratch root, checks the desktop integration files, and builds the
 # Debian package from the same build folder. Arguments: build folder.
 set -euo pipefail
+# No pipe here ends in a reader that may stop early (grep -q, head): under pipefail the writer's
+# SIGPIPE would fail the check at random. Outputs go to files or variables first.
 build="$1"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
@@ -11,7 +13,8 @@ for f in usr/bin/xolDudi usr/share/applications/xolDudi.desktop usr/share/mime/p
          usr/share/man/man1/xolDudi.1.gz usr/share/man/man1/xolDudi-cli.1.gz; do
   [ -e "$root/$f" ] || { echo "missing $f"; exit 1; }
 done
-find "$root/usr" -name "libxolImage.so*" | grep -q . || { echo "missing libxolImage"; exit 1; }
+engine_files="$(find "$root/usr" -name "libxolImage.so*")"
+[ -n "$engine_files" ] || { echo "missing libxolImage"; exit 1; }
 # The picture decoder lives beside the engine's policy, where the library looks for it.
 decoder="$(find "$root/usr" -path '*/xolImage/xolImage-decoder')"
 [ -x "$decoder" ] && [ -e "$(dirname "$decoder")/policy.xml" ] || { echo "missing xolImage-decoder beside the policy"; exit 1; }
@@ -29,8 +32,14 @@ grep -q './usr/share/applications/xolDudi.desktop' "$root/contents"
 # The package documents itself: a machine-readable copyright and the Debian changelog.
 grep -q './usr/share/doc/xoldudi/copyright' "$root/contents" || { echo "missing copyright"; exit 1; }
 grep -q './usr/share/doc/xoldudi/changelog.Debian.gz' "$root/contents" || { echo "missing changelog"; exit 1; }
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/xoldudi/copyright | head -1 |
-  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || { echo "copyright is not DEP-5"; exit 1; }
+dpkg-deb -x "$deb" "$root/unpacked"
+copyright_format=""
+IFS= read -r copyright_format < "$root/unpacked/usr/share/doc/xoldudi/copyright" || true
+[ "$copyright_format" = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
+  { echo "copyright is not DEP-5"; exit 1; }
+# The program's own files are under the MIT (Expat) licence, its text given in full.
+grep -q '^License: Expat$' "$root/unpacked/usr/share/doc/xoldudi/copyright" || { echo "copyright lacks the Expat licence"; exit 1; }
+grep -q '^ Permission is hereby granted' "$root/unpacked/usr/share/doc/xoldudi/copyright" || { echo "copyright lacks the licence text"; exit 1; }
 # Debian's package checker finds no error in it.
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb"

@@ -6,6 +6,7 @@
 #include "ui/app/service_binding.h"
 #include "ui/app/view_services.h"
 #include "ui/editors/editor_pages.h"
+#include "ui/look/look.h"
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
@@ -54,7 +55,8 @@ private Q_SLOTS:
         QVERIFY(context);
         auto platform = std::make_shared<QtUiPlatform>();
         auto generation = std::make_shared<xol::GenerationJob>();
-        MainWindow window(*platform, ProgramBindings(*context, generation, nullptr));
+        Look look;
+        MainWindow window(*platform, look, ProgramBindings(*context, generation, nullptr));
         window.resize(1280, 800);
         MainView* view = InstallMainView(window, platform, *context, generation, nullptr);
         QVERIFY(view);

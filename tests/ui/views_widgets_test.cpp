@@ -6,6 +6,7 @@
 #include "library/library_database.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/editors/editor_pages.h"
+#include "ui/look/look.h"
 #include "ui/shell/main_window.h"
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
@@ -54,6 +55,7 @@ class ViewsWidgetsTest : public QObject {
     Q_OBJECT
 private:
     std::shared_ptr<xol_test::PickingPlatform> platform_;
+    Look look_;
     QTemporaryDir dir_;
 
     void Validate(MainWindow& window) {
@@ -71,7 +73,7 @@ private Q_SLOTS:
     void dropOfAPngShowsAPreview() {
         const QString png = WritePng(dir_.filePath(QStringLiteral("source.png")), 96);
         std::vector<ToastRecord> toasts;
-        ImageDropControl drop(*platform_, DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }});
+        ImageDropControl drop(*platform_, look_, DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }});
         drop.resize(220, 200);
         drop.show();
         std::vector<std::u16string> changes;
@@ -130,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(context);
         auto generation = std::make_shared<xol::GenerationJob>();
 
-        MainWindow window(*platform_, ProgramBindings(*context, generation, nullptr));
+        MainWindow window(*platform_, look_, ProgramBindings(*context, generation, nullptr));
         window.resize(1280, 800);
         MainView* view = InstallMainView(window, platform_, *context, generation, nullptr);
         QVERIFY(view);

@@ -15,7 +15,7 @@
 #include "ui/platform/cursors.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/shell/shell_services.h"
-#include "ui/shell/theme.h"
+#include "ui/look/look.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QAction>
@@ -36,6 +36,7 @@ class WidgetsTest : public QObject {
     Q_OBJECT
 private:
     QtUiPlatform platform_;
+    Look look_;
     QTemporaryDir dataDir_;
     std::unique_ptr<xol::AppContext> context_;
     std::unique_ptr<MainWindow> window_;
@@ -71,8 +72,8 @@ private Q_SLOTS:
         shell.languageList = [] {
             return std::vector<DictionaryEntry>{{u"fr-FR", u"Français"}, {u"en-US", u"English"}, {u"de-DE", u"Deutsch"}};
         };
-        ApplyDarkTheme(*qApp);
-        window_ = std::make_unique<MainWindow>(platform_, shell);
+        look_.Apply(*qApp, ThemeKind::Dark);
+        window_ = std::make_unique<MainWindow>(platform_, look_, shell);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -145,7 +146,7 @@ private Q_SLOTS:
     }
 
     void progressBarLabelFillAndSheen() {
-        ProgressBar bar(platform_);
+        ProgressBar bar(platform_, look_);
         bar.resize(400, 40);
         bar.PerCent(1.7);
         QCOMPARE(bar.Label(), QStringLiteral("100.00 %"));

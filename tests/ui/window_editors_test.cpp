@@ -8,7 +8,7 @@
 #include "library/group_options.h"
 #include "ui/modal/own_pages.h"
 #include "ui/platform/composition.h"
-#include "ui/shell/icon_font.h"
+#include "ui/look/icon_font.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QButtonGroup>

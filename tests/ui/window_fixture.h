@@ -15,7 +15,7 @@
 #include "ui/platform/qt_text.h"
 #include "ui/platform/qt_ui_platform.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/theme.h"
+#include "ui/look/look.h"
 
 #include <QApplication>
 #include "ui/views/main_view.h"
@@ -34,6 +34,7 @@ struct WindowFixture {
     QTemporaryDir dir;
     std::unique_ptr<xol::AppContext> context;
     std::shared_ptr<xol::ui::UiPlatform> platform;
+    xol::ui::Look look; // before the window, which paints with it
     std::shared_ptr<xol::GenerationJob> generation = std::make_shared<xol::GenerationJob>();
     std::shared_ptr<xol::ExchangeJob> exchange; // with Build(…, true)
     std::unique_ptr<xol::ui::MainWindow> window;
@@ -52,8 +53,8 @@ struct WindowFixture {
             exchange = std::make_shared<xol::ExchangeJob>(context->database, xol::ui::ShellExchangeHost(platform),
                                                           context->jobs.get());
         // the program's own look: its fonts and style sheet decide every size
-        xol::ui::ApplyDarkTheme(*qApp);
-        window = std::make_unique<xol::ui::MainWindow>(*platform, xol::ui::ProgramBindings(*context, generation, exchange));
+        look.Apply(*qApp, xol::ui::ThemeKind::Dark);
+        window = std::make_unique<xol::ui::MainWindow>(*platform, look, xol::ui::ProgramBindings(*context, generation, exchange));
         view = xol::ui::InstallMainView(*window, platform, *context, generation, exchange);
         return view != nullptr;
     }

@@ -10,7 +10,6 @@
 #include "ui/app/service_binding.h"
 #include "ui/app/view_services.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/theme.h"
 #include "ui/views/main_view.h"
 
 #include <QScreen>
@@ -58,8 +57,8 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
                                                            context_->jobs.get());
     }
 
-    ApplyDarkTheme(app);
-    window_ = std::make_unique<MainWindow>(*platform_, context_ ? ProgramBindings(*context_, generation_, exchange_)
+    look_.Apply(app, ThemeKind::Dark);
+    window_ = std::make_unique<MainWindow>(*platform_, look_, context_ ? ProgramBindings(*context_, generation_, exchange_)
                                                                 : SessionBindings());
     platform_->SetPickerOwner(window_.get());
     if (options.mainView && context_) view_ = InstallMainView(*window_, platform_, *context_, generation_, exchange_);

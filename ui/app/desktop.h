@@ -6,6 +6,7 @@
 #pragma once
 
 #include "services/app_context.h"
+#include "ui/look/look.h"
 #include "ui/platform/qt_ui_platform.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ public:
     // Null when the library database is missing or the options left it out.
     [[nodiscard]] MainView* View() const { return view_; }
     [[nodiscard]] QtUiPlatform& Platform() { return *platform_; }
+    [[nodiscard]] Look& CurrentLook() { return look_; }
     // Null when no data folder could be used (the window then shows its placeholder).
     [[nodiscard]] xol::AppContext* Context() const { return context_.get(); }
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<xol::AppContext> context_;
     std::shared_ptr<xol::GenerationJob> generation_;
     std::shared_ptr<xol::ExchangeJob> exchange_;
+    Look look_; // before the window, which paints with it
     std::unique_ptr<MainWindow> window_;
     MainView* view_ = nullptr;
 };

@@ -34,6 +34,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
         if (!guard || !owner) return nullptr;
         EditorContext context;
         context.view = &guard->Logic();
+        context.look = &owner->CurrentLook();
         context.drop.dim = [owner](bool dim) {
             if (owner) owner->ShowModalOverlay(dim);
         };

@@ -5,9 +5,9 @@
 #include "core/logger.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "ui/shell/icon_font.h"
+#include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
-#include "ui/shell/theme.h"
+#include "ui/look/look.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -82,8 +82,8 @@ void ImageDropControl::SetRenderer(Renderer renderer) {
     RendererSlot() = std::move(renderer);
 }
 
-ImageDropControl::ImageDropControl(UiPlatform& platform, DropHost host, QWidget* parent)
-    : QWidget(parent), platform_(platform), host_(std::move(host)), logic_([this] {
+ImageDropControl::ImageDropControl(UiPlatform& platform, const Look& look, DropHost host, QWidget* parent)
+    : QWidget(parent), platform_(platform), look_(look), host_(std::move(host)), logic_([this] {
           DropVisuals v;
           // the machine enters idle while the control is being built: the animations come later
           v.dropIcon = [this](bool on) {
@@ -231,7 +231,7 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     const QRectF zone = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     QPainterPath path;
     path.addRoundedRect(zone, 14, 14);
-    const ThemeColours& look = Theme();
+    const ThemeColours& look = look_.Colours();
     p.fillPath(path, look.dropZone);
     // the border between its rest and hover colours, with an accent dash while dragging over
     p.setPen(QPen(FromArgbText(xol::interpolate(ArgbText(look.dropBorder), ArgbText(look.dropHover), hover_, true)), 2));

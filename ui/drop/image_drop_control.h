@@ -24,6 +24,8 @@ class QVariantAnimation;
 
 namespace xol::ui {
 
+class Look;
+
 // What the zone asks of its owner: dimming the window around the file picker and showing a toast.
 struct DropHost {
     std::function<void(bool dim)> dim;
@@ -39,7 +41,7 @@ public:
 
     using Renderer = std::function<xol::PreviewResult(const xol::PreviewRequest&)>;
 
-    ImageDropControl(UiPlatform& platform, DropHost host, QWidget* parent = nullptr);
+    ImageDropControl(UiPlatform& platform, const Look& look, DropHost host, QWidget* parent = nullptr);
     ~ImageDropControl() override;
 
     // Load file: the engine renders the file at the zone's size off the UI thread.
@@ -92,6 +94,7 @@ private:
     void OpenMenu(const QPoint& at); // the empty zone's menu: choose, paste
 
     UiPlatform& platform_;
+    const Look& look_;
     xol::JobRunner* jobs_ = nullptr;
     std::unique_ptr<xol::WorkerPool> ownPool_;   // only without a runner given
     std::unique_ptr<xol::JobRunner> ownJobs_;

@@ -160,8 +160,8 @@ private:
     bool edit_ = false;
     ErrorFlag nameError_, widthError_, heightError_;
     xol::StoredOptions stored_;
-    std::array<std::string, 8> optionFields_; // OptionKeys() order
-    std::array<ErrorFlag, 8> optionErrors_;
+    std::array<std::string, xol::kTemplateOptionCount> optionFields_; // OptionKeys() order
+    std::array<ErrorFlag, xol::kTemplateOptionCount> optionErrors_;
 };
 
 // Appends the chosen groups to the pending export selection; false (error toast and the

@@ -9,8 +9,8 @@
 
 namespace xol::ui {
 
-PresetPickerPage::PresetPickerPage(MainViewLogic* view) : ModalPage(nullptr), logic_(view) {
-    setStyleSheet(ViewStyleSheet());
+PresetPickerPage::PresetPickerPage(const Look& look, MainViewLogic* view) : ModalPage(nullptr), logic_(view) {
+    setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     list_ = new QListWidget(this);

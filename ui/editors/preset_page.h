@@ -10,10 +10,12 @@ class QListWidget;
 
 namespace xol::ui {
 
+class Look;
+
 class PresetPickerPage : public ModalPage {
     Q_OBJECT
 public:
-    explicit PresetPickerPage(MainViewLogic* view);
+    PresetPickerPage(const Look& look, MainViewLogic* view);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     [[nodiscard]] PresetPickerLogic& Logic() { return logic_; }

@@ -1,8 +1,8 @@
 #include "ui/modal/modal_host.h"
 
-#include "ui/shell/icon_font.h"
+#include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

@@ -109,7 +109,7 @@ ModalPageDescription DeleteConfirmationPage::Describe() {
     return d;
 }
 
-ProgressPage::ProgressPage(UiPlatform& platform, std::function<void()> cancel, QWidget* parent)
+ProgressPage::ProgressPage(UiPlatform& platform, const Look& look, std::function<void()> cancel, QWidget* parent)
     : ModalPage(parent), cancel_(std::move(cancel)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -120,7 +120,7 @@ ProgressPage::ProgressPage(UiPlatform& platform, std::function<void()> cancel, Q
     caption_->setAlignment(Qt::AlignCenter);
     caption_->hide();
     column->addWidget(caption_);
-    bar_ = new ProgressBar(platform, this);
+    bar_ = new ProgressBar(platform, look, this);
     column->addWidget(bar_);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("progressCount"));

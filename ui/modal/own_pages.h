@@ -43,7 +43,7 @@ class ProgressPage : public ModalPage {
     Q_OBJECT
 public:
     // With `cancel`, the page offers Cancel (button and Escape); the job closes the page.
-    explicit ProgressPage(UiPlatform& platform, std::function<void()> cancel = {}, QWidget* parent = nullptr);
+    ProgressPage(UiPlatform& platform, const Look& look, std::function<void()> cancel = {}, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] ProgressBar* Bar() const { return bar_; }
     // The caption above the bar (the job's name), optional.

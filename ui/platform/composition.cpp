@@ -1,7 +1,7 @@
 #include "ui/platform/composition.h"
 
 #include "ui/platform/shake_curve.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 
 #include <QPainter>
 #include <QPointer>

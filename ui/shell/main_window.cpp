@@ -9,7 +9,7 @@
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/shell_services.h"
-#include "ui/shell/theme.h"
+#include "ui/look/look.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QAction>
@@ -67,8 +67,8 @@ void ModalOverlayLayer::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), dim);
 }
 
-MainWindow::MainWindow(UiPlatform& platform, ShellServices services, QWidget* parent)
-    : QMainWindow(parent), platform_(platform), services_(std::move(services)), escape_(platform_) {
+MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), look_(look), services_(std::move(services)), escape_(platform_) {
     setObjectName(QStringLiteral("MainWindow"));
     UpdateTitle();
 
@@ -184,7 +184,7 @@ void MainWindow::BuildMenus() {
         // "S0" dark, "S1" light: the whole window follows at once, for this session
         const auto kind = ThemeForStyle(name);
         if (!kind || (services_.setStyle && !services_.setStyle(name))) return;
-        ApplyTheme(*qApp, *kind);
+        look_.Apply(*qApp, *kind);
         for (QAction* a : styleMenu_->actions()) a->setChecked(a->objectName() == ToQ8("mnStl_" + name));
         styleChanged.emit(true);
         update();
@@ -248,7 +248,7 @@ ModalPage* MainWindow::BuildPage(PageRequest request) {
     if (std::holds_alternative<ShowInformation>(request))
         return new InformationPage(platform_, ProgramLogo(112, services_.logoPng(112)), services_.webSiteHost(),
                                    services_.webServiceBase());
-    if (auto* progress = std::get_if<ShowProgress>(&request)) return new ProgressPage(platform_, progress->cancel);
+    if (auto* progress = std::get_if<ShowProgress>(&request)) return new ProgressPage(platform_, look_, progress->cancel);
     if (auto* confirm = std::get_if<ConfirmDelete>(&request)) return new DeleteConfirmationPage(std::move(*confirm));
     return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
 }

@@ -29,6 +29,7 @@ class QGraphicsOpacityEffect;
 
 namespace xol::ui {
 
+class Look;
 class ModalHost;
 class ModalPage;
 class ToastHost;
@@ -55,7 +56,8 @@ public:
     // when it has none for the request.
     using PageBuilder = std::function<ModalPage*(const PageRequest& request, ModalHost& host)>;
 
-    MainWindow(UiPlatform& platform, ShellServices services, QWidget* parent = nullptr);
+    // `look` is switched by the Style menu; it outlives the window.
+    MainWindow(UiPlatform& platform, Look& look, ShellServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opens the page of the request; when none can be built, the close runs at once.
@@ -69,6 +71,8 @@ public:
     // The one handler of every menu item, by element name.
     void MenuItemClicked(const QString& elementName);
     [[nodiscard]] UiPlatform& Platform() const { return platform_; }
+    // The look the window and everything in it paint with.
+    [[nodiscard]] Look& CurrentLook() const { return look_; }
     [[nodiscard]] const ShellServices& Bindings() const { return services_; }
     // Hosts the main view in place of the placeholder.
     void SetMainView(QWidget* view);
@@ -119,6 +123,7 @@ private:
     [[nodiscard]] ModalPage* BuildPage(PageRequest request);
 
     UiPlatform& platform_;
+    Look& look_;
     ShellServices services_;
     PageBuilder pageBuilder_;
     QMenuBar* menuBar_ = nullptr;

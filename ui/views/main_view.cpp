@@ -1,24 +1,19 @@
 #include "ui/views/main_view.h"
 
-#include "ui/widgets/error_report.h"
-
 #include "core/constants.h"
-#include "core/logger.h"
-#include "core/text.h"
-#include "core/translator.h"
 #include "generation/generation_job.h"
-#include "services/format_palette.h"
 #include "ui/drop/image_drop_control.h"
-#include "ui/shell/icon_font.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/export_name.h"
+#include "ui/look/look.h"
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
+#include "ui/shell/export_name.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/shell_services.h"
-#include "ui/shell/theme.h"
+#include "ui/views/badge_delegate.h"
+#include "ui/views/view_roles.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/elided_label.h"
-#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/error_report.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QApplication>
@@ -29,26 +24,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace xol::ui {
 namespace {
-constexpr int kIdRole = Qt::UserRole + 1;
-constexpr int kCountRole = Qt::UserRole + 2;
-constexpr int kNodeRole = Qt::UserRole + 3;
-constexpr int kFormatRole = Qt::UserRole + 4;
-constexpr int kDescriptionRole = Qt::UserRole + 5;
-constexpr int kGlyphRole = Qt::UserRole + 6;
 constexpr int kFitGlyphColumn = 20; // the fit column of a narrow tree: its glyph
 
 // The fit badge's glyph where the tree is too narrow for its text: crop, compress (pad), ban (off).
@@ -58,8 +43,6 @@ char16_t FitGlyph(std::string_view fitKey) {
     return u'\uF05E';
 }
 
-QColor BrushColour(const xol::Brush& b) { return QColor(b.r, b.g, b.b, b.a); }
-
 QPixmap GroupPixmap(const XolGroup& group, int side) {
     QPixmap icon;
     if (group.hasDudi && !group.icon.data.empty())
@@ -68,124 +51,7 @@ QPixmap GroupPixmap(const XolGroup& group, int side) {
     return GlyphTile(u'\uF187', side, ThemeColour("xolAccent"));
 }
 
-// One group entry: a card with the icon, the name and the template count.
-class GroupDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    // as wide as the list gives (names are elided), never wider: no sideways scrolling
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {120, 58}; }
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(option.rect).adjusted(4, 3, -4, -3);
-        const bool selected = option.state & QStyle::State_Selected;
-        const bool hover = option.state & QStyle::State_MouseOver;
-        QPainterPath path;
-        path.addRoundedRect(card, 10, 10);
-        const ThemeColours& look = Theme();
-        QColor fill = selected ? look.cardSelected : hover ? look.cardHover : look.card;
-        p->fillPath(path, fill);
-        if (selected) {
-            p->setPen(QPen(ThemeColour("xolAccent"), 1.2));
-            p->drawPath(path);
-        }
-        const QPixmap icon = index.data(Qt::DecorationRole).value<QPixmap>();
-        const QRectF iconRect(card.left() + 9, card.center().y() - 18, 36, 36);
-        if (!icon.isNull()) p->drawPixmap(iconRect.toRect(), icon);
-        QFont name = option.font;
-        name.setPointSizeF(10.5);
-        name.setWeight(QFont::DemiBold);
-        p->setFont(name);
-        p->setPen(look.text);
-        const QRectF text(iconRect.right() + 11, card.top() + 8, card.width() - 110, 22);
-        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(name).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(text.width())));
-        QFont small = option.font;
-        small.setPointSizeF(8.8);
-        p->setFont(small);
-        p->setPen(look.muted);
-        const QString description = index.data(kDescriptionRole).toString();
-        const QString second = description.isEmpty()
-                                   ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr("templatesCount"))
-                                   : description;
-        p->drawText(QRectF(text.left(), text.bottom(), text.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(small).elidedText(second, Qt::ElideRight, int(text.width())));
-        // the count as a pill on the right
-        const QString count = QString::number(index.data(kCountRole).toUInt());
-        QFont pill = option.font;
-        pill.setPointSizeF(8.5);
-        pill.setWeight(QFont::DemiBold);
-        const int w = std::max(26, QFontMetrics(pill).horizontalAdvance(count) + 14);
-        const QRectF badge(card.right() - w - 10, card.center().y() - 10, w, 20);
-        QPainterPath bp;
-        bp.addRoundedRect(badge, 10, 10);
-        p->fillPath(bp, selected ? QColor(0x3D, 0x9B, 0xFF, 0x40) : look.badge);
-        p->setFont(pill);
-        p->setPen(selected ? Readable(QColor(0xCF, 0xE4, 0xFF)) : look.badgeText);
-        p->drawText(badge, Qt::AlignCenter, count);
-        p->restore();
-    }
-};
-
-QFont BadgeFont(const QFont& base) {
-    QFont f = base;
-    f.setPointSizeF(8.5);
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
-
-// The fit column as wide as its longest text in the current language, with the badge's margins.
-int FitColumnWidth(const QFont& base) {
-    const QFontMetrics metrics(BadgeFont(base));
-    int widest = 0;
-    for (const char* key : {"fitCrop", "fitPad", "resizeOff"}) widest = std::max(widest, metrics.horizontalAdvance(Tr(key)));
-    return widest + 16 + 8;
-}
-
-// The size, format and fit columns of the tree: rounded badges in the palette colours.
-class BadgeDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem plain = option;
-        initStyleOption(&plain, index);
-        plain.text.clear(); // only the selection and hover background; the badge is drawn below
-        const QWidget* widget = option.widget;
-        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, p, widget);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty()) return;
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const QFont f = BadgeFont(option.font);
-        // a fit badge too wide for a narrow tree shows its glyph alone (the text is the tooltip)
-        if (const QVariant glyph = index.data(kGlyphRole);
-            glyph.isValid() && QFontMetrics(f).horizontalAdvance(text) + 16 > option.rect.width() - 4) {
-            p->setFont(IconFont(12));
-            p->setPen(Theme().badgeText);
-            p->drawText(option.rect, Qt::AlignCenter, QString(QChar(NearestGlyph(static_cast<char16_t>(glyph.toUInt())))));
-            p->restore();
-            return;
-        }
-        p->setFont(f);
-        const int w = QFontMetrics(f).horizontalAdvance(text) + 16;
-        const QRectF badge(option.rect.left() + 4, option.rect.center().y() - 10, w, 20);
-        QPainterPath path;
-        path.addRoundedRect(badge, 6, 6);
-        const QVariant format = index.data(kFormatRole);
-        if (format.isValid()) {
-            const auto n = static_cast<std::uint8_t>(format.toUInt());
-            p->fillPath(path, BrushColour(xol::FormatBrush(n, true)));
-            p->setPen(Readable(BrushColour(xol::FormatBrush(n, false))));
-        } else {
-            p->fillPath(path, Theme().badge);
-            p->setPen(Theme().badgeText);
-        }
-        p->drawText(badge, Qt::AlignCenter, text);
-        p->restore();
-    }
-};
-
-QTreeWidgetItem* MakeItem(TreeNode& node) {
+QTreeWidgetItem* MakeItem(TreeNode& node, const Look& look) {
     auto* item = new QTreeWidgetItem;
     item->setData(0, kIdRole, QString::fromStdString(node.GetXolId()));
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
@@ -196,7 +62,7 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
                                                        : node.IsSelected() == CheckState::Partial ? Qt::PartiallyChecked
                                                                                                    : Qt::Unchecked));
     if (node.IsImage()) {
-        item->setIcon(0, QIcon(GlyphTile(u'\uF1C5', 20, Theme().templateGlyph, false)));
+        item->setIcon(0, QIcon(GlyphTile(u'\uF1C5', 20, look.Colours().templateGlyph, false)));
         item->setText(1, ToQ(node.GetImageSizeSms()));
         item->setText(2, ToQ(node.GetImageFormatSms()));
         item->setData(2, kFormatRole, node.FormatNumber());
@@ -204,28 +70,9 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
         item->setToolTip(3, Tr(node.FitKey()));
         item->setData(3, kGlyphRole, static_cast<uint>(FitGlyph(node.FitKey())));
     } else {
-        item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, Theme().folderGlyph, false)));
+        item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, look.Colours().folderGlyph, false)));
     }
     return item;
-}
-
-// The drop zone dims the window around its picker and shows its toasts in the window.
-DropHost DropHostOf(MainWindow& window) {
-    QPointer<MainWindow> w(&window);
-    DropHost host;
-    host.dim = [w](bool dim) {
-        if (w) w->ShowModalOverlay(dim);
-    };
-    host.toast = [w](ToastRecord toast) {
-        if (w) w->Toasts()->Show(std::move(toast));
-    };
-    return host;
-}
-
-// A counter's caption in its format's colour ("all" in the text colour), readable on the look.
-QString CounterCaptionStyle(const CounterEntry& entry) {
-    const QColor colour = entry.format == 0 ? Theme().text : Readable(BrushColour(xol::FormatBrush(entry.format, false)));
-    return QStringLiteral("color: %1; font-weight: 600; font-size: 8.5pt;").arg(colour.name());
 }
 
 Qt::CheckState ToQt(CheckState s) {
@@ -235,10 +82,10 @@ Qt::CheckState ToQt(CheckState s) {
 
 MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
                    QWidget* parent)
-    : QWidget(parent), window_(window), generation_(std::move(generation)) {
+    : QWidget(parent), window_(window), look_(window.CurrentLook()), generation_(std::move(generation)) {
     UiPlatform& platform = window_.Platform();
     setObjectName(QStringLiteral("mainControl"));
-    setStyleSheet(ViewStyleSheet());
+    setStyleSheet(ViewStyleSheet(look_));
     QPointer<MainView> self(this);
     // 1. the two animations
     headerAnimation_ = std::make_unique<PausableAnimation>(platform, 60, 320, [self, &platform](float v, float) {
@@ -362,227 +209,6 @@ MainView::~MainView() {
     tree_->clear();
 }
 
-QWidget* MainView::BuildGroupColumn() {
-    auto* column = new QFrame(this);
-    column->setObjectName(QStringLiteral("xolPanel"));
-    // gives way first down to its minimum; the tree keeps the room it needs
-    column->setMinimumWidth(170);
-    column->setMaximumWidth(286);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(10, 12, 10, 10);
-    layout->setSpacing(8);
-    // the title and "+ Create a group"; the button goes under the title when the column is narrow
-    auto* topHost = new QWidget(column);
-    auto* top = new FlowLayout(topHost, 8);
-    top->setContentsMargins(6, 0, 0, 0);
-    groupsTitle_ = new QLabel(topHost);
-    groupsTitle_->setObjectName(QStringLiteral("xolSection"));
-    newGroup_ = new QPushButton(topHost);
-    newGroup_->setObjectName(QStringLiteral("xolNewGroup"));
-    newGroup_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueSms"));
-    newGroup_->setCursor(Qt::PointingHandCursor);
-    connect(newGroup_, &QPushButton::clicked, this, [this] { NewGroup(); });
-    top->addWidget(groupsTitle_);
-    top->addWidget(newGroup_);
-    layout->addWidget(topHost);
-
-    groups_ = new QListWidget(column);
-    groups_->setObjectName(QStringLiteral("xolGroupList"));
-    groups_->setItemDelegate(new GroupDelegate(groups_));
-    groups_->setMouseTracking(true);
-    groups_->setFrameShape(QFrame::NoFrame);
-    groups_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    groups_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    groups_->setContextMenuPolicy(Qt::CustomContextMenu);
-    groups_->viewport()->installEventFilter(this);
-    connect(groups_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!syncing_) logic_->SelectIndex(row);
-        UpdateHeader();
-    });
-    connect(groups_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& pos) { GroupContextMenu(pos); });
-    layout->addWidget(groups_, 1);
-    emptyLibrary_ = new QLabel(column);
-    emptyLibrary_->setObjectName(QStringLiteral("muted"));
-    emptyLibrary_->setWordWrap(true);
-    emptyLibrary_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(emptyLibrary_);
-    // a first start leads somewhere: the presets, one click away
-    emptyFromPreset_ = new QPushButton(column);
-    emptyFromPreset_->setObjectName(QStringLiteral("xolEmptyFromPreset"));
-    emptyFromPreset_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueSms"));
-    emptyFromPreset_->setCursor(Qt::PointingHandCursor);
-    connect(emptyFromPreset_, &QPushButton::clicked, this, [this] { OpenPage(PickPreset{}); });
-    layout->addWidget(emptyFromPreset_, 0, Qt::AlignHCenter);
-    return column;
-}
-
-QWidget* MainView::BuildTreeColumn() {
-    auto* column = new QFrame(this);
-    column->setObjectName(QStringLiteral("xolPanel"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(12, 14, 12, 12);
-    layout->setSpacing(10);
-
-    // the group's icon and names, then its two buttons: beside the names when the column is wide
-    // enough, under them when it is not (see resizeEvent)
-    header_ = new QWidget(column);
-    headerBox_ = new QBoxLayout(QBoxLayout::LeftToRight, header_);
-    headerBox_->setContentsMargins(0, 0, 0, 0);
-    headerBox_->setSpacing(8);
-    auto* titleBlock = new QWidget(header_);
-    auto* head = new QHBoxLayout(titleBlock);
-    head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(8);
-    headerIcon_ = new QLabel(titleBlock);
-    headerIcon_->setFixedSize(44, 44);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(1);
-    headerName_ = new ElidedLabel(titleBlock);
-    headerName_->setObjectName(QStringLiteral("xolGroupName"));
-    headerDescription_ = new ElidedLabel(titleBlock);
-    headerDescription_->setObjectName(QStringLiteral("muted"));
-    titles->addWidget(headerName_);
-    titles->addWidget(headerDescription_);
-    head->addWidget(headerIcon_);
-    head->addLayout(titles, 1);
-    headerButtons_ = new QWidget(header_);
-    auto* buttonRow = new QHBoxLayout(headerButtons_);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
-    addFolder_ = new QPushButton(headerButtons_);
-    addTemplate_ = new QPushButton(headerButtons_);
-    for (QPushButton* b : {addFolder_, addTemplate_}) {
-        b->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
-        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // keeps its whole label; the name gives way
-        b->setCursor(Qt::PointingHandCursor);
-        buttonRow->addWidget(b);
-    }
-    buttonRow->addStretch(1);
-    headerBox_->addWidget(titleBlock, 1);
-    headerBox_->addWidget(headerButtons_);
-    connect(addFolder_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddFolder"); });
-    connect(addTemplate_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddTemplate"); });
-    headerEffect_ = new QGraphicsOpacityEffect(header_);
-    header_->setGraphicsEffect(headerEffect_);
-    layout->addWidget(header_);
-
-    // the format counter bar: wraps onto a second row when the column is narrow
-    auto* barHost = new QWidget(column);
-    auto* bar = new FlowLayout(barHost, 4);
-    for (std::size_t i = 0; i < kCounterCount; ++i) {
-        auto* button = new QPushButton(barHost);
-        button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
-        button->setProperty("tag", QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
-        button->setCursor(Qt::PointingHandCursor);
-        auto* inner = new QHBoxLayout(button);
-        inner->setContentsMargins(8, 0, 8, 0);
-        inner->setSpacing(5);
-        auto* label = new QLabel(ToQ(CounterCaption(CounterEntries()[i])), button);
-        auto* labelEffect = new QGraphicsOpacityEffect(label);
-        labelEffect->setOpacity(0.82);
-        label->setGraphicsEffect(labelEffect);
-        label->setStyleSheet(CounterCaptionStyle(CounterEntries()[i]));
-        auto* count = new QLabel(QStringLiteral("0"), button);
-        count->setObjectName(QStringLiteral("imgCount_") + QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
-        count->setProperty("xolStyle", QStringLiteral("xolTextBlockNumber"));
-        auto* countEffect = new QGraphicsOpacityEffect(count);
-        countEffect->setOpacity(0.48);
-        count->setGraphicsEffect(countEffect);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        count->setAttribute(Qt::WA_TransparentForMouseEvents);
-        inner->addWidget(label);
-        inner->addWidget(count);
-        // room for three digits in the count's own font, so "PNG 24" is never clipped
-        label->ensurePolished();
-        count->ensurePolished();
-        count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("000")));
-        button->setMinimumWidth(label->sizeHint().width() + count->minimumWidth() + inner->spacing() + 16 + 4);
-        // a counter button reads its tag and changes nothing else
-        connect(button, &QPushButton::clicked, this, [button] { (void)button->property("tag"); });
-        counters_[i] = button;
-        counterCaptions_[i] = label;
-        counterLabels_[i] = count;
-        bar->addWidget(button);
-    }
-    layout->addWidget(barHost);
-
-    treeStack_ = new QStackedWidget(column);
-    noGroup_ = new QLabel(treeStack_);
-    noGroup_->setObjectName(QStringLiteral("xolEmptyState"));
-    noGroup_->setAlignment(Qt::AlignCenter);
-    noGroup_->setWordWrap(true);
-    tree_ = new QTreeWidget(treeStack_);
-    tree_->setObjectName(QStringLiteral("xolTree"));
-    tree_->setColumnCount(4); // name, size, format, fit
-    tree_->setHeaderHidden(true);
-    tree_->setFrameShape(QFrame::NoFrame);
-    tree_->setIndentation(22);
-    tree_->setUniformRowHeights(true);
-    tree_->setIconSize(QSize(18, 18));
-    tree_->setMouseTracking(true);
-    tree_->header()->setStretchLastSection(false);
-    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    tree_->header()->setSectionResizeMode(2, QHeaderView::Fixed);
-    tree_->header()->setSectionResizeMode(3, QHeaderView::Fixed);
-    tree_->header()->resizeSection(1, 118);
-    tree_->header()->resizeSection(2, 66);
-    for (int c = 1; c <= 3; ++c) tree_->setItemDelegateForColumn(c, new BadgeDelegate(tree_));
-    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) { TreeContextMenu(pos); });
-    connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int c) { ItemChanged(item, c); });
-    treeStack_->addWidget(noGroup_);
-    treeStack_->addWidget(tree_);
-    layout->addWidget(treeStack_, 1);
-    return column;
-}
-
-QWidget* MainView::BuildSourceColumn() {
-    auto* column = new QFrame(this);
-    column->setObjectName(QStringLiteral("xolPanel"));
-    column->setMinimumWidth(200);
-    column->setMaximumWidth(300);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(12);
-    auto* title = new QLabel(column);
-    title->setObjectName(QStringLiteral("xolSection"));
-    title->setProperty("key", QStringLiteral("sourceImage"));
-    layout->addWidget(title);
-    drop_ = new ImageDropControl(window_.Platform(), DropHostOf(window_), column);
-    drop_->setMinimumHeight(180);
-    layout->addWidget(drop_, 1);
-    // under the zone: the source's name, size and format, and the button that clears it
-    auto* sourceRow = new QHBoxLayout;
-    sourceRow->setSpacing(8);
-    sourceInfo_ = new ElidedLabel(column, Qt::ElideMiddle);
-    sourceInfo_->setObjectName(QStringLiteral("muted"));
-    clearSource_ = new QPushButton(column);
-    clearSource_->setObjectName(QStringLiteral("xolClearSource"));
-    clearSource_->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
-    clearSource_->setCursor(Qt::PointingHandCursor);
-    clearSource_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    clearSource_->hide();
-    sourceRow->addWidget(sourceInfo_, 1);
-    sourceRow->addWidget(clearSource_);
-    layout->addLayout(sourceRow);
-    connect(clearSource_, &QPushButton::clicked, this, [this] { drop_->Clear(); });
-    connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this](const QString& info) {
-        sourceInfo_->SetFullText(info);
-        clearSource_->setVisible(!info.isEmpty());
-    });
-    generate_ = new QPushButton(column);
-    generate_->setObjectName(QStringLiteral("xolGenerate"));
-    generate_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueBackground"));
-    generate_->setCursor(Qt::PointingHandCursor);
-    generate_->setMinimumHeight(48);
-    generateEffect_ = new QGraphicsOpacityEffect(generate_);
-    generate_->setGraphicsEffect(generateEffect_);
-    connect(generate_, &QPushButton::clicked, this, [this] { Generate(); });
-    layout->addWidget(generate_);
-    return column;
-}
-
 void MainView::Retranslate() {
     groupsTitle_->setText(Tr("groups").toUpper());
     newGroup_->setText(QStringLiteral("+  ") + Tr("createGroup"));
@@ -602,18 +228,6 @@ void MainView::Retranslate() {
     UpdateHeader();
 }
 
-void MainView::ApplyLook() {
-    setStyleSheet(ViewStyleSheet());
-    for (std::size_t i = 0; i < counterCaptions_.size(); ++i)
-        if (counterCaptions_[i]) counterCaptions_[i]->setStyleSheet(CounterCaptionStyle(CounterEntries()[i]));
-    // the rows' glyphs and the list's icons are drawn in the look's colours
-    if (logic_) {
-        GroupsReset(logic_->Groups(), logic_->SelectedIndex());
-        TreeReset(logic_->Root());
-    }
-    update();
-}
-
 void MainView::UpdateHeader() {
     const bool has = logic_ && logic_->HasSelection();
     emptyLibrary_->setVisible(logic_ && logic_->Groups().empty());
@@ -622,7 +236,7 @@ void MainView::UpdateHeader() {
     addFolder_->setEnabled(has);
     addTemplate_->setEnabled(has);
     if (!has) {
-        headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, Theme().emptyGlyph));
+        headerIcon_->setPixmap(GlyphTile(u'\uF187', 44, look_.Colours().emptyGlyph));
         headerName_->SetFullText(Tr("pickGroup"));
         headerDescription_->SetFullText(Tr("noGroupSelected"));
         return;
@@ -661,7 +275,7 @@ void MainView::GroupCountChanged(std::size_t index, std::uint32_t count) {
 
 void MainView::AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded) {
     for (const auto& child : node.Children()) {
-        QTreeWidgetItem* item = MakeItem(*child);
+        QTreeWidgetItem* item = MakeItem(*child, look_);
         parent->addChild(item);
         items_[child->GetXolId()] = item;
         AddTreeItems(item, *child, expanded);
@@ -677,7 +291,7 @@ void MainView::TreeReset(TreeNode* root) {
     tree_->clear();
     items_.clear();
     if (root) {
-        QTreeWidgetItem* top = MakeItem(*root);
+        QTreeWidgetItem* top = MakeItem(*root, look_);
         QFont bold = top->font(0);
         bold.setWeight(QFont::DemiBold);
         top->setFont(0, bold);

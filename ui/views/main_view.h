@@ -30,12 +30,13 @@ namespace xol::ui {
 
 class ElidedLabel;
 class ImageDropControl;
+class Look;
 class MainWindow;
 
 class MainView : public QWidget, public MainViewSink {
     Q_OBJECT
 public:
-    // Opens its pages and pickers over `window`; `generation` is the job the generate button
+    // Opens its pages and pickers over `window` and paints with its look; `generation` is the job the generate button
     // starts (none: the button reports an error).
     MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
              QWidget* parent = nullptr);
@@ -78,6 +79,10 @@ private:
 
     QWidget* BuildGroupColumn();
     QWidget* BuildTreeColumn();
+    // The tree column's parts: the group's header, the format counter bar, the tree.
+    QWidget* BuildHeader(QWidget* column);
+    QWidget* BuildCounterBar(QWidget* column);
+    QWidget* BuildTreeStack(QWidget* column);
     QWidget* BuildSourceColumn();
     void AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded);
     void TreeContextMenu(const QPoint& pos);
@@ -96,6 +101,7 @@ private:
     void ActOnCurrent(bool remove);
 
     MainWindow& window_;
+    const Look& look_;
     std::shared_ptr<GenerationJob> generation_;
     std::unique_ptr<MainViewLogic> logic_;
     QListWidget* groups_ = nullptr;

@@ -1,7 +1,8 @@
 #include "ui/views/view_style.h"
 
-#include "ui/shell/icon_font.h"
-#include "ui/shell/theme.h"
+#include "services/brush.h"
+#include "ui/look/icon_font.h"
+#include "ui/look/look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,9 +11,9 @@
 
 namespace xol::ui {
 
-QString ViewStyleSheet() {
-    const ThemeColours& c = Theme();
-    const bool light = CurrentTheme() == ThemeKind::Light;
+QString ViewStyleSheet(const Look& look) {
+    const ThemeColours& c = look.Colours();
+    const bool light = look.IsLight();
     const QString field = QStringLiteral("%1,%2,%3").arg(c.field.red()).arg(c.field.green()).arg(c.field.blue());
     QString sheet = QStringLiteral(R"(
 QFrame#xolPanel { background: @panel@; border: 1px solid @panelBorder@; border-radius: 14px; }
@@ -78,5 +79,7 @@ QPixmap GlyphTile(char16_t glyph, int side, const QColor& colour, bool tile) {
     p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString(QChar(NearestGlyph(glyph))));
     return pixmap;
 }
+
+QColor BrushColour(const xol::Brush& b) { return QColor(b.r, b.g, b.b, b.a); }
 
 } // namespace xol::ui

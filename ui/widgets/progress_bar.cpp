@@ -1,7 +1,7 @@
 #include "ui/widgets/progress_bar.h"
 
 #include "ui/platform/qt_text.h"
-#include "ui/shell/theme.h"
+#include "ui/look/look.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,8 +14,8 @@ namespace {
 constexpr int kTrackHeight = 10;
 }
 
-ProgressBar::ProgressBar(UiPlatform& platform, QWidget* parent)
-    : QWidget(parent), platform_(platform), label_(ToQ(PerCentLabel(0.0))) {
+ProgressBar::ProgressBar(UiPlatform& platform, const Look& look, QWidget* parent)
+    : QWidget(parent), platform_(platform), look_(look), label_(ToQ(PerCentLabel(0.0))) {
     setMinimumHeight(40);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -67,7 +67,7 @@ void ProgressBar::paintEvent(QPaintEvent*) {
 
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, radius, radius);
-    p.fillPath(trackPath, Theme().badge);
+    p.fillPath(trackPath, look_.Colours().badge);
 
     const QColor fill = ThemeColour(ProgressColourResource(colour_));
     p.save();
@@ -94,7 +94,7 @@ void ProgressBar::paintEvent(QPaintEvent*) {
     }
     p.restore();
 
-    p.setPen(Theme().text);
+    p.setPen(look_.Colours().text);
     p.drawText(QRectF(width() - labelWidth, 0, labelWidth, height()), Qt::AlignRight | Qt::AlignVCenter, label_);
 }
 

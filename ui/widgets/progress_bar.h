@@ -12,10 +12,12 @@
 
 namespace xol::ui {
 
+class Look;
+
 class ProgressBar : public QWidget {
     Q_OBJECT
 public:
-    explicit ProgressBar(UiPlatform& platform, QWidget* parent = nullptr);
+    ProgressBar(UiPlatform& platform, const Look& look, QWidget* parent = nullptr);
     ~ProgressBar() override;
 
     void PerCent(double x);
@@ -38,6 +40,7 @@ private:
     void Sheen();
 
     UiPlatform& platform_;
+    const Look& look_;
     double value_ = 0.0;
     QString label_;
     ProgressMode mode_ = ProgressMode::Idle;

@@ -2,9 +2,9 @@
 
 #include "core/toast_host_entry.h"
 #include "core/translator.h"
-#include "ui/shell/icon_font.h"
+#include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "ui/shell/icon_font.h"
+#include "ui/look/icon_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

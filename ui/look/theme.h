@@ -1,7 +1,7 @@
-// The program's two looks, dark ("S0", the default) and light ("S1"): the colours every widget
-// paints with, the palette, the application style sheet (with the button styles addressed by
-// their style keys) and the colours behind the "xolColor…"/"xolPb…" keys. ApplyTheme switches
-// the application at once; views that set their own style sheet read Theme() again when told.
+// The program's two looks, dark ("S0", the default) and light ("S1"), as constant data: the
+// colours every widget paints with, the palette, the application style sheet (with the button
+// styles addressed by their style keys) and the colours behind the "xolColor…"/"xolPb…" keys.
+// Which look is applied is the state of a Look (ui/look/look.h), not of this file.
 #pragma once
 
 #include <QColor>
@@ -35,20 +35,16 @@ struct ThemeColours {
 };
 
 [[nodiscard]] const ThemeColours& ColoursOf(ThemeKind kind);
-// The colours of the look now applied.
-[[nodiscard]] const ThemeColours& Theme();
-[[nodiscard]] ThemeKind CurrentTheme();
 // "S0" → dark, "S1" → light; nullopt for any other style name.
 [[nodiscard]] std::optional<ThemeKind> ThemeForStyle(std::string_view styleName);
 
 // Colour of a palette key ("xolColorRed", "xolPbGreen", …); unknown keys give the gray.
 [[nodiscard]] QColor ThemeColour(std::string_view key);
-// A format's badge colour as text on the current background (very light colours darkened on
+// A format's badge colour as text on the background of `kind` (very light colours darkened on
 // the light look, so "JPG" stays readable).
-[[nodiscard]] QColor Readable(const QColor& colour);
-// Fusion, the look's palette, the style sheet and the UI font.
+[[nodiscard]] QColor Readable(ThemeKind kind, const QColor& colour);
+// Fusion, the look's palette, the style sheet and the UI font, for the whole application.
 void ApplyTheme(QApplication& app, ThemeKind kind);
-inline void ApplyDarkTheme(QApplication& app) { ApplyTheme(app, ThemeKind::Dark); }
 [[nodiscard]] QString AppStyleSheet(const ThemeColours& colours);
 
 } // namespace xol::ui

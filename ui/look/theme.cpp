@@ -1,4 +1,4 @@
-#include "ui/shell/theme.h"
+#include "ui/look/theme.h"
 
 #include <QApplication>
 #include <QFont>
@@ -65,8 +65,6 @@ const ThemeColours kLight{
     .emptyGlyph = {0xA8, 0xA8, 0xB0},
 };
 
-ThemeKind current = ThemeKind::Dark;
-
 // The style sheet's own shades, beside the shared colours: "@name@" tokens, per look.
 struct SheetShades {
     const char* menuText;
@@ -104,8 +102,6 @@ QString Filled(QString sheet, const ThemeColours& c, const SheetShades& shades) 
 } // namespace
 
 const ThemeColours& ColoursOf(ThemeKind kind) { return kind == ThemeKind::Light ? kLight : kDark; }
-const ThemeColours& Theme() { return ColoursOf(current); }
-ThemeKind CurrentTheme() { return current; }
 
 std::optional<ThemeKind> ThemeForStyle(std::string_view styleName) {
     if (styleName == "S0") return ThemeKind::Dark;
@@ -131,8 +127,8 @@ QColor ThemeColour(std::string_view key) {
     return colours[0].second;
 }
 
-QColor Readable(const QColor& colour) {
-    if (current == ThemeKind::Light && colour.lightnessF() > 0.55) return colour.darker(190);
+QColor Readable(ThemeKind kind, const QColor& colour) {
+    if (kind == ThemeKind::Light && colour.lightnessF() > 0.55) return colour.darker(190);
     return colour;
 }
 
@@ -182,8 +178,7 @@ QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
 }
 
 void ApplyTheme(QApplication& app, ThemeKind kind) {
-    current = kind;
-    const ThemeColours& c = Theme();
+    const ThemeColours& c = ColoursOf(kind);
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
     QPalette p;
     p.setColor(QPalette::Window, c.window);

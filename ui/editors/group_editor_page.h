@@ -1,0 +1,49 @@
+// The group editor ("xolGroup"): name, description, the companion files the group writes and
+// its icon in a drop zone; a new group may start from a preset instead. Validated through
+// GroupEditorLogic, saved through the main view's library model. Built by BuildEditorPage.
+#pragma once
+
+#include "ui/drop/image_drop_control.h"
+#include "ui/editors/editor_logic.h"
+#include "ui/editors/input_error_look.h"
+#include "ui/modal/modal_host.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace xol::ui {
+
+class GroupEditorPage : public ModalPage {
+    Q_OBJECT
+public:
+    // `fromPreset`: shown as "From a preset…" for a new group (the button opens the preset page).
+    GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
+                    DropHost drop, std::function<void()> fromPreset = {});
+    ModalPageDescription Describe() override;
+    [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
+    [[nodiscard]] QLineEdit* NameBox() const { return name_; }
+    [[nodiscard]] QLineEdit* DescriptionBox() const { return description_; }
+    [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
+    [[nodiscard]] QPushButton* FromPresetButton() const { return fromPreset_; }
+    // One box per companion file, in enumeration order.
+    [[nodiscard]] QCheckBox* CompanionBox(xol::Companion companion) const {
+        return companions_[static_cast<std::size_t>(companion)];
+    }
+
+private:
+    ModalHost& host_;
+    QLineEdit* name_;
+    QLineEdit* description_;
+    std::array<QCheckBox*, xol::kCompanionCount> companions_{};
+    QPushButton* fromPreset_ = nullptr;
+    ImageDropControl* drop_;
+    std::unique_ptr<InputErrorLook> nameLook_;
+    GroupEditorLogic logic_;
+};
+
+} // namespace xol::ui
