@@ -10,9 +10,9 @@ namespace {
 
 // The writer's outcome for a decoded picture, with the decoder's facts on top: what kind of source
 // it was, and why a file-type icon stood in. A writer that throws fails the call with its reason.
-bool WriteDecoded(Picture picture, const decoder::Reply& reply, EngineOutput& output, const FrameSource& frames) {
+bool WriteDecoded(Picture picture, FullSize full, const decoder::Reply& reply, EngineOutput& output, const FrameSource& frames) {
     try {
-        WritePicture(std::move(picture), output, {}, frames);
+        WritePicture(std::move(picture), output, full, frames);
     } catch (const std::exception& failure) {
         output.status = 2;
         output.outputWidth = output.outputHeight = 0;
@@ -32,7 +32,7 @@ bool ProcessSingle(const EngineSource& source, EngineOutput& output) {
     ClearResults(output);
     decoder::Request request = remote->RequestFor(decoder::Operation::Decode, output);
     request.renderVector = true;
-    // An icon file's frames are each made from the source: a vector document stays with the decoder.
+    // An icon file's frames are each rendered from a vector source: its document stays with the decoder.
     const bool iconFile = output.format == static_cast<std::uint8_t>(EngineFormat::ICO) ||
                           output.format == static_cast<std::uint8_t>(EngineFormat::ICNS);
     if (iconFile && output.fitMode == 2) request.documentId = DecoderPool::Shared().NewDocumentId();
@@ -42,11 +42,22 @@ bool ProcessSingle(const EngineSource& source, EngineOutput& output) {
         if (output.status != 0 && output.message.empty()) output.message = u"anErrorOccurred";
         return Decoded(output);
     }
-    if (!iconFile || output.fitMode != 2) return WriteDecoded(std::move(decoded.picture), decoded.reply, output, {});
-    const bool vector = decoded.reply.vectorDocument;
-    Picture first = vector ? std::move(decoded.picture) : std::make_unique<Magick::Image>(*decoded.picture);
-    SourcePictures pictures(*remote, vector ? nullptr : std::move(decoded.picture), vector ? request.documentId : 0);
-    return WriteDecoded(std::move(first), decoded.reply, output, pictures.Frames());
+    if (decoded.reply.vectorDocument) { // rendered for this output already; an icon file's frames are rendered each
+        SourcePictures pictures(*remote, nullptr, request.documentId);
+        const bool frames = iconFile && output.fitMode == 2;
+        return WriteDecoded(std::move(decoded.picture), {}, decoded.reply, output, frames ? pictures.Frames() : FrameSource{});
+    }
+    // A raster picture goes the way every output of a prepared source goes (reduced copies, the
+    // linear copy of the default shrink), so one call and a generation write the same pixels.
+    if (!decoded.picture) {
+        output.status = 2;
+        output.message = u"anErrorOccurred";
+        return false;
+    }
+    SourcePictures pictures(*remote, std::move(decoded.picture), 0);
+    FullSize full;
+    Picture picture = pictures.For(output, full);
+    return WriteDecoded(std::move(picture), full, decoded.reply, output, pictures.Frames());
 }
 
 std::unique_ptr<PreparedSource> PreparedSource::Open(const EngineSource& source, EngineOutput& output) {
