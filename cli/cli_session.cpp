@@ -6,7 +6,6 @@
 #include "core/paths.h"
 #include "core/random_id.h"
 #include "generation/generation_job.h"
-#include "core/worker_pool.h"
 #include "library/library_database.h"
 #include "library/library_model.h"
 #include "library/library_listener.h"
@@ -143,12 +142,10 @@ std::shared_ptr<LibraryDatabase> CliSession::SharedDatabase() { return context_-
 
 RandomGenerator& CliSession::Random() { return *context_->random; }
 
-WorkerPool& CliSession::Pool() { return *context_->pool; }
-
 bool CliSession::StartGeneration() {
     if (generationStarted_) return true;
     if (!StartMessages()) return false;
-    generation_ = std::make_unique<GenerationJob>();
+    generation_ = std::make_unique<GenerationJob>(*context_->jobs);
     generationStarted_ = true;
     return true;
 }

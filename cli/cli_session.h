@@ -20,7 +20,6 @@ class GenerationJob;
 class LibraryDatabase;
 class LibraryModel;
 class RandomGenerator;
-class WorkerPool;
 } // namespace xol
 
 namespace xol::cli {
@@ -99,9 +98,8 @@ public:
     [[nodiscard]] LibraryDatabase& Database();
     [[nodiscard]] std::shared_ptr<LibraryDatabase> SharedDatabase();
     [[nodiscard]] RandomGenerator& Random();
-    // After StartGeneration: the generation job and the worker pool it runs on.
+    // After StartGeneration: the generation job (on the context's job runner).
     [[nodiscard]] GenerationJob& Generation() { return *generation_; }
-    [[nodiscard]] WorkerPool& Pool();
 
 private:
     [[nodiscard]] bool StartContext(bool openLibrary);

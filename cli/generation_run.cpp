@@ -4,6 +4,7 @@
 #include "cli/picture_source.h"
 #include "cli/progress_bar.h"
 #include "core/text.h"
+#include "core/translator.h"
 #include "generation/generation_item.h"
 #include "generation/generation_job.h"
 
@@ -29,11 +30,10 @@ private:
     ProgressBar bar_;
 };
 
-// The job's own toasts are left unshown: the summary is printed from the job's result.
-class QuietToasts final : public ToastSink {
-public:
-    void ShowToast(ToastLevel, const std::string&, const std::string&, int, const std::u16string&) override {}
-};
+// The counts of a finished job in the chosen language: "generatedImages" with {0} and {1}.
+std::string CountsLine(const GenerationSummary& summary, CliSession& session) {
+    return ToUtf8(FillCounts(FromUtf8(session.Text("generatedImages")), summary.succeeded, summary.total));
+}
 
 std::string WhyStopped(const GenerationSummary& summary, CliSession& session) {
     switch (summary.outcome) {
@@ -84,10 +84,7 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
                                                                               std::move(request.groupOptions));
     bindings.sourcePath = [source] { return source; };
     bindings.observer = observer;
-    bindings.dispatcher = std::make_shared<InlineDispatcher>();
-    bindings.toasts = std::make_shared<QuietToasts>();
     bindings.desktopFolder = [outputFolder] { return outputFolder; };
-    bindings.pool = &session.Pool();
     auto* job = &session.Generation();
     job->Bind(std::move(bindings));
     const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
@@ -114,7 +111,7 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
         nlohmann::ordered_json report{{"total", summary.total},
                                     {"succeeded", summary.succeeded},
                                     {"failed", summary.total - summary.succeeded},
-                                    {"summary", ToUtf8(summary.text)},
+                                    {"summary", CountsLine(summary, session)},
                                     {"outputs", std::move(outputs)}};
         if (!summary.companionFiles.empty() || !summary.companionsFailed.empty()) {
             nlohmann::ordered_json companions = nlohmann::ordered_json::array();
@@ -124,7 +121,7 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
         }
         std::fputs((report.dump() + "\n").c_str(), stdout);
     } else {
-        std::fputs((ToUtf8(summary.text) + "\n").c_str(), stdout);
+        std::fputs((CountsLine(summary, session) + "\n").c_str(), stdout);
         // The head lines a web page needs for what was just written.
         if (!summary.headSnippet.empty()) std::fputs(summary.headSnippet.c_str(), stdout);
     }

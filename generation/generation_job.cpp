@@ -6,7 +6,6 @@
 #include "core/logger.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "core/translator.h"
 #include "generation/companion_files.h"
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 #include <limits>
 #include <set>
 #include <utility>
@@ -31,10 +29,11 @@ using xol::OutputResult;
 struct GenerationJob::Job {
     xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
     std::u16string sourcePath;
-    std::u16string outputFolder; // where the files go (the end toast offers to open it)
+    std::u16string outputFolder; // where the files go (a front end may offer to open it)
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
     std::atomic<bool> finished{false};
-    std::atomic<bool> cancelled{false}; // outputs not started when it was set are skipped
+    // The job's flag on the runner: outputs not started when it was set are skipped.
+    std::shared_ptr<CancelFlag> cancel = std::make_shared<CancelFlag>();
     bool sendsEvents = true; // the failed-generation event and the settings counters
     bool overlayShown = false;
     bool progressOpen = false;
@@ -79,36 +78,6 @@ namespace {
 constexpr std::u16string_view kUnsafeName = u"unsafeName";
 constexpr std::u16string_view kFolderFailed = u"folderFailed";
 constexpr std::u16string_view kCancelled = u"cancelled";
-
-void Toast(const xol::GenerationBindings& bindings, xol::ToastLevel level, const std::string& title,
-           const std::string& text = {}, const std::u16string& extra = {}) {
-    if (bindings.toasts) bindings.toasts->ShowToast(level, title, text, xol::kToastDefaultMs, extra);
-}
-
-
-std::u16string Replace(std::u16string text, std::u16string_view from, const std::u16string& to) {
-    for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-std::u16string Filled(const char* key, std::uint32_t first, std::uint32_t second = 0) {
-    std::u16string text = xol::TranslateKey(key);
-    text = Replace(std::move(text), u"{0}", xol::FromUtf8(std::to_string(first)));
-    return Replace(std::move(text), u"{1}", xol::FromUtf8(std::to_string(second)));
-}
-
-std::u16string GeneratedImagesText(std::uint16_t succeeded, std::uint16_t total) {
-    return Filled("generatedImages", succeeded, total);
-}
-
-// The end-of-job toast: the counts, then how many failed and how many a cancel left out.
-std::u16string SummaryToastText(const GenerationSummary& summary) {
-    std::u16string text = summary.text;
-    if (summary.failed > 0) text += u" " + Filled("imagesFailed", summary.failed);
-    if (summary.cancelled) text += u" " + Filled("imagesCancelled", summary.skipped);
-    return text;
-}
 
 // Creates `folder` with its missing ancestors and checks that files can be written into it.
 // Empty on success, else what went wrong. The folders it created go to `created`, parents first.
@@ -162,13 +131,16 @@ std::u16string WithoutTrailingSeparator(std::u16string folder) {
 
 } // namespace
 
-GenerationJob::GenerationJob() = default;
-
-GenerationJob::GenerationJob(xol::GenerationBindings bindings) : bindings_(std::move(bindings)) {}
+GenerationJob::GenerationJob(JobRunner& jobs, xol::GenerationBindings bindings)
+    : jobs_(jobs), bindings_(std::move(bindings)) {}
 
 GenerationJob::~GenerationJob() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return outstanding_ == 0; });
+    std::vector<std::shared_ptr<CancelFlag>> started;
+    {
+        std::lock_guard lock(mutex_);
+        started = started_;
+    }
+    for (const auto& flag : started) jobs_.Wait(*flag);
 }
 
 void GenerationJob::Bind(xol::GenerationBindings bindings) {
@@ -204,9 +176,11 @@ std::shared_ptr<GenerationJob::Job> GenerationJob::BeginJob() {
         if (job_) return nullptr;
         job_ = job;
         job->bindings = bindings_;
+        // the jobs whose parts may still run (the last part of a job ends just after its end step)
+        std::erase_if(started_, [this](const auto& flag) { return !jobs_.Running(*flag); });
+        started_.push_back(job->cancel);
     }
     auto& bindings = job->bindings;
-    if (!bindings.dispatcher) bindings.dispatcher = std::make_shared<xol::InlineDispatcher>();
     if (!bindings.observer) bindings.observer = std::make_shared<xol::GenerationObserver>();
     return job;
 }
@@ -218,7 +192,6 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     const auto observer = bindings.observer;
 
     if (!bindings.templates) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
     }
     observer->ShowOverlay();
@@ -227,20 +200,16 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
 
     xol::TemplateList list = bindings.templates->Collect();
     if (!list.available) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::NoSelection, u"no group selected", false);
     }
     if (list.items.empty()) {
-        Toast(bindings, xol::ToastLevel::Warning, "warning", "noImageTemplateFound");
         return StopEarly(job, GenerationOutcome::NoTemplates, u"no image template to generate", false);
     }
     if (list.items.size() > std::numeric_limits<std::uint16_t>::max()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::TooMany, u"more than 65535 templates in one generation", false);
     }
     const auto base = xol::OutputBaseFolder(outputFolder, list.groupName);
     if (!base) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::FolderFailed,
                          outputFolder.empty() ? u"no output folder" : u"the group name cannot be used as a folder name",
                          false);
@@ -280,15 +249,14 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
         job->Created(std::move(created));
         if (!problem.empty()) {
             xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-            Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred", {}, folder);
-            return StopEarly(job, GenerationOutcome::FolderFailed, std::move(problem), true);
+            return StopEarly(job, GenerationOutcome::FolderFailed, std::move(problem), true, folder);
         }
     }
 
     if (bindings.tally) bindings.tally->JobStarted();
     // One loop task opens the source once and posts one task per template, the largest outputs
     // first (so no big output starts last and leaves one core working alone); none runs inline.
-    Queue(job, [this, job, tasks = std::move(tasks)]() mutable {
+    jobs_.RunParts(job->cancel, {[this, job, tasks = std::move(tasks)](const CancelFlag&) mutable {
         EngineSource unused;
         EngineOutput first;
         xol::FillGenerationRecords(tasks.front(), unused, first);
@@ -296,13 +264,16 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
         if (source->OpenFailure())
             xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source cannot be used: " + *source->OpenFailure());
         const auto order = LargestFirst(tasks);
+        std::vector<JobWork> parts;
+        parts.reserve(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             const std::size_t slot = order[i];
             // The outputs share the source; the one that ends last closes it before the job reports its end.
             auto shared = i + 1 == order.size() ? std::move(source) : source;
-            Queue(job, [this, job, slot, source = std::move(shared), task = std::move(tasks[slot])]() mutable {
+            parts.push_back([this, job, slot, source = std::move(shared), task = std::move(tasks[slot])](
+                                const CancelFlag& cancel) mutable {
                 OutputResult result;
-                if (job->cancelled.load()) {
+                if (cancel.Cancelled()) {
                     result.path = task.outputPath;
                     result.message = kCancelled;
                 } else if (task.outputPath.empty()) {
@@ -318,7 +289,8 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
                 Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height);
             });
         }
-    });
+        jobs_.RunParts(job->cancel, std::move(parts));
+    }});
     return GenerationOutcome::Queued;
 }
 
@@ -331,7 +303,6 @@ GenerationOutcome GenerationJob::StartTestSet() {
 
     job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
     if (job->sourcePath.empty()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
     }
     std::vector<xol::TestSetSize> sizes = bindings.testSetSizes;
@@ -339,7 +310,6 @@ GenerationOutcome GenerationJob::StartTestSet() {
     const std::size_t perTask = sizes.size();
     const std::size_t count = 2 * xol::ImageFormatsByLabel().size() * perTask;
     if (count > std::numeric_limits<std::uint16_t>::max()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::TooMany, u"too many test-set sizes", false);
     }
 
@@ -351,22 +321,22 @@ GenerationOutcome GenerationJob::StartTestSet() {
 
     const std::u16string desktop = bindings.desktopFolder ? bindings.desktopFolder() : xol::DesktopFolder();
     if (desktop.empty()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
     }
     job->outputs.resize(count);
     job->outputFolder = xol::AppendPath(desktop, xol::kTestSetFolderName);
 
     // One loop task opens the source once and posts one task per format and fit.
-    Queue(job, [this, job, desktop, sizes, perTask] {
+    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes, perTask](const CancelFlag&) {
         EngineOutput probe;
         probe.fitMode = 2;
         const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine, PreparedFor(job->bindings));
         std::size_t slot = 0;
+        std::vector<JobWork> parts;
         for (const auto formatRow : xol::ImageFormatsByLabel()) {
             const auto format = static_cast<std::uint8_t>(formatRow);
             for (const bool crop : {false, true}) {
-                Queue(job, [this, job, desktop, sizes, format, crop, source, first = slot] {
+                parts.push_back([this, job, desktop, sizes, format, crop, source, first = slot](const CancelFlag& cancel) {
                     const std::u16string folder = xol::TestSetFolder(desktop, format);
                     std::vector<std::u16string> created;
                     const std::u16string problem = PrepareFolder(folder, created);
@@ -376,7 +346,7 @@ GenerationOutcome GenerationJob::StartTestSet() {
                         const auto [width, height] = sizes[i];
                         OutputResult result;
                         result.path = folder + xol::TestSetFileName(sizes[i], crop, format);
-                        if (job->cancelled.load()) {
+                        if (cancel.Cancelled()) {
                             result.message = kCancelled;
                         } else if (!problem.empty()) {
                             result.message = kFolderFailed;
@@ -399,7 +369,8 @@ GenerationOutcome GenerationJob::StartTestSet() {
                 slot += perTask;
             }
         }
-    });
+        jobs_.RunParts(job->cancel, std::move(parts));
+    }});
     return GenerationOutcome::Queued;
 }
 
@@ -426,13 +397,13 @@ GenerationSummary GenerationJob::WaitForEnd(GenerationOutcome started) {
 bool GenerationJob::Cancel() {
     std::lock_guard lock(mutex_);
     if (!job_) return false;
-    job_->cancelled.store(true);
+    job_->cancel->Cancel();
     return true;
 }
 
 bool GenerationJob::CancelRequested() const {
     std::lock_guard lock(mutex_);
-    return job_ && job_->cancelled.load();
+    return job_ && job_->cancel->Cancelled();
 }
 
 void GenerationJob::UpdateProgressBar() {
@@ -445,16 +416,17 @@ void GenerationJob::UpdateProgressBar() {
 }
 
 GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
-                                      bool progressOpen) {
+                                           bool progressOpen, std::u16string failedFolder) {
     auto& observer = *job->bindings.observer;
     if (progressOpen) observer.CloseProgress();
     if (job->overlayShown) {
         const auto shown = job->bindings.observer;
-        job->bindings.dispatcher->Post([shown] { shown->HideOverlay(); });
+        jobs_.Post([shown] { shown->HideOverlay(); });
     }
     GenerationSummary summary;
     summary.outcome = outcome;
     summary.detail = std::move(detail);
+    summary.failedFolder = std::move(failedFolder);
     summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
     summary.total = static_cast<std::uint16_t>(job->total);
     summary.createdFolders = job->CreatedFolders();
@@ -466,35 +438,6 @@ GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, Gene
     }
     changed_.notify_all();
     return outcome;
-}
-
-WorkerPool& GenerationJob::PoolFor(const GenerationBindings& bindings) {
-    if (bindings.pool) return *bindings.pool;
-    std::lock_guard lock(mutex_);
-    if (!ownPool_) ownPool_ = std::make_unique<WorkerPool>(PoolSizeFor(PhysicalCoreCount(), std::thread::hardware_concurrency()));
-    return *ownPool_;
-}
-
-void GenerationJob::Queue(const std::shared_ptr<Job>& job, std::function<void()> task) {
-    {
-        std::lock_guard lock(mutex_);
-        ++outstanding_;
-    }
-    PoolFor(job->bindings).Post([this, task = std::move(task)] {
-        struct EndGuard {
-            GenerationJob* self;
-            ~EndGuard() { self->TaskEnded(); }
-        } guard{this};
-        task();
-    });
-}
-
-void GenerationJob::TaskEnded() {
-    {
-        std::lock_guard lock(mutex_);
-        --outstanding_;
-    }
-    changed_.notify_all();
 }
 
 void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputResult result, std::uint8_t imageFormat,
@@ -542,7 +485,7 @@ void GenerationJob::WriteCompanions(Job& job) {
 }
 
 void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
-    job->bindings.dispatcher->Post([this, job, alive = std::weak_ptr<int>(alive_)] {
+    jobs_.Post([this, job, alive = std::weak_ptr<int>(alive_)] {
         if (alive.expired()) return;
         Step(job);
     });
@@ -566,10 +509,9 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.outcome = GenerationOutcome::Finished;
     summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
     summary.total = static_cast<std::uint16_t>(job->total);
-    summary.cancelled = job->cancelled.load();
+    summary.cancelled = job->cancel->Cancelled();
     summary.skipped = static_cast<std::uint16_t>(job->skipped.load());
     summary.failed = static_cast<std::uint16_t>(summary.total - summary.succeeded - summary.skipped);
-    summary.text = GeneratedImagesText(summary.succeeded, summary.total);
     summary.outputs = job->outputs;
     summary.companionFiles = job->companions.files;
     summary.companionsFailed = job->companions.failed;
@@ -580,13 +522,6 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
     summary.outputFolder = job->outputFolder;
     const bool allWritten = summary.succeeded == summary.total;
-    const auto level = allWritten ? xol::ToastLevel::Success : xol::ToastLevel::Warning;
-    const char* title = allWritten ? "success" : "warning";
-    if (job->bindings.toasts && summary.succeeded > 0 && !summary.outputFolder.empty())
-        job->bindings.toasts->ShowFolderToast(level, title, {}, xol::kToastDefaultMs, SummaryToastText(summary),
-                                              summary.outputFolder);
-    else
-        Toast(job->bindings, level, title, {}, SummaryToastText(summary));
     if (allWritten && job->sendsEvents && job->bindings.tally) job->bindings.tally->JobSucceeded();
     observer.Finished(summary);
     {

@@ -126,9 +126,10 @@ private Q_SLOTS:
     void createTickGenerate() {
         xol::StartOptions options;
         options.dataFolder = FromQ(dir_.filePath(QStringLiteral("data")));
+        options.poster = [shown = platform_](std::function<void()> task) { shown->Post(std::move(task)); };
         auto context = xol::StartApplication(options).context;
         QVERIFY(context);
-        auto generation = std::make_shared<xol::GenerationJob>();
+        auto generation = std::make_shared<xol::GenerationJob>(*context->jobs);
 
         MainWindow window(*platform_, ProgramBindings(*context, generation, nullptr));
         window.resize(1280, 800);

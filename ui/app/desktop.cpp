@@ -51,8 +51,8 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
 
     context_ = StartContext(platform_, options.statistics);
     if (context_) {
-        auto bindings = ShellGenerationBindings(platform_, *context_);
-        generation_ = std::make_shared<xol::GenerationJob>(std::move(bindings));
+        auto bindings = ShellGenerationBindings(*context_);
+        generation_ = std::make_shared<xol::GenerationJob>(*context_->jobs, std::move(bindings));
         if (context_->database)
             exchange_ = std::make_shared<xol::ExchangeJob>(context_->database, ShellExchangeHost(platform_),
                                                            context_->jobs.get());

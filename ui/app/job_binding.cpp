@@ -3,6 +3,7 @@
 #include "core/toast_host_entry.h"
 
 #include "services/settings_access.h"
+#include "ui/app/generation_toast.h"
 #include "services/statistics.h"
 #include "ui/widgets/error_report.h"
 #include "ui/modal/modal_host.h"
@@ -37,28 +38,22 @@ void WindowProgress::Close() {
 }
 
 namespace {
-class PostingDispatcher final : public xol::UiDispatcher {
-public:
-    explicit PostingDispatcher(std::shared_ptr<UiPlatform> platform) : platform_(std::move(platform)) {}
-    void Post(std::function<void()> step) override { platform_->Post(std::move(step)); }
-
-private:
-    std::shared_ptr<UiPlatform> platform_;
-};
-
 class WindowObserver final : public xol::GenerationObserver {
 public:
-    WindowObserver(MainWindow* window, std::function<void()> cancel) : progress_(window), cancel_(std::move(cancel)) {}
+    WindowObserver(MainWindow* window, std::function<void()> cancel, std::shared_ptr<xol::ToastSink> toasts)
+        : progress_(window), cancel_(std::move(cancel)), toasts_(std::move(toasts)) {}
     void ShowOverlay() override { progress_.Dim(true); }
     void HideOverlay() override { progress_.Dim(false); }
     void OpenProgress(std::uint16_t) override { progress_.Open(cancel_); }
     void Progress(std::uint16_t done, std::uint16_t total) override { progress_.Progress(done, total); }
     void Writing(const std::u16string& path) override { progress_.Writing(path); }
     void CloseProgress() override { progress_.Close(); }
+    void Finished(const xol::GenerationSummary& summary) override { ShowGenerationEnd(*toasts_, summary); }
 
 private:
     WindowProgress progress_;
     std::function<void()> cancel_;
+    std::shared_ptr<xol::ToastSink> toasts_;
 };
 
 class WindowExchangeHost final : public xol::ExchangeHost {
@@ -120,15 +115,11 @@ public:
 };
 } // namespace
 
-xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
-                                                MainWindow* window, std::function<void()> cancel) {
+xol::GenerationBindings ShellGenerationBindings(xol::AppContext& context, MainWindow* window, std::function<void()> cancel) {
     xol::GenerationBindings b;
-    b.dispatcher = std::make_shared<PostingDispatcher>(std::move(platform));
-    b.observer = std::make_shared<WindowObserver>(window, std::move(cancel));
+    b.observer = std::make_shared<WindowObserver>(window, std::move(cancel), std::make_shared<WindowToasts>());
     b.tracker = std::make_shared<StatisticsTracker>(context.statistics);
     b.tally = std::make_shared<SettingsTally>(context.settings);
-    b.toasts = std::make_shared<WindowToasts>();
-    b.pool = context.pool.get();
     return b;
 }
 

@@ -35,11 +35,10 @@ private:
     QPointer<MainWindow> window_;
 };
 
-// Steps posted to the UI thread, on the context's worker pool, with its statistics event and
-// settings counters; with a window, its overlay, progress page and toasts follow the job.
-// `cancel` is what the progress page's Cancel runs (none: no Cancel button).
-[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
-                                                              MainWindow* window = nullptr,
+// The context's statistics event and settings counters (the job runs on the context's job
+// runner, whose steps go to the UI thread); with a window, its overlay, progress page and toasts
+// follow the job. `cancel` is what the progress page's Cancel runs (none: no Cancel button).
+[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(xol::AppContext& context, MainWindow* window = nullptr,
                                                               std::function<void()> cancel = {});
 // Work posted to the UI thread; with a window, its progress page and toasts follow the export
 // or import.

@@ -52,7 +52,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
     if (generation) {
         // the progress page's Cancel stops the outputs not yet started
         xol::GenerationBindings bindings =
-            ShellGenerationBindings(platform, context, &window, [job = std::weak_ptr<GenerationJob>(generation)] {
+            ShellGenerationBindings(context, &window, [job = std::weak_ptr<GenerationJob>(generation)] {
                 if (const auto running = job.lock()) (void)running->Cancel();
             });
         // the selected group and its ticked templates, with their folder chains from the library
