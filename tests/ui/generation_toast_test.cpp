@@ -16,7 +16,7 @@ using xol::GenerationOutcome;
 using xol::GenerationSummary;
 
 struct Shown {
-    xol::ToastLevel level = xol::ToastLevel::Neutral;
+    xol::ui::ToastLevel level = xol::ui::ToastLevel::Neutral;
     std::string title, text;
     std::u16string extra;
     std::u16string folder; // the folder the toast offers to open, if any
@@ -24,13 +24,13 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-class Recorder final : public xol::ToastSink {
+class Recorder final : public xol::ui::ToastSink {
 public:
-    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+    void ShowToast(xol::ui::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                    const std::u16string& extraText) override {
         shown.push_back({level, titleKey, textKey, extraText, {}, durationMs});
     }
-    void ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+    void ShowFolderToast(xol::ui::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                          const std::u16string& extraText, const std::u16string& folder) override {
         shown.push_back({level, titleKey, textKey, extraText, folder, durationMs});
     }
@@ -84,7 +84,7 @@ TEST_P(GenerationToastTest, ShowsWhatTheSummarySays) {
     EXPECT_EQ(toasts.shown[0], *GetParam().toast);
 }
 
-using Level = xol::ToastLevel;
+using Level = xol::ui::ToastLevel;
 const std::u16string kOut = u"/home/user/out/App";
 const std::u16string kTestSet = u"/home/user/Desktop/XOL\u2022DUDI - TEST";
 

@@ -51,17 +51,17 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
 
     context_ = StartContext(platform_, options.statistics);
     if (context_) {
-        auto bindings = ShellGenerationBindings(*context_);
-        generation_ = std::make_shared<xol::GenerationJob>(*context_->jobs, std::move(bindings));
-        if (context_->database)
-            exchange_ = std::make_shared<xol::ExchangeJob>(context_->database, ShellExchangeHost(platform_),
-                                                           context_->jobs.get());
+        generation_ = std::make_shared<xol::GenerationJob>(*context_->jobs);
+        if (context_->database) exchange_ = std::make_shared<xol::ExchangeJob>(context_->database, nullptr, context_->jobs.get());
     }
 
     ApplyDarkTheme(app);
     window_ = std::make_unique<MainWindow>(*platform_, context_ ? ProgramBindings(*context_, generation_, exchange_)
                                                                 : SessionBindings());
     platform_->SetPickerOwner(window_.get());
+    // the jobs show their progress and toasts in the window (the main view adds its sources)
+    if (generation_) generation_->Bind(ShellGenerationBindings(*context_, window_.get()));
+    if (exchange_) exchange_->SetHost(ShellExchangeHost(platform_, window_.get()));
     if (options.mainView && context_) view_ = InstallMainView(*window_, platform_, *context_, generation_, exchange_);
 }
 

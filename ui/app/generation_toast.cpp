@@ -19,13 +19,13 @@ std::u16string CountsText(const xol::GenerationSummary& summary) {
 
 } // namespace
 
-void ShowGenerationEnd(xol::ToastSink& toasts, const xol::GenerationSummary& summary) {
+void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary) {
     using xol::GenerationOutcome;
     switch (summary.outcome) {
     case GenerationOutcome::Queued:
     case GenerationOutcome::Busy: return;
     case GenerationOutcome::NoTemplates:
-        toasts.ShowToast(xol::ToastLevel::Warning, "warning", "noImageTemplateFound");
+        toasts.ShowToast(ToastLevel::Warning, "warning", "noImageTemplateFound");
         return;
     case GenerationOutcome::NoSelection:
     case GenerationOutcome::NoSource:
@@ -33,17 +33,17 @@ void ShowGenerationEnd(xol::ToastSink& toasts, const xol::GenerationSummary& sum
     case GenerationOutcome::TooMany:
     case GenerationOutcome::FolderFailed:
         // a folder that could not be made is named after the title
-        toasts.ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "", xol::kToastDefaultMs, summary.failedFolder);
+        toasts.ShowToast(ToastLevel::Error, "anErrorOccurred", "", kToastDefaultMs, summary.failedFolder);
         return;
     case GenerationOutcome::Finished: break;
     }
     const bool allWritten = summary.succeeded == summary.total;
-    const auto level = allWritten ? xol::ToastLevel::Success : xol::ToastLevel::Warning;
+    const auto level = allWritten ? ToastLevel::Success : ToastLevel::Warning;
     const char* title = allWritten ? "success" : "warning";
     if (summary.succeeded > 0 && !summary.outputFolder.empty())
-        toasts.ShowFolderToast(level, title, "", xol::kToastDefaultMs, CountsText(summary), summary.outputFolder);
+        toasts.ShowFolderToast(level, title, "", kToastDefaultMs, CountsText(summary), summary.outputFolder);
     else
-        toasts.ShowToast(level, title, "", xol::kToastDefaultMs, CountsText(summary));
+        toasts.ShowToast(level, title, "", kToastDefaultMs, CountsText(summary));
 }
 
 } // namespace xol::ui

@@ -4,12 +4,12 @@
 // warning, with an "openFolder" button when something was written. The job shows nothing.
 #pragma once
 
-#include "core/toast_sink.h"
+#include "ui/widgets/toast_sink.h"
 #include "generation/generation_summary.h"
 
 namespace xol::ui {
 
 // Shows the toast of `summary` (none for a start refused as Busy, which ends nothing).
-void ShowGenerationEnd(xol::ToastSink& toasts, const xol::GenerationSummary& summary);
+void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary);
 
 } // namespace xol::ui

@@ -60,6 +60,7 @@ ModalPageDescription EditorDescription(std::uint16_t w, std::uint16_t h, char16_
 EditorHost HostFor(ModalHost& host, xol::LibraryModel* model, QLineEdit* name, std::vector<InputErrorLook*> looks) {
     EditorHost h;
     h.model = model;
+    h.toasts = host.Toasts();
     QPointer<ModalHost> modal(&host);
     h.lockButtons = [modal] {
         if (modal) modal->LockButtons();
@@ -82,7 +83,7 @@ ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const Ed
     if (!context.view) return nullptr;
     xol::LibraryModel* model = &context.view->Model();
     if (std::holds_alternative<SelectExportGroups>(request))
-        return new GroupSelectionPage(context.view->Groups(), context.setPendingExport);
+        return new GroupSelectionPage(context.view->Groups(), context.setPendingExport, host.Toasts());
     if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(context.view);
     const auto* edit = std::get_if<EditRequest>(&request);
     if (!edit) return nullptr;
@@ -478,8 +479,9 @@ ModalPageDescription TemplateEditorPage::Describe() {
 // --- the export selection --------------------------------------------------------------------
 
 GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
-                                       std::function<void(std::vector<std::string>)> setPendingExport)
-    : ModalPage(nullptr), setPendingExport_(std::move(setPendingExport)) {
+                                       std::function<void(std::vector<std::string>)> setPendingExport,
+                                       std::shared_ptr<ToastSink> toasts)
+    : ModalPage(nullptr), setPendingExport_(std::move(setPendingExport)), toasts_(std::move(toasts)) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -547,7 +549,7 @@ GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
 bool GroupSelectionPage::Validate() {
     std::vector<std::string> ids;
     for (const QListWidgetItem* item : list_->selectedItems()) ids.push_back(item->data(Qt::UserRole).toString().toStdString());
-    const bool chosen = ValidateGroupSelection(ids, setPendingExport_);
+    const bool chosen = ValidateGroupSelection(ids, setPendingExport_, toasts_.get());
     hint_->setVisible(!chosen);
     return chosen;
 }

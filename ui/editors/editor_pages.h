@@ -143,7 +143,8 @@ private:
 class GroupSelectionPage : public ModalPage {
     Q_OBJECT
 public:
-    GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport);
+    GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport,
+                       std::shared_ptr<ToastSink> toasts);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     // Shown after a Validate with nothing chosen: what to do.
@@ -155,6 +156,7 @@ private:
     QLabel* hint_;
     bool syncing_ = false;
     std::function<void(std::vector<std::string>)> setPendingExport_;
+    std::shared_ptr<ToastSink> toasts_;
 };
 
 } // namespace xol::ui

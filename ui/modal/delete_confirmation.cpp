@@ -1,17 +1,9 @@
 #include "ui/modal/delete_confirmation.h"
 
 #include "core/text.h"
-#include "core/toast_host_entry.h"
-#include "core/toast_sink.h"
 #include "core/translator.h"
 
 namespace xol::ui {
-namespace {
-void ErrorToastKey() {
-    if (auto sink = xol::CurrentToastSink()) sink->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "");
-}
-} // namespace
-
 const char* ItemKindText(ItemKind kind) {
     switch (kind) {
     case ItemKind::Group: return "skGroup";
@@ -28,8 +20,9 @@ const char* ItemKindCode(ItemKind kind) {
     }
 }
 
-DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove)
-    : remove_(std::move(remove)) {
+DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove,
+                                       std::shared_ptr<ToastSink> toasts)
+    : remove_(std::move(remove)), toasts_(std::move(toasts)) {
     if (!item) return;
     kindText_ = ItemKindText(item->kind);
     kindCode_ = ItemKindCode(item->kind);
@@ -55,7 +48,7 @@ std::u16string DeleteConfirmation::ContentsText() const {
 
 bool DeleteConfirmation::Validate() {
     if (kindCode_.empty() || id_.empty() || !remove_) {
-        ErrorToastKey();
+        if (toasts_) toasts_->ShowToast(ToastLevel::Error, "anErrorOccurred", "");
         return false;
     }
     if (id_.size() != 23) return false;

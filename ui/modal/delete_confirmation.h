@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include "ui/widgets/toast_sink.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,7 +33,8 @@ using DeleteFunction = std::function<bool(const std::string& kindCode, const std
 
 class DeleteConfirmation {
 public:
-    DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove);
+    // `toasts`: where a request that cannot be carried out shows its error.
+    DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove, std::shared_ptr<ToastSink> toasts);
     [[nodiscard]] const std::string& KindText() const { return kindText_; }
     [[nodiscard]] const std::string& KindCode() const { return kindCode_; }
     [[nodiscard]] const std::u16string& Name() const { return name_; }
@@ -43,6 +47,7 @@ public:
 
 private:
     DeleteFunction remove_;
+    std::shared_ptr<ToastSink> toasts_;
     std::string kindText_, kindCode_, id_;
     std::u16string name_;
     bool holdsContents_ = false;

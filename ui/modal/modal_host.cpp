@@ -43,8 +43,8 @@ void FadingButton::paintEvent(QPaintEvent*) {
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
 }
 
-ModalHost::ModalHost(UiPlatform& platform, QWidget* parent)
-    : QWidget(parent), platform_(platform), controller_([this] { Close(); }) {
+ModalHost::ModalHost(UiPlatform& platform, std::shared_ptr<ToastSink> toasts, QWidget* parent)
+    : QWidget(parent), platform_(platform), toasts_(std::move(toasts)), controller_([this] { Close(); }) {
     setObjectName(QStringLiteral("overlayModal"));
     setFocusPolicy(Qt::NoFocus);
 

@@ -7,6 +7,7 @@
 #include "ui/platform/animation.h"
 #include "ui/platform/ui_platform.h"
 #include "ui/modal/modal_controller.h"
+#include "ui/widgets/toast_sink.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -54,7 +55,8 @@ public:
 class ModalHost : public QWidget {
     Q_OBJECT
 public:
-    ModalHost(UiPlatform& platform, QWidget* parent);
+    // `toasts`: the window's, where the pages it shows report.
+    ModalHost(UiPlatform& platform, std::shared_ptr<ToastSink> toasts, QWidget* parent);
     ~ModalHost() override;
 
     // Shows a built page under its element name ("xolGroup", …) and takes it over; null shows
@@ -64,6 +66,7 @@ public:
     // A page is shown (from Show until Close).
     [[nodiscard]] bool IsOpen() const { return open_.load(); }
     [[nodiscard]] UiPlatform& Platform() const { return platform_; }
+    [[nodiscard]] const std::shared_ptr<ToastSink>& Toasts() const { return toasts_; }
     void ApplyDescription(ModalPageDescription page);
     void LockButtons();
     void UnlockButtons();
@@ -102,6 +105,7 @@ private:
     void Centre();
 
     UiPlatform& platform_;
+    std::shared_ptr<ToastSink> toasts_;
     ModalController controller_;
     std::atomic<bool> open_{false};
     QFrame* frame_;

@@ -73,8 +73,8 @@ ModalPageDescription InformationPage::Describe() {
     return d;
 }
 
-DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, QWidget* parent)
-    : ModalPage(parent), logic_(std::move(request.item), std::move(request.remove)) {
+DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, std::shared_ptr<ToastSink> toasts, QWidget* parent)
+    : ModalPage(parent), logic_(std::move(request.item), std::move(request.remove), std::move(toasts)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

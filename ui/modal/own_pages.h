@@ -28,7 +28,7 @@ private:
 class DeleteConfirmationPage : public ModalPage {
     Q_OBJECT
 public:
-    explicit DeleteConfirmationPage(ConfirmDelete request, QWidget* parent = nullptr);
+    DeleteConfirmationPage(ConfirmDelete request, std::shared_ptr<ToastSink> toasts, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] DeleteConfirmation& Logic() { return logic_; }
     // What goes with a group or folder (hidden for a template).

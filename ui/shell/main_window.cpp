@@ -93,8 +93,8 @@ MainWindow::MainWindow(UiPlatform& platform, ShellServices services, QWidget* pa
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
-    modal_ = new ModalHost(platform_, this);
     toast_ = new ToastHost(platform_, this);
+    modal_ = new ModalHost(platform_, toast_->Sink(), this);
     connect(modal_, &ModalHost::opened, this, [this] { ShowModalOverlay(true); });
     connect(modal_, &ModalHost::closing, this, [this] { ShowModalOverlay(false); });
     LayoutLayers();
@@ -249,7 +249,8 @@ ModalPage* MainWindow::BuildPage(PageRequest request) {
         return new InformationPage(platform_, ProgramLogo(112, services_.logoPng(112)), services_.webSiteHost(),
                                    services_.webServiceBase());
     if (auto* progress = std::get_if<ShowProgress>(&request)) return new ProgressPage(platform_, progress->cancel);
-    if (auto* confirm = std::get_if<ConfirmDelete>(&request)) return new DeleteConfirmationPage(std::move(*confirm));
+    if (auto* confirm = std::get_if<ConfirmDelete>(&request))
+        return new DeleteConfirmationPage(std::move(*confirm), toast_->Sink());
     return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
 }
 
@@ -333,7 +334,9 @@ void MainWindow::Import() {
     });
 }
 
-void MainWindow::CheckUpdate() { services_.checkUpdate(); }
+void MainWindow::CheckUpdate() {
+    services_.checkUpdate([toasts = toast_->Sink()](const xol::UserMessage& outcome) { ShowMessage(toasts.get(), outcome); });
+}
 
 void MainWindow::RunTestSet() {
     if (!services_.runTestSet()) toast_->Show(ErrorToastRecord());

@@ -48,7 +48,7 @@ ShellServices SessionBindings() {
     s.exportAll = [](const std::u16string&) {};
     s.exportSelection = [](const std::vector<std::string>&, const std::u16string&) {};
     s.importFile = [](const std::u16string&) {};
-    s.checkUpdate = [] {};
+    s.checkUpdate = [](const std::function<void(const xol::UserMessage&)>&) {};
     s.runTestSet = [] { return false; };
     s.logoPng = [](int) { return std::vector<std::uint8_t>{}; };
     s.webServiceBase = [] { return std::string(xol::kWebServiceBaseUrl); };

@@ -4,6 +4,7 @@
 // binds the program's services over them; tests pass their own.
 #pragma once
 
+#include "core/user_message.h"
 #include "ui/shell/placement.h"
 #include "ui/platform/ui_platform.h"
 
@@ -41,8 +42,9 @@ struct ShellServices {
     std::function<void(const std::vector<std::string>& groupIds, const std::u16string& file)> exportSelection;
     std::function<void(const std::u16string& file)> importFile;
 
-    // Starts the update check off the UI thread; its outcome arrives as a toast.
-    std::function<void()> checkUpdate;
+    // Starts the update check off the UI thread; its outcome is handed to `report` on the UI
+    // thread (the window shows it as a toast).
+    std::function<void(std::function<void(const xol::UserMessage&)> report)> checkUpdate;
     // false when the generation job is missing.
     std::function<bool()> runTestSet;
     // Encoded picture bytes of the program's logo (PNG), empty when unavailable.

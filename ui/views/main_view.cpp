@@ -262,7 +262,7 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     row->addWidget(treeColumn_, 1);
     row->addWidget(sourceColumn_);
 
-    logic_ = std::make_unique<MainViewLogic>(std::move(db), this, [w = QPointer<MainWindow>(&window_)] {
+    logic_ = std::make_unique<MainViewLogic>(std::move(db), this, window_.Toasts()->Sink(), [w = QPointer<MainWindow>(&window_)] {
         return w && w->Bindings().exchangeAvailable();
     });
     // 2. the groups, 3. the drop zone's image-changed signal
@@ -783,12 +783,12 @@ void MainView::GroupContextMenu(const QPoint& pos) {
 void MainView::TreeContextMenu(const QPoint& pos) {
     QTreeWidgetItem* item = tree_->itemAt(pos);
     if (!item) {
-        ReportError("JX5thKUH3HD8");
+        ReportError(logic_->Toasts().get(), "JX5thKUH3HD8");
         return;
     }
     auto* node = reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>());
     if (!node || node != logic_->Root()->Find(node->GetXolId())) {
-        ReportError("sVai2zsYpf30");
+        ReportError(logic_->Toasts().get(), "sVai2zsYpf30");
         return;
     }
     logic_->SetRightClicked(node);

@@ -1,6 +1,5 @@
 #include "ui/widgets/toast_host.h"
 
-#include "core/toast_host_entry.h"
 #include "core/translator.h"
 #include "ui/shell/icon_font.h"
 #include "ui/platform/qt_text.h"
@@ -81,12 +80,10 @@ ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), pl
     });
     parent->installEventFilter(this);
     sink_ = std::make_shared<ToastSinkAdapter>(this);
-    xol::RegisterToastSink(sink_);
 }
 
 ToastHost::~ToastHost() {
     static_cast<ToastSinkAdapter*>(sink_.get())->Detach();
-    if (xol::CurrentToastSink() == sink_) xol::RegisterToastSink(nullptr);
     entry_.reset();
     timeoutAnimation_.reset();
 }
@@ -190,7 +187,7 @@ void ToastHost::paintEvent(QPaintEvent* event) {
 namespace {
 
 // A toast of translated keys (the extra text follows the message), its duration within range.
-ToastRecord TranslatedRecord(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+ToastRecord TranslatedRecord(ToastLevel level, const std::string& titleKey, const std::string& textKey,
                              int durationMs, const std::u16string& extraText) {
     ToastRecord record;
     record.level = static_cast<std::uint8_t>(level);
@@ -204,12 +201,12 @@ ToastRecord TranslatedRecord(xol::ToastLevel level, const std::string& titleKey,
 
 } // namespace
 
-void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+void ToastSinkAdapter::ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey,
                                  int durationMs, const std::u16string& extraText) {
     if (ToastHost* host = host_.load()) host->Show(TranslatedRecord(level, titleKey, textKey, durationMs, extraText));
 }
 
-void ToastSinkAdapter::ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+void ToastSinkAdapter::ShowFolderToast(ToastLevel level, const std::string& titleKey, const std::string& textKey,
                                        int durationMs, const std::u16string& extraText, const std::u16string& folder) {
     ToastHost* host = host_.load();
     if (!host) return;
