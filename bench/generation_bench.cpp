@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
     CreateLibrary(ReadIconSet(iconSet), library);
     std::printf("generation benchmark: %zu outputs per set, %d round(s), job pool of %zu thread(s), peer %s (2 at a time)\n",
                 ReadIconSet(iconSet).size(), rounds,
-                xol::PoolSizeFor(xol::PhysicalCoreCount(), std::thread::hardware_concurrency()), peer.filename().c_str());
+                xol::DefaultPoolSize(), peer.filename().c_str()); // the pool StartApplication builds
     std::printf("%-16s %8s %8s %7s %9s %9s %9s %8s %8s\n", "source", "job s", "job cpu", "job MB", "magick s",
                 "magick cpu", "magick MB", "x wall", "x cpu");
     int failures = 0;

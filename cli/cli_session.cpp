@@ -149,7 +149,10 @@ bool CliSession::StartGeneration() {
     return true;
 }
 
-std::string CliSession::Text(std::string_view key) const { return ToUtf8(TranslateKey(key)); }
+std::string CliSession::Text(std::string_view key) const {
+    if (!context_ || !context_->translations) return std::string(key);
+    return ToUtf8(context_->translations->Translate(key));
+}
 
 std::string CliSession::MessageText(const UserMessage& message) const {
     std::string text = Text(message.titleKey);

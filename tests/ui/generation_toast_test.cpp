@@ -1,7 +1,6 @@
 // The desktop's toast at the end of a generation, one case per way a job ends: the same level,
 // keys, texts, duration and folder button whatever the job reported.
 #include "core/text.h"
-#include "core/translator.h"
 #include "ui/app/generation_toast.h"
 
 #include <gtest/gtest.h>
@@ -62,20 +61,20 @@ struct Case {
     std::optional<Shown> toast; // none: nothing shown
 };
 
-class GenerationToastTest : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        xol::RegisterTranslator([](std::string_view key) -> std::u16string {
-            if (key == "generatedImages") return u"{0} of {1} images generated";
-            return xol::FromUtf8(key);
-        });
+// The counts text in a language of the test's: every other key stands for itself.
+class Texts final : public xol::Translator {
+public:
+    std::u16string Text(std::string_view key) const override {
+        if (key == "generatedImages") return u"{0} of {1} images generated";
+        return xol::FromUtf8(key);
     }
-    void TearDown() override { xol::RegisterTranslator({}); }
 };
+
+class GenerationToastTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GenerationToastTest, ShowsWhatTheSummarySays) {
     Recorder toasts;
-    xol::ui::ShowGenerationEnd(toasts, GetParam().summary);
+    xol::ui::ShowGenerationEnd(toasts, GetParam().summary, Texts());
     if (!GetParam().toast) {
         EXPECT_TRUE(toasts.shown.empty());
         return;

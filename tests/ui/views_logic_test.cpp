@@ -780,9 +780,11 @@ TEST_F(ViewsTest, DeletingAGroupOrFolderSaysWhatGoesWithIt) {
     for (XolImage* i : {&a, &b}) ASSERT_TRUE(logic->Model().AddXolImage(*i));
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
-    xol::RegisterTranslator([](std::string_view key) -> std::u16string {
-        return key == "deleteWithContents" ? u"folders {0}, templates {1}, {0} again" : xol::FromUtf8(std::string(key));
-    });
+    struct Texts final : xol::Translator {
+        std::u16string Text(std::string_view key) const override {
+            return key == "deleteWithContents" ? u"folders {0}, templates {1}, {0} again" : xol::FromUtf8(std::string(key));
+        }
+    } texts;
     const std::pair<std::string, std::u16string> cases[] = {
         {f.xolId, u"folders 1, templates 1, 1 again"},
         {g.xolId, u"folders 2, templates 2, 2 again"},
@@ -796,9 +798,8 @@ TEST_F(ViewsTest, DeletingAGroupOrFolderSaysWhatGoesWithIt) {
                                             : logic->TreeMenu(node->IsFolder() ? "mnDeleteFolder" : "mnDeleteTemplate");
         ASSERT_TRUE(opened);
         auto& request = std::get<ConfirmDelete>(sink.requests.back());
-        EXPECT_EQ(DeleteConfirmation(request.item, request.remove, toasts).ContentsText(), text);
+        EXPECT_EQ(DeleteConfirmation(request.item, request.remove, toasts).ContentsText(texts), text);
     }
-    xol::RegisterTranslator({});
 }
 
 // --- the template editor: sides as they are typed, one file per name and format --------------

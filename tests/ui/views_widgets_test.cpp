@@ -71,7 +71,11 @@ private Q_SLOTS:
     void dropOfAPngShowsAPreview() {
         const QString png = WritePng(dir_.filePath(QStringLiteral("source.png")), 96);
         std::vector<ToastRecord> toasts;
-        ImageDropControl drop(*platform_, DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }});
+        // the preview renders on a runner of the test's own, its result posted to the UI thread
+        xol::WorkerPool pool(1);
+        xol::JobRunner jobs(pool, [platform = platform_](std::function<void()> task) { platform->Post(std::move(task)); });
+        ImageDropControl drop(*platform_,
+                              DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }, nullptr, &jobs});
         drop.resize(220, 200);
         drop.show();
         std::vector<std::u16string> changes;

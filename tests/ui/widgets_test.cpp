@@ -1,6 +1,5 @@
 // Widgets on the offscreen platform: the modal host with its pages, the keys on it, the toast
 // host, the progress bar, the languages menu of the window, and a second program start.
-#include "core/monitors.h"
 #include "core/text.h"
 #include "services/app_context.h"
 #include "services/translations.h"

@@ -18,12 +18,22 @@
 namespace xol::ui {
 namespace {
 
+// The screens as the statistics client reports them.
+std::vector<xol::MonitorRect> ScreenMonitors() {
+    std::vector<xol::MonitorRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        monitors.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
+    }
+    return monitors;
+}
+
 std::unique_ptr<xol::AppContext> StartContext(const std::shared_ptr<QtUiPlatform>& platform, bool statistics) {
     xol::StartOptions options;
     options.style = "S0";
     options.rememberLanguage = true;
     options.statistics = statistics;
-    options.monitors = xol::Monitors();
+    options.monitors = ScreenMonitors();
     options.poster = [platform](std::function<void()> task) { platform->Post(std::move(task)); };
     xol::StartResult started = xol::StartApplication(options);
     if (!started.context && started.libraryFailed) {
@@ -42,13 +52,6 @@ std::unique_ptr<xol::AppContext> StartContext(const std::shared_ptr<QtUiPlatform
 } // namespace
 
 Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::make_shared<QtUiPlatform>()) {
-    std::vector<xol::MonitorRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        monitors.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
-    }
-    xol::SetMonitors(std::move(monitors));
-
     context_ = StartContext(platform_, options.statistics);
     if (context_) {
         generation_ = std::make_shared<xol::GenerationJob>(*context_->jobs);

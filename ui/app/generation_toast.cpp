@@ -5,21 +5,17 @@
 namespace xol::ui {
 namespace {
 
-std::u16string Counted(const char* key, std::uint32_t first, std::uint32_t second = 0) {
-    return xol::FillCounts(xol::TranslateKey(key), first, second);
-}
-
 // The counts, then how many failed and how many a cancel left out.
-std::u16string CountsText(const xol::GenerationSummary& summary) {
-    std::u16string text = Counted("generatedImages", summary.succeeded, summary.total);
-    if (summary.failed > 0) text += u" " + Counted("imagesFailed", summary.failed);
-    if (summary.cancelled) text += u" " + Counted("imagesCancelled", summary.skipped);
+std::u16string CountsText(const xol::GenerationSummary& summary, const xol::Translator& texts) {
+    std::u16string text = xol::FillCounts(texts.Text("generatedImages"), summary.succeeded, summary.total);
+    if (summary.failed > 0) text += u" " + xol::FillCounts(texts.Text("imagesFailed"), summary.failed);
+    if (summary.cancelled) text += u" " + xol::FillCounts(texts.Text("imagesCancelled"), summary.skipped);
     return text;
 }
 
 } // namespace
 
-void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary) {
+void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary, const xol::Translator& texts) {
     using xol::GenerationOutcome;
     switch (summary.outcome) {
     case GenerationOutcome::Queued:
@@ -41,9 +37,9 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary)
     const auto level = allWritten ? ToastLevel::Success : ToastLevel::Warning;
     const char* title = allWritten ? "success" : "warning";
     if (summary.succeeded > 0 && !summary.outputFolder.empty())
-        toasts.ShowFolderToast(level, title, "", kToastDefaultMs, CountsText(summary), summary.outputFolder);
+        toasts.ShowFolderToast(level, title, "", kToastDefaultMs, CountsText(summary, texts), summary.outputFolder);
     else
-        toasts.ShowToast(level, title, "", kToastDefaultMs, CountsText(summary));
+        toasts.ShowToast(level, title, "", kToastDefaultMs, CountsText(summary, texts));
 }
 
 } // namespace xol::ui

@@ -4,12 +4,14 @@
 // warning, with an "openFolder" button when something was written. The job shows nothing.
 #pragma once
 
+#include "core/translator.h"
 #include "ui/widgets/toast_sink.h"
 #include "generation/generation_summary.h"
 
 namespace xol::ui {
 
-// Shows the toast of `summary` (none for a start refused as Busy, which ends nothing).
-void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary);
+// Shows the toast of `summary` through `toasts`, the counts in the language of `texts` (none for
+// a start refused as Busy, which ends nothing).
+void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary, const xol::Translator& texts);
 
 } // namespace xol::ui

@@ -42,7 +42,8 @@ std::shared_ptr<ToastSink> ToastsOf(MainWindow* window) { return window ? window
 class WindowObserver final : public xol::GenerationObserver {
 public:
     WindowObserver(MainWindow* window, std::function<void()> cancel)
-        : progress_(window), cancel_(std::move(cancel)), toasts_(ToastsOf(window)) {}
+        : progress_(window), cancel_(std::move(cancel)), toasts_(ToastsOf(window)),
+          texts_(window ? window->Bindings().texts : nullptr) {}
     void ShowOverlay() override { progress_.Dim(true); }
     void HideOverlay() override { progress_.Dim(false); }
     void OpenProgress(std::uint16_t) override { progress_.Open(cancel_); }
@@ -50,13 +51,14 @@ public:
     void Writing(const std::u16string& path) override { progress_.Writing(path); }
     void CloseProgress() override { progress_.Close(); }
     void Finished(const xol::GenerationSummary& summary) override {
-        if (toasts_) ShowGenerationEnd(*toasts_, summary);
+        if (toasts_ && texts_) ShowGenerationEnd(*toasts_, summary, *texts_);
     }
 
 private:
     WindowProgress progress_;
     std::function<void()> cancel_;
     std::shared_ptr<ToastSink> toasts_;
+    std::shared_ptr<const xol::Translator> texts_;
 };
 
 class WindowExchangeHost final : public xol::ExchangeHost {

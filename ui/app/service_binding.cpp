@@ -17,6 +17,7 @@ ShellServices ProgramBindings(xol::AppContext& context, std::shared_ptr<xol::Gen
     ShellServices s = SessionBindings();
     const auto settings = context.settings;
     const auto translations = context.translations;
+    s.texts = translations;
     s.languageList = [] {
         std::vector<DictionaryEntry> entries;
         for (const auto& language : xol::Translations::LanguageList())

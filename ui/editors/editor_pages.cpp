@@ -37,23 +37,23 @@
 
 namespace xol::ui {
 namespace {
-QLabel* FieldLabel(const char* key, QWidget* parent) {
-    auto* label = new QLabel(Tr(key), parent);
+QLabel* FieldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("fieldLabel"));
     return label;
 }
 
-ModalPageDescription EditorDescription(std::uint16_t w, std::uint16_t h, char16_t glyph, const char* titleKey,
-                                       std::function<bool()> validate) {
+ModalPageDescription EditorDescription(const xol::Translator& texts, std::uint16_t w, std::uint16_t h, char16_t glyph,
+                                       const char* titleKey, std::function<bool()> validate) {
     ModalPageDescription d;
     d.closable = true;
     d.width = w;
     d.height = h;
-    d.title = xol::TranslateKey(titleKey);
+    d.title = texts.Text(titleKey);
     d.iconFamily = u"fas";
     d.iconGlyph = std::u16string(1, glyph);
-    d.cancel = ModalCancelButton{xol::TranslateKey("cancel"), "sRed", true, {}};
-    d.validate = ModalValidateButton{xol::TranslateKey("validate"), "sGreen", std::move(validate)};
+    d.cancel = ModalCancelButton{texts.Text("cancel"), "sRed", true, {}};
+    d.validate = ModalValidateButton{texts.Text("validate"), "sGreen", std::move(validate)};
     return d;
 }
 
@@ -83,8 +83,8 @@ ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const Ed
     if (!context.view) return nullptr;
     xol::LibraryModel* model = &context.view->Model();
     if (std::holds_alternative<SelectExportGroups>(request))
-        return new GroupSelectionPage(context.view->Groups(), context.setPendingExport, host.Toasts());
-    if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(context.view);
+        return new GroupSelectionPage(context.view->Groups(), context.setPendingExport, host.Toasts(), host.Texts());
+    if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(context.view, host.Texts());
     const auto* edit = std::get_if<EditRequest>(&request);
     if (!edit) return nullptr;
     switch (edit->index()) {
@@ -139,12 +139,12 @@ void InputErrorLook::Apply(QWidget* box_, float u, float v) {
 // --- the folder editor ---------------------------------------------------------------------
 
 FolderEditorPage::FolderEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
-    : ModalPage(nullptr), host_(host) {
+    : ModalPage(host.Texts()), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
-    column->addWidget(FieldLabel("name", this));
+    column->addWidget(FieldLabel(Tr("name"), this));
     name_ = new QLineEdit(this);
     name_->setMaxLength(200);
     name_->setPlaceholderText(Tr("folder"));
@@ -157,7 +157,7 @@ FolderEditorPage::FolderEditorPage(ModalHost& host, const EditRequest& request, 
 }
 
 ModalPageDescription FolderEditorPage::Describe() {
-    return EditorDescription(540, 298, u'\uF07C', logic_.EditMode() ? "editFolder" : "createFolder",
+    return EditorDescription(*Texts(), 540, 298, u'\uF07C', logic_.EditMode() ? "editFolder" : "createFolder",
                              [this] { return logic_.Validate(FromQ(name_->text())); });
 }
 
@@ -165,25 +165,25 @@ ModalPageDescription FolderEditorPage::Describe() {
 
 GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model, DropHost drop,
                                  std::function<void()> fromPreset)
-    : ModalPage(nullptr), host_(host) {
+    : ModalPage(host.Texts()), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(18);
     auto* fields = new QVBoxLayout;
     fields->setSpacing(6);
-    fields->addWidget(FieldLabel("name", this));
+    fields->addWidget(FieldLabel(Tr("name"), this));
     name_ = new QLineEdit(this);
     name_->setMaxLength(200);
     fields->addWidget(name_);
     fields->addSpacing(6);
-    fields->addWidget(FieldLabel("description", this));
+    fields->addWidget(FieldLabel(Tr("description"), this));
     description_ = new QLineEdit(this);
     description_->setMaxLength(500);
     fields->addWidget(description_);
     fields->addSpacing(6);
     // the companion files, each named by the file it writes
-    fields->addWidget(FieldLabel("companionFiles", this));
+    fields->addWidget(FieldLabel(Tr("companionFiles"), this));
     auto* companions = new QVBoxLayout;
     companions->setSpacing(2);
     const std::array<std::u16string, xol::kCompanionCount> files{
@@ -230,7 +230,7 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const EditRequest& request, xo
 }
 
 ModalPageDescription GroupEditorPage::Describe() {
-    return EditorDescription(540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
+    return EditorDescription(*Texts(), 540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
         return logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon);
@@ -240,12 +240,12 @@ ModalPageDescription GroupEditorPage::Describe() {
 // --- the template editor -------------------------------------------------------------------
 
 TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& request, xol::LibraryModel* model)
-    : ModalPage(nullptr), host_(host) {
+    : ModalPage(host.Texts()), host_(host) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
-    column->addWidget(FieldLabel("name", this));
+    column->addWidget(FieldLabel(Tr("name"), this));
     name_ = new QLineEdit(this);
     name_->setMaxLength(200);
     column->addWidget(name_);
@@ -254,9 +254,9 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     auto* sizes = new QGridLayout;
     sizes->setHorizontalSpacing(14);
     sizes->setVerticalSpacing(6);
-    auto* wl = FieldLabel("sizeX", this);
+    auto* wl = FieldLabel(Tr("sizeX"), this);
     wl->setProperty("tag", QStringLiteral("sizeX"));
-    auto* hl = FieldLabel("sizeY", this);
+    auto* hl = FieldLabel(Tr("sizeY"), this);
     hl->setProperty("tag", QStringLiteral("sizeY"));
     sizes->addWidget(wl, 0, 0);
     sizes->addWidget(hl, 0, 1);
@@ -277,7 +277,7 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     column->addLayout(sizes);
     column->addSpacing(8);
 
-    column->addWidget(FieldLabel("format", this));
+    column->addWidget(FieldLabel(Tr("format"), this));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
@@ -303,7 +303,7 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const EditRequest& reque
     auto* pad = new QRadioButton(Tr("padToFit"), this);
     sides_->addButton(crop, 0);
     sides_->addButton(pad, 1);
-    sideRow->addWidget(FieldLabel("anchor", this));
+    sideRow->addWidget(FieldLabel(Tr("anchor"), this));
     sideRow->addWidget(crop);
     sideRow->addWidget(pad);
     sideRow->addStretch(1);
@@ -409,7 +409,7 @@ QWidget* TemplateEditorPage::BuildOptions() {
             widget = new QCheckBox(Tr(f.labelKey), section);
             grid->addWidget(widget, row + 1, col);
         } else {
-            grid->addWidget(FieldLabel(f.labelKey, section), row, col);
+            grid->addWidget(FieldLabel(Tr(f.labelKey), section), row, col);
             if (!f.choices.empty()) {
                 auto* combo = new QComboBox(section);
                 for (const auto& [label, value] : f.choices) combo->addItem(Tr(label), QString::fromLatin1(value));
@@ -468,7 +468,7 @@ void TemplateEditorPage::SetSelectedIndex(int index) {
 }
 
 ModalPageDescription TemplateEditorPage::Describe() {
-    return EditorDescription(640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
+    return EditorDescription(*Texts(), 640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
         PullSides();
         const bool saved = logic_.Validate(FromQ(name_->text()));
         UpdateSideHint();
@@ -480,8 +480,8 @@ ModalPageDescription TemplateEditorPage::Describe() {
 
 GroupSelectionPage::GroupSelectionPage(const std::vector<XolGroup>& groups,
                                        std::function<void(std::vector<std::string>)> setPendingExport,
-                                       std::shared_ptr<ToastSink> toasts)
-    : ModalPage(nullptr), setPendingExport_(std::move(setPendingExport)), toasts_(std::move(toasts)) {
+                                       std::shared_ptr<ToastSink> toasts, std::shared_ptr<const xol::Translator> texts)
+    : ModalPage(std::move(texts)), setPendingExport_(std::move(setPendingExport)), toasts_(std::move(toasts)) {
     setStyleSheet(ViewStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -555,7 +555,7 @@ bool GroupSelectionPage::Validate() {
 }
 
 ModalPageDescription GroupSelectionPage::Describe() {
-    ModalPageDescription d = EditorDescription(718, 500, u'\uF2F5', "exportFolders", [this] { return Validate(); });
+    ModalPageDescription d = EditorDescription(*Texts(), 718, 500, u'\uF2F5', "exportFolders", [this] { return Validate(); });
     return d;
 }
 

@@ -144,7 +144,7 @@ class GroupSelectionPage : public ModalPage {
     Q_OBJECT
 public:
     GroupSelectionPage(const std::vector<XolGroup>& groups, std::function<void(std::vector<std::string>)> setPendingExport,
-                       std::shared_ptr<ToastSink> toasts);
+                       std::shared_ptr<ToastSink> toasts, std::shared_ptr<const xol::Translator> texts);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     // Shown after a Validate with nothing chosen: what to do.

@@ -13,7 +13,8 @@ namespace xol::ui {
 class PresetPickerPage : public ModalPage {
     Q_OBJECT
 public:
-    explicit PresetPickerPage(MainViewLogic* view);
+    // `texts`: what the page shows its texts with (the window's).
+    PresetPickerPage(MainViewLogic* view, std::shared_ptr<const xol::Translator> texts);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     [[nodiscard]] PresetPickerLogic& Logic() { return logic_; }

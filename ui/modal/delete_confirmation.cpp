@@ -1,9 +1,7 @@
 #include "ui/modal/delete_confirmation.h"
 
-#include "core/text.h"
-#include "core/translator.h"
-
 namespace xol::ui {
+
 const char* ItemKindText(ItemKind kind) {
     switch (kind) {
     case ItemKind::Group: return "skGroup";
@@ -33,17 +31,9 @@ DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFun
     templates_ = item->templatesInside;
 }
 
-std::u16string DeleteConfirmation::ContentsText() const {
+std::u16string DeleteConfirmation::ContentsText(const xol::Translator& texts) const {
     if (!holdsContents_) return {};
-    std::u16string text = xol::TranslateKey("deleteWithContents");
-    const auto fill = [&text](std::u16string_view marker, std::uint32_t count) {
-        const std::u16string value = xol::FromUtf8(std::to_string(count));
-        for (auto at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at + value.size()))
-            text.replace(at, marker.size(), value);
-    };
-    fill(u"{0}", folders_);
-    fill(u"{1}", templates_);
-    return text;
+    return xol::FillCounts(texts.Text("deleteWithContents"), folders_, templates_);
 }
 
 bool DeleteConfirmation::Validate() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "core/translator.h"
 #include "ui/widgets/toast_sink.h"
 
 #include <functional>
@@ -39,9 +40,9 @@ public:
     [[nodiscard]] const std::string& KindCode() const { return kindCode_; }
     [[nodiscard]] const std::u16string& Name() const { return name_; }
     [[nodiscard]] const std::string& Id() const { return id_; }
-    // For a group or folder: the "deleteWithContents" text with the folders ({0}) and templates
-    // ({1}) inside filled in, saying that they go too; empty for a template.
-    [[nodiscard]] std::u16string ContentsText() const;
+    // For a group or folder: the "deleteWithContents" text of `texts` with the folders ({0}) and
+    // templates ({1}) inside filled in, saying that they go too; empty for a template.
+    [[nodiscard]] std::u16string ContentsText(const xol::Translator& texts) const;
     // The "yes" button: true when deleted (the page then closes).
     [[nodiscard]] bool Validate();
 

@@ -4,18 +4,22 @@
 // binds the program's services over them; tests pass their own.
 #pragma once
 
+#include "core/translator.h"
 #include "core/user_message.h"
 #include "ui/shell/placement.h"
 #include "ui/platform/ui_platform.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace xol::ui {
 
 struct ShellServices {
+    // What the window and everything in it show their texts with (the context's translations).
+    std::shared_ptr<const xol::Translator> texts;
     // The language list (code → display name).
     std::function<std::vector<DictionaryEntry>()> languageList;
     // The stored language ("lng", created with "en-US" when missing).
@@ -55,7 +59,7 @@ struct ShellServices {
 };
 
 // Every member set to a stand-in: the window still starts, remembers its language and placement
-// for the session, and refuses what it cannot do.
+// for the session (in state the bindings own), and refuses what it cannot do.
 [[nodiscard]] ShellServices SessionBindings();
 
 } // namespace xol::ui

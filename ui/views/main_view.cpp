@@ -71,7 +71,7 @@ QPixmap GroupPixmap(const XolGroup& group, int side) {
 // One group entry: a card with the icon, the name and the template count.
 class GroupDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    GroupDelegate(const xol::Translator& texts, QObject* parent) : QStyledItemDelegate(parent), texts_(texts) {}
     // as wide as the list gives (names are elided), never wider: no sideways scrolling
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {120, 58}; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -106,7 +106,7 @@ public:
         p->setPen(look.muted);
         const QString description = index.data(kDescriptionRole).toString();
         const QString second = description.isEmpty()
-                                   ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr("templatesCount"))
+                                   ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr(texts_, "templatesCount"))
                                    : description;
         p->drawText(QRectF(text.left(), text.bottom(), text.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(small).elidedText(second, Qt::ElideRight, int(text.width())));
@@ -125,6 +125,9 @@ public:
         p->drawText(badge, Qt::AlignCenter, count);
         p->restore();
     }
+
+private:
+    const xol::Translator& texts_; // the window's, which outlives the list
 };
 
 QFont BadgeFont(const QFont& base) {
@@ -135,10 +138,11 @@ QFont BadgeFont(const QFont& base) {
 }
 
 // The fit column as wide as its longest text in the current language, with the badge's margins.
-int FitColumnWidth(const QFont& base) {
+int FitColumnWidth(const QFont& base, const xol::Translator& texts) {
     const QFontMetrics metrics(BadgeFont(base));
     int widest = 0;
-    for (const char* key : {"fitCrop", "fitPad", "resizeOff"}) widest = std::max(widest, metrics.horizontalAdvance(Tr(key)));
+    for (const char* key : {"fitCrop", "fitPad", "resizeOff"})
+        widest = std::max(widest, metrics.horizontalAdvance(Tr(texts, key)));
     return widest + 16 + 8;
 }
 
@@ -185,7 +189,7 @@ public:
     }
 };
 
-QTreeWidgetItem* MakeItem(TreeNode& node) {
+QTreeWidgetItem* MakeItem(TreeNode& node, const xol::Translator& texts) {
     auto* item = new QTreeWidgetItem;
     item->setData(0, kIdRole, QString::fromStdString(node.GetXolId()));
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
@@ -200,8 +204,8 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
         item->setText(1, ToQ(node.GetImageSizeSms()));
         item->setText(2, ToQ(node.GetImageFormatSms()));
         item->setData(2, kFormatRole, node.FormatNumber());
-        item->setText(3, Tr(node.FitKey()));
-        item->setToolTip(3, Tr(node.FitKey()));
+        item->setText(3, Tr(texts, node.FitKey()));
+        item->setToolTip(3, Tr(texts, node.FitKey()));
         item->setData(3, kGlyphRole, static_cast<uint>(FitGlyph(node.FitKey())));
     } else {
         item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, Theme().folderGlyph, false)));
@@ -209,10 +213,13 @@ QTreeWidgetItem* MakeItem(TreeNode& node) {
     return item;
 }
 
-// The drop zone dims the window around its picker and shows its toasts in the window.
-DropHost DropHostOf(MainWindow& window) {
+// The drop zone dims the window around its picker and shows its toasts in the window, in the
+// window's language; its previews render on `jobs`.
+DropHost DropHostOf(MainWindow& window, xol::JobRunner& jobs) {
     QPointer<MainWindow> w(&window);
     DropHost host;
+    host.texts = window.Bindings().texts;
+    host.jobs = &jobs;
     host.dim = [w](bool dim) {
         if (w) w->ShowModalOverlay(dim);
     };
@@ -234,8 +241,8 @@ Qt::CheckState ToQt(CheckState s) {
 } // namespace
 
 MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
-                   QWidget* parent)
-    : QWidget(parent), window_(window), generation_(std::move(generation)) {
+                   xol::JobRunner& jobs, QWidget* parent)
+    : QWidget(parent), window_(window), generation_(std::move(generation)), jobs_(jobs) {
     UiPlatform& platform = window_.Platform();
     setObjectName(QStringLiteral("mainControl"));
     setStyleSheet(ViewStyleSheet());
@@ -306,7 +313,7 @@ void MainView::SizeBadgeColumns() {
     QHeaderView* header = tree_->header();
     header->resizeSection(1, narrowTree_ ? std::clamp(sizes + 16 + 8, 60, 100) : 118);
     header->resizeSection(2, narrowTree_ ? 54 : 66);
-    header->resizeSection(3, narrowTree_ ? kFitGlyphColumn : FitColumnWidth(tree_->font()));
+    header->resizeSection(3, narrowTree_ ? kFitGlyphColumn : FitColumnWidth(tree_->font(), window_.Texts()));
 }
 
 void MainView::InstallKeys() {
@@ -352,6 +359,8 @@ void MainView::ActOnCurrent(bool remove) {
     else (void)logic_->TreeMenu(remove ? "mnDeleteTemplate" : "mnEditTemplate");
 }
 
+QString MainView::Tr(std::string_view key) const { return ui::Tr(window_.Texts(), key); }
+
 MainView::~MainView() {
     // the children go after the state: no selection or check signal may reach it meanwhile
     groups_->blockSignals(true);
@@ -388,7 +397,7 @@ QWidget* MainView::BuildGroupColumn() {
 
     groups_ = new QListWidget(column);
     groups_->setObjectName(QStringLiteral("xolGroupList"));
-    groups_->setItemDelegate(new GroupDelegate(groups_));
+    groups_->setItemDelegate(new GroupDelegate(window_.Texts(), groups_));
     groups_->setMouseTracking(true);
     groups_->setFrameShape(QFrame::NoFrame);
     groups_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -549,7 +558,7 @@ QWidget* MainView::BuildSourceColumn() {
     title->setObjectName(QStringLiteral("xolSection"));
     title->setProperty("key", QStringLiteral("sourceImage"));
     layout->addWidget(title);
-    drop_ = new ImageDropControl(window_.Platform(), DropHostOf(window_), column);
+    drop_ = new ImageDropControl(window_.Platform(), DropHostOf(window_, jobs_), column);
     drop_->setMinimumHeight(180);
     layout->addWidget(drop_, 1);
     // under the zone: the source's name, size and format, and the button that clears it
@@ -661,7 +670,7 @@ void MainView::GroupCountChanged(std::size_t index, std::uint32_t count) {
 
 void MainView::AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded) {
     for (const auto& child : node.Children()) {
-        QTreeWidgetItem* item = MakeItem(*child);
+        QTreeWidgetItem* item = MakeItem(*child, window_.Texts());
         parent->addChild(item);
         items_[child->GetXolId()] = item;
         AddTreeItems(item, *child, expanded);
@@ -677,7 +686,7 @@ void MainView::TreeReset(TreeNode* root) {
     tree_->clear();
     items_.clear();
     if (root) {
-        QTreeWidgetItem* top = MakeItem(*root);
+        QTreeWidgetItem* top = MakeItem(*root, window_.Texts());
         QFont bold = top->font(0);
         bold.setWeight(QFont::DemiBold);
         top->setFont(0, bold);
@@ -816,7 +825,7 @@ void MainView::TreeContextMenu(const QPoint& pos) {
 void MainView::Generate() {
     const auto job = generation_;
     if (!job || !logic_->HasSelection()) {
-        window_.Toasts()->Show(ErrorToastRecord());
+        window_.Toasts()->Show(ErrorToastRecord(window_.Texts()));
         return;
     }
     window_.ShowModalOverlay(true);

@@ -24,6 +24,7 @@ class QStackedWidget;
 
 namespace xol {
 class GenerationJob;
+class JobRunner;
 } // namespace xol
 
 namespace xol::ui {
@@ -36,9 +37,9 @@ class MainView : public QWidget, public MainViewSink {
     Q_OBJECT
 public:
     // Opens its pages and pickers over `window`; `generation` is the job the generate button
-    // starts (none: the button reports an error).
+    // starts (none: the button reports an error); the drop zone renders its previews on `jobs`.
     MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
-             QWidget* parent = nullptr);
+             xol::JobRunner& jobs, QWidget* parent = nullptr);
     ~MainView() override;
 
     [[nodiscard]] MainViewLogic& Logic() { return *logic_; }
@@ -65,6 +66,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The text of a message key in the window's language.
+    [[nodiscard]] QString Tr(std::string_view key) const;
+
     // MainViewSink
     void GroupsReset(const std::vector<XolGroup>& groups, int selected) override;
     void GroupCountChanged(std::size_t index, std::uint32_t count) override;
@@ -97,6 +101,7 @@ private:
 
     MainWindow& window_;
     std::shared_ptr<GenerationJob> generation_;
+    xol::JobRunner& jobs_;
     std::unique_ptr<MainViewLogic> logic_;
     QListWidget* groups_ = nullptr;
     QLabel* emptyLibrary_ = nullptr;

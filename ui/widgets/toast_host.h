@@ -5,6 +5,7 @@
 // one the toast lets clicks through to the window below.
 #pragma once
 
+#include "core/translator.h"
 #include "ui/widgets/toast_sink.h"
 #include "ui/platform/animation.h"
 #include "ui/widgets/toast_queue.h"
@@ -22,7 +23,8 @@ namespace xol::ui {
 class ToastHost : public QFrame {
     Q_OBJECT
 public:
-    ToastHost(UiPlatform& platform, QWidget* parent);
+    // `texts`: what the keys of the toasts are translated with (the window's).
+    ToastHost(UiPlatform& platform, std::shared_ptr<const xol::Translator> texts, QWidget* parent);
     ~ToastHost() override;
 
     // Thread-safe.
@@ -71,7 +73,8 @@ private:
 // The host's ToastSink: keys translated now, then queued.
 class ToastSinkAdapter final : public ToastSink {
 public:
-    explicit ToastSinkAdapter(ToastHost* host) : host_(host) {}
+    ToastSinkAdapter(ToastHost* host, std::shared_ptr<const xol::Translator> texts)
+        : texts_(std::move(texts)), host_(host) {}
     void ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                    const std::u16string& extraText) override;
     // With an "openFolder" button on the folder.
@@ -81,11 +84,12 @@ public:
     void Detach() { host_.store(nullptr); }
 
 private:
+    std::shared_ptr<const xol::Translator> texts_;
     std::atomic<ToastHost*> host_;
 };
 
-// The success and error toasts of UI code (2400 ms).
-[[nodiscard]] ToastRecord SuccessToastRecord(const std::u16string& message = {});
-[[nodiscard]] ToastRecord ErrorToastRecord(const std::u16string& message = {});
+// The success and error toasts of UI code (2400 ms), their titles from `texts`.
+[[nodiscard]] ToastRecord SuccessToastRecord(const xol::Translator& texts, const std::u16string& message = {});
+[[nodiscard]] ToastRecord ErrorToastRecord(const xol::Translator& texts, const std::u16string& message = {});
 
 } // namespace xol::ui
