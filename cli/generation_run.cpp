@@ -3,6 +3,7 @@
 #include "cli/cli_session.h"
 #include "cli/picture_source.h"
 #include "cli/progress_bar.h"
+#include "core/folders.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "generation/generation_item.h"
@@ -63,19 +64,12 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
     const std::u16string outputFolder =
         FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
-    std::vector<std::u16string> created; // OUTDIR and its missing parents, when this run makes them
-    {
-        std::error_code error;
-        for (std::filesystem::path at(ToUtf8(outputFolder)); !at.empty() && !std::filesystem::exists(at, error);
-             at = at.parent_path()) {
-            created.insert(created.begin(), FromUtf8(at.string()));
-            if (at == at.parent_path()) break;
-        }
-        std::filesystem::create_directories(std::filesystem::path(ToUtf8(outputFolder)), error);
-        if (error) {
-            RemoveEmptyFolders(created);
-            return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + error.message());
-        }
+    // OUTDIR and its missing parents, when this run makes them
+    FolderCreation outdir = CreateFolders(outputFolder);
+    std::vector<std::u16string> created = std::move(outdir.created);
+    if (outdir.error) {
+        RemoveEmptyFolders(created);
+        return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + outdir.error.message());
     }
     const auto observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
     GenerationBindings bindings;

@@ -4,6 +4,7 @@
 #include "library/image_format.h"
 
 #include "core/logger.h"
+#include "core/folders.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "generation/companion_files.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -71,6 +73,27 @@ struct GenerationJob::Job {
         std::lock_guard lock(foldersLock);
         return createdFolders;
     }
+
+    // The plan of a library or icon-set job: the count, where the files go, what the companion
+    // files need.
+    void Plan(const xol::TemplateList& list, const std::u16string& baseFolder);
+    // One task per item with its output path; a refused name fails its own template and nothing
+    // else. The folders the paths need go to `folders`.
+    [[nodiscard]] std::vector<xol::GenerationTask> Tasks(std::vector<xol::GenerationItem> planned,
+                                                         const std::u16string& baseFolder,
+                                                         std::set<std::u16string>& folders) const;
+    // Creates a folder that files can be written into and keeps the folders that call made;
+    // empty on success, else what went wrong.
+    [[nodiscard]] std::u16string PrepareFolder(const std::u16string& folder);
+    struct FolderProblem {
+        std::u16string folder, problem;
+    };
+    // Every folder in turn; the first that cannot be made stops it.
+    [[nodiscard]] std::optional<FolderProblem> PrepareFolders(const std::set<std::u16string>& folders);
+    // On the first part's worker: the source opened once for every output.
+    [[nodiscard]] std::shared_ptr<JobSource> OpenSource(const xol::GenerationTask& first) const;
+    // On an output's worker: the output written, or why not (left out by a cancel, a refused name).
+    [[nodiscard]] xol::OutputResult Write(JobSource& source, const xol::GenerationTask& task, const CancelFlag& cancel);
 };
 
 namespace {
@@ -81,20 +104,40 @@ constexpr std::u16string_view kCancelled = u"cancelled";
 
 // Creates `folder` with its missing ancestors and checks that files can be written into it.
 // Empty on success, else what went wrong. The folders it created go to `created`, parents first.
-std::u16string PrepareFolder(const std::u16string& folder, std::vector<std::u16string>& created) {
-    const std::string native = xol::ToUtf8(folder);
-    std::error_code error;
-    std::vector<std::filesystem::path> missing;
-    for (std::filesystem::path at(native); !at.empty() && !std::filesystem::exists(at, error); at = at.parent_path()) {
-        missing.push_back(at);
-        if (at == at.parent_path()) break;
-    }
-    std::filesystem::create_directories(native, error);
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (std::filesystem::is_directory(*it)) created.push_back(xol::FromUtf8(it->string()));
-    if (error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(error.message());
-    if (::access(native.c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
+std::u16string MakeWritableFolder(const std::u16string& folder, std::vector<std::u16string>& created) {
+    xol::FolderCreation made = xol::CreateFolders(folder);
+    created = std::move(made.created);
+    if (made.error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(made.error.message());
+    if (::access(xol::ToUtf8(folder).c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
     return {};
+}
+
+// Why a collected template list cannot be generated, if it cannot.
+struct EarlyStop {
+    GenerationOutcome outcome;
+    std::u16string detail;
+};
+std::optional<EarlyStop> Refusal(const xol::TemplateList& list) {
+    if (!list.available) return EarlyStop{GenerationOutcome::NoSelection, u"no group selected"};
+    if (list.items.empty()) return EarlyStop{GenerationOutcome::NoTemplates, u"no image template to generate"};
+    if (list.items.size() > std::numeric_limits<std::uint16_t>::max())
+        return EarlyStop{GenerationOutcome::TooMany, u"more than 65535 templates in one generation"};
+    return std::nullopt;
+}
+
+// One test-set output: the format at the size, padded or cropped, into its file.
+EngineOutput TestSetOutput(std::uint8_t format, std::uint16_t width, std::uint16_t height, bool crop,
+                           const std::u16string& path) {
+    EngineOutput output;
+    output.format = EngineFormatFor(format);
+    output.targetWidth = width;
+    output.targetHeight = height;
+    output.fitMode = 2;
+    output.toMemory = false;
+    output.asBase64 = false;
+    output.cropToFit = crop;
+    output.outPath = path;
+    return output;
 }
 
 // The engine calls of a job: a source decoded once with the real engine; a test double bound in
@@ -130,6 +173,84 @@ std::u16string WithoutTrailingSeparator(std::u16string folder) {
 }
 
 } // namespace
+
+// --- the steps of a job's record ------------------------------------------------------------
+
+void GenerationJob::Job::Plan(const xol::TemplateList& list, const std::u16string& baseFolder) {
+    total = static_cast<std::uint16_t>(list.items.size());
+    if (xol::WantsCompanions(list.groupOptions)) {
+        groupOptions = list.groupOptions;
+        base = baseFolder;
+        items = list.items;
+    }
+    outputFolder = WithoutTrailingSeparator(baseFolder);
+    outputs.resize(total);
+}
+
+std::vector<xol::GenerationTask> GenerationJob::Job::Tasks(std::vector<xol::GenerationItem> planned,
+                                                          const std::u16string& baseFolder,
+                                                          std::set<std::u16string>& folders) const {
+    std::vector<xol::GenerationTask> tasks;
+    tasks.reserve(planned.size());
+    for (auto& item : planned) {
+        xol::GenerationTask task{sourcePath, std::move(item), {}};
+        if (auto path = xol::OutputPathFor(baseFolder, task.item)) {
+            task.outputPath = std::move(*path);
+            folders.insert(ParentFolder(task.outputPath));
+        } else {
+            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
+                                                      task.item.name + u"\"");
+        }
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+std::u16string GenerationJob::Job::PrepareFolder(const std::u16string& folder) {
+    std::vector<std::u16string> created;
+    std::u16string problem = MakeWritableFolder(folder, created);
+    Created(std::move(created));
+    return problem;
+}
+
+std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFolders(const std::set<std::u16string>& folders) {
+    for (const auto& folder : folders) {
+        auto problem = PrepareFolder(folder);
+        if (problem.empty()) continue;
+        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
+        return FolderProblem{folder, std::move(problem)};
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<JobSource> GenerationJob::Job::OpenSource(const xol::GenerationTask& first) const {
+    EngineSource unused;
+    EngineOutput output;
+    xol::FillGenerationRecords(first, unused, output);
+    auto source = JobSource::Open(sourcePath, output, bindings.engine, PreparedFor(bindings));
+    if (source->OpenFailure())
+        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source cannot be used: " + *source->OpenFailure());
+    return source;
+}
+
+OutputResult GenerationJob::Job::Write(JobSource& source, const xol::GenerationTask& task, const CancelFlag& cancel) {
+    OutputResult result;
+    if (cancel.Cancelled()) {
+        result.path = task.outputPath;
+        result.message = kCancelled;
+    } else if (task.outputPath.empty()) {
+        result.message = kUnsafeName;
+    } else {
+        Began(task.outputPath);
+        EngineSource unusedSource;
+        EngineOutput output;
+        xol::FillGenerationRecords(task, unusedSource, output);
+        result = source.Write(output);
+    }
+    return result;
+}
+
+// --- the job ----------------------------------------------------------------------------------
 
 GenerationJob::GenerationJob(JobRunner& jobs, xol::GenerationBindings bindings)
     : jobs_(jobs), bindings_(std::move(bindings)) {}
@@ -189,80 +310,38 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     const auto job = BeginJob();
     if (!job) return GenerationOutcome::Busy;
     auto& bindings = job->bindings;
-    const auto observer = bindings.observer;
-
-    if (!bindings.templates) {
-        return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
-    }
-    observer->ShowOverlay();
+    if (!bindings.templates) return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
+    bindings.observer->ShowOverlay();
     job->overlayShown = true;
     job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
 
     xol::TemplateList list = bindings.templates->Collect();
-    if (!list.available) {
-        return StopEarly(job, GenerationOutcome::NoSelection, u"no group selected", false);
-    }
-    if (list.items.empty()) {
-        return StopEarly(job, GenerationOutcome::NoTemplates, u"no image template to generate", false);
-    }
-    if (list.items.size() > std::numeric_limits<std::uint16_t>::max()) {
-        return StopEarly(job, GenerationOutcome::TooMany, u"more than 65535 templates in one generation", false);
-    }
+    if (auto refused = Refusal(list)) return StopEarly(job, refused->outcome, std::move(refused->detail), false);
     const auto base = xol::OutputBaseFolder(outputFolder, list.groupName);
     if (!base) {
         return StopEarly(job, GenerationOutcome::FolderFailed,
                          outputFolder.empty() ? u"no output folder" : u"the group name cannot be used as a folder name",
                          false);
     }
-
-    const auto count = static_cast<std::uint16_t>(list.items.size());
-    job->total = count;
-    if (xol::WantsCompanions(list.groupOptions)) {
-        job->groupOptions = list.groupOptions;
-        job->base = *base;
-        job->items = list.items;
-    }
-    job->outputFolder = WithoutTrailingSeparator(*base);
-    observer->OpenProgress(count);
+    job->Plan(list, *base);
+    bindings.observer->OpenProgress(static_cast<std::uint16_t>(job->total));
     job->progressOpen = true;
 
-    // Output paths; a refused name fails its own template and nothing else.
-    std::vector<xol::GenerationTask> tasks;
-    tasks.reserve(count);
-    job->outputs.resize(count);
     std::set<std::u16string> folders;
-    for (auto& item : list.items) {
-        xol::GenerationTask task{job->sourcePath, std::move(item), {}};
-        if (auto path = xol::OutputPathFor(*base, task.item)) {
-            task.outputPath = std::move(*path);
-            folders.insert(ParentFolder(task.outputPath));
-        } else {
-            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
-                                                      task.item.name + u"\"");
-        }
-        tasks.push_back(std::move(task));
-    }
-    // Every folder exists before the first task is queued.
-    for (const auto& folder : folders) {
-        std::vector<std::u16string> created;
-        auto problem = PrepareFolder(folder, created);
-        job->Created(std::move(created));
-        if (!problem.empty()) {
-            xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-            return StopEarly(job, GenerationOutcome::FolderFailed, std::move(problem), true, folder);
-        }
-    }
-
+    std::vector<xol::GenerationTask> tasks = job->Tasks(std::move(list.items), *base, folders);
+    // Every folder exists before the first output is queued.
+    if (auto failed = job->PrepareFolders(folders))
+        return StopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), true, std::move(failed->folder));
     if (bindings.tally) bindings.tally->JobStarted();
-    // One loop task opens the source once and posts one task per template, the largest outputs
-    // first (so no big output starts last and leaves one core working alone); none runs inline.
+    QueueOutputs(job, std::move(tasks));
+    return GenerationOutcome::Queued;
+}
+
+void GenerationJob::QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks) {
+    // A first part opens the source once and fans out into one part per template, the largest
+    // outputs first (so no big output starts last and leaves one core working alone).
     jobs_.RunParts(job->cancel, {[this, job, tasks = std::move(tasks)](const CancelFlag&) mutable {
-        EngineSource unused;
-        EngineOutput first;
-        xol::FillGenerationRecords(tasks.front(), unused, first);
-        auto source = JobSource::Open(job->sourcePath, first, job->bindings.engine, PreparedFor(job->bindings));
-        if (source->OpenFailure())
-            xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source cannot be used: " + *source->OpenFailure());
+        auto source = job->OpenSource(tasks.front());
         const auto order = LargestFirst(tasks);
         std::vector<JobWork> parts;
         parts.reserve(order.size());
@@ -272,26 +351,13 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
             auto shared = i + 1 == order.size() ? std::move(source) : source;
             parts.push_back([this, job, slot, source = std::move(shared), task = std::move(tasks[slot])](
                                 const CancelFlag& cancel) mutable {
-                OutputResult result;
-                if (cancel.Cancelled()) {
-                    result.path = task.outputPath;
-                    result.message = kCancelled;
-                } else if (task.outputPath.empty()) {
-                    result.message = kUnsafeName;
-                } else {
-                    job->Began(task.outputPath);
-                    EngineSource unusedSource;
-                    EngineOutput output;
-                    xol::FillGenerationRecords(task, unusedSource, output);
-                    result = source->Write(output);
-                }
+                OutputResult result = job->Write(*source, task, cancel);
                 source.reset();
                 Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height);
             });
         }
         jobs_.RunParts(job->cancel, std::move(parts));
     }});
-    return GenerationOutcome::Queued;
 }
 
 GenerationOutcome GenerationJob::StartTestSet() {
@@ -299,35 +365,42 @@ GenerationOutcome GenerationJob::StartTestSet() {
     if (!job) return GenerationOutcome::Busy;
     auto& bindings = job->bindings;
     job->sendsEvents = false;
-    const auto observer = bindings.observer;
 
     job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
-    if (job->sourcePath.empty()) {
-        return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
-    }
+    if (job->sourcePath.empty()) return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
     std::vector<xol::TestSetSize> sizes = bindings.testSetSizes;
     if (sizes.empty()) sizes.assign(xol::kTestSetSizes.begin(), xol::kTestSetSizes.end());
-    const std::size_t perTask = sizes.size();
-    const std::size_t count = 2 * xol::ImageFormatsByLabel().size() * perTask;
-    if (count > std::numeric_limits<std::uint16_t>::max()) {
+    const std::size_t count = 2 * xol::ImageFormatsByLabel().size() * sizes.size();
+    if (count > std::numeric_limits<std::uint16_t>::max())
         return StopEarly(job, GenerationOutcome::TooMany, u"too many test-set sizes", false);
-    }
 
-    observer->ShowOverlay();
+    bindings.observer->ShowOverlay();
     job->overlayShown = true;
     job->total = static_cast<std::uint32_t>(count);
-    observer->OpenProgress(static_cast<std::uint16_t>(count));
+    bindings.observer->OpenProgress(static_cast<std::uint16_t>(count));
     job->progressOpen = true;
 
     const std::u16string desktop = bindings.desktopFolder ? bindings.desktopFolder() : xol::DesktopFolder();
-    if (desktop.empty()) {
-        return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
-    }
+    if (desktop.empty()) return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
     job->outputs.resize(count);
     job->outputFolder = xol::AppendPath(desktop, xol::kTestSetFolderName);
+    QueueTestSet(job, desktop, std::move(sizes));
+    return GenerationOutcome::Queued;
+}
 
-    // One loop task opens the source once and posts one task per format and fit.
-    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes, perTask](const CancelFlag&) {
+// One part of the test set: one format and fit, every size, into the format's folder.
+struct GenerationJob::TestSetFolderPart {
+    std::u16string desktop;
+    std::vector<xol::TestSetSize> sizes;
+    std::uint8_t format = 0;
+    bool crop = false;
+    std::size_t first = 0; // the slot of its first output
+};
+
+void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop,
+                                 std::vector<xol::TestSetSize> sizes) {
+    // A first part opens the source once and fans out into one part per format and fit.
+    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes](const CancelFlag&) {
         EngineOutput probe;
         probe.fitMode = 2;
         const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine, PreparedFor(job->bindings));
@@ -337,41 +410,35 @@ GenerationOutcome GenerationJob::StartTestSet() {
             const auto format = static_cast<std::uint8_t>(formatRow);
             for (const bool crop : {false, true}) {
                 parts.push_back([this, job, desktop, sizes, format, crop, source, first = slot](const CancelFlag& cancel) {
-                    const std::u16string folder = xol::TestSetFolder(desktop, format);
-                    std::vector<std::u16string> created;
-                    const std::u16string problem = PrepareFolder(folder, created);
-                    job->Created(std::move(created));
-                    if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-                    for (std::size_t i = 0; i < sizes.size(); ++i) {
-                        const auto [width, height] = sizes[i];
-                        OutputResult result;
-                        result.path = folder + xol::TestSetFileName(sizes[i], crop, format);
-                        if (cancel.Cancelled()) {
-                            result.message = kCancelled;
-                        } else if (!problem.empty()) {
-                            result.message = kFolderFailed;
-                        } else {
-                            EngineOutput output;
-                            output.format = EngineFormatFor(format);
-                            output.targetWidth = width;
-                            output.targetHeight = height;
-                            output.fitMode = 2;
-                            output.toMemory = false;
-                            output.asBase64 = false;
-                            output.cropToFit = crop;
-                            output.outPath = result.path;
-                            job->Began(result.path);
-                            result = source->Write(output);
-                        }
-                        Count(job, first + i, std::move(result), format, width, height);
-                    }
+                    WriteTestSetFolder(job, *source, TestSetFolderPart{desktop, sizes, format, crop, first}, cancel);
                 });
-                slot += perTask;
+                slot += sizes.size();
             }
         }
         jobs_.RunParts(job->cancel, std::move(parts));
     }});
-    return GenerationOutcome::Queued;
+}
+
+void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
+                                       const CancelFlag& cancel) {
+    const std::u16string folder = xol::TestSetFolder(part.desktop, part.format);
+    const std::u16string problem = job->PrepareFolder(folder);
+    if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
+    for (std::size_t i = 0; i < part.sizes.size(); ++i) {
+        const auto [width, height] = part.sizes[i];
+        OutputResult result;
+        result.path = folder + xol::TestSetFileName(part.sizes[i], part.crop, part.format);
+        if (cancel.Cancelled()) {
+            result.message = kCancelled;
+        } else if (!problem.empty()) {
+            result.message = kFolderFailed;
+        } else {
+            job->Began(result.path);
+            EngineOutput output = TestSetOutput(part.format, width, height, part.crop, result.path);
+            result = source.Write(output);
+        }
+        Count(job, part.first + i, std::move(result), part.format, width, height);
+    }
 }
 
 GenerationSummary GenerationJob::RunAndWait(const std::u16string& outputFolder) {

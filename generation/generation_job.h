@@ -11,6 +11,7 @@
 #include "core/job_runner.h"
 #include "generation/generation_bindings.h"
 #include "generation/generation_summary.h"
+#include "generation/generation_task.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace xol {
+
+class JobSource;
 
 class GenerationJob {
 public:
@@ -66,12 +69,18 @@ public:
 
 private:
     struct Job;
+    struct TestSetFolderPart;
 
     // The job's record with the bindings of now (defaults filled in); null while one runs.
     [[nodiscard]] std::shared_ptr<Job> BeginJob();
     [[nodiscard]] xol::GenerationOutcome StopEarly(const std::shared_ptr<Job>& job, xol::GenerationOutcome outcome,
                                                    std::u16string detail, bool progressOpen,
                                                    std::u16string failedFolder = {});
+    // On the runner: the first part opens the source and fans out into one part per output.
+    void QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks);
+    void QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop, std::vector<xol::TestSetSize> sizes);
+    void WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
+                            const CancelFlag& cancel);
     void Count(const std::shared_ptr<Job>& job, std::size_t slot, xol::OutputResult result, std::uint8_t imageFormat,
                std::uint16_t width, std::uint16_t height);
     // On the worker that ran the last output: the companion files of what was written.
