@@ -58,41 +58,9 @@ void RemoveEmptyFolders(const std::vector<std::u16string>& created) {
     }
 }
 
-} // namespace
-
-ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
-    const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
-    const std::u16string outputFolder =
-        FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
-    // OUTDIR and its missing parents, when this run makes them
-    FolderCreation outdir = CreateFolders(outputFolder);
-    std::vector<std::u16string> created = std::move(outdir.created);
-    if (outdir.error) {
-        RemoveEmptyFolders(created);
-        return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + outdir.error.message());
-    }
-    const auto observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
-    GenerationBindings bindings;
-    bindings.templates = request.templates ? request.templates
-                                           : std::make_shared<ItemListSource>(std::move(request.items), request.groupName,
-                                                                              std::move(request.groupOptions));
-    bindings.sourcePath = [source] { return source; };
-    bindings.observer = observer;
-    bindings.desktopFolder = [outputFolder] { return outputFolder; };
-    auto* job = &session.Generation();
-    job->Bind(std::move(bindings));
-    const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
-    created.insert(created.end(), summary.createdFolders.begin(), summary.createdFolders.end());
-    RemoveEmptyFolders(created);
-
-    if (summary.outcome != GenerationOutcome::Finished) {
-        std::string why = WhyStopped(summary, session);
-        if (!summary.detail.empty()) why += ": " + ToUtf8(summary.detail);
-        const bool input = summary.outcome == GenerationOutcome::NoTemplates || summary.outcome == GenerationOutcome::FolderFailed ||
-                           summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop;
-        return Fail(input ? ExitCode::UsageError : ExitCode::WorkFailed, why);
-    }
-    if (request.json) {
+// The finished job's result: one JSON object, or the counts line and the HTML head lines.
+void PrintResult(const GenerationSummary& summary, CliSession& session, bool json) {
+    if (json) {
         nlohmann::ordered_json outputs = nlohmann::ordered_json::array();
         for (const auto& output : summary.outputs) {
             outputs.push_back({{"path", ToUtf8(output.path)},
@@ -120,28 +88,76 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
         if (!summary.headSnippet.empty()) std::fputs(summary.headSnippet.c_str(), stdout);
     }
     std::fflush(stdout);
+}
 
-    // Every output comes from the same source, so one line says when its file-type icon stood in.
+// A warning line per output and companion file not written; whether the file-type icon stood
+// in for the picture (every output comes from the same source, so one line says it).
+bool WarnOfFailures(const GenerationSummary& summary, CliSession& session, const std::string& sourcePath) {
     const auto iconOutput = std::find_if(summary.outputs.begin(), summary.outputs.end(), [&](const OutputResult& output) {
-        return output.succeeded && FileIconStoodIn(output.sourceKind, request.source);
+        return output.succeeded && FileIconStoodIn(output.sourceKind, sourcePath);
     });
     const bool fileIcon = iconOutput != summary.outputs.end();
-    if (fileIcon) Warn(FileIconWarning(request.source, ToUtf8(iconOutput->message)));
-
+    if (fileIcon) Warn(FileIconWarning(sourcePath, ToUtf8(iconOutput->message)));
     for (const auto& output : summary.outputs) {
         if (output.succeeded) continue;
         const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));
         Warn((output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + " was not written: " + reason);
     }
     for (const auto& failed : summary.companionsFailed) Warn("companion file not written: " + ToUtf8(failed));
+    return fileIcon;
+}
+
+// The exit code of a finished job.
+ExitCode ExitOf(const GenerationSummary& summary, bool fileIcon, bool allowFileIcon) {
     if (summary.succeeded != summary.total)
         return Fail(ExitCode::WorkFailed, std::to_string(summary.total - summary.succeeded) + " of " +
                                               std::to_string(summary.total) + " outputs were not written");
     if (!summary.companionsFailed.empty())
         return Fail(ExitCode::WorkFailed, std::to_string(summary.companionsFailed.size()) + " companion files were not written");
-    if (fileIcon && !request.allowFileIcon)
+    if (fileIcon && !allowFileIcon)
         return Fail(ExitCode::WorkFailed, "the file-type icon was written in place of the picture (add --allow-file-icon to accept it)");
     return ExitCode::Success;
+}
+
+// The exit code of a job that stopped before it began, with why.
+ExitCode Stopped(const GenerationSummary& summary, CliSession& session) {
+    std::string why = WhyStopped(summary, session);
+    if (!summary.detail.empty()) why += ": " + ToUtf8(summary.detail);
+    const bool input = summary.outcome == GenerationOutcome::NoTemplates || summary.outcome == GenerationOutcome::FolderFailed ||
+                       summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop;
+    return Fail(input ? ExitCode::UsageError : ExitCode::WorkFailed, why);
+}
+
+} // namespace
+
+ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
+    const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
+    const std::u16string outputFolder =
+        FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
+    // OUTDIR and its missing parents, when this run makes them
+    FolderCreation outdir = CreateFolders(outputFolder);
+    std::vector<std::u16string> created = std::move(outdir.created);
+    if (outdir.error) {
+        RemoveEmptyFolders(created);
+        return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + outdir.error.message());
+    }
+    GenerationBindings bindings;
+    bindings.templates = request.templates ? request.templates
+                                           : std::make_shared<ItemListSource>(std::move(request.items), request.groupName,
+                                                                              std::move(request.groupOptions));
+    bindings.sourcePath = [source] { return source; };
+    bindings.observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
+    bindings.desktopFolder = [outputFolder] { return outputFolder; };
+    auto* job = &session.Generation();
+    job->Bind(std::move(bindings));
+    const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
+    created.insert(created.end(), summary.createdFolders.begin(), summary.createdFolders.end());
+    RemoveEmptyFolders(created);
+
+    if (summary.outcome != GenerationOutcome::Finished) return Stopped(summary, session);
+    PrintResult(summary, session, request.json);
+    const bool fileIcon = WarnOfFailures(summary, session, request.source);
+    return ExitOf(summary, fileIcon, request.allowFileIcon);
 }
 
 } // namespace xol::cli

@@ -1,21 +1,18 @@
 #include "generation/generation_job.h"
 
-#include "generation/engine_format.h"
-#include "library/image_format.h"
-
-#include "core/logger.h"
 #include "core/folders.h"
+#include "core/logger.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "generation/companion_files.h"
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
 #include "generation/output_path.h"
+#include "library/image_format.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <set>
@@ -125,41 +122,11 @@ std::optional<EarlyStop> Refusal(const xol::TemplateList& list) {
     return std::nullopt;
 }
 
-// One test-set output: the format at the size, padded or cropped, into its file.
-EngineOutput TestSetOutput(std::uint8_t format, std::uint16_t width, std::uint16_t height, bool crop,
-                           const std::u16string& path) {
-    EngineOutput output;
-    output.format = EngineFormatFor(format);
-    output.targetWidth = width;
-    output.targetHeight = height;
-    output.fitMode = 2;
-    output.toMemory = false;
-    output.asBase64 = false;
-    output.cropToFit = crop;
-    output.outPath = path;
-    return output;
-}
-
 // The engine calls of a job: a source decoded once with the real engine; a test double bound in
 // place of the engine is called once per output.
 PreparedEngine PreparedFor(const xol::GenerationBindings& bindings) {
     if (bindings.engine == kDefaultEngineCall) return bindings.prepared;
     return PreparedEngine{nullptr, nullptr, nullptr};
-}
-
-// The pixels an output's final picture holds (an icon is made at 256 and shrunk from there).
-std::uint64_t OutputArea(const xol::GenerationItem& item) {
-    if (item.imageFormat == static_cast<std::uint8_t>(ImageFormat::ico)) return 256u * 256u;
-    return static_cast<std::uint64_t>(item.width) * item.height;
-}
-
-// Task slots ordered by output area, largest first; equal areas keep their order.
-std::vector<std::size_t> LargestFirst(const std::vector<xol::GenerationTask>& tasks) {
-    std::vector<std::size_t> order(tasks.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&tasks](std::size_t a, std::size_t b) { return OutputArea(tasks[a].item) > OutputArea(tasks[b].item); });
-    return order;
 }
 
 std::u16string ParentFolder(const std::u16string& path) {
@@ -342,7 +309,7 @@ void GenerationJob::QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xo
     // outputs first (so no big output starts last and leaves one core working alone).
     jobs_.RunParts(job->cancel, {[this, job, tasks = std::move(tasks)](const CancelFlag&) mutable {
         auto source = job->OpenSource(tasks.front());
-        const auto order = LargestFirst(tasks);
+        const auto order = xol::LargestFirst(tasks);
         std::vector<JobWork> parts;
         parts.reserve(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -434,7 +401,7 @@ void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSourc
             result.message = kFolderFailed;
         } else {
             job->Began(result.path);
-            EngineOutput output = TestSetOutput(part.format, width, height, part.crop, result.path);
+            EngineOutput output = xol::TestSetOutput(part.sizes[i], part.crop, part.format, result.path);
             result = source.Write(output);
         }
         Count(job, part.first + i, std::move(result), part.format, width, height);

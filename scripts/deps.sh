@@ -27,6 +27,8 @@ PACKAGES=(
   icnsutils  # icns2png reads the Apple icon files back
   # packaging (lintian checks the built package)
   dpkg-dev fakeroot file lintian
+  # the size limits of functions (scripts/function_sizes.sh)
+  clang-tidy
 )
 
 missing=()
