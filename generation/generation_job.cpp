@@ -36,7 +36,7 @@ struct GenerationJob::Job {
     bool sendsEvents = true; // the failed-generation event and the settings counters
     bool overlayShown = false;
     bool progressOpen = false;
-    // This job's progress: written by its tasks, read by its steps on the dispatcher.
+    // This job's progress: written by its parts, read by its steps where the runner posts them.
     std::atomic<std::uint32_t> succeeded{0};
     std::atomic<std::uint32_t> done{0};
     std::atomic<std::uint32_t> skipped{0}; // outputs left out by a cancel

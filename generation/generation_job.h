@@ -45,7 +45,7 @@ public:
     [[nodiscard]] xol::GenerationOutcome StartTestSet();
 
     // Blocking forms for the command line and tests: start, wait for the end, return the summary.
-    // Not to be called on the thread a queued dispatcher runs its steps on.
+    // Not to be called on the thread the runner posts its steps to (the UI thread in the desktop).
     [[nodiscard]] xol::GenerationSummary RunAndWait(const std::u16string& outputFolder);
     [[nodiscard]] xol::GenerationSummary RunTestSetAndWait();
 
