@@ -18,6 +18,7 @@
 #include "library/library_database.h"
 #include "library/image_format.h"
 #include "library/library_queries.h"
+#include "services/app_context.h"
 
 #include <nlohmann/json.hpp>
 
@@ -126,7 +127,14 @@ int RunJob(const fs::path& library, const fs::path& source, const fs::path& out)
     xol::GenerationBindings bindings;
     bindings.templates = std::make_shared<xol::LibraryTemplateSource>(db, [selection] { return selection; });
     bindings.sourcePath = [source] { return xol::FromUtf8(source.string()); };
-    xol::GenerationJob job(std::move(bindings));
+    // The program's start, without a library of its own: the job runner on the sized pool.
+    xol::StartOptions options;
+    options.dataFolder = xol::FromUtf8(library.string());
+    options.openLibrary = false;
+    options.createDataFolder = false;
+    const auto context = xol::StartApplication(std::move(options)).context;
+    if (!context) throw std::runtime_error("cannot start in " + library.string());
+    xol::GenerationJob job(*context->jobs, std::move(bindings));
     const auto summary = job.RunAndWait(xol::FromUtf8(out.string()));
     if (summary.succeeded != summary.total || summary.total == 0) {
         for (const auto& o : summary.outputs)
@@ -271,7 +279,7 @@ int main(int argc, char** argv) {
     CreateLibrary(ReadIconSet(iconSet), library);
     std::printf("generation benchmark: %zu outputs per set, %d round(s), job pool of %zu thread(s), peer %s (2 at a time)\n",
                 ReadIconSet(iconSet).size(), rounds,
-                xol::PoolSizeFor(xol::PhysicalCoreCount(), std::thread::hardware_concurrency()), peer.filename().c_str());
+                xol::DefaultPoolSize(), peer.filename().c_str()); // the pool StartApplication builds
     std::printf("%-16s %8s %8s %7s %9s %9s %9s %8s %8s\n", "source", "job s", "job cpu", "job MB", "magick s",
                 "magick cpu", "magick MB", "x wall", "x cpu");
     int failures = 0;

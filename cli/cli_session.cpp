@@ -6,7 +6,6 @@
 #include "core/paths.h"
 #include "core/random_id.h"
 #include "generation/generation_job.h"
-#include "core/worker_pool.h"
 #include "library/library_database.h"
 #include "library/library_model.h"
 #include "library/library_listener.h"
@@ -24,15 +23,14 @@
 
 namespace xol::cli {
 
-void CollectingToastSink::ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey, int,
-                                    const std::u16string& extraText) {
+void MessageCollector::Add(const UserMessage& message) {
     std::lock_guard guard(lock_);
-    lines_.push_back({level, titleKey, textKey, extraText});
+    messages_.push_back(message);
 }
 
-std::vector<ToastLine> CollectingToastSink::Take() {
+std::vector<UserMessage> MessageCollector::Take() {
     std::lock_guard guard(lock_);
-    return std::exchange(lines_, {});
+    return std::exchange(messages_, {});
 }
 
 class CollectingListener final : public LibraryListener {
@@ -44,7 +42,7 @@ private:
     CliSession& session_;
 };
 
-CliSession::CliSession() : toasts_(std::make_shared<CollectingToastSink>()) {}
+CliSession::CliSession() = default;
 
 CliSession::~CliSession() {
     generation_.reset();
@@ -55,7 +53,7 @@ CliSession::~CliSession() {
 }
 
 void CliSession::Collect(const std::vector<UserMessage>& messages) {
-    for (const auto& message : messages) ShowMessage(toasts_.get(), message);
+    for (const auto& message : messages) messages_.Add(message);
 }
 
 void CliSession::RouteDiagnostics() {
@@ -132,7 +130,7 @@ bool CliSession::StartLibrary() {
     listener_ = std::make_unique<CollectingListener>(*this);
     model_ = std::make_unique<LibraryModel>(context_->database, listener_.get());
     (void)model_->LoadXolGroups();
-    (void)toasts_->Take(); // start-up has nothing to say
+    (void)messages_.Take(); // start-up has nothing to say
     libraryStarted_ = true;
     return true;
 }
@@ -143,35 +141,36 @@ std::shared_ptr<LibraryDatabase> CliSession::SharedDatabase() { return context_-
 
 RandomGenerator& CliSession::Random() { return *context_->random; }
 
-WorkerPool& CliSession::Pool() { return *context_->pool; }
-
 bool CliSession::StartGeneration() {
     if (generationStarted_) return true;
     if (!StartMessages()) return false;
-    generation_ = std::make_unique<GenerationJob>();
+    generation_ = std::make_unique<GenerationJob>(*context_->jobs);
     generationStarted_ = true;
     return true;
 }
 
-std::string CliSession::Text(std::string_view key) const { return ToUtf8(TranslateKey(key)); }
-
-std::string CliSession::ToastText(const ToastLine& line) const {
-    std::string text = Text(line.titleKey);
-    if (!line.textKey.empty()) text += ": " + Text(line.textKey);
-    return text + ToUtf8(line.extraText);
+std::string CliSession::Text(std::string_view key) const {
+    if (!context_ || !context_->translations) return std::string(key);
+    return ToUtf8(context_->translations->Translate(key));
 }
 
-std::string CliSession::TakeToastsAsOneLine() {
+std::string CliSession::MessageText(const UserMessage& message) const {
+    std::string text = Text(message.titleKey);
+    if (!message.textKey.empty()) text += ": " + Text(message.textKey);
+    return text + ToUtf8(message.extraText);
+}
+
+std::string CliSession::TakeMessagesAsOneLine() {
     std::string joined;
-    for (const ToastLine& line : toasts_->Take()) joined += (joined.empty() ? "" : "; ") + ToastText(line);
+    for (const UserMessage& message : messages_.Take()) joined += (joined.empty() ? "" : "; ") + MessageText(message);
     return joined;
 }
 
-std::vector<ToastLine> CliSession::PrintToasts(bool successToo) {
-    std::vector<ToastLine> lines = toasts_->Take();
-    for (const ToastLine& line : lines) {
-        const std::string text = TerminalText(ToastText(line));
-        const bool bad = line.level == ToastLevel::Warning || line.level == ToastLevel::Error;
+std::vector<UserMessage> CliSession::PrintMessages(bool successToo) {
+    std::vector<UserMessage> lines = messages_.Take();
+    for (const UserMessage& line : lines) {
+        const std::string text = TerminalText(MessageText(line));
+        const bool bad = line.severity == MessageSeverity::Warning || line.severity == MessageSeverity::Error;
         if (!bad && !successToo) continue;
         std::fflush(bad ? stdout : stderr);
         std::fputs((text + "\n").c_str(), bad ? stderr : stdout);

@@ -1,10 +1,9 @@
 // What the commands share for one run of the program: the global options, the data folder,
-// the services started on demand (in the desktop program's order) and the toasts they raise,
-// which the command line prints as result lines instead of showing them.
+// the services started on demand (in the desktop program's order) and the messages they report
+// (the desktop's toasts), which the command line prints as result lines.
 #pragma once
 
 #include "cli/exit_code.h"
-#include "core/toast_sink.h"
 #include "core/user_message.h"
 
 #include <memory>
@@ -20,32 +19,23 @@ class GenerationJob;
 class LibraryDatabase;
 class LibraryModel;
 class RandomGenerator;
-class WorkerPool;
 } // namespace xol
 
 namespace xol::cli {
 
-// A toast as raised by the library or the jobs, kept until the command prints it.
-struct ToastLine {
-    ToastLevel level = ToastLevel::Neutral;
-    std::string titleKey;
-    std::string textKey;
-    std::u16string extraText;
-};
-
-class CollectingToastSink final : public ToastSink {
+// The messages reported by the library or the jobs, kept until the command prints them.
+class MessageCollector {
 public:
-    void ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
-                   const std::u16string& extraText) override;
-    // Takes every toast raised so far, oldest first.
-    [[nodiscard]] std::vector<ToastLine> Take();
+    void Add(const UserMessage& message);
+    // Takes every message reported so far, oldest first.
+    [[nodiscard]] std::vector<UserMessage> Take();
 
 private:
     std::mutex lock_;
-    std::vector<ToastLine> lines_;
+    std::vector<UserMessage> messages_;
 };
 
-// Forwards the library's failures to the collected toasts.
+// Forwards the library's failures to the collected messages.
 class CollectingListener;
 
 class CliSession {
@@ -81,17 +71,16 @@ public:
 
     // The text of a message key in the chosen language (the key itself before StartMessages).
     [[nodiscard]] std::string Text(std::string_view key) const;
-    // "Title: text" of one toast in the chosen language.
-    [[nodiscard]] std::string ToastText(const ToastLine& line) const;
-    // Takes the toasts raised so far as one line ("Title: text; Title: text").
-    [[nodiscard]] std::string TakeToastsAsOneLine();
-    // Prints the toasts raised so far: success and information on standard output (unless
+    // "Title: text" of one message in the chosen language.
+    [[nodiscard]] std::string MessageText(const UserMessage& message) const;
+    // Takes the messages reported so far as one line ("Title: text; Title: text").
+    [[nodiscard]] std::string TakeMessagesAsOneLine();
+    // Prints the messages reported so far: success and information on standard output (unless
     // `successToo` is false: standard output is kept for JSON), warnings and errors on standard
-    // error, each as "Title: text". Returns the toasts taken.
-    std::vector<ToastLine> PrintToasts(bool successToo = true);
-    [[nodiscard]] CollectingToastSink& Toasts() { return *toasts_; }
+    // error, each as "Title: text". Returns the messages taken.
+    std::vector<UserMessage> PrintMessages(bool successToo = true);
 
-    // Adds messages of an operation to the toasts printed later.
+    // Adds messages of an operation to those printed later.
     void Collect(const std::vector<UserMessage>& messages);
 
     // After StartLibrary: the library operations (groups loaded), the database and identifiers.
@@ -99,9 +88,8 @@ public:
     [[nodiscard]] LibraryDatabase& Database();
     [[nodiscard]] std::shared_ptr<LibraryDatabase> SharedDatabase();
     [[nodiscard]] RandomGenerator& Random();
-    // After StartGeneration: the generation job and the worker pool it runs on.
+    // After StartGeneration: the generation job (on the context's job runner).
     [[nodiscard]] GenerationJob& Generation() { return *generation_; }
-    [[nodiscard]] WorkerPool& Pool();
 
 private:
     [[nodiscard]] bool StartContext(bool openLibrary);
@@ -111,7 +99,7 @@ private:
     std::unique_ptr<CollectingListener> listener_;
     std::unique_ptr<LibraryModel> model_;
     std::unique_ptr<GenerationJob> generation_;
-    std::shared_ptr<CollectingToastSink> toasts_;
+    MessageCollector messages_;
     ExitCode startFailure_ = ExitCode::WorkFailed;
     bool dataStarted_ = false;
     bool messagesStarted_ = false;

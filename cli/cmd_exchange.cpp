@@ -1,5 +1,5 @@
 // export and import: the library's .xolDudi files through xol::ExchangeJob, reported with the
-// translated toast texts and what was done (records by kind), or as one JSON object with --json;
+// translated message texts and what was done (records by kind), or as one JSON object with --json;
 // a progress bar follows the export on a terminal.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
@@ -123,12 +123,12 @@ ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
     const ExportReport report = exchange->ExportNow(FromUtf8(target), groupIds, options.all);
     session.Collect({report.message});
     if (report.result == ExportResult::Written) {
-        (void)session.PrintToasts(!options.json);
+        (void)session.PrintMessages(!options.json);
         PrintExport(report, target, options.json);
         return ExitCode::Success;
     }
     // Nothing to export, or the file could not be written: one line, nothing left behind.
-    return Fail(ExitCode::WorkFailed, "export to '" + options.file + "': " + session.TakeToastsAsOneLine());
+    return Fail(ExitCode::WorkFailed, "export to '" + options.file + "': " + session.TakeMessagesAsOneLine());
 }
 
 ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
@@ -145,15 +145,15 @@ ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
     switch (report.result) {
     case ImportResult::Imported:
     case ImportResult::Identical:
-        (void)session.PrintToasts(!options.json);
+        (void)session.PrintMessages(!options.json);
         PrintImport(report, AbsolutePath(options.file), options.json);
         return ExitCode::Success;
     case ImportResult::NothingFound: // not an export file, or a damaged footer: nothing was read
-        return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeToastsAsOneLine());
+        return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeMessagesAsOneLine());
     case ImportResult::Failed: break;
     }
     // Nothing was written: an import applies completely or not at all.
-    return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + session.TakeToastsAsOneLine());
+    return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + session.TakeMessagesAsOneLine());
 }
 
 } // namespace

@@ -88,6 +88,35 @@ nlohmann::ordered_json ResultRecord(bool returned, const EngineOutput& output) {
             {"sourceKind", SourceKindName(output.sourceKind)}};
 }
 
+// What the engine call did: the JSON record, the warnings, the picture on standard output or the
+// line naming the file written; and the exit code.
+ExitCode ReportRender(const RenderOptions& options, CliSession& session, bool returned, const EngineOutput& output,
+                      const std::string& outPath) {
+    if (options.json) {
+        std::fputs((ResultRecord(returned, output).dump() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+    if (!output.warning.empty()) Warn(ToUtf8(output.warning));
+    const std::string message = output.message.empty() ? std::string() : " (" + session.Text(ToUtf8(output.message)) + ")";
+    if (!returned)
+        return Fail(ExitCode::UsageError, "cannot decode source '" + options.source + "' as a picture" + message);
+    const bool written = output.status == 0 && output.outputWidth > 0 && output.outputHeight > 0;
+    if (!written) return Fail(ExitCode::WorkFailed, "nothing was written" + message);
+    const bool fileIcon = FileIconStoodIn(output.sourceKind, options.source);
+    if (fileIcon) Warn(FileIconWarning(options.source, ToUtf8(output.message)));
+    else if (output.message == u"sourceTooSmall") Warn(session.Text("sourceTooSmall") + " (--upscale warn)");
+    if (options.toStdout) {
+        std::fwrite(output.outData.data(), 1, output.outData.size(), stdout);
+        if (options.base64) std::fputc('\n', stdout);
+        if (std::fflush(stdout) != 0) return Fail(ExitCode::WorkFailed, "cannot write to standard output");
+    } else if (!options.json) {
+        std::printf("%s %ux%u\n", outPath.c_str(), unsigned{output.outputWidth}, unsigned{output.outputHeight});
+    }
+    if (fileIcon && !options.allowFileIcon)
+        return Fail(ExitCode::WorkFailed, "the file-type icon was written in place of the picture (add --allow-file-icon to accept it)");
+    return ExitCode::Success;
+}
+
 ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     if (options.outFile.empty() == !options.toStdout)
         return Fail(ExitCode::UsageError, "render needs exactly one of -o FILE and --stdout");
@@ -145,30 +174,7 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     EngineSource* sourceHandle = source.get();
     EngineOutput* outputHandle = output.get();
     const bool returned = ProcessXol(&sourceHandle, &outputHandle);
-
-    if (options.json) {
-        std::fputs((ResultRecord(returned, *output).dump() + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    }
-    if (!output->warning.empty()) Warn(ToUtf8(output->warning));
-    const std::string message = output->message.empty() ? std::string() : " (" + session.Text(ToUtf8(output->message)) + ")";
-    if (!returned)
-        return Fail(ExitCode::UsageError, "cannot decode source '" + options.source + "' as a picture" + message);
-    const bool written = output->status == 0 && output->outputWidth > 0 && output->outputHeight > 0;
-    if (!written) return Fail(ExitCode::WorkFailed, "nothing was written" + message);
-    const bool fileIcon = FileIconStoodIn(output->sourceKind, options.source);
-    if (fileIcon) Warn(FileIconWarning(options.source, ToUtf8(output->message)));
-    else if (output->message == u"sourceTooSmall") Warn(session.Text("sourceTooSmall") + " (--upscale warn)");
-    if (options.toStdout) {
-        std::fwrite(output->outData.data(), 1, output->outData.size(), stdout);
-        if (options.base64) std::fputc('\n', stdout);
-        if (std::fflush(stdout) != 0) return Fail(ExitCode::WorkFailed, "cannot write to standard output");
-    } else if (!options.json) {
-        std::printf("%s %ux%u\n", outPath.c_str(), unsigned{output->outputWidth}, unsigned{output->outputHeight});
-    }
-    if (fileIcon && !options.allowFileIcon)
-        return Fail(ExitCode::WorkFailed, "the file-type icon was written in place of the picture (add --allow-file-icon to accept it)");
-    return ExitCode::Success;
+    return ReportRender(options, session, returned, *output, outPath);
 }
 
 } // namespace

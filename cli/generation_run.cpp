@@ -3,7 +3,9 @@
 #include "cli/cli_session.h"
 #include "cli/picture_source.h"
 #include "cli/progress_bar.h"
+#include "core/folders.h"
 #include "core/text.h"
+#include "core/translator.h"
 #include "generation/generation_item.h"
 #include "generation/generation_job.h"
 
@@ -29,11 +31,10 @@ private:
     ProgressBar bar_;
 };
 
-// The job's own toasts are left unshown: the summary is printed from the job's result.
-class QuietToasts final : public ToastSink {
-public:
-    void ShowToast(ToastLevel, const std::string&, const std::string&, int, const std::u16string&) override {}
-};
+// The counts of a finished job in the chosen language: "generatedImages" with {0} and {1}.
+std::string CountsLine(const GenerationSummary& summary, CliSession& session) {
+    return ToUtf8(FillCounts(FromUtf8(session.Text("generatedImages")), summary.succeeded, summary.total));
+}
 
 std::string WhyStopped(const GenerationSummary& summary, CliSession& session) {
     switch (summary.outcome) {
@@ -57,51 +58,9 @@ void RemoveEmptyFolders(const std::vector<std::u16string>& created) {
     }
 }
 
-} // namespace
-
-ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
-    const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
-    const std::u16string outputFolder =
-        FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
-    std::vector<std::u16string> created; // OUTDIR and its missing parents, when this run makes them
-    {
-        std::error_code error;
-        for (std::filesystem::path at(ToUtf8(outputFolder)); !at.empty() && !std::filesystem::exists(at, error);
-             at = at.parent_path()) {
-            created.insert(created.begin(), FromUtf8(at.string()));
-            if (at == at.parent_path()) break;
-        }
-        std::filesystem::create_directories(std::filesystem::path(ToUtf8(outputFolder)), error);
-        if (error) {
-            RemoveEmptyFolders(created);
-            return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + error.message());
-        }
-    }
-    const auto observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
-    GenerationBindings bindings;
-    bindings.templates = request.templates ? request.templates
-                                           : std::make_shared<ItemListSource>(std::move(request.items), request.groupName,
-                                                                              std::move(request.groupOptions));
-    bindings.sourcePath = [source] { return source; };
-    bindings.observer = observer;
-    bindings.dispatcher = std::make_shared<InlineDispatcher>();
-    bindings.toasts = std::make_shared<QuietToasts>();
-    bindings.desktopFolder = [outputFolder] { return outputFolder; };
-    bindings.pool = &session.Pool();
-    auto* job = &session.Generation();
-    job->Bind(std::move(bindings));
-    const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
-    created.insert(created.end(), summary.createdFolders.begin(), summary.createdFolders.end());
-    RemoveEmptyFolders(created);
-
-    if (summary.outcome != GenerationOutcome::Finished) {
-        std::string why = WhyStopped(summary, session);
-        if (!summary.detail.empty()) why += ": " + ToUtf8(summary.detail);
-        const bool input = summary.outcome == GenerationOutcome::NoTemplates || summary.outcome == GenerationOutcome::FolderFailed ||
-                           summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop;
-        return Fail(input ? ExitCode::UsageError : ExitCode::WorkFailed, why);
-    }
-    if (request.json) {
+// The finished job's result: one JSON object, or the counts line and the HTML head lines.
+void PrintResult(const GenerationSummary& summary, CliSession& session, bool json) {
+    if (json) {
         nlohmann::ordered_json outputs = nlohmann::ordered_json::array();
         for (const auto& output : summary.outputs) {
             outputs.push_back({{"path", ToUtf8(output.path)},
@@ -114,7 +73,7 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
         nlohmann::ordered_json report{{"total", summary.total},
                                     {"succeeded", summary.succeeded},
                                     {"failed", summary.total - summary.succeeded},
-                                    {"summary", ToUtf8(summary.text)},
+                                    {"summary", CountsLine(summary, session)},
                                     {"outputs", std::move(outputs)}};
         if (!summary.companionFiles.empty() || !summary.companionsFailed.empty()) {
             nlohmann::ordered_json companions = nlohmann::ordered_json::array();
@@ -124,33 +83,81 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
         }
         std::fputs((report.dump() + "\n").c_str(), stdout);
     } else {
-        std::fputs((ToUtf8(summary.text) + "\n").c_str(), stdout);
+        std::fputs((CountsLine(summary, session) + "\n").c_str(), stdout);
         // The head lines a web page needs for what was just written.
         if (!summary.headSnippet.empty()) std::fputs(summary.headSnippet.c_str(), stdout);
     }
     std::fflush(stdout);
+}
 
-    // Every output comes from the same source, so one line says when its file-type icon stood in.
+// A warning line per output and companion file not written; whether the file-type icon stood
+// in for the picture (every output comes from the same source, so one line says it).
+bool WarnOfFailures(const GenerationSummary& summary, CliSession& session, const std::string& sourcePath) {
     const auto iconOutput = std::find_if(summary.outputs.begin(), summary.outputs.end(), [&](const OutputResult& output) {
-        return output.succeeded && FileIconStoodIn(output.sourceKind, request.source);
+        return output.succeeded && FileIconStoodIn(output.sourceKind, sourcePath);
     });
     const bool fileIcon = iconOutput != summary.outputs.end();
-    if (fileIcon) Warn(FileIconWarning(request.source, ToUtf8(iconOutput->message)));
-
+    if (fileIcon) Warn(FileIconWarning(sourcePath, ToUtf8(iconOutput->message)));
     for (const auto& output : summary.outputs) {
         if (output.succeeded) continue;
         const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));
         Warn((output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + " was not written: " + reason);
     }
     for (const auto& failed : summary.companionsFailed) Warn("companion file not written: " + ToUtf8(failed));
+    return fileIcon;
+}
+
+// The exit code of a finished job.
+ExitCode ExitOf(const GenerationSummary& summary, bool fileIcon, bool allowFileIcon) {
     if (summary.succeeded != summary.total)
         return Fail(ExitCode::WorkFailed, std::to_string(summary.total - summary.succeeded) + " of " +
                                               std::to_string(summary.total) + " outputs were not written");
     if (!summary.companionsFailed.empty())
         return Fail(ExitCode::WorkFailed, std::to_string(summary.companionsFailed.size()) + " companion files were not written");
-    if (fileIcon && !request.allowFileIcon)
+    if (fileIcon && !allowFileIcon)
         return Fail(ExitCode::WorkFailed, "the file-type icon was written in place of the picture (add --allow-file-icon to accept it)");
     return ExitCode::Success;
+}
+
+// The exit code of a job that stopped before it began, with why.
+ExitCode Stopped(const GenerationSummary& summary, CliSession& session) {
+    std::string why = WhyStopped(summary, session);
+    if (!summary.detail.empty()) why += ": " + ToUtf8(summary.detail);
+    const bool input = summary.outcome == GenerationOutcome::NoTemplates || summary.outcome == GenerationOutcome::FolderFailed ||
+                       summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop;
+    return Fail(input ? ExitCode::UsageError : ExitCode::WorkFailed, why);
+}
+
+} // namespace
+
+ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
+    const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
+    const std::u16string outputFolder =
+        FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
+    // OUTDIR and its missing parents, when this run makes them
+    FolderCreation outdir = CreateFolders(outputFolder);
+    std::vector<std::u16string> created = std::move(outdir.created);
+    if (outdir.error) {
+        RemoveEmptyFolders(created);
+        return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + outdir.error.message());
+    }
+    GenerationBindings bindings;
+    bindings.templates = request.templates ? request.templates
+                                           : std::make_shared<ItemListSource>(std::move(request.items), request.groupName,
+                                                                              std::move(request.groupOptions));
+    bindings.sourcePath = [source] { return source; };
+    bindings.observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
+    bindings.desktopFolder = [outputFolder] { return outputFolder; };
+    auto* job = &session.Generation();
+    job->Bind(std::move(bindings));
+    const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
+    created.insert(created.end(), summary.createdFolders.begin(), summary.createdFolders.end());
+    RemoveEmptyFolders(created);
+
+    if (summary.outcome != GenerationOutcome::Finished) return Stopped(summary, session);
+    PrintResult(summary, session, request.json);
+    const bool fileIcon = WarnOfFailures(summary, session, request.source);
+    return ExitOf(summary, fileIcon, request.allowFileIcon);
 }
 
 } // namespace xol::cli

@@ -1,6 +1,9 @@
 // Diagnostic lines "{timestamp} • {LEVEL} • {message}\n" to standard error (the debugger
 // channel) or appended to log.txt as UTF-16LE, and the error-report convention of UI code.
-// Writing never fails towards the caller and holds no shared state.
+// The logger is the one process-wide service, on purpose: every thread writes lines at any time
+// without being handed anything, so where they go (standard error or the redirection a front end
+// sets, and the log file of the data paths start-up set, core/paths.h) is set once and shared.
+// Writing never fails towards the caller.
 #pragma once
 
 #include <chrono>

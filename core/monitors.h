@@ -1,10 +1,8 @@
-// The display monitors in enumeration order (filled by the desktop program from its screens,
-// guarded by its own mutex). Read by the statistics client and window placement.
+// A display monitor's rectangle, as the desktop program reads its screens at start (handed to
+// the statistics client through the start options) and the window reads them for placement.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
-#include <vector>
 
 namespace xol {
 
@@ -14,10 +12,5 @@ struct MonitorRect {
 };
 
 [[nodiscard]] MonitorRect MakeMonitorRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-
-// Copy of the list, taken under its mutex.
-[[nodiscard]] std::vector<MonitorRect> Monitors();
-void SetMonitors(std::vector<MonitorRect> monitors);
-void AddMonitor(const MonitorRect& monitor);
 
 } // namespace xol

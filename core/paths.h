@@ -32,8 +32,9 @@ struct DataPathSet {
 // Resolves the data folder from the environment and creates it when missing.
 [[nodiscard]] DataPathSet ResolveDataPaths();
 
-// The paths resolved at start-up (empty before). SetDataPaths is called once by start-up
-// and by front ends that pick another folder (the command-line --data-dir).
+// The paths resolved at start-up (empty before): where the logger writes log.txt, part of its
+// process-wide destination (core/logger.h); everything else takes its paths from the
+// application context. SetDataPaths is called by start-up (StartApplication).
 const DataPathSet& DataPaths();
 void SetDataPaths(DataPathSet paths);
 

@@ -42,6 +42,8 @@ std::size_t PhysicalCoreCount() {
     return cores.size();
 }
 
+std::size_t DefaultPoolSize() { return PoolSizeFor(PhysicalCoreCount(), std::thread::hardware_concurrency()); }
+
 WorkerPool::WorkerPool(std::size_t threads)
     : size_(threads == 0 ? 1 : threads), pool_(std::make_unique<boost::asio::thread_pool>(size_)) {}
 
@@ -75,22 +77,6 @@ void WorkerPool::Wait() {
         });
     }
     for (auto& fence : fences) fence->get_future().wait();
-}
-
-namespace {
-std::unique_ptr<WorkerPool>& PoolSlot() {
-    static std::unique_ptr<WorkerPool> pool;
-    return pool;
-}
-} // namespace
-
-void CreateWorkerPool() {
-    if (!PoolSlot()) PoolSlot() = std::make_unique<WorkerPool>(PoolSizeFor(PhysicalCoreCount(), std::thread::hardware_concurrency()));
-}
-
-WorkerPool& SharedWorkerPool() {
-    if (!PoolSlot()) CreateWorkerPool();
-    return *PoolSlot();
 }
 
 } // namespace xol

@@ -1,5 +1,6 @@
-// The one shared pool of background threads (Boost.Asio thread pool), used by generation
-// and previews. Sized from the physical core count: n ≤ 3 → n, 4..7 → n − 1, ≥ 8 → n − 2.
+// The pool of background threads (Boost.Asio thread pool) the job runner runs on. The program
+// has one, built by StartApplication (services/app_context.h) and sized by DefaultPoolSize
+// from the physical core count: n ≤ 3 → n, 4..7 → n − 1, ≥ 8 → n − 2. Tests build their own.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,8 @@ namespace xol {
 [[nodiscard]] std::size_t PoolSizeFor(std::size_t physicalCores, std::size_t hardwareThreads);
 // Physical cores of this machine from the Linux CPU topology (0 when unknown).
 [[nodiscard]] std::size_t PhysicalCoreCount();
+// The sizing rule applied to this machine.
+[[nodiscard]] std::size_t DefaultPoolSize();
 
 class WorkerPool {
 public:
@@ -32,9 +35,5 @@ private:
     std::size_t size_;
     std::unique_ptr<boost::asio::thread_pool> pool_;
 };
-
-// The shared pool, created by start-up (CreateWorkerPool) and alive until the process ends.
-WorkerPool& SharedWorkerPool();
-void CreateWorkerPool();
 
 } // namespace xol

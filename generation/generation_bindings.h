@@ -3,14 +3,11 @@
 // re-binding never changes a running job.
 #pragma once
 
-#include "core/toast_sink.h"
-#include "core/worker_pool.h"
 #include "generation/engine_call.h"
 #include "generation/generation_observer.h"
 #include "generation/generation_tracker.h"
 #include "generation/template_source.h"
 #include "generation/test_set.h"
-#include "generation/ui_dispatcher.h"
 
 #include <functional>
 #include <memory>
@@ -23,11 +20,8 @@ struct GenerationBindings {
     std::shared_ptr<TemplateSource> templates;        // none: Start reports "anErrorOccurred"
     std::function<std::u16string()> sourcePath;       // the drop zone's source; none: no source
     std::shared_ptr<GenerationObserver> observer;     // none: nothing shown
-    std::shared_ptr<UiDispatcher> dispatcher;         // none: steps run inline on the pool
     std::shared_ptr<GenerationTracker> tracker;       // none: no statistics event
     std::shared_ptr<GenerationTally> tally;           // none: no settings counters
-    std::shared_ptr<ToastSink> toasts;                // none: nothing shown
-    WorkerPool* pool = nullptr;                       // none: a pool of the job's own
     EngineCall engine = kDefaultEngineCall;           // ProcessXol
     PreparedEngine prepared;                          // OpenXol…CloseXol; only with the real engine in
                                                       // `engine` (a test double is called per output)

@@ -1,23 +1,20 @@
 #include "generation/generation_job.h"
 
-#include "generation/engine_format.h"
-#include "library/image_format.h"
-
+#include "core/folders.h"
 #include "core/logger.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "core/translator.h"
 #include "generation/companion_files.h"
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
 #include "generation/output_path.h"
+#include "library/image_format.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <thread>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,14 +28,15 @@ using xol::OutputResult;
 struct GenerationJob::Job {
     xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
     std::u16string sourcePath;
-    std::u16string outputFolder; // where the files go (the end toast offers to open it)
+    std::u16string outputFolder; // where the files go (a front end may offer to open it)
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
     std::atomic<bool> finished{false};
-    std::atomic<bool> cancelled{false}; // outputs not started when it was set are skipped
+    // The job's flag on the runner: outputs not started when it was set are skipped.
+    std::shared_ptr<CancelFlag> cancel = std::make_shared<CancelFlag>();
     bool sendsEvents = true; // the failed-generation event and the settings counters
     bool overlayShown = false;
     bool progressOpen = false;
-    // This job's progress: written by its tasks, read by its steps on the dispatcher.
+    // This job's progress: written by its parts, read by its steps where the runner posts them.
     std::atomic<std::uint32_t> succeeded{0};
     std::atomic<std::uint32_t> done{0};
     std::atomic<std::uint32_t> skipped{0}; // outputs left out by a cancel
@@ -72,6 +70,27 @@ struct GenerationJob::Job {
         std::lock_guard lock(foldersLock);
         return createdFolders;
     }
+
+    // The plan of a library or icon-set job: the count, where the files go, what the companion
+    // files need.
+    void Plan(const xol::TemplateList& list, const std::u16string& baseFolder);
+    // One task per item with its output path; a refused name fails its own template and nothing
+    // else. The folders the paths need go to `folders`.
+    [[nodiscard]] std::vector<xol::GenerationTask> Tasks(std::vector<xol::GenerationItem> planned,
+                                                         const std::u16string& baseFolder,
+                                                         std::set<std::u16string>& folders) const;
+    // Creates a folder that files can be written into and keeps the folders that call made;
+    // empty on success, else what went wrong.
+    [[nodiscard]] std::u16string PrepareFolder(const std::u16string& folder);
+    struct FolderProblem {
+        std::u16string folder, problem;
+    };
+    // Every folder in turn; the first that cannot be made stops it.
+    [[nodiscard]] std::optional<FolderProblem> PrepareFolders(const std::set<std::u16string>& folders);
+    // On the first part's worker: the source opened once for every output.
+    [[nodiscard]] std::shared_ptr<JobSource> OpenSource(const xol::GenerationTask& first) const;
+    // On an output's worker: the output written, or why not (left out by a cancel, a refused name).
+    [[nodiscard]] xol::OutputResult Write(JobSource& source, const xol::GenerationTask& task, const CancelFlag& cancel);
 };
 
 namespace {
@@ -80,52 +99,27 @@ constexpr std::u16string_view kUnsafeName = u"unsafeName";
 constexpr std::u16string_view kFolderFailed = u"folderFailed";
 constexpr std::u16string_view kCancelled = u"cancelled";
 
-void Toast(const xol::GenerationBindings& bindings, xol::ToastLevel level, const std::string& title,
-           const std::string& text = {}, const std::u16string& extra = {}) {
-    if (bindings.toasts) bindings.toasts->ShowToast(level, title, text, xol::kToastDefaultMs, extra);
-}
-
-
-std::u16string Replace(std::u16string text, std::u16string_view from, const std::u16string& to) {
-    for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-std::u16string Filled(const char* key, std::uint32_t first, std::uint32_t second = 0) {
-    std::u16string text = xol::TranslateKey(key);
-    text = Replace(std::move(text), u"{0}", xol::FromUtf8(std::to_string(first)));
-    return Replace(std::move(text), u"{1}", xol::FromUtf8(std::to_string(second)));
-}
-
-std::u16string GeneratedImagesText(std::uint16_t succeeded, std::uint16_t total) {
-    return Filled("generatedImages", succeeded, total);
-}
-
-// The end-of-job toast: the counts, then how many failed and how many a cancel left out.
-std::u16string SummaryToastText(const GenerationSummary& summary) {
-    std::u16string text = summary.text;
-    if (summary.failed > 0) text += u" " + Filled("imagesFailed", summary.failed);
-    if (summary.cancelled) text += u" " + Filled("imagesCancelled", summary.skipped);
-    return text;
-}
-
 // Creates `folder` with its missing ancestors and checks that files can be written into it.
 // Empty on success, else what went wrong. The folders it created go to `created`, parents first.
-std::u16string PrepareFolder(const std::u16string& folder, std::vector<std::u16string>& created) {
-    const std::string native = xol::ToUtf8(folder);
-    std::error_code error;
-    std::vector<std::filesystem::path> missing;
-    for (std::filesystem::path at(native); !at.empty() && !std::filesystem::exists(at, error); at = at.parent_path()) {
-        missing.push_back(at);
-        if (at == at.parent_path()) break;
-    }
-    std::filesystem::create_directories(native, error);
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (std::filesystem::is_directory(*it)) created.push_back(xol::FromUtf8(it->string()));
-    if (error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(error.message());
-    if (::access(native.c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
+std::u16string MakeWritableFolder(const std::u16string& folder, std::vector<std::u16string>& created) {
+    xol::FolderCreation made = xol::CreateFolders(folder);
+    created = std::move(made.created);
+    if (made.error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(made.error.message());
+    if (::access(xol::ToUtf8(folder).c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
     return {};
+}
+
+// Why a collected template list cannot be generated, if it cannot.
+struct EarlyStop {
+    GenerationOutcome outcome;
+    std::u16string detail;
+};
+std::optional<EarlyStop> Refusal(const xol::TemplateList& list) {
+    if (!list.available) return EarlyStop{GenerationOutcome::NoSelection, u"no group selected"};
+    if (list.items.empty()) return EarlyStop{GenerationOutcome::NoTemplates, u"no image template to generate"};
+    if (list.items.size() > std::numeric_limits<std::uint16_t>::max())
+        return EarlyStop{GenerationOutcome::TooMany, u"more than 65535 templates in one generation"};
+    return std::nullopt;
 }
 
 // The engine calls of a job: a source decoded once with the real engine; a test double bound in
@@ -133,21 +127,6 @@ std::u16string PrepareFolder(const std::u16string& folder, std::vector<std::u16s
 PreparedEngine PreparedFor(const xol::GenerationBindings& bindings) {
     if (bindings.engine == kDefaultEngineCall) return bindings.prepared;
     return PreparedEngine{nullptr, nullptr, nullptr};
-}
-
-// The pixels an output's final picture holds (an icon is made at 256 and shrunk from there).
-std::uint64_t OutputArea(const xol::GenerationItem& item) {
-    if (item.imageFormat == static_cast<std::uint8_t>(ImageFormat::ico)) return 256u * 256u;
-    return static_cast<std::uint64_t>(item.width) * item.height;
-}
-
-// Task slots ordered by output area, largest first; equal areas keep their order.
-std::vector<std::size_t> LargestFirst(const std::vector<xol::GenerationTask>& tasks) {
-    std::vector<std::size_t> order(tasks.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&tasks](std::size_t a, std::size_t b) { return OutputArea(tasks[a].item) > OutputArea(tasks[b].item); });
-    return order;
 }
 
 std::u16string ParentFolder(const std::u16string& path) {
@@ -162,13 +141,94 @@ std::u16string WithoutTrailingSeparator(std::u16string folder) {
 
 } // namespace
 
-GenerationJob::GenerationJob() = default;
+// --- the steps of a job's record ------------------------------------------------------------
 
-GenerationJob::GenerationJob(xol::GenerationBindings bindings) : bindings_(std::move(bindings)) {}
+void GenerationJob::Job::Plan(const xol::TemplateList& list, const std::u16string& baseFolder) {
+    total = static_cast<std::uint16_t>(list.items.size());
+    if (xol::WantsCompanions(list.groupOptions)) {
+        groupOptions = list.groupOptions;
+        base = baseFolder;
+        items = list.items;
+    }
+    outputFolder = WithoutTrailingSeparator(baseFolder);
+    outputs.resize(total);
+}
+
+std::vector<xol::GenerationTask> GenerationJob::Job::Tasks(std::vector<xol::GenerationItem> planned,
+                                                          const std::u16string& baseFolder,
+                                                          std::set<std::u16string>& folders) const {
+    std::vector<xol::GenerationTask> tasks;
+    tasks.reserve(planned.size());
+    for (auto& item : planned) {
+        xol::GenerationTask task{sourcePath, std::move(item), {}};
+        if (auto path = xol::OutputPathFor(baseFolder, task.item)) {
+            task.outputPath = std::move(*path);
+            folders.insert(ParentFolder(task.outputPath));
+        } else {
+            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
+                                                      task.item.name + u"\"");
+        }
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+std::u16string GenerationJob::Job::PrepareFolder(const std::u16string& folder) {
+    std::vector<std::u16string> created;
+    std::u16string problem = MakeWritableFolder(folder, created);
+    Created(std::move(created));
+    return problem;
+}
+
+std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFolders(const std::set<std::u16string>& folders) {
+    for (const auto& folder : folders) {
+        auto problem = PrepareFolder(folder);
+        if (problem.empty()) continue;
+        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
+        return FolderProblem{folder, std::move(problem)};
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<JobSource> GenerationJob::Job::OpenSource(const xol::GenerationTask& first) const {
+    EngineSource unused;
+    EngineOutput output;
+    xol::FillGenerationRecords(first, unused, output);
+    auto source = JobSource::Open(sourcePath, output, bindings.engine, PreparedFor(bindings));
+    if (source->OpenFailure())
+        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source cannot be used: " + *source->OpenFailure());
+    return source;
+}
+
+OutputResult GenerationJob::Job::Write(JobSource& source, const xol::GenerationTask& task, const CancelFlag& cancel) {
+    OutputResult result;
+    if (cancel.Cancelled()) {
+        result.path = task.outputPath;
+        result.message = kCancelled;
+    } else if (task.outputPath.empty()) {
+        result.message = kUnsafeName;
+    } else {
+        Began(task.outputPath);
+        EngineSource unusedSource;
+        EngineOutput output;
+        xol::FillGenerationRecords(task, unusedSource, output);
+        result = source.Write(output);
+    }
+    return result;
+}
+
+// --- the job ----------------------------------------------------------------------------------
+
+GenerationJob::GenerationJob(JobRunner& jobs, xol::GenerationBindings bindings)
+    : jobs_(jobs), bindings_(std::move(bindings)) {}
 
 GenerationJob::~GenerationJob() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return outstanding_ == 0; });
+    std::vector<std::shared_ptr<CancelFlag>> started;
+    {
+        std::lock_guard lock(mutex_);
+        started = started_;
+    }
+    for (const auto& flag : started) jobs_.Wait(*flag);
 }
 
 void GenerationJob::Bind(xol::GenerationBindings bindings) {
@@ -204,9 +264,11 @@ std::shared_ptr<GenerationJob::Job> GenerationJob::BeginJob() {
         if (job_) return nullptr;
         job_ = job;
         job->bindings = bindings_;
+        // the jobs whose parts may still run (the last part of a job ends just after its end step)
+        std::erase_if(started_, [this](const auto& flag) { return !jobs_.Running(*flag); });
+        started_.push_back(job->cancel);
     }
     auto& bindings = job->bindings;
-    if (!bindings.dispatcher) bindings.dispatcher = std::make_shared<xol::InlineDispatcher>();
     if (!bindings.observer) bindings.observer = std::make_shared<xol::GenerationObserver>();
     return job;
 }
@@ -215,111 +277,54 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     const auto job = BeginJob();
     if (!job) return GenerationOutcome::Busy;
     auto& bindings = job->bindings;
-    const auto observer = bindings.observer;
-
-    if (!bindings.templates) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
-        return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
-    }
-    observer->ShowOverlay();
+    if (!bindings.templates) return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
+    bindings.observer->ShowOverlay();
     job->overlayShown = true;
     job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
 
     xol::TemplateList list = bindings.templates->Collect();
-    if (!list.available) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
-        return StopEarly(job, GenerationOutcome::NoSelection, u"no group selected", false);
-    }
-    if (list.items.empty()) {
-        Toast(bindings, xol::ToastLevel::Warning, "warning", "noImageTemplateFound");
-        return StopEarly(job, GenerationOutcome::NoTemplates, u"no image template to generate", false);
-    }
-    if (list.items.size() > std::numeric_limits<std::uint16_t>::max()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
-        return StopEarly(job, GenerationOutcome::TooMany, u"more than 65535 templates in one generation", false);
-    }
+    if (auto refused = Refusal(list)) return StopEarly(job, refused->outcome, std::move(refused->detail), false);
     const auto base = xol::OutputBaseFolder(outputFolder, list.groupName);
     if (!base) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
         return StopEarly(job, GenerationOutcome::FolderFailed,
                          outputFolder.empty() ? u"no output folder" : u"the group name cannot be used as a folder name",
                          false);
     }
-
-    const auto count = static_cast<std::uint16_t>(list.items.size());
-    job->total = count;
-    if (xol::WantsCompanions(list.groupOptions)) {
-        job->groupOptions = list.groupOptions;
-        job->base = *base;
-        job->items = list.items;
-    }
-    job->outputFolder = WithoutTrailingSeparator(*base);
-    observer->OpenProgress(count);
+    job->Plan(list, *base);
+    bindings.observer->OpenProgress(static_cast<std::uint16_t>(job->total));
     job->progressOpen = true;
 
-    // Output paths; a refused name fails its own template and nothing else.
-    std::vector<xol::GenerationTask> tasks;
-    tasks.reserve(count);
-    job->outputs.resize(count);
     std::set<std::u16string> folders;
-    for (auto& item : list.items) {
-        xol::GenerationTask task{job->sourcePath, std::move(item), {}};
-        if (auto path = xol::OutputPathFor(*base, task.item)) {
-            task.outputPath = std::move(*path);
-            folders.insert(ParentFolder(task.outputPath));
-        } else {
-            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
-                                                      task.item.name + u"\"");
-        }
-        tasks.push_back(std::move(task));
-    }
-    // Every folder exists before the first task is queued.
-    for (const auto& folder : folders) {
-        std::vector<std::u16string> created;
-        auto problem = PrepareFolder(folder, created);
-        job->Created(std::move(created));
-        if (!problem.empty()) {
-            xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-            Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred", {}, folder);
-            return StopEarly(job, GenerationOutcome::FolderFailed, std::move(problem), true);
-        }
-    }
-
+    std::vector<xol::GenerationTask> tasks = job->Tasks(std::move(list.items), *base, folders);
+    // Every folder exists before the first output is queued.
+    if (auto failed = job->PrepareFolders(folders))
+        return StopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), true, std::move(failed->folder));
     if (bindings.tally) bindings.tally->JobStarted();
-    // One loop task opens the source once and posts one task per template, the largest outputs
-    // first (so no big output starts last and leaves one core working alone); none runs inline.
-    Queue(job, [this, job, tasks = std::move(tasks)]() mutable {
-        EngineSource unused;
-        EngineOutput first;
-        xol::FillGenerationRecords(tasks.front(), unused, first);
-        auto source = JobSource::Open(job->sourcePath, first, job->bindings.engine, PreparedFor(job->bindings));
-        if (source->OpenFailure())
-            xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source cannot be used: " + *source->OpenFailure());
-        const auto order = LargestFirst(tasks);
+    QueueOutputs(job, std::move(tasks));
+    return GenerationOutcome::Queued;
+}
+
+void GenerationJob::QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks) {
+    // A first part opens the source once and fans out into one part per template, the largest
+    // outputs first (so no big output starts last and leaves one core working alone).
+    jobs_.RunParts(job->cancel, {[this, job, tasks = std::move(tasks)](const CancelFlag&) mutable {
+        auto source = job->OpenSource(tasks.front());
+        const auto order = xol::LargestFirst(tasks);
+        std::vector<JobWork> parts;
+        parts.reserve(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             const std::size_t slot = order[i];
             // The outputs share the source; the one that ends last closes it before the job reports its end.
             auto shared = i + 1 == order.size() ? std::move(source) : source;
-            Queue(job, [this, job, slot, source = std::move(shared), task = std::move(tasks[slot])]() mutable {
-                OutputResult result;
-                if (job->cancelled.load()) {
-                    result.path = task.outputPath;
-                    result.message = kCancelled;
-                } else if (task.outputPath.empty()) {
-                    result.message = kUnsafeName;
-                } else {
-                    job->Began(task.outputPath);
-                    EngineSource unusedSource;
-                    EngineOutput output;
-                    xol::FillGenerationRecords(task, unusedSource, output);
-                    result = source->Write(output);
-                }
+            parts.push_back([this, job, slot, source = std::move(shared), task = std::move(tasks[slot])](
+                                const CancelFlag& cancel) mutable {
+                OutputResult result = job->Write(*source, task, cancel);
                 source.reset();
                 Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height);
             });
         }
-    });
-    return GenerationOutcome::Queued;
+        jobs_.RunParts(job->cancel, std::move(parts));
+    }});
 }
 
 GenerationOutcome GenerationJob::StartTestSet() {
@@ -327,80 +332,80 @@ GenerationOutcome GenerationJob::StartTestSet() {
     if (!job) return GenerationOutcome::Busy;
     auto& bindings = job->bindings;
     job->sendsEvents = false;
-    const auto observer = bindings.observer;
 
     job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
-    if (job->sourcePath.empty()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
-        return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
-    }
+    if (job->sourcePath.empty()) return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
     std::vector<xol::TestSetSize> sizes = bindings.testSetSizes;
     if (sizes.empty()) sizes.assign(xol::kTestSetSizes.begin(), xol::kTestSetSizes.end());
-    const std::size_t perTask = sizes.size();
-    const std::size_t count = 2 * xol::ImageFormatsByLabel().size() * perTask;
-    if (count > std::numeric_limits<std::uint16_t>::max()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
+    const std::size_t count = 2 * xol::ImageFormatsByLabel().size() * sizes.size();
+    if (count > std::numeric_limits<std::uint16_t>::max())
         return StopEarly(job, GenerationOutcome::TooMany, u"too many test-set sizes", false);
-    }
 
-    observer->ShowOverlay();
+    bindings.observer->ShowOverlay();
     job->overlayShown = true;
     job->total = static_cast<std::uint32_t>(count);
-    observer->OpenProgress(static_cast<std::uint16_t>(count));
+    bindings.observer->OpenProgress(static_cast<std::uint16_t>(count));
     job->progressOpen = true;
 
     const std::u16string desktop = bindings.desktopFolder ? bindings.desktopFolder() : xol::DesktopFolder();
-    if (desktop.empty()) {
-        Toast(bindings, xol::ToastLevel::Error, "anErrorOccurred");
-        return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
-    }
+    if (desktop.empty()) return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
     job->outputs.resize(count);
     job->outputFolder = xol::AppendPath(desktop, xol::kTestSetFolderName);
+    QueueTestSet(job, desktop, std::move(sizes));
+    return GenerationOutcome::Queued;
+}
 
-    // One loop task opens the source once and posts one task per format and fit.
-    Queue(job, [this, job, desktop, sizes, perTask] {
+// One part of the test set: one format and fit, every size, into the format's folder.
+struct GenerationJob::TestSetFolderPart {
+    std::u16string desktop;
+    std::vector<xol::TestSetSize> sizes;
+    std::uint8_t format = 0;
+    bool crop = false;
+    std::size_t first = 0; // the slot of its first output
+};
+
+void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop,
+                                 std::vector<xol::TestSetSize> sizes) {
+    // A first part opens the source once and fans out into one part per format and fit.
+    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes](const CancelFlag&) {
         EngineOutput probe;
         probe.fitMode = 2;
         const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine, PreparedFor(job->bindings));
         std::size_t slot = 0;
+        std::vector<JobWork> parts;
         for (const auto formatRow : xol::ImageFormatsByLabel()) {
             const auto format = static_cast<std::uint8_t>(formatRow);
             for (const bool crop : {false, true}) {
-                Queue(job, [this, job, desktop, sizes, format, crop, source, first = slot] {
-                    const std::u16string folder = xol::TestSetFolder(desktop, format);
-                    std::vector<std::u16string> created;
-                    const std::u16string problem = PrepareFolder(folder, created);
-                    job->Created(std::move(created));
-                    if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-                    for (std::size_t i = 0; i < sizes.size(); ++i) {
-                        const auto [width, height] = sizes[i];
-                        OutputResult result;
-                        result.path = folder + xol::TestSetFileName(sizes[i], crop, format);
-                        if (job->cancelled.load()) {
-                            result.message = kCancelled;
-                        } else if (!problem.empty()) {
-                            result.message = kFolderFailed;
-                        } else {
-                            EngineOutput output;
-                            output.format = EngineFormatFor(format);
-                            output.targetWidth = width;
-                            output.targetHeight = height;
-                            output.fitMode = 2;
-                            output.toMemory = false;
-                            output.asBase64 = false;
-                            output.cropToFit = crop;
-                            output.outPath = result.path;
-                            job->Began(result.path);
-                            result = source->Write(output);
-                        }
-                        Count(job, first + i, std::move(result), format, width, height);
-                    }
+                parts.push_back([this, job, desktop, sizes, format, crop, source, first = slot](const CancelFlag& cancel) {
+                    WriteTestSetFolder(job, *source, TestSetFolderPart{desktop, sizes, format, crop, first}, cancel);
                 });
-                slot += perTask;
+                slot += sizes.size();
             }
         }
-    });
-    return GenerationOutcome::Queued;
+        jobs_.RunParts(job->cancel, std::move(parts));
+    }});
+}
+
+void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
+                                       const CancelFlag& cancel) {
+    const std::u16string folder = xol::TestSetFolder(part.desktop, part.format);
+    const std::u16string problem = job->PrepareFolder(folder);
+    if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
+    for (std::size_t i = 0; i < part.sizes.size(); ++i) {
+        const auto [width, height] = part.sizes[i];
+        OutputResult result;
+        result.path = folder + xol::TestSetFileName(part.sizes[i], part.crop, part.format);
+        if (cancel.Cancelled()) {
+            result.message = kCancelled;
+        } else if (!problem.empty()) {
+            result.message = kFolderFailed;
+        } else {
+            job->Began(result.path);
+            EngineOutput output = xol::TestSetOutput(part.sizes[i], part.crop, part.format, result.path);
+            result = source.Write(output);
+        }
+        Count(job, part.first + i, std::move(result), part.format, width, height);
+    }
 }
 
 GenerationSummary GenerationJob::RunAndWait(const std::u16string& outputFolder) {
@@ -426,13 +431,13 @@ GenerationSummary GenerationJob::WaitForEnd(GenerationOutcome started) {
 bool GenerationJob::Cancel() {
     std::lock_guard lock(mutex_);
     if (!job_) return false;
-    job_->cancelled.store(true);
+    job_->cancel->Cancel();
     return true;
 }
 
 bool GenerationJob::CancelRequested() const {
     std::lock_guard lock(mutex_);
-    return job_ && job_->cancelled.load();
+    return job_ && job_->cancel->Cancelled();
 }
 
 void GenerationJob::UpdateProgressBar() {
@@ -445,16 +450,17 @@ void GenerationJob::UpdateProgressBar() {
 }
 
 GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
-                                      bool progressOpen) {
+                                           bool progressOpen, std::u16string failedFolder) {
     auto& observer = *job->bindings.observer;
     if (progressOpen) observer.CloseProgress();
     if (job->overlayShown) {
         const auto shown = job->bindings.observer;
-        job->bindings.dispatcher->Post([shown] { shown->HideOverlay(); });
+        jobs_.Post([shown] { shown->HideOverlay(); });
     }
     GenerationSummary summary;
     summary.outcome = outcome;
     summary.detail = std::move(detail);
+    summary.failedFolder = std::move(failedFolder);
     summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
     summary.total = static_cast<std::uint16_t>(job->total);
     summary.createdFolders = job->CreatedFolders();
@@ -466,35 +472,6 @@ GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, Gene
     }
     changed_.notify_all();
     return outcome;
-}
-
-WorkerPool& GenerationJob::PoolFor(const GenerationBindings& bindings) {
-    if (bindings.pool) return *bindings.pool;
-    std::lock_guard lock(mutex_);
-    if (!ownPool_) ownPool_ = std::make_unique<WorkerPool>(PoolSizeFor(PhysicalCoreCount(), std::thread::hardware_concurrency()));
-    return *ownPool_;
-}
-
-void GenerationJob::Queue(const std::shared_ptr<Job>& job, std::function<void()> task) {
-    {
-        std::lock_guard lock(mutex_);
-        ++outstanding_;
-    }
-    PoolFor(job->bindings).Post([this, task = std::move(task)] {
-        struct EndGuard {
-            GenerationJob* self;
-            ~EndGuard() { self->TaskEnded(); }
-        } guard{this};
-        task();
-    });
-}
-
-void GenerationJob::TaskEnded() {
-    {
-        std::lock_guard lock(mutex_);
-        --outstanding_;
-    }
-    changed_.notify_all();
 }
 
 void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputResult result, std::uint8_t imageFormat,
@@ -542,19 +519,23 @@ void GenerationJob::WriteCompanions(Job& job) {
 }
 
 void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
-    job->bindings.dispatcher->Post([this, job, alive = std::weak_ptr<int>(alive_)] {
+    jobs_.Post([this, job, alive = std::weak_ptr<int>(alive_)] {
         if (alive.expired()) return;
         Step(job);
     });
 }
 
 void GenerationJob::Step(const std::shared_ptr<Job>& job) {
-    if (progressLock_.try_lock()) {
+    // A step that finds the progress busy (another step, or the page connecting) leaves its
+    // count to the next one; the last step waits, so the bar always shows the job complete.
+    const bool last = job->done.load() == job->total;
+    std::unique_lock lock(progressLock_, std::defer_lock);
+    if (last ? (lock.lock(), true) : lock.try_lock()) {
         job->bindings.observer->Progress(static_cast<std::uint16_t>(job->done.load()), static_cast<std::uint16_t>(job->total));
         job->bindings.observer->Writing(job->Current());
-        progressLock_.unlock();
+        lock.unlock();
     }
-    if (job->done.load() == job->total && !job->finished.exchange(true)) Finish(job);
+    if (last && !job->finished.exchange(true)) Finish(job);
 }
 
 void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
@@ -566,10 +547,9 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.outcome = GenerationOutcome::Finished;
     summary.succeeded = static_cast<std::uint16_t>(job->succeeded.load());
     summary.total = static_cast<std::uint16_t>(job->total);
-    summary.cancelled = job->cancelled.load();
+    summary.cancelled = job->cancel->Cancelled();
     summary.skipped = static_cast<std::uint16_t>(job->skipped.load());
     summary.failed = static_cast<std::uint16_t>(summary.total - summary.succeeded - summary.skipped);
-    summary.text = GeneratedImagesText(summary.succeeded, summary.total);
     summary.outputs = job->outputs;
     summary.companionFiles = job->companions.files;
     summary.companionsFailed = job->companions.failed;
@@ -580,13 +560,6 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
     summary.outputFolder = job->outputFolder;
     const bool allWritten = summary.succeeded == summary.total;
-    const auto level = allWritten ? xol::ToastLevel::Success : xol::ToastLevel::Warning;
-    const char* title = allWritten ? "success" : "warning";
-    if (job->bindings.toasts && summary.succeeded > 0 && !summary.outputFolder.empty())
-        job->bindings.toasts->ShowFolderToast(level, title, {}, xol::kToastDefaultMs, SummaryToastText(summary),
-                                              summary.outputFolder);
-    else
-        Toast(job->bindings, level, title, {}, SummaryToastText(summary));
     if (allWritten && job->sendsEvents && job->bindings.tally) job->bindings.tally->JobSucceeded();
     observer.Finished(summary);
     {

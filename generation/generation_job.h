@@ -1,13 +1,17 @@
 // GenerationJob, the generation job: one instance per front end (the desktop's lives as long as
 // its window), reused by every generation. Start prepares on the calling (UI) thread, creates
-// every output folder, then queues one task per item on the worker pool; each finished task
-// posts a progress step through the bound UiDispatcher, and the step that sees done == total
-// ends the job exactly once (progress closed, "generatedImages" toast). One job at a time;
-// Cancel skips the outputs not yet started.
+// every output folder, then runs one job on the JobRunner: a first part opens the source on a
+// worker and fans out into one part per output; each finished part posts a progress step where
+// the runner posts completions (the UI thread in the desktop), and the step that sees
+// done == total ends the job exactly once (progress closed, the summary handed to the
+// observer). One job at a time; Cancel sets the job's flag, which skips the outputs not yet
+// started. The job reports and shows nothing itself: each front end decides what to show.
 #pragma once
 
+#include "core/job_runner.h"
 #include "generation/generation_bindings.h"
 #include "generation/generation_summary.h"
+#include "generation/generation_task.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -15,14 +19,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace xol {
 
+class JobSource;
+
 class GenerationJob {
 public:
-    GenerationJob();
-    explicit GenerationJob(xol::GenerationBindings bindings);
-    ~GenerationJob(); // waits for queued tasks of a running job
+    // `jobs` runs the outputs and carries the steps; it outlives the job.
+    explicit GenerationJob(JobRunner& jobs, xol::GenerationBindings bindings = {});
+    ~GenerationJob(); // waits for the parts of a running job
     GenerationJob(const GenerationJob&) = delete;
     GenerationJob& operator=(const GenerationJob&) = delete;
 
@@ -38,7 +45,7 @@ public:
     [[nodiscard]] xol::GenerationOutcome StartTestSet();
 
     // Blocking forms for the command line and tests: start, wait for the end, return the summary.
-    // Not to be called on the thread a queued dispatcher runs its steps on.
+    // Not to be called on the thread the runner posts its steps to (the UI thread in the desktop).
     [[nodiscard]] xol::GenerationSummary RunAndWait(const std::u16string& outputFolder);
     [[nodiscard]] xol::GenerationSummary RunTestSetAndWait();
 
@@ -49,7 +56,7 @@ public:
     // Whether the running job has been asked to stop.
     [[nodiscard]] bool CancelRequested() const;
 
-    // Queues one progress step of the running job on the dispatcher (each finished task calls it).
+    // Posts one progress step of the running job through the runner (each finished output calls it).
     void UpdateProgressBar();
 
     [[nodiscard]] bool Running() const;
@@ -62,14 +69,18 @@ public:
 
 private:
     struct Job;
+    struct TestSetFolderPart;
 
     // The job's record with the bindings of now (defaults filled in); null while one runs.
     [[nodiscard]] std::shared_ptr<Job> BeginJob();
     [[nodiscard]] xol::GenerationOutcome StopEarly(const std::shared_ptr<Job>& job, xol::GenerationOutcome outcome,
-                                                   std::u16string detail, bool progressOpen);
-    void Queue(const std::shared_ptr<Job>& job, std::function<void()> task);
-    [[nodiscard]] WorkerPool& PoolFor(const GenerationBindings& bindings);
-    void TaskEnded();
+                                                   std::u16string detail, bool progressOpen,
+                                                   std::u16string failedFolder = {});
+    // On the runner: the first part opens the source and fans out into one part per output.
+    void QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks);
+    void QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop, std::vector<xol::TestSetSize> sizes);
+    void WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
+                            const CancelFlag& cancel);
     void Count(const std::shared_ptr<Job>& job, std::size_t slot, xol::OutputResult result, std::uint8_t imageFormat,
                std::uint16_t width, std::uint16_t height);
     // On the worker that ran the last output: the companion files of what was written.
@@ -79,16 +90,16 @@ private:
     void Finish(const std::shared_ptr<Job>& job);
     [[nodiscard]] xol::GenerationSummary WaitForEnd(xol::GenerationOutcome started);
 
+    JobRunner& jobs_;
     mutable std::mutex mutex_; // guards the members below
     std::condition_variable changed_;
     xol::GenerationBindings bindings_;
     std::shared_ptr<Job> job_; // the running job, if any
     xol::GenerationSummary last_;
-    std::size_t outstanding_ = 0; // queued tasks that have not ended yet
+    std::vector<std::shared_ptr<CancelFlag>> started_; // jobs on the runner whose parts may still run
 
     std::mutex progressLock_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // steps queued on a UI dispatcher check it
-    std::unique_ptr<WorkerPool> ownPool_; // when the bindings name no pool; joined before the members above go
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // steps posted to the UI thread check it
 };
 
 } // namespace xol

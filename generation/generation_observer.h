@@ -2,7 +2,7 @@
 // Signal, the end. The desktop program binds its window, the command line a terminal bar,
 // tests a recorder. Every method defaults to doing nothing.
 // ShowOverlay and OpenProgress run on the thread that calls Start; the others run where the
-// job's UiDispatcher runs its steps (with the inline dispatcher: on a pool thread).
+// job runner posts its steps (without a poster: on a worker thread).
 #pragma once
 
 #include "generation/generation_summary.h"
@@ -22,7 +22,8 @@ public:
     // With each progress step: the output file a worker began last (empty before the first).
     virtual void Writing(const std::u16string& /*outputPath*/) {}
     virtual void CloseProgress() {}
-    // After the final toast; also after a job that stopped before queuing anything.
+    // At the end, with what the job reports; also after a job that stopped before queuing
+    // anything. The front end shows what it wants of the summary here.
     virtual void Finished(const GenerationSummary& /*summary*/) {}
 };
 

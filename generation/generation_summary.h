@@ -1,5 +1,6 @@
-// What a generation job reports: how Start went, and at the end the counts, the translated
-// "generatedImages" text and one result per output file (for the command line's --json).
+// What a generation job reports: how Start went, and at the end the counts and one result per
+// output file (for the command line's --json). The job translates and shows nothing: the desktop
+// makes its end toast of this, the command line its lines.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,11 @@ namespace xol {
 enum class GenerationOutcome : std::uint8_t {
     Queued,       // tasks are queued; the job ends with Finished
     Finished,     // every task has run (see the counts)
-    NoSelection,  // no template source bound or nothing selected: "anErrorOccurred"
-    NoTemplates,  // nothing ticked: "noImageTemplateFound"
-    NoSource,     // test set without a source path: "anErrorOccurred"
+    NoSelection,  // no template source bound or nothing selected
+    NoTemplates,  // nothing ticked
+    NoSource,     // test set without a source path
     NoDesktop,    // test set without a desktop folder
-    FolderFailed, // an output folder could not be created or is not writable; nothing queued
+    FolderFailed, // an output folder could not be created or is not writable (failedFolder); nothing queued
     TooMany,      // more templates than the 16-bit counters hold
     Busy,         // a job is still running
 };
@@ -40,12 +41,12 @@ struct GenerationSummary {
     GenerationOutcome outcome = GenerationOutcome::Finished;
     std::uint16_t succeeded = 0;
     std::uint16_t total = 0;
-    std::u16string text;   // "generatedImages" with {0} and {1} filled in (Finished only)
     bool cancelled = false;    // Cancel was asked while the job ran
     std::uint16_t skipped = 0; // outputs a cancel left out (message "cancelled", no file begun)
     std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
     std::u16string outputFolder; // where the files went (Finished; the test set's folder on the desktop)
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
+    std::u16string failedFolder; // FolderFailed: the folder that could not be made or written into, if any
     std::vector<OutputResult> outputs; // in item order
     // The companion files the group's options asked for, written after the outputs
     // (generation/companion_files.h): their paths, those that failed, and the HTML head lines.

@@ -5,7 +5,9 @@
 #include "core/logger.h"
 #include "core/text.h"
 #include "generation/engine_options.h"
+#include "library/image_format.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace xol {
@@ -64,6 +66,22 @@ std::string FailedGenerationEventName(std::string_view outputExtension, std::uin
     name += " - " + std::to_string(width) + " \xD7 " + std::to_string(height) + " - ";
     name += ToUtf8(extension);
     return name;
+}
+
+namespace {
+// The pixels an output's final picture holds (an icon is made at 256 and shrunk from there).
+std::uint64_t OutputArea(const GenerationItem& item) {
+    if (item.imageFormat == static_cast<std::uint8_t>(ImageFormat::ico)) return 256u * 256u;
+    return static_cast<std::uint64_t>(item.width) * item.height;
+}
+} // namespace
+
+std::vector<std::size_t> LargestFirst(const std::vector<GenerationTask>& tasks) {
+    std::vector<std::size_t> order(tasks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&tasks](std::size_t a, std::size_t b) { return OutputArea(tasks[a].item) > OutputArea(tasks[b].item); });
+    return order;
 }
 
 } // namespace xol

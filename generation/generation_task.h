@@ -9,6 +9,7 @@
 #include "generation/generation_summary.h"
 
 #include <string>
+#include <vector>
 
 namespace xol {
 
@@ -27,6 +28,10 @@ void FillGenerationRecords(const GenerationTask& task, EngineSource& source, Eng
 
 // The result of an engine call that has filled `output` (its warning goes to the log).
 [[nodiscard]] OutputResult ResultOf(const EngineOutput& output);
+
+// Task slots ordered by the pixels of their final pictures, largest first (an icon counts as
+// 256 × 256, the size it is made at); equal areas keep their order.
+[[nodiscard]] std::vector<std::size_t> LargestFirst(const std::vector<GenerationTask>& tasks);
 
 // Builds the records of `task`, calls the engine and reports the result.
 [[nodiscard]] OutputResult RunGenerationTask(const GenerationTask& task, EngineCall engine);

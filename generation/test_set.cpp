@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/paths.h"
+#include "generation/engine_format.h"
 #include "generation/generation_item.h"
 
 namespace xol {
@@ -20,6 +21,19 @@ std::u16string TestSetFileName(TestSetSize size, bool crop, std::uint8_t imageFo
     name += u'.';
     name += ExtensionForImageFormat(imageFormat);
     return name;
+}
+
+EngineOutput TestSetOutput(TestSetSize size, bool crop, std::uint8_t imageFormat, const std::u16string& path) {
+    EngineOutput output;
+    output.format = EngineFormatFor(imageFormat);
+    output.targetWidth = size.first;
+    output.targetHeight = size.second;
+    output.fitMode = 2;
+    output.toMemory = false;
+    output.asBase64 = false;
+    output.cropToFit = crop;
+    output.outPath = path;
+    return output;
 }
 
 } // namespace xol

@@ -3,6 +3,8 @@
 // (library/image_format.h). GenerationJob::StartTestSet runs it.
 #pragma once
 
+#include "engine/engine_api/xol_engine.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,5 +21,8 @@ inline constexpr std::u16string_view kTestSetFolderName = u"XOL\u2022DUDI - TEST
 [[nodiscard]] std::u16string TestSetFolder(const std::u16string& desktop, std::uint8_t imageFormat);
 // "{width}-{height}.{ext}", or "{width}-{height}_Inside.{ext}" for the cropped form.
 [[nodiscard]] std::u16string TestSetFileName(TestSetSize size, bool crop, std::uint8_t imageFormat);
+// The engine request of one test-set output: the format at the size, resized to fit, padded or
+// cropped, into the file at `path`.
+[[nodiscard]] EngineOutput TestSetOutput(TestSetSize size, bool crop, std::uint8_t imageFormat, const std::u16string& path);
 
 } // namespace xol

@@ -24,7 +24,7 @@ std::string LocalTime(const char* format) {
     return std::string(text, n);
 }
 
-UserMessage NoDataMessage() { return {ToastLevel::Error, "error", "noDataHaveBeenFound", {}}; }
+UserMessage NoDataMessage() { return {MessageSeverity::Error, "error", "noDataHaveBeenFound", {}}; }
 
 } // namespace
 
@@ -128,7 +128,7 @@ ExportReport ExchangeJob::ExportBody(const std::u16string& target, const std::ve
         if (!complete) return finish({ExportResult::Failed, ErrorMessage(), done_.load(), {}});
         // the toast names the file written
         const std::u16string fileName = FromUtf8(std::filesystem::path(ToUtf8(target)).filename().string());
-        return finish({ExportResult::Written, {ToastLevel::Success, "success", "exportedTo", fileName}, done_.load(), written});
+        return finish({ExportResult::Written, {MessageSeverity::Success, "success", "exportedTo", fileName}, done_.load(), written});
     } catch (...) {
         WriteLog(LogLevel::Error, std::string_view("ExchangeJob : export stopped by an exception"));
         return finish({ExportResult::Failed, ErrorMessage(), 0, {}});

@@ -280,7 +280,7 @@ bool ApplyWrites(LibraryDatabase& db, std::vector<Planned>& writes, ImportReport
 
 ImportReport& NothingFound(ImportReport& report) {
     report.result = ImportResult::NothingFound;
-    report.messages.push_back({ToastLevel::Error, "error", "noDataHaveBeenFound", {}});
+    report.messages.push_back({MessageSeverity::Error, "error", "noDataHaveBeenFound", {}});
     return report;
 }
 
@@ -288,10 +288,10 @@ ImportReport& NothingFound(ImportReport& report) {
 ImportReport& NothingToWrite(ImportReport& report) {
     if (report.Total(&ImportCounts::refused) == 0) {
         report.result = ImportResult::Identical;
-        report.messages.push_back({ToastLevel::Warning, "warning", "noModificationNecessaryBecauseDataIdentical", {}});
+        report.messages.push_back({MessageSeverity::Warning, "warning", "noModificationNecessaryBecauseDataIdentical", {}});
     } else {
         report.result = ImportResult::Failed;
-        report.messages.push_back({ToastLevel::Warning, "warning", "someRecordsWereNotImported",
+        report.messages.push_back({MessageSeverity::Warning, "warning", "someRecordsWereNotImported",
                                    u" (" + FromUtf8(std::to_string(report.Total(&ImportCounts::refused))) + u")"});
     }
     return report;
@@ -299,12 +299,12 @@ ImportReport& NothingToWrite(ImportReport& report) {
 
 ImportReport& Imported(ImportReport& report) {
     report.result = ImportResult::Imported;
-    report.messages.push_back({ToastLevel::Success, "success", "", {}});
+    report.messages.push_back({MessageSeverity::Success, "success", "", {}});
     if (const auto refused = report.Total(&ImportCounts::refused); refused != 0)
-        report.messages.push_back({ToastLevel::Warning, "warning", "someRecordsWereNotImported",
+        report.messages.push_back({MessageSeverity::Warning, "warning", "someRecordsWereNotImported",
                                    u" (" + FromUtf8(std::to_string(refused)) + u")"});
     if (const auto renamed = report.Total(&ImportCounts::renamed); renamed != 0)
-        report.messages.push_back({ToastLevel::Warning, "warning", "someNamesWereAdjusted",
+        report.messages.push_back({MessageSeverity::Warning, "warning", "someNamesWereAdjusted",
                                    u" (" + FromUtf8(std::to_string(renamed)) + u")"});
     for (const auto& [why, count] : report.reasons)
         WriteLog(LogLevel::Warning, "ExchangeJob : " + std::to_string(count) + " " + why);

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] const FormatCounters& Counters() const { return counters_; }
     [[nodiscard]] std::optional<XolGroup> FindGroup(const std::string& xolId) const;
 
-    // Changes (true on success). Preconditions that fail show the error toast and change nothing.
+    // Changes (true on success). Preconditions that fail report the error message and change nothing.
     bool AddXolGroup(XolGroup& group, OptionsForm form = OptionsForm::Plain);
     bool UpdateXolGroup(const XolGroup& group, OptionsForm form = OptionsForm::Plain);
     bool DeleteXolGroup(const std::string& xolId);

@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 namespace xol {
 
@@ -54,7 +53,6 @@ StartResult StartApplication(StartOptions options) {
 
     context->translations = std::make_shared<Translations>();
     (void)context->translations->LoadLanguageList();
-    Translations::RegisterAsTranslator(context->translations);
     if (!options.style.empty()) (void)context->translations->LoadStyle(options.style);
 
     if (!context->paths.dataFolder.empty()) {
@@ -77,10 +75,7 @@ StartResult StartApplication(StartOptions options) {
     }
     context->random = std::make_shared<RandomGenerator>();
 
-    const std::size_t threads = options.poolThreads != 0
-                                    ? options.poolThreads
-                                    : PoolSizeFor(PhysicalCoreCount(), std::thread::hardware_concurrency());
-    context->pool = std::make_unique<WorkerPool>(threads);
+    context->pool = std::make_unique<WorkerPool>(options.poolThreads != 0 ? options.poolThreads : DefaultPoolSize());
     context->jobs = std::make_unique<JobRunner>(*context->pool, std::move(options.poster));
 
     if (options.statistics && context->settings) {

@@ -172,12 +172,4 @@ void Translations::SetSettings(std::shared_ptr<SettingsAccess> settings) {
     settings_ = std::move(settings);
 }
 
-void Translations::RegisterAsTranslator(const std::shared_ptr<Translations>& self) {
-    std::weak_ptr<Translations> weak = self;
-    xol::RegisterTranslator([weak](std::string_view key) {
-        if (const auto translations = weak.lock()) return translations->Translate(key);
-        return xol::FromUtf8(key);
-    });
-}
-
 } // namespace xol

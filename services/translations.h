@@ -1,8 +1,11 @@
 // The translations and styles service: the dictionary of the current
 // language (message key → text), the dictionary of the current style (style key → Style),
-// the language list and the language switch. The application context owns the program's instance;
-// lookups are safe from any thread, switching happens on the UI thread.
+// the language list and the language switch. The application context owns the program's instance
+// and front ends hand it on as the Translator of what they show; lookups are safe from any
+// thread, switching happens on the UI thread.
 #pragma once
+
+#include "core/translator.h"
 
 #include <map>
 #include <memory>
@@ -31,7 +34,7 @@ struct LanguageEntry {
     std::u16string displayName; // "English (United States)"
 };
 
-class Translations {
+class Translations final : public Translator {
 public:
     Translations() = default; // both dictionaries empty
 
@@ -56,6 +59,8 @@ public:
     // The text of a message key; an absent key logs "Key {} not found in currentLanguage."
     // and answers the key itself.
     [[nodiscard]] std::u16string Translate(std::string_view key) const;
+    // Translator: the same as Translate.
+    [[nodiscard]] std::u16string Text(std::string_view key) const override { return Translate(key); }
     // The bound-text converter: no key → "keyNotFound"; a present key → its text; an absent
     // key → the same ERROR line and no text.
     [[nodiscard]] std::optional<std::u16string> GetUiSms(std::optional<std::string_view> key) const;
@@ -66,10 +71,6 @@ public:
     // No key → nothing; a present key → its Style; an absent key logs
     // "Key {} not found in currentStyle." and answers an empty Style.
     [[nodiscard]] std::optional<xol::Style> GetStyle(std::optional<std::string_view> key) const;
-
-    // Registers this service as the translator of the modules below (xol::TranslateKey).
-    // The registration holds a weak reference; it answers the key once the service is gone.
-    static void RegisterAsTranslator(const std::shared_ptr<Translations>& self);
 
     // Reads a language dictionary from the embedded resources (tests compare languages).
     [[nodiscard]] static std::optional<std::unordered_map<std::string, std::u16string>> ReadLanguage(std::string_view code);

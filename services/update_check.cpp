@@ -1,7 +1,7 @@
 #include "services/update_check.h"
 
 #include "core/text.h"
-#include "core/toast_sink.h"
+#include "core/user_message.h"
 #include "services/http_client.h"
 
 #include <nlohmann/json.hpp>
@@ -84,12 +84,12 @@ UpdateCheckResult CheckForUpdate(const ServiceConfig& config, std::string_view r
 
 UserMessage UpdateOutcomeMessage(const UpdateCheckResult& result) {
     switch (result.outcome) {
-    case UpdateOutcome::Unreachable: return {ToastLevel::Warning, "", "unableConnectServer", {}};
+    case UpdateOutcome::Unreachable: return {MessageSeverity::Warning, "", "unableConnectServer", {}};
     case UpdateOutcome::Failed: break;
     case UpdateOutcome::NewerVersion:
-        return {ToastLevel::Information, "aNewVersionIsAvailable", "", FromUtf8(result.publishedVersion)};
+        return {MessageSeverity::Information, "aNewVersionIsAvailable", "", FromUtf8(result.publishedVersion)};
     case UpdateOutcome::UpToDate:
-        return {ToastLevel::Neutral, "theCurrentVersionIsUpToDate", "", FromUtf8(result.publishedVersion)};
+        return {MessageSeverity::Neutral, "theCurrentVersionIsUpToDate", "", FromUtf8(result.publishedVersion)};
     }
     return ErrorMessage();
 }

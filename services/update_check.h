@@ -16,10 +16,10 @@
 namespace xol {
 
 enum class UpdateOutcome {
-    Unreachable,   // no HTTP reply: warning toast "unableConnectServer"
-    Failed,        // bad status, content type, body or "status": error toast "anErrorOccurred"
-    NewerVersion,  // information toast "aNewVersionIsAvailable" + version
-    UpToDate,      // neutral toast "theCurrentVersionIsUpToDate" + version
+    Unreachable,   // no HTTP reply: warning "unableConnectServer"
+    Failed,        // bad status, content type, body or "status": error "anErrorOccurred"
+    NewerVersion,  // information "aNewVersionIsAvailable" + version
+    UpToDate,      // neutral "theCurrentVersionIsUpToDate" + version
 };
 
 struct UpdateCheckResult {

@@ -2,7 +2,6 @@
 #include "core/colour.h"
 #include "core/random_id.h"
 #include "core/text.h"
-#include "core/toast_sink.h"
 
 #include <gtest/gtest.h>
 

@@ -104,4 +104,62 @@ TEST(JobRunner, AnExceptionInAJobIsContained) {
     EXPECT_EQ(jobs.Running(), 0u);
 }
 
+// The fan-out: a part adds parts to its own job; the job ends, for Wait and Running, only after
+// the last of them, and a cancel reaches every part through the one flag.
+TEST(JobRunner, PartsAddedByAPartBelongToItsJob) {
+    xol::WorkerPool pool(3);
+    xol::JobRunner jobs(pool, {});
+    const auto flag = std::make_shared<xol::CancelFlag>();
+    std::atomic<bool> release{false};
+    std::atomic<int> ran{0};
+    jobs.RunParts(flag, {[&](const xol::CancelFlag&) {
+                      std::vector<xol::JobWork> parts;
+                      for (int i = 0; i < 4; ++i)
+                          parts.push_back([&](const xol::CancelFlag& cancel) {
+                              while (!release.load() && !cancel.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                              ++ran;
+                          });
+                      jobs.RunParts(flag, std::move(parts));
+                      ++ran;
+                  }});
+    while (ran.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(jobs.Running(*flag)); // the first part has ended, the four it added have not
+    EXPECT_EQ(jobs.Running(), 1u);    // one job, however many parts
+    release = true;
+    jobs.Wait(*flag);
+    EXPECT_EQ(ran.load(), 5);
+    EXPECT_FALSE(jobs.Running(*flag));
+    EXPECT_EQ(jobs.Running(), 0u);
+
+    // A cancel reaches every part of a job through its flag.
+    release = false;
+    const auto second = std::make_shared<xol::CancelFlag>();
+    std::vector<xol::JobWork> parts;
+    for (int i = 0; i < 3; ++i)
+        parts.push_back([&](const xol::CancelFlag& cancel) {
+            while (!cancel.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++ran;
+        });
+    jobs.RunParts(second, std::move(parts));
+    second->Cancel();
+    jobs.Wait(*second);
+    EXPECT_EQ(ran.load(), 8);
+}
+
+TEST(JobRunner, StepsGoWhereCompletionsGo) {
+    xol::WorkerPool pool(1);
+    QueuedPoster ui;
+    xol::JobRunner posted(pool, ui.Poster());
+    std::vector<int> order;
+    posted.Post([&] { order.push_back(1); });
+    posted.Post([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty()); // not before the "UI thread" runs its queue
+    EXPECT_EQ(ui.RunAll(), 2u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+    xol::JobRunner inlined(pool, {});
+    inlined.Post([&] { order.push_back(3); }); // at once, on the calling thread
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
 } // namespace

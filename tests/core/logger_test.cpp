@@ -1,6 +1,5 @@
 #include "core/logger.h"
 #include "core/text.h"
-#include "core/toast_sink.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 #include "test_support.h"
 
 #include "core/text.h"
-#include "core/translator.h"
 #include "generation/companion_files.h"
 #include "generation/companion_texts.h"
 #include "generation/generation_job.h"
@@ -183,18 +182,15 @@ class CompanionJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gentest::FakeEngine::Reset();
-        xol::RegisterTranslator([](std::string_view key) { return xol::FromUtf8(key); });
         gentest::WritePng(folder.path() / "source.png", 8, 8, 0x00FF00FF);
     }
-    void TearDown() override { xol::RegisterTranslator({}); }
 
     xol::GenerationSummary Run(std::vector<xol::GenerationItem> items, xol::GroupOptions options) {
         xol::GenerationBindings bindings;
         bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), u"Site", std::move(options));
         bindings.sourcePath = [this] { return folder.wide() + u"/source.png"; };
-        bindings.pool = &pool;
         bindings.engine = &gentest::FakeEngine::Call;
-        xol::GenerationJob job(std::move(bindings));
+        xol::GenerationJob job(jobs, std::move(bindings));
         return job.RunAndWait(folder.wide() + u"/out");
     }
 
@@ -216,6 +212,7 @@ protected:
 
     gentest::TempFolder folder;
     xol::WorkerPool pool{2};
+    xol::JobRunner jobs{pool, {}};
 };
 
 TEST_F(CompanionJobTest, AFailedOutputIsNeverReferenced) {

@@ -4,7 +4,6 @@
 #include "test_support.h"
 
 #include "core/text.h"
-#include "core/translator.h"
 #include "generation/app_icon.h"
 #include "generation/preview.h"
 #include "generation/generation_job.h"
@@ -44,23 +43,16 @@ std::string PngSize(const std::string& png) {
 class EngineJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        xol::RegisterTranslator([](std::string_view key) -> std::u16string {
-            if (key == "generatedImages") return u"{0} / {1}";
-            return xol::FromUtf8(key);
-        });
         gentest::WritePng(folder.path() / "wide.png", 40, 20, 0xFF0000FF); // opaque red, 2:1
         source = folder.wide() + u"/wide.png";
         output = folder.wide() + u"/out";
     }
-    void TearDown() override { xol::RegisterTranslator({}); }
 
     xol::GenerationBindings Bindings(std::vector<GenerationItem> items, std::optional<std::u16string> group = u"App") {
         xol::GenerationBindings bindings;
         bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), std::move(group));
         bindings.sourcePath = [this] { return source; };
         bindings.observer = observer;
-        bindings.toasts = toasts;
-        bindings.pool = &pool;
         bindings.desktopFolder = [this] { return folder.wide() + u"/Desktop"; };
         return bindings;
     }
@@ -69,25 +61,25 @@ protected:
     gentest::TempFolder folder;
     std::u16string source, output;
     xol::WorkerPool pool{2};
+    xol::JobRunner jobs{pool, {}};
     std::shared_ptr<gentest::ObserverRecorder> observer = std::make_shared<gentest::ObserverRecorder>();
-    std::shared_ptr<gentest::ToastRecorder> toasts = std::make_shared<gentest::ToastRecorder>();
 };
 
 TEST_F(EngineJobTest, GroupFolderTreeIsMirrored) {
-    xol::GenerationJob job(Bindings({Item({u"Windows", u"Large"}, u"icon", 3, 32, 32), Item({}, u"logo", 7, 48, 48)}));
+    xol::GenerationJob job(jobs, Bindings({Item({u"Windows", u"Large"}, u"icon", 3, 32, 32), Item({}, u"logo", 7, 48, 48)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 2);
     EXPECT_EQ(gentest::FilesBelow(folder.path() / "out"),
               (std::vector<std::string>{"App/Windows/Large/icon.png", "App/logo.ico"}));
     EXPECT_EQ(gentest::ImageSize(Out("App/Windows/Large/icon.png")), "32 32");
     EXPECT_EQ(gentest::ImageSize(Out("App/logo.ico")), "256 256"); // the engine makes every ICO 256 at most
-    ASSERT_EQ(toasts->Toasts().size(), 1u);
-    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Success);
-    EXPECT_EQ(toasts->Toasts()[0].extra, u"2 / 2");
+    EXPECT_EQ(summary.total, 2);
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_EQ(observer->Count("finished"), 1);
 }
 
 TEST_F(EngineJobTest, WithoutResizingTheSourceSizeIsWritten) {
-    xol::GenerationJob job(Bindings({Item({}, u"asIs", 3, 16, 16, false), Item({}, u"asIsCrop", 3, 16, 16, false, false)}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"asIs", 3, 16, 16, false), Item({}, u"asIsCrop", 3, 16, 16, false, false)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 2);
     EXPECT_EQ(gentest::ImageSize(Out("App/asIs.png")), "40 20");
@@ -95,7 +87,7 @@ TEST_F(EngineJobTest, WithoutResizingTheSourceSizeIsWritten) {
 }
 
 TEST_F(EngineJobTest, PadAddsTransparentBordersAndCropCuts) {
-    xol::GenerationJob job(Bindings({Item({}, u"pad", 3, 32, 32, true, true), Item({}, u"crop", 3, 32, 32, true, false)}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"pad", 3, 32, 32, true, true), Item({}, u"crop", 3, 32, 32, true, false)}));
     ASSERT_EQ(job.RunAndWait(output).succeeded, 2);
     EXPECT_EQ(gentest::ImageSize(Out("App/pad.png")), "32 32");
     EXPECT_EQ(gentest::ImageSize(Out("App/crop.png")), "32 32");
@@ -107,20 +99,19 @@ TEST_F(EngineJobTest, PadAddsTransparentBordersAndCropCuts) {
 
 TEST_F(EngineJobTest, MissingSourceFailsEveryTaskWithTheWarning) {
     source = folder.wide() + u"/gone.png";
-    xol::GenerationJob job(Bindings({Item({}, u"a", 3, 16, 16), Item({u"f"}, u"b", 4, 16, 16)}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"a", 3, 16, 16), Item({u"f"}, u"b", 4, 16, 16)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     EXPECT_EQ(summary.total, 2);
     for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"fileNotFound");
-    ASSERT_EQ(toasts->Toasts().size(), 1u);
-    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Warning);
-    EXPECT_EQ(toasts->Toasts()[0].extra, u"0 / 2 imagesFailed"); // the counts, then how many failed
+    EXPECT_EQ(observer->Count("finished"), 1);
+    EXPECT_EQ(summary.failed, 2); // the counts, then how many failed
     EXPECT_TRUE(gentest::FilesBelow(folder.path() / "out").empty());
 }
 
 TEST_F(EngineJobTest, AFileThatCannotBeWrittenIsNoSuccess) {
     fs::create_directories(folder.path() / "out/App/taken.png"); // a folder where the file should go
-    xol::GenerationJob job(Bindings({Item({}, u"taken", 3, 16, 16), Item({}, u"free", 3, 16, 16)}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"taken", 3, 16, 16), Item({}, u"free", 3, 16, 16)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 1);
     EXPECT_FALSE(summary.outputs[0].succeeded);
@@ -130,21 +121,21 @@ TEST_F(EngineJobTest, AFileThatCannotBeWrittenIsNoSuccess) {
 TEST_F(EngineJobTest, TasksFinishingTogetherEndOnce) {
     auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
     auto bindings = Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 3, 24, 24), Item({}, u"c", 3, 8, 8)});
-    bindings.dispatcher = dispatcher;
-    xol::GenerationJob job(bindings);
+    xol::JobRunner held(pool, dispatcher->Poster()); // its steps wait for the busy UI thread
+    xol::GenerationJob job(held, bindings);
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait();
     pool.Wait();
     EXPECT_EQ(job.CurrentProgress().done, 3u);
     dispatcher->RunAll();
     EXPECT_EQ(observer->Count("close"), 1);
-    EXPECT_EQ(toasts->Toasts().size(), 1u);
+    EXPECT_EQ(observer->Count("finished"), 1);
     EXPECT_EQ(job.LastSummary().succeeded, 3);
 }
 
 TEST_F(EngineJobTest, HostileNamesNeverWriteOutsideTheOutputFolder) {
     fs::create_directories(folder.path() / "out");
-    xol::GenerationJob job(Bindings({Item({}, u"..", 3, 8, 8), Item({}, u"a/b", 3, 8, 8), Item({}, u"", 3, 8, 8),
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"..", 3, 8, 8), Item({}, u"a/b", 3, 8, 8), Item({}, u"", 3, 8, 8),
                            Item({u".."}, u"up", 3, 8, 8), Item({u"../.."}, u"deep", 3, 8, 8),
                            Item({}, u"../../escape", 3, 8, 8)},
                           u"..")); // the group name alone is refused: nothing runs
@@ -163,7 +154,7 @@ TEST_F(EngineJobTest, HostileNamesNeverWriteOutsideTheOutputFolder) {
 TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
     auto bindings = Bindings({});
     bindings.testSetSizes = {{64, 64}, {48, 24}}; // the real table's 8192-pixel entries are for the benchmark
-    xol::GenerationJob job(bindings);
+    xol::GenerationJob job(jobs, bindings);
     const auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.total, 40);
     EXPECT_EQ(summary.succeeded, 40);
@@ -199,7 +190,7 @@ TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
 // The full test set with its 8192-pixel entries takes minutes; run it by hand with
 // --gtest_also_run_disabled_tests.
 TEST_F(EngineJobTest, DISABLED_FullTestSetWritesAHundredFiles) {
-    xol::GenerationJob job(Bindings({}));
+    xol::GenerationJob job(jobs, Bindings({}));
     const auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.succeeded, 100);
     EXPECT_EQ(gentest::FilesBelow(folder.path() / "Desktop").size(), 100u);
@@ -255,7 +246,7 @@ TEST_F(EngineJobTest, TheSourceIsDecodedOnceForEveryOutputAndClosedAtTheEnd) {
         auto bindings = Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 3, 32, 32), Item({u"f"}, u"c", 2, 24, 24),
                                   Item({}, u"d", 7, 48, 48)});
         bindings.prepared = {&CountingOpen, &CountingProcess, &CountingClose};
-        xol::GenerationJob job(bindings);
+        xol::GenerationJob job(jobs, bindings);
         const auto summary = job.RunAndWait(output);
         EXPECT_EQ(opens, 1);
         EXPECT_EQ(closes, missing ? 0 : 1); // nothing to close when the source could not be opened

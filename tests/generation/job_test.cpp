@@ -1,11 +1,11 @@
 // The job's own logic with a stand-in engine: how Start stops early, counters, the one finish
-// and its toast, folders made before any task, refused names, statistics and settings
-// counters, a job whose steps wait on a busy UI thread, and the test set's plan.
+// and its summary, folders made before any task, refused names, statistics and settings
+// counters, a job whose steps wait on a busy UI thread, and the test set's plan. The toasts the
+// desktop makes of the summaries are checked with the desktop (tests/ui).
 #include "fake_engine.h"
 #include "test_support.h"
 
 #include "core/text.h"
-#include "core/translator.h"
 #include "generation/generation_job.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +32,10 @@ class JobTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gentest::FakeEngine::Reset();
-        xol::RegisterTranslator([](std::string_view key) -> std::u16string {
-            if (key == "generatedImages") return u"{0} of {1} images generated";
-            return xol::FromUtf8(key);
-        });
         gentest::WritePng(folder.path() / "source.png", 8, 8, 0x00FF00FF);
         sourcePath = folder.wide() + u"/source.png";
         output = folder.wide() + u"/out";
     }
-    void TearDown() override { xol::RegisterTranslator({}); }
-
     xol::GenerationBindings Bindings(std::vector<GenerationItem> items, std::optional<std::u16string> group = u"App") {
         xol::GenerationBindings bindings;
         bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), std::move(group));
@@ -49,8 +43,6 @@ protected:
         bindings.observer = observer;
         bindings.tracker = tracker;
         bindings.tally = tally;
-        bindings.toasts = toasts;
-        bindings.pool = &pool;
         bindings.engine = &gentest::FakeEngine::Call;
         bindings.desktopFolder = [this] { return folder.wide() + u"/Desktop"; };
         return bindings;
@@ -59,41 +51,36 @@ protected:
     gentest::TempFolder folder;
     std::u16string sourcePath, output;
     xol::WorkerPool pool{2};
+    xol::JobRunner jobs{pool, {}};
     std::shared_ptr<gentest::ObserverRecorder> observer = std::make_shared<gentest::ObserverRecorder>();
     std::shared_ptr<gentest::TrackerRecorder> tracker = std::make_shared<gentest::TrackerRecorder>();
     std::shared_ptr<gentest::TallyRecorder> tally = std::make_shared<gentest::TallyRecorder>();
-    std::shared_ptr<gentest::ToastRecorder> toasts = std::make_shared<gentest::ToastRecorder>();
 };
 
 TEST_F(JobTest, NoTemplateSourceIsAnError) {
     auto bindings = Bindings({});
     bindings.templates.reset();
-    xol::GenerationJob job(bindings);
+    xol::GenerationJob job(jobs, bindings);
     EXPECT_EQ(job.Start(output), GenerationOutcome::NoSelection);
-    ASSERT_EQ(toasts->Toasts().size(), 1u);
-    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Error);
-    EXPECT_EQ(toasts->Toasts()[0].title, "anErrorOccurred");
+    EXPECT_EQ(job.LastSummary().outcome, GenerationOutcome::NoSelection); // reported once, at once
+    EXPECT_EQ(observer->Count("finished"), 1);
     EXPECT_EQ(observer->Count("showOverlay"), 0);
     EXPECT_FALSE(job.Running());
 }
 
 TEST_F(JobTest, NoTickedTemplateWarnsAndOpensNoProgress) {
-    xol::GenerationJob job(Bindings({}));
+    xol::GenerationJob job(jobs, Bindings({}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.outcome, GenerationOutcome::NoTemplates);
-    ASSERT_EQ(toasts->Toasts().size(), 1u);
-    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Warning);
-    EXPECT_EQ(toasts->Toasts()[0].title, "warning");
-    EXPECT_EQ(toasts->Toasts()[0].text, "noImageTemplateFound");
-    EXPECT_EQ(toasts->Durations()[0], 2400);
+    EXPECT_TRUE(summary.failedFolder.empty());
     EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "hideOverlay", "finished"}));
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out"));
     EXPECT_EQ(tally->started, 0);
 }
 
-TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
-    xol::GenerationJob job(Bindings({Item({u"Windows", u"Large"}, u"icon"), Item({}, u"logo", 7, 256, 256),
+TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithItsSummary) {
+    xol::GenerationJob job(jobs, Bindings({Item({u"Windows", u"Large"}, u"icon"), Item({}, u"logo", 7, 256, 256),
                            Item({u"Windows"}, u"wide", 4, 64, 32)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
@@ -101,7 +88,9 @@ TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
     EXPECT_EQ(summary.total, 3);
     EXPECT_GE(observer->ProgressCount(), 1);
     EXPECT_EQ(job.CurrentProgress().total, 0u); // the job's counters went with the job
-    EXPECT_EQ(summary.text, u"3 of 3 images generated");
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_EQ(summary.skipped, 0);
+    EXPECT_FALSE(summary.cancelled);
     ASSERT_EQ(summary.outputs.size(), 3u);
     EXPECT_EQ(summary.outputs[0].path, output + u"/App/Windows/Large/icon.png");
     EXPECT_EQ(summary.outputs[1].path, output + u"/App/logo.ico");
@@ -112,15 +101,8 @@ TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
     EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "out/App/Windows/Large"));
 
-    const auto toastList = toasts->Toasts();
-    ASSERT_EQ(toastList.size(), 1u);
-    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Success);
-    EXPECT_EQ(toastList[0].title, "success");
-    EXPECT_EQ(toastList[0].extra, u"3 of 3 images generated");
-    // the end toast offers to open the group's folder, where the files went
+    // the group's folder, where the files went (the desktop's end toast offers to open it)
     EXPECT_EQ(summary.outputFolder, output + u"/App");
-    EXPECT_EQ(toastList[0].folder, output + u"/App");
-    EXPECT_EQ(toasts->Durations()[0], 2400);
     EXPECT_EQ(observer->Count("open 3"), 1);
     EXPECT_EQ(observer->Count("close"), 1);
     EXPECT_EQ(observer->Count("finished"), 1);
@@ -131,27 +113,23 @@ TEST_F(JobTest, GeneratesEveryItemAndEndsOnceWithTheSuccessToast) {
 }
 
 TEST_F(JobTest, WithoutAGroupTheItemsGoStraightIntoTheOutputFolder) {
-    xol::GenerationJob job(Bindings({Item({}, u"favicon.ico", 7, 256, 256), Item({u"a", u"b"}, u"x", 3)}, std::nullopt));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"favicon.ico", 7, 256, 256), Item({u"a", u"b"}, u"x", 3)}, std::nullopt));
     const auto summary = job.RunAndWait(output);
     ASSERT_EQ(summary.outputs.size(), 2u);
     EXPECT_EQ(summary.outputs[0].path, output + u"/favicon.ico");
     EXPECT_EQ(summary.outputs[1].path, output + u"/a/b/x.png");
-    EXPECT_EQ(toasts->Toasts().at(0).folder, output);
+    EXPECT_EQ(summary.outputFolder, output);
 }
 
 TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
     sourcePath = folder.wide() + u"/vanished.svg";
-    xol::GenerationJob job(Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 7, 32, 32), Item({u"f"}, u"c", 2, 64, 48)}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"a", 3, 16, 16), Item({}, u"b", 7, 32, 32), Item({u"f"}, u"c", 2, 64, 48)}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     EXPECT_EQ(summary.total, 3);
-    EXPECT_EQ(summary.text, u"0 of 3 images generated");
+    EXPECT_EQ(summary.failed, 3);
     for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"fileNotFound");
-    const auto toastList = toasts->Toasts();
-    ASSERT_EQ(toastList.size(), 1u);
-    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Warning);
-    EXPECT_EQ(toastList[0].title, "warning");
-    EXPECT_TRUE(toastList[0].folder.empty()); // nothing was written: no folder to open
+    EXPECT_EQ(observer->Count("finished"), 1);
     auto names = tracker->Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ico - 32 \xD7 32 - svg", "jpg - 64 \xD7 48 - svg", "png - 16 \xD7 16 - svg"}));
@@ -160,13 +138,13 @@ TEST_F(JobTest, VanishedSourceFailsEveryTaskAndStillEndsOnce) {
 }
 
 TEST_F(JobTest, FittedSizeWithoutAWrittenFileIsAFailure) {
-    xol::GenerationJob job(Bindings({Item({}, u"unwritable"), Item({}, u"fine")}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"unwritable"), Item({}, u"fine")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 1);
     EXPECT_FALSE(summary.outputs[0].succeeded);
     EXPECT_EQ(summary.outputs[0].outputWidth, 16);
     EXPECT_EQ(tracker->Names(), (std::vector<std::string>{"png - 16 \xD7 16 - png"}));
-    EXPECT_EQ(toasts->Toasts().at(0).level, xol::ToastLevel::Warning);
+    EXPECT_EQ(summary.failed, 1);
 }
 
 TEST_F(JobTest, ATrackerMayTakeTheBuiltEventName) {
@@ -183,32 +161,30 @@ TEST_F(JobTest, ATrackerMayTakeTheBuiltEventName) {
     sourcePath = folder.wide() + u"/Private Folder/vanished.JPG";
     auto bindings = Bindings({Item({}, u"a", 4, 20, 10)});
     bindings.tracker = names;
-    xol::GenerationJob job(bindings);
+    xol::GenerationJob job(jobs, bindings);
     (void)job.RunAndWait(output);
     EXPECT_EQ(names->names, (std::vector<std::string>{"webp - 20 \xD7 10 - jpg"}));
 }
 
 TEST_F(JobTest, NoSourceAtAllFailsWithNoSourceFound) {
     sourcePath.clear();
-    xol::GenerationJob job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"a"), Item({}, u"b")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 0);
     for (const auto& o : summary.outputs) EXPECT_EQ(o.message, u"noSourceFound");
-    // the counts, then how many failed (the engine's messages stay in the summary and the log)
-    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated imagesFailed");
+    // how many failed (the engine's messages stay in the summary and the log)
+    EXPECT_EQ(summary.failed, 2);
+    EXPECT_FALSE(summary.cancelled);
 }
 
 TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
     gentest::WritePng(folder.path() / "plain-file", 1, 1, 0);
-    xol::GenerationJob job(Bindings({Item({u"sub"}, u"a"), Item({}, u"b")}));
+    xol::GenerationJob job(jobs, Bindings({Item({u"sub"}, u"a"), Item({}, u"b")}));
     const auto summary = job.RunAndWait(folder.wide() + u"/plain-file");
     EXPECT_EQ(summary.outcome, GenerationOutcome::FolderFailed);
     EXPECT_NE(summary.detail.find(u"plain-file/App"), std::u16string::npos);
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
-    const auto toastList = toasts->Toasts();
-    ASSERT_EQ(toastList.size(), 1u);
-    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Error);
-    EXPECT_EQ(toastList[0].title, "anErrorOccurred");
+    EXPECT_EQ(summary.failedFolder, folder.wide() + u"/plain-file/App"); // the first folder made, parents first
     EXPECT_EQ(observer->Events(),
               (std::vector<std::string>{"showOverlay", "open 2", "close", "hideOverlay", "finished"}));
     EXPECT_EQ(tally->started, 0);
@@ -222,7 +198,7 @@ TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
 TEST_F(JobTest, TheSummaryListsTheFoldersTheJobCreated) {
     std::filesystem::create_directories(folder.path() / "out/App/Kept");
     gentest::WritePng(folder.path() / "out/App/Blocked", 1, 1, 0); // a file where a folder should go
-    xol::GenerationJob job(Bindings({Item({u"Kept"}, u"a"), Item({u"New", u"Deep"}, u"b"), Item({u"Blocked", u"x"}, u"c")}));
+    xol::GenerationJob job(jobs, Bindings({Item({u"Kept"}, u"a"), Item({u"New", u"Deep"}, u"b"), Item({u"Blocked", u"x"}, u"c")}));
     const auto stopped = job.RunAndWait(output);
     EXPECT_EQ(stopped.outcome, GenerationOutcome::FolderFailed);
     // Folders are made in path order: App/Blocked/x fails before App/New/Deep is reached.
@@ -238,7 +214,7 @@ TEST_F(JobTest, TheSummaryListsTheFoldersTheJobCreated) {
 }
 
 TEST_F(JobTest, RefusedNamesFailTheirOwnTemplateOnly) {
-    xol::GenerationJob job(Bindings({Item({}, u".."), Item({}, u"a/b"), Item({}, u""), Item({u".."}, u"x"), Item({u"."}, u"y"),
+    xol::GenerationJob job(jobs, Bindings({Item({}, u".."), Item({}, u"a/b"), Item({}, u""), Item({u".."}, u"x"), Item({u"."}, u"y"),
                            Item({u"../.."}, u"z")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.total, 6);
@@ -258,39 +234,38 @@ TEST_F(JobTest, RefusedNamesFailTheirOwnTemplateOnly) {
 }
 
 TEST_F(JobTest, RefusedGroupNameStopsTheJob) {
-    xol::GenerationJob job(Bindings({Item({}, u"a")}, u".."));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"a")}, u".."));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.outcome, GenerationOutcome::FolderFailed);
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
-    EXPECT_EQ(toasts->Toasts().at(0).title, "anErrorOccurred");
+    EXPECT_TRUE(summary.failedFolder.empty()); // no folder was tried
 }
 
 TEST_F(JobTest, StepsHeldByABusyUiThreadStillEndTheJobOnce) {
     auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
     auto bindings = Bindings({Item({}, u"a"), Item({}, u"b"), Item({}, u"c")});
-    bindings.dispatcher = dispatcher;
-    xol::GenerationJob job(bindings);
+    xol::JobRunner held(pool, dispatcher->Poster()); // its steps wait for the busy UI thread
+    xol::GenerationJob job(held, bindings);
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait(); // the loop task has queued the three tasks: wait for them too
     pool.Wait();
     EXPECT_EQ(job.CurrentProgress().done, 3u);
     EXPECT_TRUE(job.Running());
     EXPECT_EQ(job.Start(output), GenerationOutcome::Busy);
-    EXPECT_TRUE(toasts->Toasts().empty());
+    EXPECT_EQ(observer->Count("finished"), 0); // a refused start reports nothing
     EXPECT_EQ(dispatcher->Pending(), 3u);
     // Every step now sees done == total; only the first ends the job.
     EXPECT_EQ(dispatcher->RunAll(), 3);
     EXPECT_EQ(observer->Count("close"), 1);
     EXPECT_EQ(observer->Count("finished"), 1);
-    EXPECT_EQ(toasts->Toasts().size(), 1u);
     EXPECT_FALSE(job.Running());
 }
 
 TEST_F(JobTest, ProgressIsSkippedWhileThePageHoldsTheLock) {
     auto dispatcher = std::make_shared<gentest::HeldDispatcher>();
     auto bindings = Bindings({Item({}, u"a"), Item({}, u"b")});
-    bindings.dispatcher = dispatcher;
-    xol::GenerationJob job(bindings);
+    xol::JobRunner held(pool, dispatcher->Poster()); // its steps wait for the busy UI thread
+    xol::GenerationJob job(held, bindings);
     ASSERT_EQ(job.Start(output), GenerationOutcome::Queued);
     pool.Wait();
     pool.Wait();
@@ -307,17 +282,16 @@ TEST_F(JobTest, ManyTasksOnManyThreadsEndExactlyOnce) {
     for (int i = 0; i < 200; ++i) items.push_back(Item({u"f" + xol::FromUtf8(std::to_string(i % 7))}, xol::FromUtf8(std::to_string(i))));
     xol::WorkerPool wide(6);
     auto bindings = Bindings(std::move(items));
-    bindings.pool = &wide;
-    xol::GenerationJob job(bindings);
+    xol::JobRunner wideJobs(wide, {});
+    xol::GenerationJob job(wideJobs, bindings);
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.succeeded, 200);
     EXPECT_EQ(summary.total, 200);
     EXPECT_EQ(observer->Count("finished"), 1);
-    EXPECT_EQ(toasts->Toasts().size(), 1u);
 }
 
 TEST_F(JobTest, CountersResetForTheNextJob) {
-    xol::GenerationJob job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"a"), Item({}, u"b")}));
     EXPECT_EQ(job.RunAndWait(output).succeeded, 2);
     job.Bind(Bindings({Item({}, u"c")}));
     const auto summary = job.RunAndWait(output);
@@ -328,7 +302,7 @@ TEST_F(JobTest, CountersResetForTheNextJob) {
 }
 
 TEST_F(JobTest, TestSetPlansAHundredOutputsBelowTheDesktop) {
-    xol::GenerationJob job(Bindings({}));
+    xol::GenerationJob job(jobs, Bindings({}));
     const auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
     EXPECT_EQ(summary.total, 100);
@@ -351,15 +325,15 @@ TEST_F(JobTest, TestSetPlansAHundredOutputsBelowTheDesktop) {
     EXPECT_EQ(summary.outputs[30].path, root + u"ICNS/64-64.icns");
     EXPECT_EQ(summary.outputs[99].path, root + u"WEBP/1024-512_Inside.webp");
     EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0);
-    EXPECT_EQ(toasts->Toasts().at(0).extra, u"100 of 100 images generated");
-    EXPECT_EQ(toasts->Toasts().at(0).folder, folder.wide() + u"/Desktop/XOL\u2022DUDI - TEST");
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_EQ(summary.outputFolder, folder.wide() + u"/Desktop/XOL\u2022DUDI - TEST");
     EXPECT_EQ(tally->started, 0); // the test set is no generation of the user's
 }
 
 TEST_F(JobTest, TestSetWithoutASourceOrDesktopQueuesNothing) {
     auto bindings = Bindings({});
     bindings.desktopFolder = [] { return std::u16string(); };
-    xol::GenerationJob job(bindings);
+    xol::GenerationJob job(jobs, bindings);
     auto summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::NoDesktop);
     EXPECT_EQ(observer->Events(), (std::vector<std::string>{"showOverlay", "open 100", "close", "hideOverlay", "finished"}));
@@ -367,9 +341,7 @@ TEST_F(JobTest, TestSetWithoutASourceOrDesktopQueuesNothing) {
     summary = job.RunTestSetAndWait();
     EXPECT_EQ(summary.outcome, GenerationOutcome::NoSource);
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
-    const auto toastList = toasts->Toasts();
-    ASSERT_EQ(toastList.size(), 2u);
-    EXPECT_EQ(toastList[1].title, "anErrorOccurred");
+    EXPECT_EQ(observer->Count("finished"), 2); // each stop is reported
 }
 
 } // namespace
@@ -391,9 +363,9 @@ bool CancellingEngine(EngineSource** source, EngineOutput** output) {
 TEST_F(JobTest, CancelSkipsQueuedOutputsAndLetsTheRunningOneFinish) {
     xol::WorkerPool single{1}; // one worker: the outputs run one after another
     auto bindings = Bindings({Item({}, u"a"), Item({}, u"b"), Item({u"f"}, u"c"), Item({}, u"d", 7, 32, 32)});
-    bindings.pool = &single;
+    xol::JobRunner singleJobs(single, {});
     bindings.engine = &CancellingEngine;
-    xol::GenerationJob job(bindings);
+    xol::GenerationJob job(singleJobs, bindings);
     EXPECT_FALSE(job.Cancel()); // nothing runs yet
     cancelledJob = &job;
     const auto summary = job.RunAndWait(output);
@@ -414,19 +386,16 @@ TEST_F(JobTest, CancelSkipsQueuedOutputsAndLetsTheRunningOneFinish) {
     EXPECT_EQ(gentest::FakeEngine::Requests().size(), 1u); // the engine never saw the skipped outputs
     EXPECT_TRUE(tracker->Names().empty());                   // a skipped output is no failure
     EXPECT_EQ(observer->Count("finished"), 1);
-    const auto toastList = toasts->Toasts();
-    ASSERT_EQ(toastList.size(), 1u);
-    EXPECT_EQ(toastList[0].level, xol::ToastLevel::Warning);
-    EXPECT_EQ(toastList[0].extra, u"1 of 4 images generated imagesCancelled");
+    EXPECT_EQ(summary.outputFolder, output + u"/App"); // what was written can be opened
     EXPECT_FALSE(job.CancelRequested()); // the next job starts afresh
 }
 
-TEST_F(JobTest, TheEndToastSaysHowManyFailed) {
+TEST_F(JobTest, TheSummarySaysHowManyFailed) {
     sourcePath = folder.wide() + u"/vanished.svg";
-    xol::GenerationJob job(Bindings({Item({}, u"a"), Item({}, u"b")}));
+    xol::GenerationJob job(jobs, Bindings({Item({}, u"a"), Item({}, u"b")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_FALSE(summary.cancelled);
     EXPECT_EQ(summary.failed, 2);
     EXPECT_EQ(summary.skipped, 0);
-    EXPECT_EQ(toasts->Toasts().at(0).extra, u"0 of 2 images generated imagesFailed");
+    EXPECT_EQ(summary.succeeded, 0);
 }

@@ -72,9 +72,7 @@ protected:
         bindings.templates = std::make_shared<xol::LibraryTemplateSource>(
             database, [group, images] { return xol::LibrarySelection{group, images}; });
         bindings.sourcePath = [this] { return folder.wide() + u"/source.png"; };
-        bindings.toasts = toasts;
-        bindings.pool = &pool;
-        xol::GenerationJob job(bindings);
+        xol::GenerationJob job(jobs, bindings);
         return job.RunAndWait(folder.wide() + u"/out");
     }
 
@@ -82,7 +80,7 @@ protected:
     std::shared_ptr<xol::LibraryDatabase> database;
     xol::RandomGenerator random;
     xol::WorkerPool pool{2};
-    std::shared_ptr<gentest::ToastRecorder> toasts = std::make_shared<gentest::ToastRecorder>();
+    xol::JobRunner jobs{pool, {}};
 };
 
 TEST_F(LibrarySourceTest, GroupTreeWithOnlyTickedTemplates) {
@@ -99,8 +97,8 @@ TEST_F(LibrarySourceTest, GroupTreeWithOnlyTickedTemplates) {
     EXPECT_EQ(gentest::FilesBelow(folder.path() / "out"),
               (std::vector<std::string>{"App/Windows/Large/icon.png", "App/logo.ico"}));
     EXPECT_EQ(gentest::ImageSize(folder.path() / "out/App/Windows/Large/icon.png"), "32 32");
-    ASSERT_EQ(toasts->Toasts().size(), 1u);
-    EXPECT_EQ(toasts->Toasts()[0].level, xol::ToastLevel::Success);
+    EXPECT_EQ(summary.outcome, xol::GenerationOutcome::Finished);
+    EXPECT_EQ(summary.failed, 0);
 }
 
 TEST_F(LibrarySourceTest, NothingTickedWarns) {
@@ -108,7 +106,6 @@ TEST_F(LibrarySourceTest, NothingTickedWarns) {
     (void)Image(u"a", xol::ImageFormat::png, 16, app.xolId, {});
     const auto summary = Generate(app, {});
     EXPECT_EQ(summary.outcome, xol::GenerationOutcome::NoTemplates);
-    EXPECT_EQ(toasts->Toasts().at(0).text, "noImageTemplateFound");
     EXPECT_FALSE(fs::exists(folder.path() / "out"));
 }
 
@@ -137,9 +134,7 @@ TEST_F(LibrarySourceTest, ATemplateThatHasGoneFailsAlone) {
     bindings.templates = std::make_shared<xol::LibraryTemplateSource>(
         database, [app, images] { return xol::LibrarySelection{app, images}; });
     bindings.sourcePath = [this] { return folder.wide() + u"/source.png"; };
-    bindings.toasts = toasts;
-    bindings.pool = &pool;
-    xol::GenerationJob job(bindings);
+    xol::GenerationJob job(jobs, bindings);
     const auto summary = job.RunAndWait(folder.wide() + u"/out");
     EXPECT_EQ(summary.total, 2);
     EXPECT_EQ(summary.succeeded, 1);
@@ -149,11 +144,8 @@ TEST_F(LibrarySourceTest, ATemplateThatHasGoneFailsAlone) {
 TEST_F(LibrarySourceTest, NoGroupSelectedIsAnError) {
     xol::GenerationBindings bindings;
     bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [] { return xol::LibrarySelection{}; });
-    bindings.toasts = toasts;
-    bindings.pool = &pool;
-    xol::GenerationJob job(bindings);
+    xol::GenerationJob job(jobs, bindings);
     EXPECT_EQ(job.RunAndWait(folder.wide() + u"/out").outcome, xol::GenerationOutcome::NoSelection);
-    EXPECT_EQ(toasts->Toasts().at(0).title, "anErrorOccurred");
 }
 
 TEST(ItemFromTemplate, SplitsTheChainAndCopiesTheSettings) {

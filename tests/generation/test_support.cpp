@@ -107,30 +107,6 @@ int AlphaAt(const std::filesystem::path& file, int x, int y) {
     return value.empty() ? -1 : std::stoi(value);
 }
 
-void ToastRecorder::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
-                              int durationMs, const std::u16string& extraText) {
-    std::lock_guard lock(mutex_);
-    toasts_.push_back({level, titleKey, textKey, extraText, {}});
-    durations_.push_back(durationMs);
-}
-
-void ToastRecorder::ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
-                                    int durationMs, const std::u16string& extraText, const std::u16string& folder) {
-    std::lock_guard lock(mutex_);
-    toasts_.push_back({level, titleKey, textKey, extraText, folder});
-    durations_.push_back(durationMs);
-}
-
-std::vector<ToastRecord> ToastRecorder::Toasts() const {
-    std::lock_guard lock(mutex_);
-    return toasts_;
-}
-
-std::vector<int> ToastRecorder::Durations() const {
-    std::lock_guard lock(mutex_);
-    return durations_;
-}
-
 void ObserverRecorder::Progress(std::uint16_t done, std::uint16_t total) {
     std::lock_guard lock(mutex_);
     ++progress_;
@@ -172,6 +148,10 @@ std::vector<std::string> TrackerRecorder::Names() const {
 void HeldDispatcher::Post(std::function<void()> step) {
     std::lock_guard lock(mutex_);
     steps_.push_back(std::move(step));
+}
+
+xol::CompletionPoster HeldDispatcher::Poster() {
+    return [this](std::function<void()> step) { Post(std::move(step)); };
 }
 
 int HeldDispatcher::RunAll() {

@@ -1,12 +1,11 @@
 // Shared helpers of the generation tests: a throwaway folder, a tiny PNG writer, recorders for
-// the job's observer, toasts, tracker and tally, a UI queue run by hand, and image checks made
+// the job's observer, tracker and tally, a UI queue run by hand, and image checks made
 // with ImageMagick's command-line tools (an independent reader of what the engine wrote).
 #pragma once
 
-#include "core/toast_sink.h"
 #include "generation/generation_observer.h"
 #include "generation/generation_tracker.h"
-#include "generation/ui_dispatcher.h"
+#include "core/job_runner.h"
 #include "tests/support/temp_folder.h"
 
 #include <atomic>
@@ -34,28 +33,6 @@ void WritePng(const std::filesystem::path& file, std::uint32_t width, std::uint3
 [[nodiscard]] std::string ImageSize(const std::filesystem::path& file);
 // Alpha (0–255) of one pixel of a PNG file.
 [[nodiscard]] int AlphaAt(const std::filesystem::path& file, int x, int y);
-
-struct ToastRecord {
-    xol::ToastLevel level;
-    std::string title, text;
-    std::u16string extra;
-    std::u16string folder; // the folder the toast offers to open, if any
-};
-
-class ToastRecorder final : public xol::ToastSink {
-public:
-    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
-                   const std::u16string& extraText) override;
-    void ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
-                         const std::u16string& extraText, const std::u16string& folder) override;
-    [[nodiscard]] std::vector<ToastRecord> Toasts() const;
-    [[nodiscard]] std::vector<int> Durations() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<ToastRecord> toasts_;
-    std::vector<int> durations_;
-};
 
 class ObserverRecorder final : public xol::GenerationObserver {
 public:
@@ -95,10 +72,12 @@ public:
     std::atomic<int> started{0}, succeeded{0};
 };
 
-// Holds every step until the test runs them, as a busy UI thread would.
-class HeldDispatcher final : public xol::UiDispatcher {
+// Holds every step until the test runs them, as a busy UI thread would: the poster of a job
+// runner whose completions and steps go to that thread.
+class HeldDispatcher final {
 public:
-    void Post(std::function<void()> step) override;
+    void Post(std::function<void()> step);
+    [[nodiscard]] xol::CompletionPoster Poster();
     // Runs queued steps (including those they queue) until none is left; returns how many ran.
     int RunAll();
     [[nodiscard]] std::size_t Pending() const;

@@ -32,7 +32,7 @@ public:
         removed = true;
         cv.notify_all();
     }
-    void Report(const xol::UserMessage& message) override { xol::ShowMessage(sink.get(), message); }
+    void Report(const xol::UserMessage& message) override { messages->Add(message); }
     void WaitRemoved() {
         std::unique_lock lock(mutex);
         cv.wait(lock, [&] { return removed; });
@@ -42,7 +42,7 @@ public:
     bool shown = false;
     bool removed = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
-    std::shared_ptr<xol::ToastSink> sink;
+    std::shared_ptr<RecordingMessages> messages;
 };
 
 struct DecodedFile {
@@ -99,14 +99,14 @@ protected:
     void SetUp() override {
         LibraryTest::SetUp();
         host = std::make_shared<RecordingHost>();
-        host->sink = toasts;
+        host->messages = messages;
         runner = std::make_unique<xol::JobRunner>(pool, xol::CompletionPoster{});
         job = std::make_shared<xol::ExchangeJob>(db, host, runner.get());
     }
 
     std::vector<std::string> ToastKeys() {
         std::vector<std::string> keys;
-        for (const auto& t : toasts->Take()) keys.push_back(t.text.empty() ? t.title : t.title + "/" + t.text);
+        for (const auto& t : messages->Take()) keys.push_back(t.text.empty() ? t.title : t.title + "/" + t.text);
         return keys;
     }
 
@@ -385,7 +385,7 @@ TEST_F(ExchangeTest, ChangedVersionsAreAppliedWhateverTheirOrder) {
     local.name = u"renamed";
     local.xolVersion = "zzz29991231zzz235959zzz";
     ASSERT_TRUE(xol::UpdateGroup(*other, local, xol::OptionsForm::Stored));
-    toasts->Take();
+    messages->Take();
     ASSERT_TRUE(Imported(importer.Import(xol::FromUtf8(target.string()))));
     const auto after = xol::LoadGroups(*other);
     ASSERT_EQ(after.size(), 1u);
@@ -476,7 +476,7 @@ TEST_P(DamagedImport, EndsWithItsToasts) {
     const std::string valid = ReadFile(target);
     std::uint64_t footerOffset = 0;
     for (int i = 7; i >= 0; --i) footerOffset = (footerOffset << 8) | static_cast<unsigned char>(valid[valid.size() - 12 + i]);
-    toasts->Take();
+    messages->Take();
     WriteFile(folder.path() / "damaged.xolDudi", GetParam().damage(valid, footerOffset));
     auto other = OtherLibrary();
     xol::ExchangeJob importer(other, host);
@@ -597,7 +597,7 @@ TEST_F(ExchangeTest, BoundedMutationRunNeverCrashes) {
         WriteFile(damaged, bytes);
         if (Imported(importer.Import(xol::FromUtf8(damaged.string())))) ++imported;
     }
-    toasts->Take();
+    messages->Take();
     EXPECT_LE(CountRows(*other, "groups"), 1 + imported);
     SUCCEED() << imported << " mutants imported";
 }

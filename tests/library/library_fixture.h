@@ -1,9 +1,9 @@
 // A throwaway library: a temporary data folder with a keyed, schema-ready "xolDudi.db", small
-// record builders, and recorders for the library listener and the toast sink.
+// record builders, and recorders for the library listener and the messages a job reports.
 #pragma once
 
 #include "core/random_id.h"
-#include "core/toast_sink.h"
+#include "core/user_message.h"
 #include "library/library_database.h"
 #include "library/library_listener.h"
 #include "library/records.h"
@@ -19,27 +19,26 @@
 
 namespace xol::test {
 
-struct ToastRecord {
-    ToastLevel level;
+struct MessageRecord {
+    MessageSeverity severity;
     std::string title;
     std::string text;
 };
 
-class RecordingToasts : public ToastSink {
+class RecordingMessages {
 public:
-    void ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey, int,
-                   const std::u16string&) override {
+    void Add(const UserMessage& message) {
         std::lock_guard lock(mutex_);
-        toasts_.push_back({level, titleKey, textKey});
+        messages_.push_back({message.severity, message.titleKey, message.textKey});
     }
-    std::vector<ToastRecord> Take() {
+    std::vector<MessageRecord> Take() {
         std::lock_guard lock(mutex_);
-        return std::exchange(toasts_, {});
+        return std::exchange(messages_, {});
     }
 
 private:
     std::mutex mutex_;
-    std::vector<ToastRecord> toasts_;
+    std::vector<MessageRecord> messages_;
 };
 
 class RecordingListener : public LibraryListener {
@@ -68,7 +67,7 @@ public:
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        toasts = std::make_shared<RecordingToasts>();
+        messages = std::make_shared<RecordingMessages>();
         db = std::make_shared<LibraryDatabase>(folder.file("xolDudi.db"), "~~~");
         ASSERT_TRUE(db->createSchema());
         ASSERT_TRUE(db->open()); // one use for the whole test: the file is keyed once
@@ -110,7 +109,7 @@ protected:
 
     TempFolder folder;
     RandomGenerator random{12345};
-    std::shared_ptr<RecordingToasts> toasts;
+    std::shared_ptr<RecordingMessages> messages;
     std::shared_ptr<LibraryDatabase> db;
 };
 

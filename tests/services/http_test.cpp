@@ -1,7 +1,7 @@
 // The request profile and the update check against a real HTTPS server on loopback, with a
 // test CA made at test time: accepted and rejected replies, transport failures, the time
-// limit, redirects and the toasts of each outcome.
-#include "core/toast_sink.h"
+// limit, redirects and the message of each outcome.
+#include "core/user_message.h"
 #include "services/http_client.h"
 #include "services/update_check.h"
 
@@ -141,78 +141,68 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"1.0.1.9", "1.0.1", 0}, VersionCase{"a.b.c", "0.0.0", 0}),
     [](const auto& info) { return xol::test::CaseName(info.index, info.param.published); });
 
-// Records toasts and lets a test wait for the first one.
-class RecordingSink final : public xol::ToastSink {
+// Records the messages handed back and lets a test wait for the first one.
+class RecordingMessages final {
 public:
-    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
-                   const std::u16string& extraText) override {
+    void Add(const xol::UserMessage& message) {
         std::lock_guard lock(mutex);
-        toasts.push_back({level, titleKey, textKey, durationMs, extraText});
+        messages.push_back(message);
         changed.notify_all();
     }
-    struct Toast {
-        xol::ToastLevel level;
-        std::string title, text;
-        int duration;
-        std::u16string extra;
-    };
-    Toast WaitFirst() {
+    xol::UserMessage WaitFirst() {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(20), [&] { return !toasts.empty(); });
-        return toasts.empty() ? Toast{} : toasts.front();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return !messages.empty(); });
+        return messages.empty() ? xol::UserMessage{} : messages.front();
     }
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Toast> toasts;
+    std::vector<xol::UserMessage> messages;
 };
 
-struct ToastCase {
+// What the user is told of each outcome (the desktop shows it as a toast of that severity).
+struct MessageCase {
     xol::UpdateCheckResult result;
-    xol::ToastLevel level;
+    xol::MessageSeverity severity;
     const char* title;
     const char* text;
     const char16_t* extra;
 };
 
-class OutcomeToasts : public ::testing::TestWithParam<ToastCase> {};
+class OutcomeMessages : public ::testing::TestWithParam<MessageCase> {};
 
-TEST_P(OutcomeToasts, LevelKeysAndVersion) {
-    auto sink = std::make_shared<RecordingSink>();
-    xol::ShowMessage(sink.get(), xol::UpdateOutcomeMessage(GetParam().result));
-    ASSERT_EQ(sink->toasts.size(), 1u);
-    const auto& toast = sink->toasts.front();
-    EXPECT_EQ(toast.level, GetParam().level);
-    EXPECT_EQ(toast.title, GetParam().title);
-    EXPECT_EQ(toast.text, GetParam().text);
-    EXPECT_EQ(toast.extra, GetParam().extra);
-    EXPECT_EQ(toast.duration, 2400);
+TEST_P(OutcomeMessages, SeverityKeysAndVersion) {
+    const xol::UserMessage message = xol::UpdateOutcomeMessage(GetParam().result);
+    EXPECT_EQ(message.severity, GetParam().severity);
+    EXPECT_EQ(message.titleKey, GetParam().title);
+    EXPECT_EQ(message.textKey, GetParam().text);
+    EXPECT_EQ(message.extraText, GetParam().extra);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outcomes, OutcomeToasts,
+    Outcomes, OutcomeMessages,
     ::testing::Values(
-        ToastCase{{UpdateOutcome::Unreachable, "", ""}, xol::ToastLevel::Warning, "", "unableConnectServer", u""},
-        ToastCase{{UpdateOutcome::Failed, "", ""}, xol::ToastLevel::Error, "anErrorOccurred", "", u""},
-        ToastCase{{UpdateOutcome::NewerVersion, "1.2.3", ""}, xol::ToastLevel::Information, "aNewVersionIsAvailable",
-                  "", u"1.2.3"},
-        ToastCase{{UpdateOutcome::UpToDate, "1.0.1", ""}, xol::ToastLevel::Neutral, "theCurrentVersionIsUpToDate", "",
-                  u"1.0.1"}),
+        MessageCase{{UpdateOutcome::Unreachable, "", ""}, xol::MessageSeverity::Warning, "", "unableConnectServer", u""},
+        MessageCase{{UpdateOutcome::Failed, "", ""}, xol::MessageSeverity::Error, "anErrorOccurred", "", u""},
+        MessageCase{{UpdateOutcome::NewerVersion, "1.2.3", ""}, xol::MessageSeverity::Information,
+                    "aNewVersionIsAvailable", "", u"1.2.3"},
+        MessageCase{{UpdateOutcome::UpToDate, "1.0.1", ""}, xol::MessageSeverity::Neutral, "theCurrentVersionIsUpToDate",
+                    "", u"1.0.1"}),
     [](const auto& info) { return xol::test::CaseName(info.index, info.param.title); });
 
 TEST_F(UpdateCheckTest, MenuCommandChecksAsAJobAndHandsTheOutcomeBack) {
-    auto sink = std::make_shared<RecordingSink>();
+    auto sink = std::make_shared<RecordingMessages>();
     xol::WorkerPool pool(1);
     xol::JobRunner jobs(pool, {});
     xol::ServiceConfig config;
     config.webServiceBase = server->BaseUrl() + "case/v-9.0.0/";
     config.caBundle = server->CaBundle();
     (void)xol::StartUpdateCheck(jobs, config, [sink](const xol::UpdateCheckResult& result) {
-        xol::ShowMessage(sink.get(), xol::UpdateOutcomeMessage(result));
+        sink->Add(xol::UpdateOutcomeMessage(result));
     }); // returns at once
-    const auto toast = sink->WaitFirst();
-    EXPECT_EQ(toast.level, xol::ToastLevel::Information);
-    EXPECT_EQ(toast.title, "aNewVersionIsAvailable");
-    EXPECT_EQ(toast.extra, u"9.0.0");
+    const auto message = sink->WaitFirst();
+    EXPECT_EQ(message.severity, xol::MessageSeverity::Information);
+    EXPECT_EQ(message.titleKey, "aNewVersionIsAvailable");
+    EXPECT_EQ(message.extraText, u"9.0.0");
 }
 
 } // namespace

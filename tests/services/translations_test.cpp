@@ -169,15 +169,16 @@ TEST(Styles, EveryStyleKeyIsInS0AndMissesFallBack) {
     EXPECT_EQ(xol::Translations::knownStyleNames(), (std::vector<std::string>{"S0", "S1"}));
 }
 
-TEST(Translator, RegisteredServiceTranslatesLowerModulesUntilItIsGone) {
+// The service is the translator front ends hand on; without it a key stands for itself.
+TEST(Translator, TheServiceTranslatesForWhoeverHoldsItAndKeysStandInWithoutIt) {
     auto translations = std::make_shared<xol::Translations>();
     translations->LoadLanguageList();
     ASSERT_TRUE(translations->SetLanguage(u"es-ES"));
-    xol::Translations::RegisterAsTranslator(translations);
-    EXPECT_EQ(xol::TranslateKey("cancel"), u"Cancelar");
+    const std::shared_ptr<const xol::Translator> texts = translations;
+    EXPECT_EQ(texts->Text("cancel"), u"Cancelar");
     translations.reset();
-    EXPECT_EQ(xol::TranslateKey("cancel"), u"cancel");
-    xol::RegisterTranslator(nullptr);
+    EXPECT_EQ(texts->Text("cancel"), u"Cancelar"); // held: it stays
+    EXPECT_EQ(xol::KeysAsText().Text("cancel"), u"cancel");
 }
 
 } // namespace

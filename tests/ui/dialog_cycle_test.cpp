@@ -51,10 +51,11 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         xol::StartOptions options;
         options.dataFolder = FromQ(dir_.filePath(QStringLiteral("data")));
+        auto platform = std::make_shared<QtUiPlatform>();
+        options.poster = [platform](std::function<void()> task) { platform->Post(std::move(task)); };
         auto context = xol::StartApplication(options).context;
         QVERIFY(context);
-        auto platform = std::make_shared<QtUiPlatform>();
-        auto generation = std::make_shared<xol::GenerationJob>();
+        auto generation = std::make_shared<xol::GenerationJob>(*context->jobs);
         Look look;
         MainWindow window(*platform, look, ProgramBindings(*context, generation, nullptr));
         window.resize(1280, 800);

@@ -1,12 +1,13 @@
 // "From a preset…" without a window: the choices the page lists, the name a new group takes,
 // and a preset becoming a selected group of a real library file.
 #include "core/text.h"
-#include "core/toast_host_entry.h"
 #include "library/group_options.h"
 #include "library/library_queries.h"
 #include "tests/library/library_fixture.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/preset_choice.h"
+
+#include "recording_toasts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,15 @@ class PresetChoiceTest : public xol::test::LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        xol::RegisterToastSink(toasts);
-        logic = std::make_unique<MainViewLogic>(db, &sink);
+        logic = std::make_unique<MainViewLogic>(db, &sink, toasts);
         ASSERT_TRUE(logic->Load());
     }
     void TearDown() override {
         logic.reset();
-        xol::RegisterToastSink(nullptr);
         LibraryTest::TearDown();
     }
     SelectionSink sink;
+    std::shared_ptr<xol_test::RecordingToasts> toasts = std::make_shared<xol_test::RecordingToasts>();
     std::unique_ptr<MainViewLogic> logic;
 };
 

@@ -1,5 +1,3 @@
-#include "core/toast_host_entry.h"
-#include "core/toast_sink.h"
 #include "ui/modal/delete_confirmation.h"
 #include "ui/shell/escape_gate.h"
 #include "ui/shell/language_menu.h"
@@ -13,6 +11,7 @@
 #include "ui/widgets/toast_queue.h"
 
 #include "fake_platform.h"
+#include "recording_toasts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,26 @@
 using namespace xol::ui;
 
 // ---- toasts -------------------------------------------------------------------------------
+
+// A lower layer's message becomes a toast of its severity, its keys and extra text, 2400 ms.
+TEST(MessageToast, EverySeverityKeepsItsKeysAndTakesTheDefaultDuration) {
+    const std::pair<xol::MessageSeverity, ToastLevel> levels[] = {
+        {xol::MessageSeverity::Neutral, ToastLevel::Neutral},   {xol::MessageSeverity::Information, ToastLevel::Information},
+        {xol::MessageSeverity::Warning, ToastLevel::Warning},   {xol::MessageSeverity::Error, ToastLevel::Error},
+        {xol::MessageSeverity::Success, ToastLevel::Success}};
+    xol_test::RecordingToasts toasts;
+    for (const auto& [severity, level] : levels) {
+        ShowMessage(&toasts, {severity, "aNewVersionIsAvailable", "unableConnectServer", u"1.2.3"});
+        const auto shown = toasts.Take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].level, level);
+        EXPECT_EQ(shown[0].title, "aNewVersionIsAvailable");
+        EXPECT_EQ(shown[0].text, "unableConnectServer");
+        EXPECT_EQ(shown[0].extra, u"1.2.3");
+        EXPECT_EQ(shown[0].durationMs, 2400);
+    }
+    ShowMessage(nullptr, xol::ErrorMessage()); // no sink: nothing, and no crash
+}
 
 struct DurationCase {
     std::uint8_t level;
@@ -389,10 +408,10 @@ TEST(ModalPage, StyleKeysIconsAndButtonOpacity) {
 // ---- delete confirmation ------------------------------------------------------------------
 
 namespace {
-struct CountingSink final : xol::ToastSink {
+struct CountingSink final : ToastSink {
     int errors = 0;
-    void ShowToast(xol::ToastLevel level, const std::string& title, const std::string&, int, const std::u16string&) override {
-        if (level == xol::ToastLevel::Error && title == "anErrorOccurred") ++errors;
+    void ShowToast(ToastLevel level, const std::string& title, const std::string&, int, const std::u16string&) override {
+        if (level == ToastLevel::Error && title == "anErrorOccurred") ++errors;
     }
 };
 
@@ -412,7 +431,7 @@ const std::string kId = "abc20260101def120000ghi"; // 23 characters
 
 TEST(DeleteConfirmation, DeletingAFolderDeletesThatFolder) {
     Deletes deletes;
-    DeleteConfirmation page(DeleteItem{ItemKind::Folder, u"Icons", kId}, deletes.Function());
+    DeleteConfirmation page(DeleteItem{ItemKind::Folder, u"Icons", kId}, deletes.Function(), nullptr);
     EXPECT_EQ(page.KindText(), "skFolder");
     EXPECT_EQ(page.KindCode(), "xolFld");
     EXPECT_EQ(page.Name(), u"Icons");
@@ -422,24 +441,22 @@ TEST(DeleteConfirmation, DeletingAFolderDeletesThatFolder) {
 
 TEST(DeleteConfirmation, RefusalsKeepThePageOpen) {
     auto sink = std::make_shared<CountingSink>();
-    xol::RegisterToastSink(sink);
     Deletes deletes;
-    DeleteConfirmation empty(std::nullopt, deletes.Function());
+    DeleteConfirmation empty(std::nullopt, deletes.Function(), sink);
     EXPECT_FALSE(empty.Validate());
     EXPECT_EQ(sink->errors, 1);
-    DeleteConfirmation noFunction(DeleteItem{ItemKind::Group, u"G", kId}, nullptr);
+    DeleteConfirmation noFunction(DeleteItem{ItemKind::Group, u"G", kId}, nullptr, sink);
     EXPECT_FALSE(noFunction.Validate());
     EXPECT_EQ(sink->errors, 2);
-    DeleteConfirmation shortId(DeleteItem{ItemKind::Group, u"G", "short"}, deletes.Function());
+    DeleteConfirmation shortId(DeleteItem{ItemKind::Group, u"G", "short"}, deletes.Function(), sink);
     EXPECT_FALSE(shortId.Validate());
     EXPECT_EQ(sink->errors, 2); // no toast for a wrong length
     EXPECT_TRUE(deletes.done.empty());
     deletes.result = false;
-    DeleteConfirmation failing(DeleteItem{ItemKind::Template, u"T", kId}, deletes.Function());
+    DeleteConfirmation failing(DeleteItem{ItemKind::Template, u"T", kId}, deletes.Function(), sink);
     EXPECT_EQ(failing.KindCode(), "xolImg");
     EXPECT_FALSE(failing.Validate());
     EXPECT_EQ(deletes.done.size(), 1u);
-    xol::RegisterToastSink(nullptr);
 }
 
 // ---- the rest -----------------------------------------------------------------------------

@@ -1,5 +1,4 @@
 // The main view, drop zone and editor rules without a window, on a real library file.
-#include "core/toast_host_entry.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "library/group_options.h"
@@ -14,6 +13,8 @@
 #include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
 #include "ui/views/tree_node.h"
+
+#include "recording_toasts.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +59,11 @@ class ViewsTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        xol::RegisterToastSink(toasts); // where the views' toasts go (the window's host in the program)
-        logic = std::make_unique<MainViewLogic>(db, &sink);
+        // where the views' toasts go (the window's host in the program)
+        logic = std::make_unique<MainViewLogic>(db, &sink, toasts);
     }
     void TearDown() override {
         logic.reset();
-        xol::RegisterToastSink(nullptr);
         LibraryTest::TearDown();
     }
     XolGroup AddGroup(std::u16string name) {
@@ -76,10 +76,17 @@ protected:
             if (logic->Groups()[i].xolId == xolId) return static_cast<int>(i);
         return -1;
     }
+    // An editor host that only shows its toasts (no model: nothing can be saved).
+    EditorHost ToastsOnly() {
+        EditorHost h;
+        h.toasts = toasts;
+        return h;
+    }
     // An editor host that saves through the view's model.
     EditorHost ModelHost() {
         EditorHost h;
         h.model = &logic->Model();
+        h.toasts = toasts;
         return h;
     }
     std::vector<std::u16string> ChildNames(const TreeNode& node) {
@@ -89,6 +96,7 @@ protected:
     }
 
     RecordingSink sink;
+    std::shared_ptr<xol_test::RecordingToasts> toasts = std::make_shared<xol_test::RecordingToasts>();
     std::unique_ptr<MainViewLogic> logic;
 };
 
@@ -297,7 +305,7 @@ TEST_F(ViewsTest, GroupMenuOpensPagesForTheSelectedGroup) {
     EXPECT_EQ(remove->item.xolId, g.xolId);
     EXPECT_EQ(remove->item.kind, ItemKind::Group);
     // the confirmation deletes through the request
-    DeleteConfirmation confirm(remove->item, remove->remove);
+    DeleteConfirmation confirm(remove->item, remove->remove, toasts);
     EXPECT_TRUE(confirm.Validate());
     EXPECT_TRUE(logic->Groups().empty());
     EXPECT_FALSE(logic->HasSelection());
@@ -494,7 +502,7 @@ TEST_F(ViewsTest, FolderNameIsShortenedThenAccepted) {
 }
 
 TEST_F(ViewsTest, FolderPageForAnotherRequest) {
-    FolderEditorLogic page;
+    FolderEditorLogic page(ToastsOnly());
     (void)toasts->Take();
     EXPECT_FALSE(page.Open(xol::ui::NewGroup{}));
     EXPECT_FALSE(page.Open(EditTemplate{}));
@@ -616,7 +624,7 @@ TEST_F(ViewsTest, TemplateEditorKeepsForeignOptionsUntouched) {
 
 TEST_F(ViewsTest, IcoLimitsTheSides) {
     const XolGroup g = AddGroup(u"g");
-    TemplateEditorLogic page;
+    TemplateEditorLogic page(ToastsOnly());
     ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
     EXPECT_EQ(page.Width(), 4096);
     (void)toasts->Take();
@@ -626,7 +634,7 @@ TEST_F(ViewsTest, IcoLimitsTheSides) {
     EXPECT_EQ(page.Maximum(), 256);
     const auto shown = toasts->Take();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].level, xol::ToastLevel::Warning);
+    EXPECT_EQ(shown[0].level, ToastLevel::Warning);
     EXPECT_EQ(shown[0].text, "respectThePoint");
     page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::png));
     EXPECT_EQ(page.Width(), 256);
@@ -636,7 +644,7 @@ TEST_F(ViewsTest, IcoLimitsTheSides) {
 
 TEST_F(ViewsTest, IcnsLimitsTheSidesToItsLargestElement) {
     const XolGroup g = AddGroup(u"g");
-    TemplateEditorLogic page;
+    TemplateEditorLogic page(ToastsOnly());
     ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
     (void)toasts->Take();
     page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::icns));
@@ -700,11 +708,11 @@ TEST_F(ViewsTest, GroupEditorChoosesTheCompanionFilesAndKeepsTheOtherOptions) {
 
 TEST_F(ViewsTest, EmptyExportSelectionWarns) {
     std::vector<std::string> pending;
-    EXPECT_FALSE(ValidateGroupSelection({}, [&pending](std::vector<std::string> ids) { pending = std::move(ids); }));
+    EXPECT_FALSE(ValidateGroupSelection({}, [&pending](std::vector<std::string> ids) { pending = std::move(ids); }, toasts.get()));
     const auto shown = toasts->Take();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, "noItemsHaveBeenSelect");
-    EXPECT_TRUE(ValidateGroupSelection({"a"}, [&pending](std::vector<std::string> ids) { pending = std::move(ids); }));
+    EXPECT_TRUE(ValidateGroupSelection({"a"}, [&pending](std::vector<std::string> ids) { pending = std::move(ids); }, toasts.get()));
     EXPECT_EQ(pending, (std::vector<std::string>{"a"}));
 }
 
@@ -772,9 +780,11 @@ TEST_F(ViewsTest, DeletingAGroupOrFolderSaysWhatGoesWithIt) {
     for (XolImage* i : {&a, &b}) ASSERT_TRUE(logic->Model().AddXolImage(*i));
     ASSERT_TRUE(logic->Load());
     logic->SelectIndex(IndexOf(g.xolId));
-    xol::RegisterTranslator([](std::string_view key) -> std::u16string {
-        return key == "deleteWithContents" ? u"folders {0}, templates {1}, {0} again" : xol::FromUtf8(std::string(key));
-    });
+    struct Texts final : xol::Translator {
+        std::u16string Text(std::string_view key) const override {
+            return key == "deleteWithContents" ? u"folders {0}, templates {1}, {0} again" : xol::FromUtf8(std::string(key));
+        }
+    } texts;
     const std::pair<std::string, std::u16string> cases[] = {
         {f.xolId, u"folders 1, templates 1, 1 again"},
         {g.xolId, u"folders 2, templates 2, 2 again"},
@@ -788,9 +798,8 @@ TEST_F(ViewsTest, DeletingAGroupOrFolderSaysWhatGoesWithIt) {
                                             : logic->TreeMenu(node->IsFolder() ? "mnDeleteFolder" : "mnDeleteTemplate");
         ASSERT_TRUE(opened);
         auto& request = std::get<ConfirmDelete>(sink.requests.back());
-        EXPECT_EQ(DeleteConfirmation(request.item, request.remove).ContentsText(), text);
+        EXPECT_EQ(DeleteConfirmation(request.item, request.remove, toasts).ContentsText(texts), text);
     }
-    xol::RegisterTranslator({});
 }
 
 // --- the template editor: sides as they are typed, one file per name and format --------------

@@ -73,7 +73,11 @@ private Q_SLOTS:
     void dropOfAPngShowsAPreview() {
         const QString png = WritePng(dir_.filePath(QStringLiteral("source.png")), 96);
         std::vector<ToastRecord> toasts;
-        ImageDropControl drop(*platform_, look_, DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }});
+        // the preview renders on a runner of the test's own, its result posted to the UI thread
+        xol::WorkerPool pool(1);
+        xol::JobRunner jobs(pool, [platform = platform_](std::function<void()> task) { platform->Post(std::move(task)); });
+        ImageDropControl drop(*platform_, look_,
+                              DropHost{{}, [&toasts](ToastRecord t) { toasts.push_back(std::move(t)); }, nullptr, &jobs});
         drop.resize(220, 200);
         drop.show();
         std::vector<std::u16string> changes;
@@ -128,9 +132,10 @@ private Q_SLOTS:
     void createTickGenerate() {
         xol::StartOptions options;
         options.dataFolder = FromQ(dir_.filePath(QStringLiteral("data")));
+        options.poster = [shown = platform_](std::function<void()> task) { shown->Post(std::move(task)); };
         auto context = xol::StartApplication(options).context;
         QVERIFY(context);
-        auto generation = std::make_shared<xol::GenerationJob>();
+        auto generation = std::make_shared<xol::GenerationJob>(*context->jobs);
 
         MainWindow window(*platform_, look_, ProgramBindings(*context, generation, nullptr));
         window.resize(1280, 800);

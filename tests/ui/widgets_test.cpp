@@ -1,8 +1,6 @@
 // Widgets on the offscreen platform: the modal host with its pages, the keys on it, the toast
 // host, the progress bar, the languages menu of the window, and a second program start.
-#include "core/monitors.h"
 #include "core/text.h"
-#include "core/toast_host_entry.h"
 #include "services/app_context.h"
 #include "services/translations.h"
 #include "ui/app/service_binding.h"
@@ -171,7 +169,7 @@ private Q_SLOTS:
             order << title;
             waiting.push_back(host->Waiting());
         });
-        auto sink = xol::CurrentToastSink();
+        auto sink = host->Sink(); // what the window hands to its views, pages and jobs
         QVERIFY(sink != nullptr);
         for (const char* title : {"first", "second", "third"}) {
             ToastRecord r;

@@ -35,7 +35,7 @@ struct WindowFixture {
     std::unique_ptr<xol::AppContext> context;
     std::shared_ptr<xol::ui::UiPlatform> platform;
     xol::ui::Look look; // before the window, which paints with it
-    std::shared_ptr<xol::GenerationJob> generation = std::make_shared<xol::GenerationJob>();
+    std::shared_ptr<xol::GenerationJob> generation;
     std::shared_ptr<xol::ExchangeJob> exchange; // with Build(…, true)
     std::unique_ptr<xol::ui::MainWindow> window;
     xol::ui::MainView* view = nullptr;
@@ -44,11 +44,14 @@ struct WindowFixture {
     // `withExchange`: the export and import job too, its progress and toasts in the window.
     bool Build(std::shared_ptr<xol::ui::UiPlatform> withPlatform = nullptr, bool withExchange = false) {
         if (!dir.isValid()) return false;
+        platform = withPlatform ? std::move(withPlatform) : std::make_shared<xol::ui::QtUiPlatform>();
         xol::StartOptions options;
         options.dataFolder = xol::ui::FromQ(dir.filePath(QStringLiteral("data")));
+        // job completions and steps on the UI thread, as the desktop start posts them
+        options.poster = [shown = platform](std::function<void()> task) { shown->Post(std::move(task)); };
         context = xol::StartApplication(options).context;
         if (!context) return false;
-        platform = withPlatform ? std::move(withPlatform) : std::make_shared<xol::ui::QtUiPlatform>();
+        generation = std::make_shared<xol::GenerationJob>(*context->jobs);
         if (withExchange)
             exchange = std::make_shared<xol::ExchangeJob>(context->database, xol::ui::ShellExchangeHost(platform),
                                                           context->jobs.get());

@@ -1,4 +1,5 @@
-// The two long jobs on the real window, driven by clicks: a generation ends with a toast whose
+// The two long jobs on the real window, driven by clicks: a generation with nothing ticked warns;
+// one ends with a toast whose
 // "Open folder" button shows the output folder in the file manager; Cancel on the progress page
 // stops the queued outputs, leaves no partial file and the end toast says what was written; an
 // export's toast names the file it wrote. The engine is the real one; the cancel test holds
@@ -110,6 +111,21 @@ private Q_SLOTS:
         QVERIFY(f_.view->Logic().HasSelection());
         f_.view->Drop()->LoadFile(FromQ(WritePng(f_.dir.filePath(QStringLiteral("logo.png")), 128)));
         QTRY_VERIFY_WITH_TIMEOUT(f_.view->Drop()->HasImage(), 20000);
+    }
+
+    // Nothing ticked: the job stops before it begins and the warning toast says why, without a
+    // button (runs first, while the group holds no template).
+    void nothingTickedWarnsWithoutAButton() {
+        ToastHost* toasts = f_.window->Toasts();
+        QSignalSpy shown(toasts, &ToastHost::shown);
+        QVERIFY(f_.view->GenerateButton()->isEnabled());
+        (void)GenerateInto(QStringLiteral("none"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+        QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Warning"));
+        QCOMPARE(shown.at(0).at(1).toString(), QStringLiteral("No image template is ticked."));
+        QVERIFY(!toasts->ActionButton()->isVisible());
+        QVERIFY(!f_.generation->Running());
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts->Showing(), 20000); // gone before the next case
     }
 
     // The end toast names the count and offers the folder; its button opens it.

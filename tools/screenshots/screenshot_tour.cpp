@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
         {700, [&] {
              window.Open(xol::ui::ShowProgress{});
              if (auto* page = dynamic_cast<xol::ui::ProgressPage*>(window.Modal()->CurrentPage())) {
-                 page->SetCaption(QString::fromUtf16(xol::TranslateKey("generating").c_str()));
+                 page->SetCaption(QString::fromUtf16(window.Texts().Text("generating").c_str()));
                  page->Bar()->PerCent(0.6425);
              }
          }},
@@ -53,8 +53,8 @@ int main(int argc, char* argv[]) {
         {700, [&] {
              xol::ui::ToastRecord toast;
              toast.level = 4;
-             toast.title = xol::TranslateKey("success");
-             QString text = QString::fromUtf16(xol::TranslateKey("generatedImages").c_str());
+             toast.title = window.Texts().Text("success");
+             QString text = QString::fromUtf16(window.Texts().Text("generatedImages").c_str());
              text.replace(QStringLiteral("{0}"), QStringLiteral("48")).replace(QStringLiteral("{1}"), QStringLiteral("48"));
              toast.message = text.toStdU16String();
              window.Toasts()->Show(toast);

@@ -232,7 +232,7 @@ int main(int argc, char* argv[]) {
              tick(u"mipmap");
              window.Open(ShowProgress{[] {}});
              if (auto* page = dynamic_cast<ProgressPage*>(window.Modal()->CurrentPage())) {
-                 page->SetCaption(Tr("generating"));
+                 page->SetCaption(Tr(window.Texts(), "generating"));
                  page->SetCount(7, 12);
                  page->SetFile(QStringLiteral("/home/user/Icons/Android/mipmap-xxhdpi/ic_launcher.png"));
              }
@@ -243,9 +243,9 @@ int main(int argc, char* argv[]) {
         {600, [&] {
              ToastRecord done;
              done.level = 4;
-             done.title = xol::TranslateKey("success");
+             done.title = window.Texts().Text("success");
              done.message = u"12 of 12 images generated.";
-             done.action = ToastAction{xol::TranslateKey("openFolder"), u"/home/user/Icons/Android"};
+             done.action = ToastAction{window.Texts().Text("openFolder"), u"/home/user/Icons/Android"};
              window.Toasts()->Show(done);
          }},
         {1200, [&] { save("generation-done.png"); }},

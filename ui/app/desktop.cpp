@@ -17,12 +17,22 @@
 namespace xol::ui {
 namespace {
 
+// The screens as the statistics client reports them.
+std::vector<xol::MonitorRect> ScreenMonitors() {
+    std::vector<xol::MonitorRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        monitors.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
+    }
+    return monitors;
+}
+
 std::unique_ptr<xol::AppContext> StartContext(const std::shared_ptr<QtUiPlatform>& platform, bool statistics) {
     xol::StartOptions options;
     options.style = "S0";
     options.rememberLanguage = true;
     options.statistics = statistics;
-    options.monitors = xol::Monitors();
+    options.monitors = ScreenMonitors();
     options.poster = [platform](std::function<void()> task) { platform->Post(std::move(task)); };
     xol::StartResult started = xol::StartApplication(options);
     if (!started.context && started.libraryFailed) {
@@ -41,26 +51,19 @@ std::unique_ptr<xol::AppContext> StartContext(const std::shared_ptr<QtUiPlatform
 } // namespace
 
 Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::make_shared<QtUiPlatform>()) {
-    std::vector<xol::MonitorRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        monitors.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
-    }
-    xol::SetMonitors(std::move(monitors));
-
     context_ = StartContext(platform_, options.statistics);
     if (context_) {
-        auto bindings = ShellGenerationBindings(platform_, *context_);
-        generation_ = std::make_shared<xol::GenerationJob>(std::move(bindings));
-        if (context_->database)
-            exchange_ = std::make_shared<xol::ExchangeJob>(context_->database, ShellExchangeHost(platform_),
-                                                           context_->jobs.get());
+        generation_ = std::make_shared<xol::GenerationJob>(*context_->jobs);
+        if (context_->database) exchange_ = std::make_shared<xol::ExchangeJob>(context_->database, nullptr, context_->jobs.get());
     }
 
     look_.Apply(app, ThemeKind::Dark);
     window_ = std::make_unique<MainWindow>(*platform_, look_, context_ ? ProgramBindings(*context_, generation_, exchange_)
                                                                 : SessionBindings());
     platform_->SetPickerOwner(window_.get());
+    // the jobs show their progress and toasts in the window (the main view adds its sources)
+    if (generation_) generation_->Bind(ShellGenerationBindings(*context_, window_.get()));
+    if (exchange_) exchange_->SetHost(ShellExchangeHost(platform_, window_.get()));
     if (options.mainView && context_) view_ = InstallMainView(*window_, platform_, *context_, generation_, exchange_);
 }
 

@@ -1,7 +1,7 @@
 // The desktop program's one start sequence, shared by xolDudi and the screenshot tours: the
-// Qt platform and the monitors, the application context (StartApplication, with job
-// completions posted to the UI thread), the generation and export/import jobs, the dark theme,
-// then the main window with the main view bound to the jobs. Build it on the UI thread after
+// Qt platform, the application context (StartApplication, with the screens for the statistics
+// and job completions posted to the UI thread), the generation and export/import jobs, the dark
+// theme, then the main window with the main view bound to the jobs. Build it on the UI thread after
 // the QApplication; it owns the context and lives as long as the window.
 #pragma once
 

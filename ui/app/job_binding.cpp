@@ -1,10 +1,9 @@
 #include "ui/app/job_binding.h"
 
-#include "core/toast_host_entry.h"
-
 #include "services/settings_access.h"
+#include "ui/app/generation_toast.h"
 #include "services/statistics.h"
-#include "ui/widgets/error_report.h"
+#include "ui/widgets/toast_host.h"
 #include "ui/modal/modal_host.h"
 #include "ui/modal/own_pages.h"
 #include "ui/shell/main_window.h"
@@ -37,39 +36,41 @@ void WindowProgress::Close() {
 }
 
 namespace {
-class PostingDispatcher final : public xol::UiDispatcher {
-public:
-    explicit PostingDispatcher(std::shared_ptr<UiPlatform> platform) : platform_(std::move(platform)) {}
-    void Post(std::function<void()> step) override { platform_->Post(std::move(step)); }
-
-private:
-    std::shared_ptr<UiPlatform> platform_;
-};
+// The window's toasts (none without a window).
+std::shared_ptr<ToastSink> ToastsOf(MainWindow* window) { return window ? window->Toasts()->Sink() : nullptr; }
 
 class WindowObserver final : public xol::GenerationObserver {
 public:
-    WindowObserver(MainWindow* window, std::function<void()> cancel) : progress_(window), cancel_(std::move(cancel)) {}
+    WindowObserver(MainWindow* window, std::function<void()> cancel)
+        : progress_(window), cancel_(std::move(cancel)), toasts_(ToastsOf(window)),
+          texts_(window ? window->Bindings().texts : nullptr) {}
     void ShowOverlay() override { progress_.Dim(true); }
     void HideOverlay() override { progress_.Dim(false); }
     void OpenProgress(std::uint16_t) override { progress_.Open(cancel_); }
     void Progress(std::uint16_t done, std::uint16_t total) override { progress_.Progress(done, total); }
     void Writing(const std::u16string& path) override { progress_.Writing(path); }
     void CloseProgress() override { progress_.Close(); }
+    void Finished(const xol::GenerationSummary& summary) override {
+        if (toasts_ && texts_) ShowGenerationEnd(*toasts_, summary, *texts_);
+    }
 
 private:
     WindowProgress progress_;
     std::function<void()> cancel_;
+    std::shared_ptr<ToastSink> toasts_;
+    std::shared_ptr<const xol::Translator> texts_;
 };
 
 class WindowExchangeHost final : public xol::ExchangeHost {
 public:
     WindowExchangeHost(std::shared_ptr<UiPlatform> platform, MainWindow* window, std::function<void()> libraryChanged)
-        : platform_(std::move(platform)), progress_(window), libraryChanged_(std::move(libraryChanged)) {}
+        : platform_(std::move(platform)), progress_(window), toasts_(ToastsOf(window)),
+          libraryChanged_(std::move(libraryChanged)) {}
     void Post(std::function<void()> task) override { platform_->Post(std::move(task)); }
     void ShowProgressBar() override { progress_.Open(); }
     void Progress(std::uint64_t done, std::uint64_t total) override { progress_.Progress(done, total); }
     void RemoveProgressBar() override { progress_.Close(); }
-    void Report(const xol::UserMessage& message) override { ShowUserMessage(message); }
+    void Report(const xol::UserMessage& message) override { ShowMessage(toasts_.get(), message); }
     void LibraryChanged() override {
         if (libraryChanged_) libraryChanged_();
     }
@@ -77,6 +78,7 @@ public:
 private:
     std::shared_ptr<UiPlatform> platform_;
     WindowProgress progress_;
+    std::shared_ptr<ToastSink> toasts_;
     std::function<void()> libraryChanged_;
 };
 
@@ -105,30 +107,13 @@ private:
     std::shared_ptr<xol::SettingsAccess> settings_;
 };
 
-// The window's toast host, found when a toast is shown (the host comes with the window).
-class WindowToasts final : public xol::ToastSink {
-public:
-    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int,
-                   const std::u16string& extraText) override {
-        ShowUserMessage({level, titleKey, textKey, extraText});
-    }
-    void ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
-                         const std::u16string& extraText, const std::u16string& folder) override {
-        if (const auto sink = xol::CurrentToastSink())
-            sink->ShowFolderToast(level, titleKey, textKey, durationMs, extraText, folder);
-    }
-};
 } // namespace
 
-xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
-                                                MainWindow* window, std::function<void()> cancel) {
+xol::GenerationBindings ShellGenerationBindings(xol::AppContext& context, MainWindow* window, std::function<void()> cancel) {
     xol::GenerationBindings b;
-    b.dispatcher = std::make_shared<PostingDispatcher>(std::move(platform));
     b.observer = std::make_shared<WindowObserver>(window, std::move(cancel));
     b.tracker = std::make_shared<StatisticsTracker>(context.statistics);
     b.tally = std::make_shared<SettingsTally>(context.settings);
-    b.toasts = std::make_shared<WindowToasts>();
-    b.pool = context.pool.get();
     return b;
 }
 

@@ -1,9 +1,10 @@
 // The desktop program's side of the two long jobs. Both show the window's one progress page
-// (WindowProgress): the generation job through its observer, export and import through their
-// host. The generation bindings add the statistics event and the settings counters; the main
-// view adds its template source and the drop zone's source path before binding the job.
-// Everything here runs on the UI thread except Post, which any thread may call. The jobs keep
-// the platform they post to alive (they may outlive the window).
+// (WindowProgress) and its toasts: the generation job through its observer (the end toast made
+// of the job's summary, ui/app/generation_toast.h), export and import through their host. The
+// generation bindings add the statistics event and the settings counters; the main view adds its
+// template source and the drop zone's source path before binding the job. Everything here runs
+// on the UI thread except Post, which any thread may call. The export host keeps the platform it
+// posts to alive (the job may outlive the window).
 #pragma once
 
 #include "generation/generation_bindings.h"
@@ -35,11 +36,10 @@ private:
     QPointer<MainWindow> window_;
 };
 
-// Steps posted to the UI thread, on the context's worker pool, with its statistics event and
-// settings counters; with a window, its overlay, progress page and toasts follow the job.
-// `cancel` is what the progress page's Cancel runs (none: no Cancel button).
-[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
-                                                              MainWindow* window = nullptr,
+// The context's statistics event and settings counters (the job runs on the context's job
+// runner, whose steps go to the UI thread); with a window, its overlay, progress page and toasts
+// follow the job. `cancel` is what the progress page's Cancel runs (none: no Cancel button).
+[[nodiscard]] xol::GenerationBindings ShellGenerationBindings(xol::AppContext& context, MainWindow* window = nullptr,
                                                               std::function<void()> cancel = {});
 // Work posted to the UI thread; with a window, its progress page and toasts follow the export
 // or import.

@@ -7,7 +7,6 @@
 #include "services/settings_access.h"
 #include "services/settings_catalogue.h"
 #include "services/translations.h"
-#include "ui/widgets/error_report.h"
 #include "services/update_check.h"
 #include "library/exchange_job.h"
 
@@ -18,6 +17,7 @@ ShellServices ProgramBindings(xol::AppContext& context, std::shared_ptr<xol::Gen
     ShellServices s = SessionBindings();
     const auto settings = context.settings;
     const auto translations = context.translations;
+    s.texts = translations;
     s.languageList = [] {
         std::vector<DictionaryEntry> entries;
         for (const auto& language : xol::Translations::LanguageList())
@@ -40,10 +40,11 @@ ShellServices ProgramBindings(xol::AppContext& context, std::shared_ptr<xol::Gen
     s.touchSettings = [settings] { xol::WindowSizeQueried(*settings); };
 
     // the services check as a background job; the outcome comes back on the UI thread
-    s.checkUpdate = [settings, jobs = context.jobs.get()] {
-        (void)xol::StartUpdateCheck(*jobs, xol::ResolveServiceConfig(settings.get()), [](const xol::UpdateCheckResult& result) {
-            ShowUserMessage(xol::UpdateOutcomeMessage(result));
-        });
+    s.checkUpdate = [settings, jobs = context.jobs.get()](std::function<void(const xol::UserMessage&)> report) {
+        (void)xol::StartUpdateCheck(*jobs, xol::ResolveServiceConfig(settings.get()),
+                                    [report = std::move(report)](const xol::UpdateCheckResult& result) {
+                                        if (report) report(xol::UpdateOutcomeMessage(result));
+                                    });
     };
     s.runTestSet = [generation] {
         if (!generation) return false;

@@ -23,14 +23,13 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
     const auto database = context.database;
     if (!database) return nullptr;
 
-    auto* view = new MainView(window, database, generation);
+    auto* view = new MainView(window, database, generation, *context.jobs); // previews render as background jobs
     window.SetMainView(view);
-    view->Drop()->SetJobRunner(context.jobs.get()); // previews render as background jobs
     QPointer<MainView> guard(view);
     QPointer<MainWindow> owner(&window);
 
     // the editors and the export selection, built over the view's state
-    window.SetPageBuilder([guard, owner](const PageRequest& request, ModalHost& host) -> ModalPage* {
+    window.SetPageBuilder([guard, owner, jobs = context.jobs.get()](const PageRequest& request, ModalHost& host) -> ModalPage* {
         if (!guard || !owner) return nullptr;
         EditorContext context;
         context.view = &guard->Logic();
@@ -41,6 +40,8 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
         context.drop.toast = [owner](ToastRecord toast) {
             if (owner) owner->Toasts()->Show(std::move(toast));
         };
+        context.drop.texts = owner->Bindings().texts;
+        context.drop.jobs = jobs;
         context.setPendingExport = [owner](std::vector<std::string> ids) {
             if (owner) owner->SetPendingExportSelection(std::move(ids));
         };
@@ -53,7 +54,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
     if (generation) {
         // the progress page's Cancel stops the outputs not yet started
         xol::GenerationBindings bindings =
-            ShellGenerationBindings(platform, context, &window, [job = std::weak_ptr<GenerationJob>(generation)] {
+            ShellGenerationBindings(context, &window, [job = std::weak_ptr<GenerationJob>(generation)] {
                 if (const auto running = job.lock()) (void)running->Cancel();
             });
         // the selected group and its ticked templates, with their folder chains from the library

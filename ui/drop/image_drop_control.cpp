@@ -4,7 +4,6 @@
 #include "core/colour.h"
 #include "core/logger.h"
 #include "core/text.h"
-#include "core/translator.h"
 #include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
 #include "ui/look/look.h"
@@ -24,44 +23,32 @@
 #include <QVariantAnimation>
 
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 namespace xol::ui {
 namespace {
-std::mutex rendererMutex;
-ImageDropControl::Renderer& RendererSlot() {
-    static ImageDropControl::Renderer renderer;
-    return renderer;
-}
-ImageDropControl::Renderer CurrentRenderer() {
-    std::lock_guard lock(rendererMutex);
-    if (RendererSlot()) return RendererSlot();
-    return [](const xol::PreviewRequest& r) { return xol::RenderPreview(r); };
-}
 QColor FromArgbText(const std::string& text) { return QColor::fromString(QString::fromStdString(text)); }
 std::string ArgbText(const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); }
 
-ToastRecord FileNotFoundToast() {
+ToastRecord FileNotFoundToast(const xol::Translator& texts) {
     ToastRecord toast;
     toast.level = 3;
-    toast.title = xol::TranslateKey("error");
-    toast.message = xol::TranslateKey("fileNotFound");
+    toast.title = texts.Text("error");
+    toast.message = texts.Text("fileNotFound");
     toast.duration = 2400;
     return toast;
 }
-ToastRecord SourceToast(const SourceReport& report) {
+ToastRecord SourceToast(const SourceReport& report, const xol::Translator& texts) {
     ToastRecord toast;
     toast.duration = 4000;
     if (report.kind == SourceReport::Kind::FileTypeIcon) {
         toast.level = 2;
-        toast.title = xol::TranslateKey("warning");
-        toast.message = xol::TranslateKey("fileTypeIconShown");
+        toast.title = texts.Text("warning");
+        toast.message = texts.Text("fileTypeIconShown");
     } else {
         toast.level = 3;
-        toast.title = xol::TranslateKey("sourceFailed");
+        toast.title = texts.Text("sourceFailed");
         // the engine's reason: a message key when it has one, else its own words
-        const std::u16string translated = xol::TranslateKey(xol::ToUtf8(report.reason));
+        const std::u16string translated = texts.Text(xol::ToUtf8(report.reason));
         toast.message = report.fileName + u": " + (translated.empty() ? report.reason : translated);
     }
     return toast;
@@ -71,15 +58,10 @@ ToastRecord SourceToast(const SourceReport& report) {
 void ImageDropControl::Report(const SourceReport& report) {
     if (report.kind != SourceReport::Kind::Picture) {
         xol::WriteLog(xol::LogLevel::Warning, u"drop zone: " + report.fileName + u": " + report.reason);
-        if (host_.toast) host_.toast(SourceToast(report));
+        if (host_.toast) host_.toast(SourceToast(report, *host_.texts));
     }
     info_ = report.kind == SourceReport::Kind::Failed ? QString() : ToQ(report.info);
     Q_EMIT sourceInfoChanged(info_);
-}
-
-void ImageDropControl::SetRenderer(Renderer renderer) {
-    std::lock_guard lock(rendererMutex);
-    RendererSlot() = std::move(renderer);
 }
 
 ImageDropControl::ImageDropControl(UiPlatform& platform, const Look& look, DropHost host, QWidget* parent)
@@ -103,10 +85,11 @@ ImageDropControl::ImageDropControl(UiPlatform& platform, const Look& look, DropH
               preview_ = pixmap;
           };
           v.fileNotFound = [this] {
-              if (host_.toast) host_.toast(FileNotFoundToast());
+              if (host_.toast) host_.toast(FileNotFoundToast(*host_.texts));
           };
           return v;
       }()) {
+    if (!host_.texts) host_.texts = std::make_shared<xol::KeysAsText>();
     setObjectName(QStringLiteral("imageDropControl"));
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
@@ -165,38 +148,34 @@ void ImageDropControl::Retranslate() {
     update();
 }
 
+QString ImageDropControl::Tr(std::string_view key) const { return ui::Tr(*host_.texts, key); }
+
 void ImageDropControl::Rotation(bool on) {
     // each entry and exit of loading toggles it once
     if (rotation_->state() == QAbstractAnimation::Running || !on) rotation_->stop();
     else rotation_->start();
 }
 
-xol::JobRunner& ImageDropControl::Jobs() {
-    if (jobs_) return *jobs_;
-    if (!ownJobs_) {
-        ownPool_ = std::make_unique<xol::WorkerPool>(1);
-        ownJobs_ = std::make_unique<xol::JobRunner>(*ownPool_, [&platform = platform_](std::function<void()> task) {
-            platform.Post(std::move(task));
-        });
-    }
-    return *ownJobs_;
-}
-
 void ImageDropControl::LoadFile(const std::u16string& path) {
     const xol::PreviewRequest request = logic_.BeginLoad(path, static_cast<std::uint16_t>(std::max(0, width())),
                                                          static_cast<std::uint16_t>(std::max(0, height())));
+    if (!host_.jobs) { // a zone without a runner makes no preview: it ends in idle as after an empty result
+        xol::PreviewResult none;
+        none.token = request.token;
+        (void)logic_.Result(none);
+        return;
+    }
     QPointer<ImageDropControl> self(this);
-    Renderer render = CurrentRenderer();
     // worker: the file check and the render; UI thread: the result, if the control still stands
     auto outcome = std::make_shared<std::pair<bool, xol::PreviewResult>>(false, xol::PreviewResult{});
-    Jobs().Run(
-        [request, render, outcome](const xol::CancelFlag&) {
+    host_.jobs->Run(
+        [request, outcome](const xol::CancelFlag&) {
             std::error_code ec;
             const bool exists = std::filesystem::exists(std::filesystem::path(xol::ToUtf8(request.sourcePath)), ec);
             outcome->first = exists && !ec;
             if (!outcome->first) return;
             try {
-                outcome->second = render(request);
+                outcome->second = xol::RenderPreview(request);
             } catch (...) {
                 outcome->second = {}; // a failing engine call ends in idle like an empty result
                 outcome->second.token = request.token;
@@ -353,8 +332,8 @@ void ImageDropControl::Paste() {
     if (!host_.toast) return;
     ToastRecord toast;
     toast.level = 2;
-    toast.title = xol::TranslateKey("warning");
-    toast.message = xol::TranslateKey("nothingToPaste");
+    toast.title = host_.texts->Text("warning");
+    toast.message = host_.texts->Text("nothingToPaste");
     toast.duration = 3200;
     host_.toast(std::move(toast));
 }
@@ -400,7 +379,7 @@ void ImageDropControl::dropEvent(QDropEvent* event) {
             break;
         }
     if (first.isEmpty()) {
-        if (host_.toast) host_.toast(FileNotFoundToast());
+        if (host_.toast) host_.toast(FileNotFoundToast(*host_.texts));
         return;
     }
     event->acceptProposedAction();

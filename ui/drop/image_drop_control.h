@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/job_runner.h"
-#include "core/worker_pool.h"
+#include "core/translator.h"
 #include "ui/platform/animation.h"
 #include "ui/drop/drop_logic.h"
 #include "ui/drop/source_report.h"
@@ -26,21 +26,19 @@ namespace xol::ui {
 
 class Look;
 
-// What the zone asks of its owner: dimming the window around the file picker and showing a toast.
+// What the zone asks of its owner: dimming the window around the file picker, showing a toast,
+// the translator of its texts (the window's; none: the keys themselves) and the job runner its
+// previews render on (the context's, completions on the UI thread; none: no preview is made).
 struct DropHost {
     std::function<void(bool dim)> dim;
     std::function<void(ToastRecord)> toast;
+    std::shared_ptr<const xol::Translator> texts;
+    xol::JobRunner* jobs = nullptr;
 };
 
 class ImageDropControl : public QWidget {
     Q_OBJECT
 public:
-    // Where preview renders run (the context's job runner); without one the control keeps a
-    // one-thread runner of its own.
-    void SetJobRunner(xol::JobRunner* jobs) { jobs_ = jobs; }
-
-    using Renderer = std::function<xol::PreviewResult(const xol::PreviewRequest&)>;
-
     ImageDropControl(UiPlatform& platform, const Look& look, DropHost host, QWidget* parent = nullptr);
     ~ImageDropControl() override;
 
@@ -66,8 +64,6 @@ public:
     [[nodiscard]] const QPixmap& Preview() const { return preview_; }
     // "name · width × height · FORMAT" of the shown source; empty when none is shown.
     [[nodiscard]] const QString& SourceInfo() const { return info_; }
-    // Tests replace the engine.
-    static void SetRenderer(Renderer renderer);
 
     QSize sizeHint() const override { return {260, 220}; }
 
@@ -84,7 +80,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    [[nodiscard]] xol::JobRunner& Jobs();
     void Report(const SourceReport& report);
     void UpdateOpacityImage(float v) { imageOpacity_ = v, update(); }
     void UpdateOpacityLoader(float v) { loaderOpacity_ = v, update(); }
@@ -92,12 +87,10 @@ private:
     void UpdateHoverDropZone(float v) { hover_ = v, update(); }
     void Rotation(bool on);
     void OpenMenu(const QPoint& at); // the empty zone's menu: choose, paste
+    [[nodiscard]] QString Tr(std::string_view key) const;
 
     UiPlatform& platform_;
     const Look& look_;
-    xol::JobRunner* jobs_ = nullptr;
-    std::unique_ptr<xol::WorkerPool> ownPool_;   // only without a runner given
-    std::unique_ptr<xol::JobRunner> ownJobs_;
     DropHost host_;
     // before the logic: its machine enters idle (and calls the visuals) while it is built
     std::unique_ptr<ValueAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;

@@ -3,22 +3,20 @@
 #include "core/clean_name.h"
 #include "core/logger.h"
 #include "core/random_id.h"
-#include "core/toast_host_entry.h"
 #include "library/image_format.h"
 #include "library/library_queries.h"
 #include "ui/widgets/error_report.h"
-#include "core/toast_sink.h"
 #include "ui/views/record_checks.h"
 
 #include <array>
 
 namespace xol::ui {
 namespace {
-void ErrorToast() {
-    if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "", xol::kToastDefaultMs);
+void ErrorToast(ToastSink* toasts) {
+    if (toasts) toasts->ShowToast(ToastLevel::Error, "anErrorOccurred", "", kToastDefaultMs);
 }
-void WarningToast(const char* key) {
-    if (auto toast = xol::CurrentToastSink()) toast->ShowToast(xol::ToastLevel::Warning, "warning", key, xol::kToastDefaultMs);
+void WarningToast(ToastSink* toasts, const char* key) {
+    if (toasts) toasts->ShowToast(ToastLevel::Warning, "warning", key, kToastDefaultMs);
 }
 std::string NewId() {
     thread_local xol::RandomGenerator random;
@@ -31,7 +29,7 @@ void Call(const F& f, auto&&... args) {
 // The name check of every editor, writing back the cleaned name and driving the error look.
 bool NameInError(const EditorHost& host, ErrorFlag& flag, const std::u16string& typed, std::uint8_t limit,
                  std::u16string& out) {
-    const NameCheck check = CheckName(typed, limit);
+    const NameCheck check = CheckName(typed, limit, host.toasts.get());
     if (check.cleaned != typed) Call(host.nameAdjusted, check.cleaned);
     out = check.cleaned;
     if (flag.Set(check.error)) Call(host.errorChanged, 0, check.error);
@@ -59,11 +57,11 @@ const char* FormatListLabel(int index) {
     return format == xol::ImageFormat::none ? "" : xol::FormatRow(format).label.data();
 }
 
-NameCheck CheckName(const std::u16string& typed, std::uint8_t limit) {
+NameCheck CheckName(const std::u16string& typed, std::uint8_t limit, ToastSink* toasts) {
     NameCheck out;
     bool removedInvalid = false;
     out.cleaned = xol::cleanName(typed, true, limit, &removedInvalid);
-    if (removedInvalid) WarningToast("adjustedFileName");
+    if (removedInvalid) WarningToast(toasts, "adjustedFileName");
     out.error = out.cleaned.empty() || out.cleaned.size() > limit;
     return out;
 }
@@ -79,7 +77,7 @@ bool FolderEditorLogic::Open(const EditRequest& request) {
         edit_ = true;
         folder_ = edit->folder;
     } else {
-        ReportError("6Kv5Slr6Dc69");
+        ReportError(host_.toasts.get(), "6Kv5Slr6Dc69");
         return false;
     }
     if (edit_) Call(host_.retitle, std::string("editFolder"));
@@ -90,7 +88,7 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     std::u16string name;
     if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
     if (folder_.groupId.empty() && folder_.folderId.empty()) {
-        ReportError("IiWy2GpKXTT5");
+        ReportError(host_.toasts.get(), "IiWy2GpKXTT5");
         return false;
     }
     Call(host_.lockButtons);
@@ -101,7 +99,7 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
     xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolFolder(folder) : model->AddXolFolder(folder));
     if (saved) folder_ = folder;
-    else ErrorToast();
+    else ErrorToast(host_.toasts.get());
     Call(host_.unlockButtons);
     return saved;
 }
@@ -111,7 +109,7 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
 std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
     const auto* edit = std::get_if<EditGroup>(&request);
     if (!edit && !std::holds_alternative<NewGroup>(request)) {
-        ErrorToast();
+        ErrorToast(host_.toasts.get());
         return std::nullopt;
     }
     group_ = edit ? edit->group : XolGroup{};
@@ -148,7 +146,7 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolGroup(group) : model->AddXolGroup(group));
     if (saved) group_ = group;
-    else ErrorToast();
+    else ErrorToast(host_.toasts.get());
     Call(host_.unlockButtons);
     return saved;
 }
@@ -174,7 +172,7 @@ bool TemplateEditorLogic::Open(const EditRequest& request) {
         image = edit->image;
         formatBefore_ = image.imageFormat;
     } else {
-        ErrorToast();
+        ErrorToast(host_.toasts.get());
         return false;
     }
     image_ = image;
@@ -219,7 +217,7 @@ void TemplateEditorLogic::SetSelectedIndex(int index) {
     image_.imageFormat = FormatForIndex(index);
     const std::uint16_t largest = LargestSide(image_.imageFormat);
     if (index >= 0 && (width_ > largest || height_ > largest)) {
-        WarningToast("respectThePoint");
+        WarningToast(host_.toasts.get(), "respectThePoint");
         if (width_ > largest) width_ = largest;
         if (height_ > largest) height_ = largest;
     }
@@ -267,7 +265,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
             refusal = refusalKey.c_str();
         }
     }
-    if (refusal) WarningToast(refusal);
+    if (refusal) WarningToast(host_.toasts.get(), refusal);
     if (nameError || image_.imageFormat == xol::ImageFormat::none || widthError || heightError || refusal) return false;
 
     XolImage image = image_;
@@ -276,7 +274,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
     xol::LibraryModel* model = host_.model;
     if (model && xol::ImageNameTaken(model->Database(), image).value_or(false)) {
         if (nameError_.Set(true)) Call(host_.errorChanged, 0, true);
-        WarningToast("templateNameTaken");
+        WarningToast(host_.toasts.get(), "templateNameTaken");
         return false;
     }
 
@@ -296,7 +294,7 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
         image_ = image;
         stored_ = xol::ReadOptions(image_.options);
     } else {
-        ErrorToast();
+        ErrorToast(host_.toasts.get());
     }
     Call(host_.unlockButtons);
     return saved;
@@ -305,13 +303,13 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
 // --- the export selection --------------------------------------------------------------------
 
 bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
-                            const std::function<void(std::vector<std::string>)>& setPendingSelection) {
+                            const std::function<void(std::vector<std::string>)>& setPendingSelection, ToastSink* toasts) {
     if (!chosenIds.empty()) {
         if (setPendingSelection) setPendingSelection(chosenIds);
         return true;
     }
-    ErrorToast();
-    WarningToast("noItemsHaveBeenSelect");
+    ErrorToast(toasts);
+    WarningToast(toasts, "noItemsHaveBeenSelect");
     return false;
 }
 

@@ -9,11 +9,13 @@
 #include "library/group_options.h"
 #include "library/template_options.h"
 #include "ui/modal/page_request.h"
+#include "ui/widgets/toast_sink.h"
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +36,9 @@ struct NameCheck {
     std::u16string cleaned; // put back into the box when it differs from the typed text
     bool error = false;     // empty or longer than the limit
 };
-// cleanName with invalid-character removal on ("adjustedFileName" warning) and the limit.
-[[nodiscard]] NameCheck CheckName(const std::u16string& typed, std::uint8_t limit);
+// cleanName with invalid-character removal on ("adjustedFileName" warning through `toasts`)
+// and the limit.
+[[nodiscard]] NameCheck CheckName(const std::u16string& typed, std::uint8_t limit, ToastSink* toasts);
 
 // An input box's error state; Set returns true when it changed (the animation and, on an
 // error, the shake run then).
@@ -60,6 +63,7 @@ struct EditorHost {
                                                                       // 3 + i the option OptionKeys()[i]
     std::function<void(const std::string& titleKey)> retitle;         // edit mode's title
     xol::LibraryModel* model = nullptr;                               // where the page saves; none: the save fails
+    std::shared_ptr<ToastSink> toasts;                                // the window's; none: no toast shown
 };
 
 class FolderEditorLogic {
@@ -165,8 +169,8 @@ private:
 };
 
 // Appends the chosen groups to the pending export selection; false (error toast and the
-// "noItemsHaveBeenSelect" warning) when nothing was chosen.
+// "noItemsHaveBeenSelect" warning through `toasts`) when nothing was chosen.
 bool ValidateGroupSelection(const std::vector<std::string>& chosenIds,
-                            const std::function<void(std::vector<std::string>)>& setPendingSelection);
+                            const std::function<void(std::vector<std::string>)>& setPendingSelection, ToastSink* toasts);
 
 } // namespace xol::ui

@@ -10,29 +10,30 @@
 
 namespace xol::ui {
 
-QLabel* FieldLabel(std::string_view key, QWidget* parent) {
-    auto* label = new QLabel(Tr(key), parent);
+QLabel* FieldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("fieldLabel"));
     return label;
 }
 
-ModalPageDescription EditorDescription(std::uint16_t w, std::uint16_t h, char16_t glyph, const char* titleKey,
-                                       std::function<bool()> validate) {
+ModalPageDescription EditorDescription(const xol::Translator& texts, std::uint16_t w, std::uint16_t h, char16_t glyph,
+                                       const char* titleKey, std::function<bool()> validate) {
     ModalPageDescription d;
     d.closable = true;
     d.width = w;
     d.height = h;
-    d.title = xol::TranslateKey(titleKey);
+    d.title = texts.Text(titleKey);
     d.iconFamily = u"fas";
     d.iconGlyph = std::u16string(1, glyph);
-    d.cancel = ModalCancelButton{xol::TranslateKey("cancel"), "sRed", true, {}};
-    d.validate = ModalValidateButton{xol::TranslateKey("validate"), "sGreen", std::move(validate)};
+    d.cancel = ModalCancelButton{texts.Text("cancel"), "sRed", true, {}};
+    d.validate = ModalValidateButton{texts.Text("validate"), "sGreen", std::move(validate)};
     return d;
 }
 
 EditorHost HostFor(ModalHost& host, xol::LibraryModel* model, QLineEdit* name, std::vector<InputErrorLook*> looks) {
     EditorHost h;
     h.model = model;
+    h.toasts = host.Toasts();
     QPointer<ModalHost> modal(&host);
     h.lockButtons = [modal] {
         if (modal) modal->LockButtons();

@@ -12,12 +12,12 @@ namespace xol::ui {
 
 FolderEditorPage::FolderEditorPage(ModalHost& host, const Look& look, const EditRequest& request,
                                    xol::LibraryModel* model)
-    : ModalPage(nullptr), host_(host) {
+    : ModalPage(host.Texts()), host_(host) {
     setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
-    column->addWidget(FieldLabel("name", this));
+    column->addWidget(FieldLabel(Tr("name"), this));
     name_ = new QLineEdit(this);
     name_->setMaxLength(200);
     name_->setPlaceholderText(Tr("folder"));
@@ -30,7 +30,7 @@ FolderEditorPage::FolderEditorPage(ModalHost& host, const Look& look, const Edit
 }
 
 ModalPageDescription FolderEditorPage::Describe() {
-    return EditorDescription(540, 298, u'\uF07C', logic_.EditMode() ? "editFolder" : "createFolder",
+    return EditorDescription(*Texts(), 540, 298, u'\uF07C', logic_.EditMode() ? "editFolder" : "createFolder",
                              [this] { return logic_.Validate(FromQ(name_->text())); });
 }
 

@@ -17,25 +17,25 @@ namespace xol::ui {
 
 GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
                                  DropHost drop, std::function<void()> fromPreset)
-    : ModalPage(nullptr), host_(host) {
+    : ModalPage(host.Texts()), host_(host) {
     setStyleSheet(ViewStyleSheet(look));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(18);
     auto* fields = new QVBoxLayout;
     fields->setSpacing(6);
-    fields->addWidget(FieldLabel("name", this));
+    fields->addWidget(FieldLabel(Tr("name"), this));
     name_ = new QLineEdit(this);
     name_->setMaxLength(200);
     fields->addWidget(name_);
     fields->addSpacing(6);
-    fields->addWidget(FieldLabel("description", this));
+    fields->addWidget(FieldLabel(Tr("description"), this));
     description_ = new QLineEdit(this);
     description_->setMaxLength(500);
     fields->addWidget(description_);
     fields->addSpacing(6);
     // the companion files, each named by the file it writes
-    fields->addWidget(FieldLabel("companionFiles", this));
+    fields->addWidget(FieldLabel(Tr("companionFiles"), this));
     auto* companions = new QVBoxLayout;
     companions->setSpacing(2);
     const std::array<std::u16string, xol::kCompanionCount> files{
@@ -82,7 +82,7 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
 }
 
 ModalPageDescription GroupEditorPage::Describe() {
-    return EditorDescription(540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
+    return EditorDescription(*Texts(), 540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
         return logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon);

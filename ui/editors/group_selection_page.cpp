@@ -15,8 +15,9 @@
 namespace xol::ui {
 
 GroupSelectionPage::GroupSelectionPage(const Look& look, const std::vector<XolGroup>& groups,
-                                       std::function<void(std::vector<std::string>)> setPendingExport)
-    : ModalPage(nullptr), setPendingExport_(std::move(setPendingExport)) {
+                                       std::function<void(std::vector<std::string>)> setPendingExport,
+                                       std::shared_ptr<ToastSink> toasts, std::shared_ptr<const xol::Translator> texts)
+    : ModalPage(std::move(texts)), setPendingExport_(std::move(setPendingExport)), toasts_(std::move(toasts)) {
     setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -84,13 +85,13 @@ GroupSelectionPage::GroupSelectionPage(const Look& look, const std::vector<XolGr
 bool GroupSelectionPage::Validate() {
     std::vector<std::string> ids;
     for (const QListWidgetItem* item : list_->selectedItems()) ids.push_back(item->data(Qt::UserRole).toString().toStdString());
-    const bool chosen = ValidateGroupSelection(ids, setPendingExport_);
+    const bool chosen = ValidateGroupSelection(ids, setPendingExport_, toasts_.get());
     hint_->setVisible(!chosen);
     return chosen;
 }
 
 ModalPageDescription GroupSelectionPage::Describe() {
-    ModalPageDescription d = EditorDescription(718, 500, u'\uF2F5', "exportFolders", [this] { return Validate(); });
+    ModalPageDescription d = EditorDescription(*Texts(), 718, 500, u'\uF2F5', "exportFolders", [this] { return Validate(); });
     return d;
 }
 

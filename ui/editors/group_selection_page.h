@@ -7,6 +7,7 @@
 #include "ui/modal/modal_host.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class GroupSelectionPage : public ModalPage {
     Q_OBJECT
 public:
     GroupSelectionPage(const Look& look, const std::vector<XolGroup>& groups,
-                       std::function<void(std::vector<std::string>)> setPendingExport);
+                       std::function<void(std::vector<std::string>)> setPendingExport, std::shared_ptr<ToastSink> toasts,
+                       std::shared_ptr<const xol::Translator> texts);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     // Shown after a Validate with nothing chosen: what to do.
@@ -33,6 +35,7 @@ private:
     QLabel* hint_;
     bool syncing_ = false;
     std::function<void(std::vector<std::string>)> setPendingExport_;
+    std::shared_ptr<ToastSink> toasts_;
 };
 
 } // namespace xol::ui

@@ -1,6 +1,5 @@
 #include "ui/editors/preset_page.h"
 
-#include "core/translator.h"
 #include "ui/platform/qt_text.h"
 #include "ui/views/view_style.h"
 
@@ -9,7 +8,8 @@
 
 namespace xol::ui {
 
-PresetPickerPage::PresetPickerPage(const Look& look, MainViewLogic* view) : ModalPage(nullptr), logic_(view) {
+PresetPickerPage::PresetPickerPage(const Look& look, MainViewLogic* view, std::shared_ptr<const xol::Translator> texts)
+    : ModalPage(std::move(texts)), logic_(view) {
     setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
@@ -43,11 +43,11 @@ ModalPageDescription PresetPickerPage::Describe() {
     d.closable = true;
     d.width = 760;
     d.height = 520;
-    d.title = xol::TranslateKey("presetTitle");
+    d.title = Text("presetTitle");
     d.iconFamily = u"fas";
     d.iconGlyph = u"\uF0AC";
-    d.cancel = ModalCancelButton{xol::TranslateKey("cancel"), "sRed", true, {}};
-    d.validate = ModalValidateButton{xol::TranslateKey("validate"), "sGreen", [this] { return logic_.Validate(); }};
+    d.cancel = ModalCancelButton{Text("cancel"), "sRed", true, {}};
+    d.validate = ModalValidateButton{Text("validate"), "sGreen", [this] { return logic_.Validate(); }};
     return d;
 }
 

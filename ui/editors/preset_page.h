@@ -15,7 +15,8 @@ class Look;
 class PresetPickerPage : public ModalPage {
     Q_OBJECT
 public:
-    PresetPickerPage(const Look& look, MainViewLogic* view);
+    // `texts`: what the page shows its texts with (the window's).
+    PresetPickerPage(const Look& look, MainViewLogic* view, std::shared_ptr<const xol::Translator> texts);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     [[nodiscard]] PresetPickerLogic& Logic() { return logic_; }

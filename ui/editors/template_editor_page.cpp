@@ -27,19 +27,19 @@ namespace xol::ui {
 
 TemplateEditorPage::TemplateEditorPage(ModalHost& host, const Look& look, const EditRequest& request,
                                        xol::LibraryModel* model)
-    : ModalPage(nullptr), host_(host) {
+    : ModalPage(host.Texts()), host_(host) {
     setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
-    column->addWidget(FieldLabel("name", this));
+    column->addWidget(FieldLabel(Tr("name"), this));
     name_ = new QLineEdit(this);
     name_->setMaxLength(200);
     column->addWidget(name_);
     column->addSpacing(8);
     column->addLayout(BuildSizes());
     column->addSpacing(8);
-    column->addWidget(FieldLabel("format", this));
+    column->addWidget(FieldLabel(Tr("format"), this));
     column->addLayout(BuildFormats(look));
     column->addSpacing(8);
     BuildFit(*column);
@@ -60,9 +60,9 @@ QGridLayout* TemplateEditorPage::BuildSizes() {
     auto* sizes = new QGridLayout;
     sizes->setHorizontalSpacing(14);
     sizes->setVerticalSpacing(6);
-    auto* wl = FieldLabel("sizeX", this);
+    auto* wl = FieldLabel(Tr("sizeX"), this);
     wl->setProperty("tag", QStringLiteral("sizeX"));
-    auto* hl = FieldLabel("sizeY", this);
+    auto* hl = FieldLabel(Tr("sizeY"), this);
     hl->setProperty("tag", QStringLiteral("sizeY"));
     sizes->addWidget(wl, 0, 0);
     sizes->addWidget(hl, 0, 1);
@@ -111,7 +111,7 @@ void TemplateEditorPage::BuildFit(QVBoxLayout& column) {
     auto* pad = new QRadioButton(Tr("padToFit"), this);
     sides_->addButton(crop, 0);
     sides_->addButton(pad, 1);
-    sideRow->addWidget(FieldLabel("anchor", this));
+    sideRow->addWidget(FieldLabel(Tr("anchor"), this));
     sideRow->addWidget(crop);
     sideRow->addWidget(pad);
     sideRow->addStretch(1);
@@ -158,7 +158,7 @@ QWidget* TemplateEditorPage::BuildOptions() {
             widget = new QCheckBox(Tr(f.labelKey), section);
             grid->addWidget(widget, row + 1, col);
         } else {
-            grid->addWidget(FieldLabel(f.labelKey, section), row, col);
+            grid->addWidget(FieldLabel(Tr(f.labelKey), section), row, col);
             if (f.field == xol::OptionField::Choice) {
                 auto* combo = new QComboBox(section);
                 for (const auto& choice : f.choices)
@@ -268,7 +268,7 @@ void TemplateEditorPage::SetSelectedIndex(int index) {
 }
 
 ModalPageDescription TemplateEditorPage::Describe() {
-    return EditorDescription(640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
+    return EditorDescription(*Texts(), 640, 555, u'\uF1C5', logic_.EditMode() ? "editImageTemplate" : "createImageTemplate", [this] {
         PullSides();
         const bool saved = logic_.Validate(FromQ(name_->text()));
         UpdateSideHint();

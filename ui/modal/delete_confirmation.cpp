@@ -1,16 +1,6 @@
 #include "ui/modal/delete_confirmation.h"
 
-#include "core/text.h"
-#include "core/toast_host_entry.h"
-#include "core/toast_sink.h"
-#include "core/translator.h"
-
 namespace xol::ui {
-namespace {
-void ErrorToastKey() {
-    if (auto sink = xol::CurrentToastSink()) sink->ShowToast(xol::ToastLevel::Error, "anErrorOccurred", "");
-}
-} // namespace
 
 const char* ItemKindText(ItemKind kind) {
     switch (kind) {
@@ -28,8 +18,9 @@ const char* ItemKindCode(ItemKind kind) {
     }
 }
 
-DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove)
-    : remove_(std::move(remove)) {
+DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove,
+                                       std::shared_ptr<ToastSink> toasts)
+    : remove_(std::move(remove)), toasts_(std::move(toasts)) {
     if (!item) return;
     kindText_ = ItemKindText(item->kind);
     kindCode_ = ItemKindCode(item->kind);
@@ -40,22 +31,14 @@ DeleteConfirmation::DeleteConfirmation(std::optional<DeleteItem> item, DeleteFun
     templates_ = item->templatesInside;
 }
 
-std::u16string DeleteConfirmation::ContentsText() const {
+std::u16string DeleteConfirmation::ContentsText(const xol::Translator& texts) const {
     if (!holdsContents_) return {};
-    std::u16string text = xol::TranslateKey("deleteWithContents");
-    const auto fill = [&text](std::u16string_view marker, std::uint32_t count) {
-        const std::u16string value = xol::FromUtf8(std::to_string(count));
-        for (auto at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at + value.size()))
-            text.replace(at, marker.size(), value);
-    };
-    fill(u"{0}", folders_);
-    fill(u"{1}", templates_);
-    return text;
+    return xol::FillCounts(texts.Text("deleteWithContents"), folders_, templates_);
 }
 
 bool DeleteConfirmation::Validate() {
     if (kindCode_.empty() || id_.empty() || !remove_) {
-        ErrorToastKey();
+        if (toasts_) toasts_->ShowToast(ToastLevel::Error, "anErrorOccurred", "");
         return false;
     }
     if (id_.size() != 23) return false;

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include "core/translator.h"
+#include "ui/widgets/toast_sink.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,19 +34,21 @@ using DeleteFunction = std::function<bool(const std::string& kindCode, const std
 
 class DeleteConfirmation {
 public:
-    DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove);
+    // `toasts`: where a request that cannot be carried out shows its error.
+    DeleteConfirmation(std::optional<DeleteItem> item, DeleteFunction remove, std::shared_ptr<ToastSink> toasts);
     [[nodiscard]] const std::string& KindText() const { return kindText_; }
     [[nodiscard]] const std::string& KindCode() const { return kindCode_; }
     [[nodiscard]] const std::u16string& Name() const { return name_; }
     [[nodiscard]] const std::string& Id() const { return id_; }
-    // For a group or folder: the "deleteWithContents" text with the folders ({0}) and templates
-    // ({1}) inside filled in, saying that they go too; empty for a template.
-    [[nodiscard]] std::u16string ContentsText() const;
+    // For a group or folder: the "deleteWithContents" text of `texts` with the folders ({0}) and
+    // templates ({1}) inside filled in, saying that they go too; empty for a template.
+    [[nodiscard]] std::u16string ContentsText(const xol::Translator& texts) const;
     // The "yes" button: true when deleted (the page then closes).
     [[nodiscard]] bool Validate();
 
 private:
     DeleteFunction remove_;
+    std::shared_ptr<ToastSink> toasts_;
     std::string kindText_, kindCode_, id_;
     std::u16string name_;
     bool holdsContents_ = false;

@@ -43,8 +43,15 @@ void FadingButton::paintEvent(QPaintEvent*) {
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
 }
 
-ModalHost::ModalHost(UiPlatform& platform, QWidget* parent)
-    : QWidget(parent), platform_(platform), controller_([this] { Close(); }) {
+ModalPage::ModalPage(std::shared_ptr<const xol::Translator> texts, QWidget* parent)
+    : QWidget(parent), texts_(texts ? std::move(texts) : std::make_shared<xol::KeysAsText>()) {}
+
+QString ModalPage::Tr(std::string_view key) const { return ui::Tr(*texts_, key); }
+
+ModalHost::ModalHost(UiPlatform& platform, std::shared_ptr<ToastSink> toasts, std::shared_ptr<const xol::Translator> texts,
+                     QWidget* parent)
+    : QWidget(parent), platform_(platform), toasts_(std::move(toasts)), texts_(std::move(texts)),
+      controller_([this] { Close(); }) {
     setObjectName(QStringLiteral("overlayModal"));
     setFocusPolicy(Qt::NoFocus);
 

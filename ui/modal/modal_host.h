@@ -4,9 +4,11 @@
 // buttons live in ModalController; the window adds the dimmed layer around it.
 #pragma once
 
+#include "core/translator.h"
 #include "ui/platform/animation.h"
 #include "ui/platform/ui_platform.h"
 #include "ui/modal/modal_controller.h"
+#include "ui/widgets/toast_sink.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QFrame;
@@ -43,18 +46,31 @@ private:
     double opacity_ = 1.0;
 };
 
-// A page shown inside the host.
+// A page shown inside the host. It shows its texts with the translator it is built with (the
+// window's; none: the keys themselves).
 class ModalPage : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit ModalPage(std::shared_ptr<const xol::Translator> texts, QWidget* parent = nullptr);
     [[nodiscard]] virtual ModalPageDescription Describe() = 0;
+
+protected:
+    // The text of a message key, for the page's labels and its description.
+    [[nodiscard]] QString Tr(std::string_view key) const;
+    [[nodiscard]] std::u16string Text(std::string_view key) const { return texts_->Text(key); }
+    [[nodiscard]] const std::shared_ptr<const xol::Translator>& Texts() const { return texts_; }
+
+private:
+    std::shared_ptr<const xol::Translator> texts_;
 };
 
 class ModalHost : public QWidget {
     Q_OBJECT
 public:
-    ModalHost(UiPlatform& platform, QWidget* parent);
+    // `toasts` and `texts`: the window's, where the pages it shows report and what they show
+    // their texts with.
+    ModalHost(UiPlatform& platform, std::shared_ptr<ToastSink> toasts, std::shared_ptr<const xol::Translator> texts,
+              QWidget* parent);
     ~ModalHost() override;
 
     // Shows a built page under its element name ("xolGroup", …) and takes it over; null shows
@@ -64,6 +80,8 @@ public:
     // A page is shown (from Show until Close).
     [[nodiscard]] bool IsOpen() const { return open_.load(); }
     [[nodiscard]] UiPlatform& Platform() const { return platform_; }
+    [[nodiscard]] const std::shared_ptr<ToastSink>& Toasts() const { return toasts_; }
+    [[nodiscard]] const std::shared_ptr<const xol::Translator>& Texts() const { return texts_; }
     void ApplyDescription(ModalPageDescription page);
     void LockButtons();
     void UnlockButtons();
@@ -102,6 +120,8 @@ private:
     void Centre();
 
     UiPlatform& platform_;
+    std::shared_ptr<ToastSink> toasts_;
+    std::shared_ptr<const xol::Translator> texts_;
     ModalController controller_;
     std::atomic<bool> open_{false};
     QFrame* frame_;

@@ -32,9 +32,10 @@ private:
 };
 } // namespace
 
-InformationPage::InformationPage(UiPlatform& platform, const QPixmap& logoPicture, const std::string& siteHost,
-                                 std::string siteAddress, QWidget* parent)
-    : ModalPage(parent) {
+InformationPage::InformationPage(UiPlatform& platform, std::shared_ptr<const xol::Translator> translator,
+                                 const QPixmap& logoPicture, const std::string& siteHost, std::string siteAddress,
+                                 QWidget* parent)
+    : ModalPage(std::move(translator), parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(24);
@@ -66,15 +67,17 @@ ModalPageDescription InformationPage::Describe() {
     d.closable = true;
     d.width = 540;
     d.height = 298;
-    d.title = xol::TranslateKey("information");
+    d.title = Text("information");
     d.iconFamily = u"fas";
     d.iconGlyph = u"\uF129";
-    d.validate = ModalValidateButton{xol::TranslateKey("validate"), "", {}};
+    d.validate = ModalValidateButton{Text("validate"), "", {}};
     return d;
 }
 
-DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, QWidget* parent)
-    : ModalPage(parent), logic_(std::move(request.item), std::move(request.remove)) {
+DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, std::shared_ptr<ToastSink> toasts,
+                                               std::shared_ptr<const xol::Translator> texts, QWidget* parent)
+    : ModalPage(std::move(texts), parent),
+      logic_(std::move(request.item), std::move(request.remove), std::move(toasts)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -86,7 +89,7 @@ DeleteConfirmationPage::DeleteConfirmationPage(ConfirmDelete request, QWidget* p
     column->addWidget(kind);
     column->addWidget(name);
     // a group or folder takes its folders and templates with it: said before Yes
-    const std::u16string contents = logic_.ContentsText();
+    const std::u16string contents = logic_.ContentsText(*Texts());
     contents_ = new QLabel(ToQ(contents), this);
     contents_->setObjectName(QStringLiteral("deleteContents"));
     contents_->setWordWrap(true);
@@ -101,16 +104,17 @@ ModalPageDescription DeleteConfirmationPage::Describe() {
     d.closable = true;
     d.width = 540;
     d.height = 228;
-    d.title = xol::TranslateKey("sureDeleteItem");
+    d.title = Text("sureDeleteItem");
     d.iconFamily = u"fas";
     d.iconGlyph = u"\uF071";
-    d.cancel = ModalCancelButton{xol::TranslateKey("no"), "sGreen", true, {}};
-    d.validate = ModalValidateButton{xol::TranslateKey("yes"), "sRed", [this] { return logic_.Validate(); }};
+    d.cancel = ModalCancelButton{Text("no"), "sGreen", true, {}};
+    d.validate = ModalValidateButton{Text("yes"), "sRed", [this] { return logic_.Validate(); }};
     return d;
 }
 
-ProgressPage::ProgressPage(UiPlatform& platform, const Look& look, std::function<void()> cancel, QWidget* parent)
-    : ModalPage(parent), cancel_(std::move(cancel)) {
+ProgressPage::ProgressPage(UiPlatform& platform, const Look& look, std::shared_ptr<const xol::Translator> texts,
+                           std::function<void()> cancel, QWidget* parent)
+    : ModalPage(std::move(texts), parent), cancel_(std::move(cancel)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(14);
@@ -146,7 +150,7 @@ void ProgressPage::SetCaption(const QString& text) {
 void ProgressPage::SetCount(std::uint64_t done, std::uint64_t total) {
     if (total == 0) return;
     bar_->PerCent(static_cast<double>(done) / static_cast<double>(total));
-    QString text = ToQ(xol::TranslateKey("progressCount"));
+    QString text = Tr("progressCount");
     text.replace(QStringLiteral("{0}"), QString::number(done)).replace(QStringLiteral("{1}"), QString::number(total));
     count_->setText(text);
 }
@@ -162,7 +166,7 @@ ModalPageDescription ProgressPage::Describe() {
     d.closable = static_cast<bool>(cancel_);
     if (cancel_) {
         // Cancel and Escape ask the job to stop; outputs already running finish first
-        d.cancel = ModalCancelButton{xol::TranslateKey("cancel"), "sOrange", true, cancel_};
+        d.cancel = ModalCancelButton{Text("cancel"), "sOrange", true, cancel_};
         d.closeHook = [cancel = cancel_] {
             cancel();
             return true;

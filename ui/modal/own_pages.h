@@ -3,6 +3,7 @@
 // control of long jobs, no buttons). The window builds them for their requests.
 #pragma once
 
+#include "core/translator.h"
 #include "ui/modal/delete_confirmation.h"
 #include "ui/modal/modal_host.h"
 #include "ui/modal/page_request.h"
@@ -16,8 +17,8 @@ class InformationPage : public ModalPage {
     Q_OBJECT
 public:
     // `siteHost` is shown as the link; a click opens `siteAddress`.
-    InformationPage(UiPlatform& platform, const QPixmap& logo, const std::string& siteHost, std::string siteAddress,
-                    QWidget* parent = nullptr);
+    InformationPage(UiPlatform& platform, std::shared_ptr<const xol::Translator> texts, const QPixmap& logo,
+                    const std::string& siteHost, std::string siteAddress, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] QLabel* Link() const { return link_; }
 
@@ -28,7 +29,8 @@ private:
 class DeleteConfirmationPage : public ModalPage {
     Q_OBJECT
 public:
-    explicit DeleteConfirmationPage(ConfirmDelete request, QWidget* parent = nullptr);
+    DeleteConfirmationPage(ConfirmDelete request, std::shared_ptr<ToastSink> toasts,
+                           std::shared_ptr<const xol::Translator> texts, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] DeleteConfirmation& Logic() { return logic_; }
     // What goes with a group or folder (hidden for a template).
@@ -43,7 +45,8 @@ class ProgressPage : public ModalPage {
     Q_OBJECT
 public:
     // With `cancel`, the page offers Cancel (button and Escape); the job closes the page.
-    ProgressPage(UiPlatform& platform, const Look& look, std::function<void()> cancel = {}, QWidget* parent = nullptr);
+    ProgressPage(UiPlatform& platform, const Look& look, std::shared_ptr<const xol::Translator> texts,
+                 std::function<void()> cancel = {}, QWidget* parent = nullptr);
     ModalPageDescription Describe() override;
     [[nodiscard]] ProgressBar* Bar() const { return bar_; }
     // The caption above the bar (the job's name), optional.

@@ -4,6 +4,6 @@
 
 namespace xol::ui {
 
-QString Tr(std::string_view key) { return ToQ(xol::TranslateKey(key)); }
+QString Tr(const xol::Translator& texts, std::string_view key) { return ToQ(texts.Text(key)); }
 
 } // namespace xol::ui

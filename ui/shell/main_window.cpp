@@ -32,7 +32,7 @@ namespace {
 constexpr int kShift = 16, kControl = 17, kAlt = 18;
 
 // The stand-in shown until the main view is hosted.
-QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture) {
+QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture, const xol::Translator& texts) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
@@ -43,7 +43,7 @@ QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture) {
     name->setAlignment(Qt::AlignCenter);
     name->setObjectName(QStringLiteral("modalTitle"));
     name->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: 700; letter-spacing: 2px;"));
-    auto* hint = new QLabel(Tr("dropSourceHere"), box);
+    auto* hint = new QLabel(Tr(texts, "dropSourceHere"), box);
     hint->setObjectName(QStringLiteral("muted"));
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(logo);
@@ -69,6 +69,7 @@ void ModalOverlayLayer::paintEvent(QPaintEvent*) {
 
 MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services, QWidget* parent)
     : QMainWindow(parent), platform_(platform), look_(look), services_(std::move(services)), escape_(platform_) {
+    if (!services_.texts) services_.texts = std::make_shared<xol::KeysAsText>(); // bindings without translations
     setObjectName(QStringLiteral("MainWindow"));
     UpdateTitle();
 
@@ -81,7 +82,7 @@ MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services,
     setCentralWidget(root);
 
     BuildMenus();
-    mainView_ = Placeholder(root, ProgramLogo(96, services_.logoPng(96)));
+    mainView_ = Placeholder(root, ProgramLogo(96, services_.logoPng(96)), Texts());
     mainView_->setMouseTracking(true);
     rootLayout->addWidget(mainView_);
     RestorePlacement();
@@ -93,8 +94,8 @@ MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services,
 
     overlay_ = new ModalOverlayLayer(this);
     overlay_->hide();
-    modal_ = new ModalHost(platform_, this);
-    toast_ = new ToastHost(platform_, this);
+    toast_ = new ToastHost(platform_, services_.texts, this);
+    modal_ = new ModalHost(platform_, toast_->Sink(), services_.texts, this);
     connect(modal_, &ModalHost::opened, this, [this] { ShowModalOverlay(true); });
     connect(modal_, &ModalHost::closing, this, [this] { ShowModalOverlay(false); });
     LayoutLayers();
@@ -220,10 +221,10 @@ void MainWindow::BuildLanguagesMenu() {
 }
 
 void MainWindow::Retranslate() {
-    fileMenu_->setTitle(Tr("file"));
-    languagesMenu_->setTitle(Tr("languages"));
-    styleMenu_->setTitle(Tr("style"));
-    helpMenu_->setTitle(Tr("help"));
+    fileMenu_->setTitle(Tr(Texts(), "file"));
+    languagesMenu_->setTitle(Tr(Texts(), "languages"));
+    styleMenu_->setTitle(Tr(Texts(), "style"));
+    helpMenu_->setTitle(Tr(Texts(), "help"));
     const std::map<QString, const char*> texts{
         {QStringLiteral("mnImport"), "import"},       {QStringLiteral("mnExportAll"), "exportAll"},
         {QStringLiteral("mnExportSelect"), "exportSelection"}, {QStringLiteral("mnQuit"), "quit"},
@@ -233,7 +234,7 @@ void MainWindow::Retranslate() {
     };
     for (QAction* a : findChildren<QAction*>()) {
         const auto it = texts.find(a->objectName());
-        if (it != texts.end()) a->setText(Tr(it->second));
+        if (it != texts.end()) a->setText(Tr(Texts(), it->second));
     }
 }
 
@@ -246,10 +247,12 @@ void MainWindow::Open(PageRequest request) {
 
 ModalPage* MainWindow::BuildPage(PageRequest request) {
     if (std::holds_alternative<ShowInformation>(request))
-        return new InformationPage(platform_, ProgramLogo(112, services_.logoPng(112)), services_.webSiteHost(),
+        return new InformationPage(platform_, services_.texts, ProgramLogo(112, services_.logoPng(112)), services_.webSiteHost(),
                                    services_.webServiceBase());
-    if (auto* progress = std::get_if<ShowProgress>(&request)) return new ProgressPage(platform_, look_, progress->cancel);
-    if (auto* confirm = std::get_if<ConfirmDelete>(&request)) return new DeleteConfirmationPage(std::move(*confirm));
+    if (auto* progress = std::get_if<ShowProgress>(&request))
+        return new ProgressPage(platform_, look_, services_.texts, progress->cancel);
+    if (auto* confirm = std::get_if<ConfirmDelete>(&request))
+        return new DeleteConfirmationPage(std::move(*confirm), toast_->Sink(), services_.texts);
     return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
 }
 
@@ -307,7 +310,7 @@ void MainWindow::BringToFront() {
 
 void MainWindow::ExportAll() {
     if (!services_.exchangeAvailable()) {
-        toast_->Show(ErrorToastRecord());
+        toast_->Show(ErrorToastRecord(Texts()));
         return;
     }
     ShowModalOverlay(true);
@@ -321,7 +324,7 @@ void MainWindow::ExportAll() {
 
 void MainWindow::Import() {
     if (!services_.exchangeAvailable()) {
-        toast_->Show(ErrorToastRecord());
+        toast_->Show(ErrorToastRecord(Texts()));
         return;
     }
     ShowModalOverlay(true);
@@ -333,10 +336,12 @@ void MainWindow::Import() {
     });
 }
 
-void MainWindow::CheckUpdate() { services_.checkUpdate(); }
+void MainWindow::CheckUpdate() {
+    services_.checkUpdate([toasts = toast_->Sink()](const xol::UserMessage& outcome) { ShowMessage(toasts.get(), outcome); });
+}
 
 void MainWindow::RunTestSet() {
-    if (!services_.runTestSet()) toast_->Show(ErrorToastRecord());
+    if (!services_.runTestSet()) toast_->Show(ErrorToastRecord(Texts()));
 }
 
 void MainWindow::RestorePlacement() {
@@ -354,7 +359,6 @@ void MainWindow::RestorePlacement() {
         const QRect g = present->geometry();
         screens.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
     }
-    if (screens.empty()) screens = xol::Monitors();
     WindowRect r = xol::ui::RestorePlacement(screens, saved, area);
     if (screen) r = ClampToArea(r, area, xol::kMinWindowSize);
     resize(r.width, r.height);

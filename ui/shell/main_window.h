@@ -74,6 +74,8 @@ public:
     // The look the window and everything in it paint with.
     [[nodiscard]] Look& CurrentLook() const { return look_; }
     [[nodiscard]] const ShellServices& Bindings() const { return services_; }
+    // What the window and what it holds show their texts with.
+    [[nodiscard]] const xol::Translator& Texts() const { return *services_.texts; }
     // Hosts the main view in place of the placeholder.
     void SetMainView(QWidget* view);
     // Filled by the group selection page; exported when the overlay has faded out.

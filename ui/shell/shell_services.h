@@ -4,17 +4,22 @@
 // binds the program's services over them; tests pass their own.
 #pragma once
 
+#include "core/translator.h"
+#include "core/user_message.h"
 #include "ui/shell/placement.h"
 #include "ui/platform/ui_platform.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace xol::ui {
 
 struct ShellServices {
+    // What the window and everything in it show their texts with (the context's translations).
+    std::shared_ptr<const xol::Translator> texts;
     // The language list (code → display name).
     std::function<std::vector<DictionaryEntry>()> languageList;
     // The stored language ("lng", created with "en-US" when missing).
@@ -41,8 +46,9 @@ struct ShellServices {
     std::function<void(const std::vector<std::string>& groupIds, const std::u16string& file)> exportSelection;
     std::function<void(const std::u16string& file)> importFile;
 
-    // Starts the update check off the UI thread; its outcome arrives as a toast.
-    std::function<void()> checkUpdate;
+    // Starts the update check off the UI thread; its outcome is handed to `report` on the UI
+    // thread (the window shows it as a toast).
+    std::function<void(std::function<void(const xol::UserMessage&)> report)> checkUpdate;
     // false when the generation job is missing.
     std::function<bool()> runTestSet;
     // Encoded picture bytes of the program's logo (PNG), empty when unavailable.
@@ -53,7 +59,7 @@ struct ShellServices {
 };
 
 // Every member set to a stand-in: the window still starts, remembers its language and placement
-// for the session, and refuses what it cannot do.
+// for the session (in state the bindings own), and refuses what it cannot do.
 [[nodiscard]] ShellServices SessionBindings();
 
 } // namespace xol::ui

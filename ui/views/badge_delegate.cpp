@@ -22,10 +22,10 @@ QFont BadgeFont(const QFont& base) {
     return f;
 }
 
-int FitColumnWidth(const QFont& base) {
+int FitColumnWidth(const QFont& base, const xol::Translator& texts) {
     const QFontMetrics metrics(BadgeFont(base));
     int widest = 0;
-    for (const char* key : {"fitCrop", "fitPad", "resizeOff"}) widest = std::max(widest, metrics.horizontalAdvance(Tr(key)));
+    for (const char* key : {"fitCrop", "fitPad", "resizeOff"}) widest = std::max(widest, metrics.horizontalAdvance(Tr(texts, key)));
     return widest + 16 + 8;
 }
 

@@ -3,6 +3,8 @@
 // narrow for its text), and the font and width those columns take.
 #pragma once
 
+#include "core/translator.h"
+
 #include <QFont>
 #include <QStyledItemDelegate>
 
@@ -13,7 +15,7 @@ class Look;
 // The badges' font, from the tree's.
 [[nodiscard]] QFont BadgeFont(const QFont& base);
 // The fit column as wide as its longest text in the current language, with the badge's margins.
-[[nodiscard]] int FitColumnWidth(const QFont& base);
+[[nodiscard]] int FitColumnWidth(const QFont& base, const xol::Translator& texts);
 
 class BadgeDelegate final : public QStyledItemDelegate {
 public:

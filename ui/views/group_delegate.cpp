@@ -44,7 +44,7 @@ void GroupDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     p->setPen(look.muted);
     const QString description = index.data(kDescriptionRole).toString();
     const QString second = description.isEmpty()
-                               ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr("templatesCount"))
+                               ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr(texts_, "templatesCount"))
                                : description;
     p->drawText(QRectF(text.left(), text.bottom(), text.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(small).elidedText(second, Qt::ElideRight, int(text.width())));

@@ -51,7 +51,7 @@ QPixmap GroupPixmap(const XolGroup& group, int side) {
     return GlyphTile(u'\uF187', side, ThemeColour("xolAccent"));
 }
 
-QTreeWidgetItem* MakeItem(TreeNode& node, const Look& look) {
+QTreeWidgetItem* MakeItem(TreeNode& node, const Look& look, const xol::Translator& texts) {
     auto* item = new QTreeWidgetItem;
     item->setData(0, kIdRole, QString::fromStdString(node.GetXolId()));
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
@@ -66,8 +66,8 @@ QTreeWidgetItem* MakeItem(TreeNode& node, const Look& look) {
         item->setText(1, ToQ(node.GetImageSizeSms()));
         item->setText(2, ToQ(node.GetImageFormatSms()));
         item->setData(2, kFormatRole, node.FormatNumber());
-        item->setText(3, Tr(node.FitKey()));
-        item->setToolTip(3, Tr(node.FitKey()));
+        item->setText(3, Tr(texts, node.FitKey()));
+        item->setToolTip(3, Tr(texts, node.FitKey()));
         item->setData(3, kGlyphRole, static_cast<uint>(FitGlyph(node.FitKey())));
     } else {
         item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, look.Colours().folderGlyph, false)));
@@ -81,8 +81,8 @@ Qt::CheckState ToQt(CheckState s) {
 } // namespace
 
 MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
-                   QWidget* parent)
-    : QWidget(parent), window_(window), look_(window.CurrentLook()), generation_(std::move(generation)) {
+                   xol::JobRunner& jobs, QWidget* parent)
+    : QWidget(parent), window_(window), look_(window.CurrentLook()), generation_(std::move(generation)), jobs_(jobs) {
     UiPlatform& platform = window_.Platform();
     setObjectName(QStringLiteral("mainControl"));
     setStyleSheet(ViewStyleSheet(look_));
@@ -109,7 +109,7 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     row->addWidget(treeColumn_, 1);
     row->addWidget(sourceColumn_);
 
-    logic_ = std::make_unique<MainViewLogic>(std::move(db), this, [w = QPointer<MainWindow>(&window_)] {
+    logic_ = std::make_unique<MainViewLogic>(std::move(db), this, window_.Toasts()->Sink(), [w = QPointer<MainWindow>(&window_)] {
         return w && w->Bindings().exchangeAvailable();
     });
     // 2. the groups, 3. the drop zone's image-changed signal
@@ -153,7 +153,7 @@ void MainView::SizeBadgeColumns() {
     QHeaderView* header = tree_->header();
     header->resizeSection(1, narrowTree_ ? std::clamp(sizes + 16 + 8, 60, 100) : 118);
     header->resizeSection(2, narrowTree_ ? 54 : 66);
-    header->resizeSection(3, narrowTree_ ? kFitGlyphColumn : FitColumnWidth(tree_->font()));
+    header->resizeSection(3, narrowTree_ ? kFitGlyphColumn : FitColumnWidth(tree_->font(), window_.Texts()));
 }
 
 void MainView::InstallKeys() {
@@ -198,6 +198,8 @@ void MainView::ActOnCurrent(bool remove) {
     if (node->IsFolder()) (void)logic_->TreeMenu(remove ? "mnDeleteFolder" : "mnEditFolder");
     else (void)logic_->TreeMenu(remove ? "mnDeleteTemplate" : "mnEditTemplate");
 }
+
+QString MainView::Tr(std::string_view key) const { return ui::Tr(window_.Texts(), key); }
 
 MainView::~MainView() {
     // the children go after the state: no selection or check signal may reach it meanwhile
@@ -275,7 +277,7 @@ void MainView::GroupCountChanged(std::size_t index, std::uint32_t count) {
 
 void MainView::AddTreeItems(QTreeWidgetItem* parent, TreeNode& node, const std::map<std::string, bool>& expanded) {
     for (const auto& child : node.Children()) {
-        QTreeWidgetItem* item = MakeItem(*child, look_);
+        QTreeWidgetItem* item = MakeItem(*child, look_, window_.Texts());
         parent->addChild(item);
         items_[child->GetXolId()] = item;
         AddTreeItems(item, *child, expanded);
@@ -291,7 +293,7 @@ void MainView::TreeReset(TreeNode* root) {
     tree_->clear();
     items_.clear();
     if (root) {
-        QTreeWidgetItem* top = MakeItem(*root, look_);
+        QTreeWidgetItem* top = MakeItem(*root, look_, window_.Texts());
         QFont bold = top->font(0);
         bold.setWeight(QFont::DemiBold);
         top->setFont(0, bold);
@@ -397,12 +399,12 @@ void MainView::GroupContextMenu(const QPoint& pos) {
 void MainView::TreeContextMenu(const QPoint& pos) {
     QTreeWidgetItem* item = tree_->itemAt(pos);
     if (!item) {
-        ReportError("JX5thKUH3HD8");
+        ReportError(logic_->Toasts().get(), "JX5thKUH3HD8");
         return;
     }
     auto* node = reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>());
     if (!node || node != logic_->Root()->Find(node->GetXolId())) {
-        ReportError("sVai2zsYpf30");
+        ReportError(logic_->Toasts().get(), "sVai2zsYpf30");
         return;
     }
     logic_->SetRightClicked(node);
@@ -430,7 +432,7 @@ void MainView::TreeContextMenu(const QPoint& pos) {
 void MainView::Generate() {
     const auto job = generation_;
     if (!job || !logic_->HasSelection()) {
-        window_.Toasts()->Show(ErrorToastRecord());
+        window_.Toasts()->Show(ErrorToastRecord(window_.Texts()));
         return;
     }
     window_.ShowModalOverlay(true);

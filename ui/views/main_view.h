@@ -24,6 +24,7 @@ class QStackedWidget;
 
 namespace xol {
 class GenerationJob;
+class JobRunner;
 } // namespace xol
 
 namespace xol::ui {
@@ -36,10 +37,11 @@ class MainWindow;
 class MainView : public QWidget, public MainViewSink {
     Q_OBJECT
 public:
-    // Opens its pages and pickers over `window` and paints with its look; `generation` is the job the generate button
-    // starts (none: the button reports an error).
+    // Opens its pages and pickers over `window` and paints with its look; `generation` is the job the
+    // generate button starts (none: the button reports an error); the drop zone renders its
+    // previews on `jobs`.
     MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
-             QWidget* parent = nullptr);
+             xol::JobRunner& jobs, QWidget* parent = nullptr);
     ~MainView() override;
 
     [[nodiscard]] MainViewLogic& Logic() { return *logic_; }
@@ -66,6 +68,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The text of a message key in the window's language.
+    [[nodiscard]] QString Tr(std::string_view key) const;
+
     // MainViewSink
     void GroupsReset(const std::vector<XolGroup>& groups, int selected) override;
     void GroupCountChanged(std::size_t index, std::uint32_t count) override;
@@ -103,6 +108,7 @@ private:
     MainWindow& window_;
     const Look& look_;
     std::shared_ptr<GenerationJob> generation_;
+    xol::JobRunner& jobs_;
     std::unique_ptr<MainViewLogic> logic_;
     QListWidget* groups_ = nullptr;
     QLabel* emptyLibrary_ = nullptr;

@@ -28,10 +28,13 @@
 namespace xol::ui {
 namespace {
 
-// The drop zone dims the window around its picker and shows its toasts in the window.
-DropHost DropHostOf(MainWindow& window) {
+// The drop zone dims the window around its picker and shows its toasts in the window, in the
+// window's language; its previews render on `jobs`.
+DropHost DropHostOf(MainWindow& window, xol::JobRunner& jobs) {
     QPointer<MainWindow> w(&window);
     DropHost host;
+    host.texts = window.Bindings().texts;
+    host.jobs = &jobs;
     host.dim = [w](bool dim) {
         if (w) w->ShowModalOverlay(dim);
     };
@@ -75,7 +78,7 @@ QWidget* MainView::BuildGroupColumn() {
 
     groups_ = new QListWidget(column);
     groups_->setObjectName(QStringLiteral("xolGroupList"));
-    groups_->setItemDelegate(new GroupDelegate(look_, groups_));
+    groups_->setItemDelegate(new GroupDelegate(look_, window_.Texts(), groups_));
     groups_->setMouseTracking(true);
     groups_->setFrameShape(QFrame::NoFrame);
     groups_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -246,7 +249,7 @@ QWidget* MainView::BuildSourceColumn() {
     title->setObjectName(QStringLiteral("xolSection"));
     title->setProperty("key", QStringLiteral("sourceImage"));
     layout->addWidget(title);
-    drop_ = new ImageDropControl(window_.Platform(), look_, DropHostOf(window_), column);
+    drop_ = new ImageDropControl(window_.Platform(), look_, DropHostOf(window_, jobs_), column);
     drop_->setMinimumHeight(180);
     layout->addWidget(drop_, 1);
     // under the zone: the source's name, size and format, and the button that clears it

@@ -5,7 +5,6 @@
 
 #include "core/logger.h"
 #include "core/random_id.h"
-#include "core/toast_host_entry.h"
 #include "core/text.h"
 #include "library/library_database.h"
 
@@ -39,9 +38,10 @@ std::u16string CounterCaption(const CounterEntry& entry) {
     return xol::FromUtf8(upper);
 }
 
-MainViewLogic::MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink,
+MainViewLogic::MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink, std::shared_ptr<ToastSink> toasts,
                              std::function<bool()> exportAvailable)
-    : db_(std::move(db)), sink_(sink ? sink : &quiet_), exportAvailable_(std::move(exportAvailable)), model_(db_, this) {}
+    : db_(std::move(db)), sink_(sink ? sink : &quiet_), toasts_(std::move(toasts)),
+      exportAvailable_(std::move(exportAvailable)), model_(db_, this) {}
 
 MainViewLogic::~MainViewLogic() {
     model_.SetListener(nullptr);
@@ -108,7 +108,7 @@ void MainViewLogic::RefreshGenerateButton() {
 
 bool MainViewLogic::GroupMenu(std::string_view item) {
     if (!hasSelection_ || !HasIdentity(selected_)) {
-        ReportError("1KoflN62fSlI");
+        ReportError(toasts_.get(), "1KoflN62fSlI");
         return false;
     }
     if (item == "mnEditGroup") {
@@ -117,7 +117,7 @@ bool MainViewLogic::GroupMenu(std::string_view item) {
     }
     if (item == "mnExportGroup") {
         if (!exportAvailable_ || !exportAvailable_()) {
-            ReportError("1KoflN62fSlI");
+            ReportError(toasts_.get(), "1KoflN62fSlI");
             return false;
         }
         sink_->ExportGroup(selected_);
@@ -134,14 +134,14 @@ void MainViewLogic::SetRightClicked(TreeNode* node) { rightClicked_ = node; }
 
 bool MainViewLogic::TreeMenu(std::string_view item) {
     if (item.empty() || !rightClicked_) {
-        ReportError("GP3BPtPvQ3E0");
+        ReportError(toasts_.get(), "GP3BPtPvQ3E0");
         return false;
     }
     TreeNode& node = *rightClicked_;
     const bool usable = std::visit([](const auto& record) { return RecordUsable(record); }, node.record());
     if (!usable) {
         rightClicked_ = nullptr;
-        ReportError("TluJVRUPH5Hh");
+        ReportError(toasts_.get(), "TluJVRUPH5Hh");
         return false;
     }
     // the parent of a new folder or template: the group root or a folder
@@ -174,7 +174,7 @@ bool MainViewLogic::TreeMenu(std::string_view item) {
         return true;
     }
     // an item that does not apply to this kind of node
-    ReportError("GP3BPtPvQ3E0");
+    ReportError(toasts_.get(), "GP3BPtPvQ3E0");
     return false;
 }
 
@@ -282,7 +282,7 @@ void MainViewLogic::NodeRemoved(const std::string& xolId) {
     if (root_->Find(xolId) && root_->RemoveDescendant(xolId)) TreeChanged();
 }
 
-void MainViewLogic::OperationFailed(const xol::UserMessage& message) { ShowUserMessage(message); }
+void MainViewLogic::OperationFailed(const xol::UserMessage& message) { ShowMessage(toasts_.get(), message); }
 
 void MainViewLogic::FormatCountChanged(std::string_view formatName, std::uint16_t count) {
     for (std::size_t i = 0; i < kCounterCount; ++i) {

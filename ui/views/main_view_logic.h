@@ -10,6 +10,7 @@
 #include "ui/modal/page_request.h"
 #include "ui/views/record_checks.h"
 #include "ui/views/tree_node.h"
+#include "ui/widgets/toast_sink.h"
 
 #include <array>
 #include <cstdint>
@@ -57,8 +58,10 @@ inline constexpr std::size_t kCounterCount = xol::kImageFormatCount + 1;
 
 class MainViewLogic final : public xol::LibraryListener {
 public:
-    // `exportAvailable`: whether the export job exists (none: the group export is refused).
-    MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink, std::function<bool()> exportAvailable = {});
+    // `toasts`: where failures are shown (the window's toast host). `exportAvailable`: whether
+    // the export job exists (none: the group export is refused).
+    MainViewLogic(std::shared_ptr<LibraryDatabase> db, MainViewSink* sink, std::shared_ptr<ToastSink> toasts,
+                  std::function<bool()> exportAvailable = {});
     ~MainViewLogic() override;
     MainViewLogic(const MainViewLogic&) = delete;
     MainViewLogic& operator=(const MainViewLogic&) = delete;
@@ -97,6 +100,8 @@ public:
     // The ticked templates of the shown tree, in tree order.
     [[nodiscard]] std::vector<XolImage> CheckedTemplates() const;
     [[nodiscard]] LibraryDatabase& Database() { return *db_; }
+    // Where the view's failures are shown; the editors built over this view show theirs there too.
+    [[nodiscard]] const std::shared_ptr<ToastSink>& Toasts() const { return toasts_; }
 
     // DeleteXolGroup / DeleteXolFolder / DeleteXolImage by kind code (the delete confirmation's).
     [[nodiscard]] bool Delete(const std::string& kindCode, const std::string& xolId);
@@ -120,6 +125,7 @@ private:
     std::shared_ptr<LibraryDatabase> db_;
     MainViewSink* sink_;
     MainViewSink quiet_;
+    std::shared_ptr<ToastSink> toasts_;
     std::function<bool()> exportAvailable_;
     xol::LibraryModel model_;
     std::vector<XolGroup> groups_;

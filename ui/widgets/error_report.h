@@ -2,14 +2,13 @@
 // line whose message is the 12-character call-site code.
 #pragma once
 
-#include "core/user_message.h"
+#include "ui/widgets/toast_sink.h"
 
 #include <string_view>
 
 namespace xol::ui {
 
-void ReportError(std::string_view callSiteCode);
-// A message of a lower layer, shown as a toast by the window's toast host.
-void ShowUserMessage(const xol::UserMessage& message);
+// Shows the error toast through `toasts` (none: the log line only) and logs the call site.
+void ReportError(ToastSink* toasts, std::string_view callSiteCode);
 
 } // namespace xol::ui

@@ -1,7 +1,5 @@
 #include "ui/widgets/toast_host.h"
 
-#include "core/toast_host_entry.h"
-#include "core/translator.h"
 #include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
 #include "ui/look/theme.h"
@@ -25,7 +23,8 @@ constexpr int kToastWidth = 360;
 constexpr int kMargin = 24;
 } // namespace
 
-ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), platform_(platform) {
+ToastHost::ToastHost(UiPlatform& platform, std::shared_ptr<const xol::Translator> translator, QWidget* parent)
+    : QFrame(parent), platform_(platform) {
     setObjectName(QStringLiteral("toast"));
     setFixedWidth(kToastWidth);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -80,13 +79,11 @@ ToastHost::ToastHost(UiPlatform& platform, QWidget* parent) : QFrame(parent), pl
         });
     });
     parent->installEventFilter(this);
-    sink_ = std::make_shared<ToastSinkAdapter>(this);
-    xol::RegisterToastSink(sink_);
+    sink_ = std::make_shared<ToastSinkAdapter>(this, std::move(translator));
 }
 
 ToastHost::~ToastHost() {
     static_cast<ToastSinkAdapter*>(sink_.get())->Detach();
-    if (xol::CurrentToastSink() == sink_) xol::RegisterToastSink(nullptr);
     entry_.reset();
     timeoutAnimation_.reset();
 }
@@ -190,12 +187,12 @@ void ToastHost::paintEvent(QPaintEvent* event) {
 namespace {
 
 // A toast of translated keys (the extra text follows the message), its duration within range.
-ToastRecord TranslatedRecord(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
-                             int durationMs, const std::u16string& extraText) {
+ToastRecord TranslatedRecord(const xol::Translator& texts, ToastLevel level, const std::string& titleKey,
+                             const std::string& textKey, int durationMs, const std::u16string& extraText) {
     ToastRecord record;
     record.level = static_cast<std::uint8_t>(level);
-    if (!titleKey.empty()) record.title = xol::TranslateKey(titleKey);
-    std::u16string text = textKey.empty() ? std::u16string{} : xol::TranslateKey(textKey);
+    if (!titleKey.empty()) record.title = texts.Text(titleKey);
+    std::u16string text = textKey.empty() ? std::u16string{} : texts.Text(textKey);
     text += extraText;
     if (!text.empty()) record.message = std::move(text);
     record.duration = static_cast<std::uint16_t>(std::clamp(durationMs, 0, 65535));
@@ -204,17 +201,17 @@ ToastRecord TranslatedRecord(xol::ToastLevel level, const std::string& titleKey,
 
 } // namespace
 
-void ToastSinkAdapter::ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+void ToastSinkAdapter::ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey,
                                  int durationMs, const std::u16string& extraText) {
-    if (ToastHost* host = host_.load()) host->Show(TranslatedRecord(level, titleKey, textKey, durationMs, extraText));
+    if (ToastHost* host = host_.load()) host->Show(TranslatedRecord(*texts_, level, titleKey, textKey, durationMs, extraText));
 }
 
-void ToastSinkAdapter::ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey,
+void ToastSinkAdapter::ShowFolderToast(ToastLevel level, const std::string& titleKey, const std::string& textKey,
                                        int durationMs, const std::u16string& extraText, const std::u16string& folder) {
     ToastHost* host = host_.load();
     if (!host) return;
-    ToastRecord record = TranslatedRecord(level, titleKey, textKey, durationMs, extraText);
-    if (!folder.empty()) record.action = ToastAction{xol::TranslateKey("openFolder"), folder};
+    ToastRecord record = TranslatedRecord(*texts_, level, titleKey, textKey, durationMs, extraText);
+    if (!folder.empty()) record.action = ToastAction{texts_->Text("openFolder"), folder};
     host->Show(std::move(record));
 }
 
@@ -222,18 +219,18 @@ void ToastSinkAdapter::ShowRecord(ToastRecord record) {
     if (ToastHost* host = host_.load()) host->Show(std::move(record));
 }
 
-ToastRecord SuccessToastRecord(const std::u16string& message) {
+ToastRecord SuccessToastRecord(const xol::Translator& texts, const std::u16string& message) {
     ToastRecord r;
     r.level = 4;
-    r.title = xol::TranslateKey("success");
+    r.title = texts.Text("success");
     if (!message.empty()) r.message = message;
     return r;
 }
 
-ToastRecord ErrorToastRecord(const std::u16string& message) {
+ToastRecord ErrorToastRecord(const xol::Translator& texts, const std::u16string& message) {
     ToastRecord r;
     r.level = 3;
-    r.title = xol::TranslateKey("anErrorOccurred");
+    r.title = texts.Text("anErrorOccurred");
     if (!message.empty()) r.message = message;
     return r;
 }

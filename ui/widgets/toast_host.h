@@ -1,11 +1,12 @@
-// ToastHost: the toast host of the main window. Any thread may queue a toast (it implements
-// the core ToastSink, registered in the service table when built); the UI thread shows them
+// ToastHost: the toast host of the main window. Any thread may queue a toast (through its
+// Sink(), which the window hands to what it builds); the UI thread shows them
 // one at a time: rise and fade in, a thin timeout bar, then move up and fade out. A toast with
 // an action shows its button (the file manager on a folder, through the platform); without
 // one the toast lets clicks through to the window below.
 #pragma once
 
-#include "core/toast_sink.h"
+#include "core/translator.h"
+#include "ui/widgets/toast_sink.h"
 #include "ui/platform/animation.h"
 #include "ui/widgets/toast_queue.h"
 
@@ -22,13 +23,15 @@ namespace xol::ui {
 class ToastHost : public QFrame {
     Q_OBJECT
 public:
-    ToastHost(UiPlatform& platform, QWidget* parent);
+    // `texts`: what the keys of the toasts are translated with (the window's).
+    ToastHost(UiPlatform& platform, std::shared_ptr<const xol::Translator> texts, QWidget* parent);
     ~ToastHost() override;
 
     // Thread-safe.
     void Show(ToastRecord record);
-    // Keys translated now, then queued: what the core and the services are given.
-    [[nodiscard]] std::shared_ptr<xol::ToastSink> Sink() const { return sink_; }
+    // Keys translated now, then queued: what the window hands to its views, pages and jobs.
+    // It outlives the host safely (a toast sent after the host went shows nothing).
+    [[nodiscard]] std::shared_ptr<ToastSink> Sink() const { return sink_; }
     // The record being shown (for tests and screenshots), if any.
     [[nodiscard]] bool Showing() const { return queue_.Showing(); }
     [[nodiscard]] std::size_t Waiting() const { return queue_.Waiting(); }
@@ -64,27 +67,29 @@ private:
     bool appearing_ = true;
     std::unique_ptr<ValueAnimation> entry_;
     std::unique_ptr<ValueAnimation> timeoutAnimation_;
-    std::shared_ptr<xol::ToastSink> sink_;
+    std::shared_ptr<ToastSink> sink_;
 };
 
-// The ToastSink the core and the services reach: keys translated now, then queued.
-class ToastSinkAdapter final : public xol::ToastSink {
+// The host's ToastSink: keys translated now, then queued.
+class ToastSinkAdapter final : public ToastSink {
 public:
-    explicit ToastSinkAdapter(ToastHost* host) : host_(host) {}
-    void ShowToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+    ToastSinkAdapter(ToastHost* host, std::shared_ptr<const xol::Translator> texts)
+        : texts_(std::move(texts)), host_(host) {}
+    void ShowToast(ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                    const std::u16string& extraText) override;
     // With an "openFolder" button on the folder.
-    void ShowFolderToast(xol::ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
+    void ShowFolderToast(ToastLevel level, const std::string& titleKey, const std::string& textKey, int durationMs,
                          const std::u16string& extraText, const std::u16string& folder) override;
     void ShowRecord(ToastRecord record);
     void Detach() { host_.store(nullptr); }
 
 private:
+    std::shared_ptr<const xol::Translator> texts_;
     std::atomic<ToastHost*> host_;
 };
 
-// The success and error toasts of UI code (2400 ms).
-[[nodiscard]] ToastRecord SuccessToastRecord(const std::u16string& message = {});
-[[nodiscard]] ToastRecord ErrorToastRecord(const std::u16string& message = {});
+// The success and error toasts of UI code (2400 ms), their titles from `texts`.
+[[nodiscard]] ToastRecord SuccessToastRecord(const xol::Translator& texts, const std::u16string& message = {});
+[[nodiscard]] ToastRecord ErrorToastRecord(const xol::Translator& texts, const std::u16string& message = {});
 
 } // namespace xol::ui
