@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <string_view>
 
@@ -304,6 +305,26 @@ void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output, 
 // Steps 3 to 8 for one picture at the output's target: source size, the quick shrink of a large
 // source, normalisation, crop or pad and the final resize, the safe-zone inset, the background.
 // False when the source is smaller than the target and the output refuses to enlarge it.
+// Whether a fitted picture shows nothing: every pixel transparent, or every pixel one colour.
+EngineBlank BlankKind(const Magick::Image& picture) {
+    const std::size_t width = picture.columns(), height = picture.rows();
+    std::vector<unsigned char> row(width * 4);
+    const bool alpha = picture.matte();
+    bool transparent = alpha, oneColour = true;
+    unsigned char first[4] = {};
+    for (std::size_t y = 0; y < height && (transparent || oneColour); ++y) {
+        const_cast<Magick::Image&>(picture).write(0, static_cast<::ssize_t>(y), width, 1, "RGBA", Magick::CharPixel, row.data());
+        if (y == 0) std::copy_n(row.data(), 4, first);
+        for (std::size_t x = 0; x < width; ++x) {
+            const unsigned char* p = &row[x * 4];
+            if (alpha && p[3] != 0) transparent = false;
+            if (oneColour && std::memcmp(p, first, 4) != 0) oneColour = false;
+        }
+    }
+    if (transparent) return EngineBlank::Transparent;
+    return oneColour ? EngineBlank::OneColour : EngineBlank::None;
+}
+
 bool FitPicture(Magick::Image& picture, EngineOutput& output, FullSize full) {
     const bool reduced = full.width > 0 && full.height > 0;
     output.sourceWidth = static_cast<std::uint16_t>(reduced ? full.width : picture.columns());
@@ -390,6 +411,7 @@ void WritePicture(Picture owned, EngineOutput& output, FullSize full, const Fram
         output.outputWidth = static_cast<std::uint16_t>(picture.columns());
         output.outputHeight = static_cast<std::uint16_t>(picture.rows());
     }
+    output.blank = static_cast<std::uint8_t>(BlankKind(picture));
     try {
         Deliver(picture, avif, ico, output, frameAt);
     } catch (...) {

@@ -5,10 +5,17 @@
 namespace xol::ui {
 namespace {
 
-// The counts, then how many failed and how many a cancel left out.
+// Written outputs that show nothing (fully transparent or one colour).
+std::uint16_t BlankCount(const xol::GenerationSummary& summary) {
+    return static_cast<std::uint16_t>(xol::CountWarning(summary.outputs, "outputTransparent") +
+                                      xol::CountWarning(summary.outputs, "outputOneColour"));
+}
+
+// The counts, then how many failed, how many show nothing and how many a cancel left out.
 std::u16string CountsText(const xol::GenerationSummary& summary, const xol::Translator& texts) {
     std::u16string text = xol::FillCounts(texts.Text("generatedImages"), summary.succeeded, summary.total);
     if (summary.failed > 0) text += u" " + xol::FillCounts(texts.Text("imagesFailed"), summary.failed);
+    if (const auto blank = BlankCount(summary); blank > 0) text += u" " + xol::FillCounts(texts.Text("imagesBlank"), blank);
     if (summary.cancelled) text += u" " + xol::FillCounts(texts.Text("imagesCancelled"), summary.skipped);
     return text;
 }
@@ -33,7 +40,8 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
         return;
     case GenerationOutcome::Finished: break;
     }
-    const bool allWritten = summary.succeeded == summary.total;
+    // A set in which some pictures show nothing is not a success to ship.
+    const bool allWritten = summary.succeeded == summary.total && BlankCount(summary) == 0;
     const auto level = allWritten ? ToastLevel::Success : ToastLevel::Warning;
     const char* title = allWritten ? "success" : "warning";
     if (summary.succeeded > 0 && !summary.outputFolder.empty())
