@@ -48,7 +48,7 @@ void PrintExport(const ExportReport& report, const std::string& target, bool jso
     if (json) {
         nlohmann::ordered_json object{{"file", target}};
         for (std::size_t kind = 0; kind < report.written.size(); ++kind) object[kKindNames[kind]] = report.written[kind];
-        PrintLine(object.dump());
+        PrintLine(object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)); // a path is bytes
         return;
     }
     PrintLine("exported " + Counted(report.written[0], kKindNames[0]) + ", " + Counted(report.written[1], kKindNames[1]) +
@@ -69,7 +69,7 @@ void PrintImport(const ImportReport& report, const std::string& file, bool json)
         }
         object["reasons"] = nlohmann::ordered_json::object();
         for (const auto& [why, count] : report.reasons) object["reasons"][why] = count;
-        PrintLine(object.dump());
+        PrintLine(object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)); // a path is bytes
         return;
     }
     for (std::size_t kind = 0; kind < report.counts.size(); ++kind) {
@@ -128,7 +128,9 @@ ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
         return ExitCode::Success;
     }
     // Nothing to export, or the file could not be written: one line, nothing left behind.
-    return Fail(ExitCode::WorkFailed, "export to '" + options.file + "': " + session.TakeToastsAsOneLine());
+    const std::string toasts = session.TakeToastsAsOneLine();
+    if (!report.detail.empty()) return Fail(ExitCode::WorkFailed, "export failed: " + report.detail);
+    return Fail(ExitCode::WorkFailed, "export to '" + options.file + "': " + toasts);
 }
 
 ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
@@ -147,6 +149,10 @@ ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
     case ImportResult::Identical:
         (void)session.PrintToasts(!options.json);
         PrintImport(report, AbsolutePath(options.file), options.json);
+        // The rest is in the library, but not all the file held: the work ran and something failed.
+        if (const auto refused = report.Total(&ImportCounts::refused); refused != 0)
+            return Fail(ExitCode::WorkFailed, "import of '" + options.file + "': " + std::to_string(refused) +
+                                                  (refused == 1 ? " record was" : " records were") + " refused (reasons above)");
         return ExitCode::Success;
     case ImportResult::NothingFound: // not an export file, or a damaged footer: nothing was read
         return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeToastsAsOneLine());

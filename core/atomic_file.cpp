@@ -57,6 +57,12 @@ int OpenLocked(const std::filesystem::path& target, std::filesystem::path& tempo
 AtomicFile::AtomicFile(std::filesystem::path target, WriteCall write)
     : target_(std::move(target)), write_(write ? std::move(write) : WriteCall(PlainWrite)) {
     (void)RemoveLeftovers(FolderOf(target_));
+    // A file or a link is replaced; a folder, a device or a pipe of that name is not.
+    struct stat existing {};
+    if (::lstat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        (void)Fail(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
+        return;
+    }
     fd_ = OpenLocked(target_, temporary_);
     if (fd_ < 0) {
         (void)Fail(errno);

@@ -2,7 +2,7 @@
 // (".NAME.DIGITS.part", locked while it is written), are flushed to the disk, and the temporary
 // file is renamed over the target: the target's name only ever holds a complete file, its old
 // content stays until the new one is complete, and a link at that name is replaced, never
-// followed. A writer that is killed leaves its temporary file behind, unlocked;
+// followed (a folder, a device or a pipe of that name is left alone: the write fails). A writer that is killed leaves its temporary file behind, unlocked;
 // RemoveLeftovers, which every AtomicFile runs on its folder first, deletes such files.
 // Standing alone (no other module), so the image engine can compile it in as well.
 #pragma once

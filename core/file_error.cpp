@@ -13,9 +13,10 @@ std::string FileErrorReason(int error) {
     case EACCES:
     case EPERM: return "permission denied";
     case EROFS: return "the disk is read-only";
-    case ENOENT: return "no such folder";
+    case ENOENT: return "no such file or folder";
     case ENOTDIR: return "a part of the path is not a folder";
     case EISDIR: return "it is a folder";
+    case EEXIST: return "something other than a file has that name (a device, a pipe)";
     case ENAMETOOLONG: return "the name is too long";
     case ELOOP: return "too many symbolic links";
     case EIO: return "input/output error (the disk may be failing or gone)";

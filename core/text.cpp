@@ -113,14 +113,36 @@ bool IsValidUtf8(std::string_view bytes) {
     return valid;
 }
 
-std::string QuotedValue(std::string_view utf8, std::size_t limit) {
+namespace {
+
+// The first `limit` characters (bytes that are not UTF-8 shown as U+FFFD); `whole` tells whether
+// that is all of it.
+std::string FirstCharacters(std::string_view utf8, std::size_t limit, bool& whole) {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    std::string out = "'";
+    std::string out;
     std::size_t length = 0, characters = 0, i = 0;
     bool valid = true;
     for (; i < utf8.size() && characters < limit; i += length, ++characters) AppendUtf8(out, DecodeUtf8(s, utf8.size(), i, length, valid));
-    if (i >= utf8.size()) return out + "'";
-    return out + "\xE2\x80\xA6' (" + std::to_string(utf8.size()) + " bytes)"; // an ellipsis
+    whole = i >= utf8.size();
+    return out;
+}
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+} // namespace
+
+std::string QuotedValue(std::string_view utf8, std::size_t limit) {
+    bool whole = true;
+    std::string out = "'" + FirstCharacters(utf8, limit, whole);
+    if (whole) return out + "'";
+    return out + std::string(kEllipsis) + "' (" + std::to_string(utf8.size()) + " bytes)";
+}
+
+std::string ShortText(std::string_view utf8, std::size_t limit) {
+    bool whole = true;
+    std::string out = FirstCharacters(utf8, limit, whole);
+    if (whole) return out;
+    return out + std::string(kEllipsis) + " (" + std::to_string(utf8.size()) + " bytes)";
 }
 
 } // namespace xol

@@ -20,5 +20,8 @@ inline constexpr std::size_t kQuotedValueLimit = 200;
 // between two characters) followed by "…' (N bytes)" when it is longer, so a hostile value
 // cannot make a message of megabytes. Bytes that are not UTF-8 show as U+FFFD.
 [[nodiscard]] std::string QuotedValue(std::string_view utf8, std::size_t limit = kQuotedValueLimit);
+// The same cut without quotes, for a text that carries a value (a parser's message):
+// "TEXT… (N bytes)" when it is longer than `limit` characters.
+[[nodiscard]] std::string ShortText(std::string_view utf8, std::size_t limit = kQuotedValueLimit);
 
 } // namespace xol

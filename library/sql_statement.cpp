@@ -141,7 +141,8 @@ std::optional<std::string> EncodeIcon(const xol::sImageLgt& icon) {
 }
 
 bool DecodeIcon(std::string_view blob, xol::sImageLgt& icon) {
-    const auto inflated = Inflate(blob);
+    // The picture, its archive and the codec's archive around that.
+    const auto inflated = Inflate(blob, kIconLimit + 64);
     if (!inflated.ok()) return false;
     try {
         // The stored form wraps the archive text in the one-string archive; a bare archive is read too.

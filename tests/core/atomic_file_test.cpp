@@ -148,12 +148,16 @@ TEST(AtomicFile, FailuresNameTheFileAndTheReason) {
     TempFolder folder;
     const auto missing = folder / "no" / "such" / "set.json";
     const auto result = xol::WriteFileAtomically(missing, "x");
-    EXPECT_EQ(result.message, "cannot write '" + missing.string() + "': no such folder");
+    EXPECT_EQ(result.message, "cannot write '" + missing.string() + "': no such file or folder");
     std::filesystem::create_directory(folder / "taken");
     const auto intoFolder = xol::WriteFileAtomically(folder / "taken", "x");
     EXPECT_FALSE(intoFolder.ok());
     EXPECT_NE(intoFolder.message.find(": it is a folder"), std::string::npos) << intoFolder.message;
     EXPECT_EQ(xol::FileErrorReason(EDQUOT), "the disk quota is used up");
+    // A device is never replaced by a file (/dev/full stays a device, whoever runs this).
+    const auto device = xol::WriteFileAtomically("/dev/full", "x");
+    EXPECT_EQ(device.error, EEXIST);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 struct TemporaryNameCase {
