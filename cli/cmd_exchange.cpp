@@ -80,6 +80,11 @@ void PrintImport(const ImportReport& report, const std::string& file, bool json)
     }
 }
 
+// "1 record was refused", "3 records were refused".
+std::string RefusedCount(std::uint32_t refused) {
+    return std::to_string(refused) + (refused == 1 ? " record was refused" : " records were refused");
+}
+
 // The smallest file that can hold a trailer (footer position and size).
 constexpr std::uintmax_t kTrailerSize = 12;
 
@@ -151,15 +156,18 @@ ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
         PrintImport(report, AbsolutePath(options.file), options.json);
         // The rest is in the library, but not all the file held: the work ran and something failed.
         if (const auto refused = report.Total(&ImportCounts::refused); refused != 0)
-            return Fail(ExitCode::WorkFailed, "import of '" + options.file + "': " + std::to_string(refused) +
-                                                  (refused == 1 ? " record was" : " records were") + " refused (reasons above)");
+            return Fail(ExitCode::WorkFailed, "import of '" + options.file + "': " + RefusedCount(refused) + " (reasons above)");
         return ExitCode::Success;
     case ImportResult::NothingFound: // not an export file, or a damaged footer: nothing was read
         return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeToastsAsOneLine());
     case ImportResult::Failed: break;
     }
     // Nothing was written: an import applies completely or not at all.
-    return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + session.TakeToastsAsOneLine());
+    const std::string toasts = session.TakeToastsAsOneLine();
+    if (const auto refused = report.Total(&ImportCounts::refused); refused != 0 && report.duplicateIds.empty())
+        return Fail(ExitCode::WorkFailed,
+                    "import of '" + options.file + "': " + RefusedCount(refused) + " (reasons above), nothing else to import");
+    return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + toasts);
 }
 
 } // namespace

@@ -17,11 +17,14 @@ NameCheck CheckName(std::string_view typed, NameKind kind) {
     check.limit = limit;
     check.shortened = cleanName(original, true, std::numeric_limits<std::uint8_t>::max()).size() > limit;
     const char* what = kind == NameKind::Group ? "group" : kind == NameKind::Folder ? "folder" : "template";
-    if (check.name.empty()) {
+    // Dots alone ("." or "..") name no file: said so, rather than "empty".
+    const std::u16string plain = cleanName(original, false, std::numeric_limits<std::uint8_t>::max());
+    const bool dotsAlone = !plain.empty() && plain.find_first_not_of(u'.') == std::u16string::npos;
+    if (check.name.empty() && dotsAlone) {
+        check.error = std::string(what) + " name " + QuotedValue(ToUtf8(plain)) + " cannot be used as a file name";
+    } else if (check.name.empty()) {
         check.error = std::string(what) + " name " + QuotedValue(typed) + " is empty once cleaned (1 to " +
                       std::to_string(limit) + " characters, none of \\ / : * ? \" < > |, no leading dot)";
-    } else if (check.name == u"." || check.name == u"..") {
-        check.error = std::string(what) + " name " + QuotedValue(ToUtf8(check.name)) + " cannot be used as a file name";
     }
     return check;
 }

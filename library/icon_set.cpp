@@ -340,15 +340,15 @@ IconSet ReadIconSet(const std::string& path) {
     // regular file of a set file's size is read, never a device such as /dev/zero.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        set.error = FileErrorText("cannot read set file", path, errno);
+        set.error = FileErrorText("cannot read icon set", path, errno);
         return set;
     }
     struct stat status {};
     std::string text;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        set.error = "cannot read set file '" + path + "': it is not a regular file";
+        set.error = "cannot read icon set '" + path + "': it is not a regular file";
     } else if (static_cast<std::uint64_t>(status.st_size) > kSetFileLimit) {
-        set.error = "set file '" + path + "' is larger than " + std::to_string(kSetFileLimit / (1024 * 1024)) + " MiB (" +
+        set.error = "icon set '" + path + "' is larger than " + std::to_string(kSetFileLimit / (1024 * 1024)) + " MiB (" +
                     std::to_string(status.st_size) + " bytes); a set file lists templates in a few KiB";
     } else {
         // At most one byte more than the bound: a file that grows meanwhile is still refused.
@@ -358,7 +358,7 @@ IconSet ReadIconSet(const std::string& path) {
             const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                set.error = FileErrorText("cannot read set file", path, errno);
+                set.error = FileErrorText("cannot read icon set", path, errno);
                 break;
             }
             if (n == 0) break;
