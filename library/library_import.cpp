@@ -1,6 +1,5 @@
 #include "library/library_import.h"
 
-#include "core/clean_name.h"
 #include "core/logger.h"
 #include "core/text.h"
 #include "library/exchange_queries.h"
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <variant>
 
@@ -161,8 +159,15 @@ ImportReport& Duplicated(ImportReport& report, std::vector<std::string> duplicat
     return report;
 }
 
+// The reasons behind the counts, for the log the messages point to.
+void LogReasons(const ImportReport& report) {
+    for (const auto& [why, count] : report.reasons)
+        WriteLog(LogLevel::Warning, "ExchangeJob : " + std::to_string(count) + " " + why);
+}
+
 // Nothing to write: the library already holds the file, or every record was refused.
 ImportReport& NothingToWrite(ImportReport& report) {
+    LogReasons(report);
     if (report.Total(&ImportCounts::refused) == 0) {
         report.result = ImportResult::Identical;
         report.messages.push_back({ToastLevel::Warning, "warning", "noModificationNecessaryBecauseDataIdentical", {}});
@@ -183,8 +188,7 @@ ImportReport& Imported(ImportReport& report) {
     if (const auto renamed = report.Total(&ImportCounts::renamed); renamed != 0)
         report.messages.push_back({ToastLevel::Warning, "warning", "someNamesWereAdjusted",
                                    u" (" + FromUtf8(std::to_string(renamed)) + u")"});
-    for (const auto& [why, count] : report.reasons)
-        WriteLog(LogLevel::Warning, "ExchangeJob : " + std::to_string(count) + " " + why);
+    LogReasons(report);
     return report;
 }
 
