@@ -127,6 +127,27 @@ TEST_F(ImportChecks, AStoredBombReadsAsNoOptionsAndIsNotExported) {
     EXPECT_EQ(exportedImage.options, "");
 }
 
+// A group icon is a small picture: a larger one is refused at import, and a stored one is read
+// no further than the bound.
+TEST_F(ImportChecks, IconsBeyondTheirBoundAreRefused) {
+    auto big = MakeGroup(u"big");
+    big.hasDudi = true;
+    big.icon = {std::string(kIconLimit + 1, '\0'), ImageFormat::png};
+    auto small = MakeGroup(u"small");
+    small.hasDudi = true;
+    small.icon = {std::string("\x89PNG\r\n\x1a\n", 8), ImageFormat::png};
+    const auto report = Import({big, small}, {}, {});
+    EXPECT_EQ(report.reasons.at("group with an icon larger than 16 MiB"), 1u);
+    ASSERT_TRUE(InsertGroup(*db, big)); // as an older release would have kept it
+    for (const auto& group : LoadGroups(*db)) {
+        if (group.name == u"small") {
+            EXPECT_EQ(group.icon, small.icon);
+        } else {
+            EXPECT_TRUE(group.icon.data.empty());
+        }
+    }
+}
+
 // ---- folders that would leave their tree -----------------------------------------------------
 
 // The library: G ─ F1 ─ F2 ─ F3 ─ T, and an empty group G2. Each case imports a file that would
