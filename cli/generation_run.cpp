@@ -23,12 +23,20 @@ namespace {
 class TerminalObserver final : public GenerationObserver {
 public:
     explicit TerminalObserver(bool enabled) : bar_("generating", enabled) {}
-    void OpenProgress(std::uint16_t total) override { bar_.Update(0, total); }
+    void OpenProgress(std::uint16_t total) override {
+        total_ = total;
+        bar_.Update(0, total);
+    }
     void Progress(std::uint16_t done, std::uint16_t total) override { bar_.Update(done, total); }
-    void CloseProgress() override { bar_.Clear(); }
+    // A step that found the progress busy skips its count: the end shows the job complete itself.
+    void CloseProgress() override {
+        bar_.Update(total_, total_);
+        bar_.Clear();
+    }
 
 private:
     ProgressBar bar_;
+    std::uint16_t total_ = 0;
 };
 
 // The counts of a finished job in the chosen language: "generatedImages" with {0} and {1}.
