@@ -33,6 +33,8 @@ struct GroupOptions {
     std::string setFile; // group add --from-set FILE
     std::string output;  // export-set -o FILE
     std::optional<std::string> companions; // group add --companions LIST
+    std::optional<std::string> smallThreshold; // group add --small-threshold PX
+    std::optional<std::string> complete;       // group add --complete BOOL
 };
 
 constexpr std::uint16_t kIconSide = 256;
@@ -86,9 +88,11 @@ ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
     }
     auto set = SetForGroup(options);
     if (!set) return ExitCode::UsageError;
-    if (options.companions) {
-        if (const auto error = SetGroupOption(set->group, "companions", *options.companions))
-            return Fail(ExitCode::UsageError, error->text);
+    const std::pair<const char*, const std::optional<std::string>*> flags[] = {
+        {"companions", &options.companions}, {"smallThreshold", &options.smallThreshold}, {"complete", &options.complete}};
+    for (const auto& [key, value] : flags) {
+        if (!*value) continue;
+        if (const auto error = SetGroupOption(set->group, key, **value)) return Fail(ExitCode::UsageError, error->text);
     }
     if (!session.StartLibrary()) return session.StartFailure();
     const auto name = AcceptName(session, options.name, NameKind::Group);
@@ -175,6 +179,12 @@ void AddGroupCommands(CLI::App& app, CommandTable& table) {
                            "Companion files written after a generation: webmanifest, htmlHead, iosContents, "
                            "androidAdaptive, browserconfig (comma-separated; none for none)")
         ->option_text("LIST");
+    addCommand->add_option("--small-threshold", add->smallThreshold,
+                           "Outputs whose larger side is at most this many pixels take the small source (default 32)")
+        ->option_text("PX");
+    addCommand->add_option("--complete", add->complete,
+                           "true (default): a template that is not written fails the generation; false: a warning")
+        ->option_text("BOOL");
     addCommand->callback([add, &table] { table.selected = [add, &table] { return RunGroupAdd(*add, table.session); }; });
 
     auto remove = std::make_shared<GroupOptions>();

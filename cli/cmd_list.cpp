@@ -41,6 +41,8 @@ Json GroupOptionsJson(const GroupOptions& options) {
     return {{"companions", std::move(companions)},
             {"svgCopy", textOrNull(options.svgCopy)},
             {"adaptiveBackground", textOrNull(options.adaptiveBackground)},
+            {"smallThreshold", options.smallThreshold},
+            {"complete", options.complete},
             {"comment", textOrNull(options.comment)}};
 }
 

@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 
 namespace xol {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::string_view, 4> kKeys{"companions", "svgCopy", "adaptiveBackground", "comment"};
+constexpr std::array<std::string_view, 6> kKeys{"companions", "svgCopy", "adaptiveBackground", "smallThreshold", "complete",
+                                                "comment"};
 constexpr std::array<std::string_view, kCompanionCount> kCompanionNames{"webmanifest", "htmlHead", "iosContents",
                                                                         "androidAdaptive", "browserconfig"};
 constexpr std::size_t kMaxCommentLength = 4000;
@@ -87,6 +89,12 @@ bool ReadKey(GroupOptions& options, std::string_view key, const Json& value) {
     } else if (key == "adaptiveBackground") {
         if (!value.is_string() || !IsOpaqueColour(value.get<std::string>())) return false;
         options.adaptiveBackground = value.get<std::string>();
+    } else if (key == "smallThreshold") {
+        if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > kMaxSmallThreshold) return false;
+        options.smallThreshold = static_cast<std::uint16_t>(value.get<long long>());
+    } else if (key == "complete") {
+        if (!value.is_boolean()) return false;
+        options.complete = value.get<bool>();
     } else if (key == "comment") {
         if (!value.is_string() || value.get<std::string>().size() > kMaxCommentLength) return false;
         options.comment = value.get<std::string>();
@@ -102,6 +110,8 @@ void WriteValues(Json& object, const GroupOptions& values) {
     }
     if (!values.svgCopy.empty()) object["svgCopy"] = values.svgCopy;
     if (!values.adaptiveBackground.empty()) object["adaptiveBackground"] = values.adaptiveBackground;
+    if (values.smallThreshold != kDefaultSmallThreshold) object["smallThreshold"] = values.smallThreshold;
+    if (!values.complete) object["complete"] = false;
     if (!values.comment.empty()) object["comment"] = values.comment;
 }
 
@@ -168,6 +178,22 @@ std::optional<OptionError> SetGroupOption(GroupOptions& options, std::string_vie
         for (std::size_t i = 1; i < options.adaptiveBackground.size(); ++i)
             options.adaptiveBackground[i] =
                 static_cast<char>(std::toupper(static_cast<unsigned char>(options.adaptiveBackground[i])));
+    } else if (key == "smallThreshold") {
+        const std::string lower = LowerAscii(text);
+        if (text.empty() || lower == "default") {
+            options.smallThreshold = kDefaultSmallThreshold;
+            return std::nullopt;
+        }
+        long long side = -1;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), side);
+        if (ec != std::errc{} || end != text.data() + text.size() || side < 0 || side > kMaxSmallThreshold)
+            return Refused(key, "optionSmallThresholdForm", text, "use a side from 0 to 4096 pixels");
+        options.smallThreshold = static_cast<std::uint16_t>(side);
+    } else if (key == "complete") {
+        const std::string lower = LowerAscii(text);
+        if (lower == "true" || lower == "yes" || lower == "on" || lower == "1") options.complete = true;
+        else if (lower == "false" || lower == "no" || lower == "off" || lower == "0") options.complete = false;
+        else return Refused(key, "optionBooleanForm", text, "use true or false");
     } else if (key == "comment") {
         if (raw.size() > kMaxCommentLength)
             return OptionError{std::string(key), "optionCommentForm",
@@ -190,6 +216,8 @@ std::string GroupOptionText(const GroupOptions& options, std::string_view key) {
     }
     if (key == "svgCopy") return options.svgCopy;
     if (key == "adaptiveBackground") return options.adaptiveBackground;
+    if (key == "smallThreshold") return std::to_string(options.smallThreshold);
+    if (key == "complete") return options.complete ? "true" : "false";
     if (key == "comment") return options.comment;
     return {};
 }

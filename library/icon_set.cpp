@@ -156,6 +156,8 @@ std::string ReadGroupKeys(const json& document, IconSet& set) {
                 text += (first ? "" : separator) + element.get<std::string>();
                 first = false;
             }
+        } else if (value.is_boolean() || value.is_number_integer()) {
+            text = value.dump(); // "complete": false, "smallThreshold": 24
         } else {
             return "\"" + key + "\" is not a string or a list of strings";
         }
@@ -184,6 +186,8 @@ void WriteGroupKeys(json& object, const GroupOptions& options) {
     }
     if (options.svgCopy != defaults.svgCopy) object["svgCopy"] = options.svgCopy;
     if (options.adaptiveBackground != defaults.adaptiveBackground) object["adaptiveBackground"] = options.adaptiveBackground;
+    if (options.smallThreshold != defaults.smallThreshold) object["smallThreshold"] = options.smallThreshold;
+    if (options.complete != defaults.complete) object["complete"] = options.complete;
 }
 
 // One template as the set file writes it: the entry keys, then the options that differ from

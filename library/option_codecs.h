@@ -162,6 +162,64 @@ struct WholeCodec {
     static std::string Text(const Options& o) { return std::to_string(o.*Member); }
 };
 
+// A whole number from Min to Max in a std::optional member; empty (or the text "default") for none.
+template <auto Member, long Min, long Max>
+struct OptionalWholeCodec {
+    using Options = OwnerOf<Member>;
+    using Type = typename MemberOf<Member>::Type::value_type;
+    static bool Read(Options& o, const Json& value) {
+        if (!value.is_number_integer() || value.get<long>() < Min || value.get<long>() > Max) return false;
+        o.*Member = static_cast<Type>(value.get<long>());
+        return true;
+    }
+    static Json Value(const Options& o) { return (o.*Member) ? Json(*(o.*Member)) : Json(nullptr); }
+    static bool Parse(Options& o, std::string_view text) {
+        if (text.empty() || LowerAscii(text) == "default") {
+            (o.*Member).reset();
+            return true;
+        }
+        const auto number = WholeNumber(text);
+        if (!number || *number < Min || *number > Max) return false;
+        o.*Member = static_cast<Type>(*number);
+        return true;
+    }
+    static std::string Text(const Options& o) { return (o.*Member) ? std::to_string(*(o.*Member)) : std::string(); }
+};
+
+// A byte count up to Max in an unsigned member, 0 for none; typed as bytes or with a binary unit
+// ("1048576", "1024k", "1024 KiB", "1 MiB", any case). Stored and shown as bytes.
+template <auto Member, std::uint64_t Max>
+struct ByteCountCodec {
+    using Options = OwnerOf<Member>;
+    using Type = typename MemberOf<Member>::Type;
+    static bool Read(Options& o, const Json& value) {
+        if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<std::uint64_t>() > Max) return false;
+        o.*Member = static_cast<Type>(value.get<std::uint64_t>());
+        return true;
+    }
+    static Json Value(const Options& o) { return Json(o.*Member); }
+    static bool Parse(Options& o, std::string_view text) {
+        if (text.empty() || LowerAscii(text) == "none") {
+            o.*Member = 0;
+            return true;
+        }
+        std::size_t digits = 0;
+        while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])) != 0) ++digits;
+        const auto number = WholeNumber(text.substr(0, digits));
+        if (!number) return false;
+        const std::string unit = LowerAscii(TrimSpace(text.substr(digits)));
+        std::uint64_t scale = 1;
+        if (unit == "k" || unit == "kib" || unit == "kb") scale = 1024;
+        else if (unit == "m" || unit == "mib" || unit == "mb") scale = 1024 * 1024;
+        else if (!unit.empty() && unit != "b" && unit != "bytes") return false;
+        const auto count = static_cast<std::uint64_t>(*number);
+        if (count > Max / scale) return false;
+        o.*Member = static_cast<Type>(count * scale);
+        return true;
+    }
+    static std::string Text(const Options& o) { return (o.*Member) == 0 ? std::string() : std::to_string(o.*Member); }
+};
+
 // The bounds of a number option; with `percent`, its text may end in '%'.
 struct NumberRange {
     double min;

@@ -17,12 +17,23 @@ using namespace option_codecs;
 
 constexpr std::array<std::string_view, 3> kResampleNames{"lanczos", "mitchell", "nearest"};
 constexpr std::array<std::string_view, 3> kUpscaleNames{"allow", "warn", "refuse"};
+constexpr std::array<std::string_view, 3> kAlphaNames{"any", "forbid", "opaque"};
 
 constexpr std::array<OptionChoice, 4> kResampleChoices{{{"resampleDefault", ""},
                                                          {"resampleLanczos", "lanczos"},
                                                          {"resampleMitchell", "mitchell"},
                                                          {"resampleNearest", "nearest"}}};
 constexpr std::array<OptionChoice, 3> kUpscaleChoices{{{"upscaleAllow", "allow"}, {"upscaleWarn", "warn"}, {"upscaleRefuse", "refuse"}}};
+constexpr std::array<OptionChoice, 3> kAlphaChoices{{{"alphaAny", "any"}, {"alphaForbid", "forbid"}, {"alphaOpaque", "opaque"}}};
+constexpr std::array<OptionChoice, kSourceSlotCount + 1> kSourceChoices{{{"sourceSlotDefault", ""},
+                                                                         {"sourceSlotMain", "main"},
+                                                                         {"sourceSlotSmall", "small"},
+                                                                         {"sourceSlotDark", "dark"},
+                                                                         {"sourceSlotTinted", "tinted"},
+                                                                         {"sourceSlotMonochrome", "monochrome"},
+                                                                         {"sourceSlotForeground", "foreground"},
+                                                                         {"sourceSlotBackground", "background"}}};
+constexpr std::uint64_t kMaxByteLimit = 0xFFFFFFFFu; // 4 GiB - 1: any file a template can write
 
 constexpr NumberRange kPaddingRange{0.0, kMaxPadding, true}; // % of the shorter side
 
@@ -70,6 +81,27 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      "optionUpscale", OptionField::Choice, "", kUpscaleChoices,
      "optionUpscaleForm", "use allow, warn or refuse",
      CodecOf<ChoiceCodec<&O::upscale, kUpscaleNames>>()},
+    {"source", "--source-slot", "SLOT",
+     "The source this template is made from: main, small, dark, tinted, monochrome, foreground, background "
+     "(default: main, or small up to the small-source threshold)",
+     "optionSource", OptionField::Choice, "", kSourceChoices,
+     "optionSourceForm", "use main, small, dark, tinted, monochrome, foreground or background",
+     CodecOf<ChoiceCodec<&O::source, kSourceSlotNames>>()},
+    {"smallThreshold", "--small-threshold", "PX",
+     "Outputs whose larger side is at most this many pixels take the small source (0-4096; default: the set's, else 32)",
+     "optionSmallThreshold", OptionField::Text, "32", {},
+     "optionSmallThresholdForm", "use a side from 0 to 4096 pixels, or default",
+     CodecOf<OptionalWholeCodec<&O::smallThreshold, 0, kMaxSmallThreshold>>()},
+    {"alpha", "--alpha", "RULE",
+     "Alpha of the written file: any (default), forbid (no alpha channel), opaque (every pixel opaque)",
+     "optionAlpha", OptionField::Choice, "", kAlphaChoices,
+     "optionAlphaForm", "use any, forbid or opaque",
+     CodecOf<ChoiceCodec<&O::alpha, kAlphaNames>>()},
+    {"maxBytes", "--max-bytes", "SIZE",
+     "Largest file accepted, in bytes or with a unit (1048576, 1024k, 1 MiB; 0 or none: no limit)",
+     "optionMaxBytes", OptionField::Text, "1048576", {},
+     "optionMaxBytesForm", "use a byte count such as 1048576, 1024k or 1 MiB (none for no limit)",
+     CodecOf<ByteCountCodec<&O::maxBytes, kMaxByteLimit>>()},
 }};
 
 constexpr bool RowsAreComplete() {
@@ -128,6 +160,7 @@ void ForEachChangedOption(const TemplateOptions& options,
 
 std::string_view ResampleName(Resample resample) { return kResampleNames[static_cast<std::size_t>(resample)]; }
 std::string_view UpscaleName(Upscale upscale) { return kUpscaleNames[static_cast<std::size_t>(upscale)]; }
+std::string_view AlphaRuleName(AlphaRule alpha) { return kAlphaNames[static_cast<std::size_t>(alpha)]; }
 
 StoredOptions ReadOptions(std::string_view bytes) {
     StoredOptions stored;

@@ -1,5 +1,7 @@
 // Template options: the small JSON object an image template keeps in its `options` bytes
-// (background, ICO frames, safe-zone padding, resampling, interlace, opaque, upscale policy).
+// (background, ICO frames, safe-zone padding, resampling, interlace, opaque, the source slot it
+// takes and the small-source threshold, and the rules a written file is checked against: upscale
+// policy, alpha, largest file size).
 // One row per option (TemplateOptionRows) says everything the program knows of it: its key, its
 // command-line flag and help, its editor field, its accepted forms and how its value travels.
 // Reading, writing, defaults and validation go through the rows; editors, CLI, set files and
@@ -8,6 +10,7 @@
 #pragma once
 
 #include "library/option_codec.h"
+#include "library/source_slot.h"
 #include "library/stored_json.h"
 
 #include <array>
@@ -27,6 +30,10 @@ inline constexpr double kMaxPadding = 40.0;
 
 enum class Resample : std::uint8_t { Lanczos, Mitchell, Nearest };
 enum class Upscale : std::uint8_t { Allow, Warn, Refuse };
+// The alpha rule of a written file: anything goes; no alpha channel at all (the App Store's 1024
+// icon); an alpha channel is allowed but every pixel is opaque (the Play Store's 32-bit icon).
+enum class AlphaRule : std::uint8_t { Any, Forbid, Opaque };
+inline constexpr std::uint32_t kMaxSmallThreshold = 4096;
 
 // The typed options. Every default reproduces a template without options.
 struct TemplateOptions {
@@ -38,12 +45,18 @@ struct TemplateOptions {
     bool interlace = true;               // Adam7 PNG / progressive JPEG
     bool opaque = false;                 // no alpha channel after the background
     Upscale upscale = Upscale::Allow;    // a source smaller than the output
+    // The source slot the output is made from; none: the main source, or the `small` one for an
+    // output whose larger side is at most the small-source threshold.
+    std::optional<SourceSlot> source;
+    std::optional<std::uint16_t> smallThreshold; // pixels; none: the set's threshold (else 32)
+    AlphaRule alpha = AlphaRule::Any;            // checked on the written file
+    std::uint32_t maxBytes = 0;                  // largest file accepted; 0: no limit
     bool operator==(const TemplateOptions&) const = default;
     [[nodiscard]] bool IsDefault() const { return *this == TemplateOptions{}; }
 };
 
 // How many options there are (the rows below).
-inline constexpr std::size_t kTemplateOptionCount = 8;
+inline constexpr std::size_t kTemplateOptionCount = 12;
 
 // How the template editor shows an option.
 enum class OptionField : std::uint8_t { Text, Check, Choice };
@@ -106,5 +119,6 @@ struct OptionError {
 [[nodiscard]] std::string BackgroundArgb(std::string_view background);
 [[nodiscard]] std::string_view ResampleName(Resample resample);
 [[nodiscard]] std::string_view UpscaleName(Upscale upscale);
+[[nodiscard]] std::string_view AlphaRuleName(AlphaRule alpha);
 
 } // namespace xol

@@ -33,11 +33,13 @@ constexpr const char* kCanonicalSet = R"({
   "companions": ["webmanifest", "htmlHead", "browserconfig"],
   "svgCopy": "img/favicon.svg",
   "adaptiveBackground": "#102030",
+  "smallThreshold": 24,
+  "complete": false,
   "templates": [
-    {"name": "favicon", "format": "ico", "width": 48, "height": 48, "icoSizes": [16, 32, 48]},
+    {"name": "favicon", "format": "ico", "width": 48, "height": 48, "icoSizes": [16, 32, 48], "source": "small"},
     {"name": "touch", "format": "png", "width": 180, "height": 120, "fit": "none", "mode": "crop", "folder": "a/b", "background": "#FFFFFF", "opaque": true},
     {"name": "mask", "format": "png", "width": 192, "height": 192, "folder": "a", "padding": 16.7, "resample": "mitchell", "interlace": false, "upscale": "warn"},
-    {"name": "top", "format": "webp", "width": 64, "height": 64}
+    {"name": "top", "format": "webp", "width": 64, "height": 64, "smallThreshold": 64, "alpha": "forbid", "maxBytes": 204800}
   ]
 }
 )";
@@ -51,6 +53,8 @@ TEST(GroupOptions, EveryValueRoundTripsAndDefaultsStayEmpty) {
     options.svgCopy = "icons/app.svg";
     options.adaptiveBackground = "#A0B0C0";
     options.comment = "from\nsomewhere";
+    options.smallThreshold = 48;
+    options.complete = false;
     const std::string bytes = WriteGroupOptions(ReadGroupOptions(""), options);
     const auto back = ReadGroupOptions(bytes);
     EXPECT_FALSE(back.foreign);
@@ -109,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{"adaptiveBackground", "#a0b0c0", true, "#A0B0C0"},
                     OptionCase{"adaptiveBackground", "#80A0B0C0", false, ""},
                     OptionCase{"comment", "any text", true, "any text"},
+                    OptionCase{"smallThreshold", "16", true, "16"},
+                    OptionCase{"smallThreshold", "default", true, "32"},
+                    OptionCase{"smallThreshold", "5000", false, ""},
+                    OptionCase{"smallThreshold", "small", false, ""},
+                    OptionCase{"complete", "false", true, "false"},
+                    OptionCase{"complete", "TRUE", true, "true"},
+                    OptionCase{"complete", "mostly", false, ""},
                     OptionCase{"background", "#FFFFFF", false, ""}));
 
 // ---- set files -------------------------------------------------------------------------------
@@ -126,6 +137,12 @@ TEST(SetFile, ObjectFormReadsGroupKeysAndTemplates) {
     EXPECT_FALSE(set.entries[1].resizeMode);
     EXPECT_FALSE(set.entries[1].outSideMode);
     EXPECT_DOUBLE_EQ(set.entries[2].options.padding, 16.7);
+    EXPECT_EQ(set.group.smallThreshold, 24);
+    EXPECT_FALSE(set.group.complete);
+    EXPECT_EQ(set.entries[0].options.source, SourceSlot::Small);
+    EXPECT_EQ(set.entries[3].options.smallThreshold, std::optional<std::uint16_t>(64));
+    EXPECT_EQ(set.entries[3].options.alpha, AlphaRule::Forbid);
+    EXPECT_EQ(set.entries[3].options.maxBytes, 204800u);
 }
 
 TEST(SetFile, CanonicalTextIsWrittenBackUnchanged) {

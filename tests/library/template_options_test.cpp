@@ -30,6 +30,10 @@ TEST(TemplateOptions, EveryValueRoundTrips) {
     options.interlace = false;
     options.opaque = true;
     options.upscale = xol::Upscale::Refuse;
+    options.source = xol::SourceSlot::Monochrome;
+    options.smallThreshold = 24;
+    options.alpha = xol::AlphaRule::Forbid;
+    options.maxBytes = 1048576;
     const std::string bytes = WriteOptions(ReadOptions(""), options);
     const auto back = ReadOptions(bytes);
     EXPECT_FALSE(back.foreign);
@@ -141,6 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"resample", "cubic", "optionResampleForm", ""}, SetCase{"interlace", "off", "", "false"},
                       SetCase{"opaque", "true", "", "true"}, SetCase{"opaque", "maybe", "optionBooleanForm", ""},
                       SetCase{"upscale", "refuse", "", "refuse"}, SetCase{"upscale", "never", "optionUpscaleForm", ""},
+                      SetCase{"source", "monochrome", "", "monochrome"}, SetCase{"source", "Dark", "", "dark"},
+                      SetCase{"source", "default", "", ""}, SetCase{"source", "night", "optionSourceForm", ""},
+                      SetCase{"smallThreshold", "24", "", "24"}, SetCase{"smallThreshold", "0", "", "0"},
+                      SetCase{"smallThreshold", "default", "", ""},
+                      SetCase{"smallThreshold", "4097", "optionSmallThresholdForm", ""},
+                      SetCase{"smallThreshold", "-1", "optionSmallThresholdForm", ""},
+                      SetCase{"alpha", "forbid", "", "forbid"}, SetCase{"alpha", "Opaque", "", "opaque"},
+                      SetCase{"alpha", "none", "optionAlphaForm", ""}, SetCase{"maxBytes", "1048576", "", "1048576"},
+                      SetCase{"maxBytes", "1024k", "", "1048576"}, SetCase{"maxBytes", "1 MiB", "", "1048576"},
+                      SetCase{"maxBytes", "200 KB", "", "204800"}, SetCase{"maxBytes", "none", "", ""},
+                      SetCase{"maxBytes", "5 GiB", "optionMaxBytesForm", ""},
+                      SetCase{"maxBytes", "4194304k", "optionMaxBytesForm", ""},
+                      SetCase{"maxBytes", "-5", "optionMaxBytesForm", ""},
                       SetCase{"sharpen", "1", "optionUnknown", ""}));
 
 TEST(TemplateOptions, ColourMessageNamesTheAcceptedForms) {
