@@ -15,6 +15,7 @@ void ClearResults(EngineOutput& output) {
     output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::None);
     output.warning.clear();
     output.blank = static_cast<std::uint8_t>(EngineBlank::None);
+    output.translucent = false;
 }
 
 // The image library puts the program's name in front of its texts ("xolDudi: corrupt image …").

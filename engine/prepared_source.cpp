@@ -83,7 +83,7 @@ PreparedSource::PreparedSource(EngineSource source, RemoteSource remote, RemoteD
     : source_(std::move(source)), decoded_(std::move(decoded.reply)),
       pictures_(std::move(remote), std::move(decoded.picture), decoded_.vectorDocument ? documentId : 0) {}
 
-bool PreparedSource::Process(EngineOutput& output) {
+bool PreparedSource::Process(EngineOutput& output, PreparedSource* smallFrames) {
     const EngineOutput request = output; // the writer adjusts the record; a single call starts from the request
     const auto singleCall = [&] {
         output = request;
@@ -95,7 +95,14 @@ bool PreparedSource::Process(EngineOutput& output) {
         FullSize full;
         Picture picture = pictures_.For(output, full);
         if (!picture || picture->columns() == 0 || picture->rows() == 0) return singleCall();
-        WritePicture(std::move(picture), output, full, pictures_.Frames());
+        FrameSource frames = pictures_.Frames();
+        if (smallFrames && output.smallFramesUpTo > 0) {
+            frames = [this, smallFrames, upTo = output.smallFramesUpTo](const EngineOutput& frame, FullSize& frameFull) {
+                const bool small = frame.targetWidth <= upTo && frame.targetHeight <= upTo;
+                return small ? smallFrames->pictures_.For(frame, frameFull) : pictures_.For(frame, frameFull);
+            };
+        }
+        WritePicture(std::move(picture), output, full, frames);
     } catch (...) {
         return singleCall();
     }

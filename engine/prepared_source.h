@@ -26,8 +26,9 @@ public:
 
     // One output. A failure of the prepared route (an image-library exception, a rendering that
     // failed) is answered by a single call with the kept source, so failures read exactly as they
-    // do there. Thread-safe.
-    bool Process(EngineOutput& output);
+    // do there. Thread-safe. With `smallFrames`, an icon file's frames up to
+    // output.smallFramesUpTo are made from that source instead (not by the single call).
+    bool Process(EngineOutput& output, PreparedSource* smallFrames = nullptr);
 
 private:
     PreparedSource(EngineSource source, RemoteSource remote, RemoteDecode decoded, std::uint64_t documentId);

@@ -1,5 +1,5 @@
 // Writer steps, in order: encoder choice, target adjustment, source size, normalisation,
-// crop or pad, final resize, background, output size, destination, ICO frames or ICNS elements.
+// crop or pad, final resize, tone, background, output size, destination, ICO frames or ICNS elements.
 // The decoder hands over sRGB pixels without profiles, so no colour conversion happens here.
 #include "writer.h"
 
@@ -11,6 +11,7 @@
 #include "ico_file.h"
 #include "output_file.h"
 #include "text_path.h"
+#include "tone.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,24 +306,33 @@ void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output, 
 // Steps 3 to 8 for one picture at the output's target: source size, the quick shrink of a large
 // source, normalisation, crop or pad and the final resize, the safe-zone inset, the background.
 // False when the source is smaller than the target and the output refuses to enlarge it.
-// Whether a fitted picture shows nothing: every pixel transparent, or every pixel one colour.
-EngineBlank BlankKind(const Magick::Image& picture) {
+// What a fitted picture shows: nothing (every pixel transparent, or every pixel one colour), and
+// whether any pixel is less than fully opaque.
+struct PictureLook {
+    EngineBlank blank = EngineBlank::None;
+    bool translucent = false;
+};
+
+PictureLook LookOf(const Magick::Image& picture) {
     const std::size_t width = picture.columns(), height = picture.rows();
     std::vector<unsigned char> row(width * 4);
     const bool alpha = picture.matte();
-    bool transparent = alpha, oneColour = true;
+    bool transparent = alpha, oneColour = true, translucent = false;
     unsigned char first[4] = {};
-    for (std::size_t y = 0; y < height && (transparent || oneColour); ++y) {
+    for (std::size_t y = 0; y < height && (transparent || oneColour || (alpha && !translucent)); ++y) {
         const_cast<Magick::Image&>(picture).write(0, static_cast<::ssize_t>(y), width, 1, "RGBA", Magick::CharPixel, row.data());
         if (y == 0) std::copy_n(row.data(), 4, first);
         for (std::size_t x = 0; x < width; ++x) {
             const unsigned char* p = &row[x * 4];
             if (alpha && p[3] != 0) transparent = false;
+            if (alpha && p[3] != 255) translucent = true;
             if (oneColour && std::memcmp(p, first, 4) != 0) oneColour = false;
         }
     }
-    if (transparent) return EngineBlank::Transparent;
-    return oneColour ? EngineBlank::OneColour : EngineBlank::None;
+    PictureLook look;
+    look.translucent = translucent;
+    look.blank = transparent ? EngineBlank::Transparent : oneColour ? EngineBlank::OneColour : EngineBlank::None;
+    return look;
 }
 
 bool FitPicture(Magick::Image& picture, EngineOutput& output, FullSize full) {
@@ -333,6 +343,7 @@ bool FitPicture(Magick::Image& picture, EngineOutput& output, FullSize full) {
     Normalise(picture, output);
     if (!Fit(picture, output)) return false;
     if (picture.colorSpace() == Magick::RGBColorspace) picture.colorSpace(Magick::sRGBColorspace); // back from a linear shrink
+    ApplyTone(picture, output.tone);
     Inset(picture, output);
     LayOnBackground(picture, output);
     if (output.opaque) picture.matte(false);
@@ -411,7 +422,9 @@ void WritePicture(Picture owned, EngineOutput& output, FullSize full, const Fram
         output.outputWidth = static_cast<std::uint16_t>(picture.columns());
         output.outputHeight = static_cast<std::uint16_t>(picture.rows());
     }
-    output.blank = static_cast<std::uint8_t>(BlankKind(picture));
+    const PictureLook look = LookOf(picture);
+    output.blank = static_cast<std::uint8_t>(look.blank);
+    output.translucent = look.translucent;
     try {
         Deliver(picture, avif, ico, output, frameAt);
     } catch (...) {

@@ -35,7 +35,8 @@ extern "C" EnginePreparedSource* OpenXol(EngineSource** sourceHandle, EngineOutp
 extern "C" bool ProcessPreparedXol(EnginePreparedSource* prepared, EngineOutput** outputHandle) {
     if (!prepared || !prepared->source || !outputHandle || !*outputHandle) return false;
     try {
-        return prepared->source->Process(**outputHandle);
+        EnginePreparedSource* small = (*outputHandle)->smallFrames;
+        return prepared->source->Process(**outputHandle, small && small != prepared ? small->source.get() : nullptr);
     } catch (...) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "generation/engine_call.h"
 #include "generation/generation_observer.h"
 #include "generation/generation_tracker.h"
+#include "generation/source_set.h"
 #include "generation/template_source.h"
 #include "generation/test_set.h"
 
@@ -19,6 +20,9 @@ namespace xol {
 struct GenerationBindings {
     std::shared_ptr<TemplateSource> templates;        // none: Start reports "anErrorOccurred"
     std::function<std::u16string()> sourcePath;       // the drop zone's source; none: no source
+    // The sets to generate (several sources, or a main source with optional slots); when bound it
+    // replaces `sourcePath` for template jobs (the test set keeps `sourcePath`).
+    std::function<std::vector<SourceSet>()> sources;
     std::shared_ptr<GenerationObserver> observer;     // none: nothing shown
     std::shared_ptr<GenerationTracker> tracker;       // none: no statistics event
     std::shared_ptr<GenerationTally> tally;           // none: no settings counters

@@ -5,15 +5,20 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "generation/companion_files.h"
+#include "generation/generation_plan.h"
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
 #include "generation/output_path.h"
+#include "generation/output_rules.h"
+#include "generation/picture_facts.h"
+#include "generation/stale_files.h"
 #include "library/image_format.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -27,7 +32,7 @@ using xol::OutputResult;
 
 struct GenerationJob::Job {
     xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
-    std::u16string sourcePath;
+    std::u16string sourcePath;        // the test set's source; for a template job the first set's main source
     std::u16string outputFolder; // where the files go (a front end may offer to open it)
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
     std::atomic<bool> finished{false};
@@ -42,11 +47,11 @@ struct GenerationJob::Job {
     std::atomic<std::uint32_t> skipped{0}; // outputs left out by a cancel
     std::atomic<std::uint32_t> ran{0};   // outputs that have run; `done` follows once the companions are written
     std::uint32_t total = 0; // set before the first task is queued
-    // The companion files: what the group asks for, where, and each item's facts.
-    xol::GroupOptions groupOptions;
-    std::u16string base;
-    std::vector<xol::GenerationItem> items;
-    xol::CompanionResult companions;
+    // A template job: its plan (sets, items, slots, paths) and one task per planned output.
+    xol::GenerationPlan plan;
+    std::vector<xol::GenerationTask> tasks;
+    xol::CompanionResult companions; // of every set
+    std::vector<std::u16string> stale;
     std::mutex currentLock;  // guards `current`
     std::u16string current;  // the output a worker began last
     std::mutex foldersLock;  // guards `createdFolders` (the test set prepares folders on workers)
@@ -71,14 +76,8 @@ struct GenerationJob::Job {
         return createdFolders;
     }
 
-    // The plan of a library or icon-set job: the count, where the files go, what the companion
-    // files need.
-    void Plan(const xol::TemplateList& list, const std::u16string& baseFolder);
-    // One task per item with its output path; a refused name fails its own template and nothing
-    // else. The folders the paths need go to `folders`.
-    [[nodiscard]] std::vector<xol::GenerationTask> Tasks(std::vector<xol::GenerationItem> planned,
-                                                         const std::u16string& baseFolder,
-                                                         std::set<std::u16string>& folders) const;
+    // One task per planned output; a refused name fails its own template and nothing else.
+    void MakeTasks();
     // Creates a folder that files can be written into and keeps the folders that call made;
     // empty on success, else what went wrong.
     [[nodiscard]] std::u16string PrepareFolder(const std::u16string& folder);
@@ -87,10 +86,24 @@ struct GenerationJob::Job {
     };
     // Every folder in turn; the first that cannot be made stops it.
     [[nodiscard]] std::optional<FolderProblem> PrepareFolders(const std::set<std::u16string>& folders);
-    // On the first part's worker: the source opened once for every output.
-    [[nodiscard]] std::shared_ptr<JobSource> OpenSource(const xol::GenerationTask& first) const;
-    // On an output's worker: the output written, or why not (left out by a cancel, a refused name).
-    [[nodiscard]] xol::OutputResult Write(JobSource& source, const xol::GenerationTask& task, const CancelFlag& cancel);
+    // On an output's worker: the output written and its rules checked, or why not (left out by a
+    // cancel, a refused name). `small`: the source of an icon file's small frames, if any.
+    [[nodiscard]] xol::OutputResult Write(const JobSource* source, const JobSource* small, const xol::GenerationTask& task,
+                                          const CancelFlag& cancel);
+};
+
+// The sources of the sets of one wave, by file, and how many are still being opened.
+struct GenerationJob::Wave {
+    std::size_t firstSet = 0, endSet = 0;
+    std::mutex lock; // guards `sources`
+    std::map<std::u16string, std::shared_ptr<JobSource>> sources;
+    std::atomic<std::size_t> opening{0};
+
+    [[nodiscard]] std::shared_ptr<JobSource> Source(const std::u16string& path) {
+        std::lock_guard guard(lock);
+        const auto it = sources.find(path);
+        return it == sources.end() ? nullptr : it->second;
+    }
 };
 
 namespace {
@@ -129,11 +142,6 @@ PreparedEngine PreparedFor(const xol::GenerationBindings& bindings) {
     return PreparedEngine{nullptr, nullptr, nullptr};
 }
 
-std::u16string ParentFolder(const std::u16string& path) {
-    const auto slash = path.rfind(u'/');
-    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
-}
-
 std::u16string WithoutTrailingSeparator(std::u16string folder) {
     while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
     return folder;
@@ -143,34 +151,19 @@ std::u16string WithoutTrailingSeparator(std::u16string folder) {
 
 // --- the steps of a job's record ------------------------------------------------------------
 
-void GenerationJob::Job::Plan(const xol::TemplateList& list, const std::u16string& baseFolder) {
-    total = static_cast<std::uint16_t>(list.items.size());
-    if (xol::WantsCompanions(list.groupOptions)) {
-        groupOptions = list.groupOptions;
-        base = baseFolder;
-        items = list.items;
-    }
-    outputFolder = WithoutTrailingSeparator(baseFolder);
-    outputs.resize(total);
-}
-
-std::vector<xol::GenerationTask> GenerationJob::Job::Tasks(std::vector<xol::GenerationItem> planned,
-                                                          const std::u16string& baseFolder,
-                                                          std::set<std::u16string>& folders) const {
-    std::vector<xol::GenerationTask> tasks;
-    tasks.reserve(planned.size());
-    for (auto& item : planned) {
-        xol::GenerationTask task{sourcePath, std::move(item), {}};
-        if (auto path = xol::OutputPathFor(baseFolder, task.item)) {
-            task.outputPath = std::move(*path);
-            folders.insert(ParentFolder(task.outputPath));
-        } else {
+void GenerationJob::Job::MakeTasks() {
+    tasks.reserve(plan.outputs.size());
+    for (const xol::PlannedOutput& planned : plan.outputs) {
+        xol::GenerationTask task{planned.sourcePath, plan.items[planned.item], planned.path, planned.slot, {}, 0, planned.set};
+        if (planned.smallFramesUpTo > 0) {
+            task.smallSourcePath = plan.sets[planned.set].sources.Path(xol::SourceSlot::Small);
+            task.smallFramesUpTo = planned.smallFramesUpTo;
+        }
+        if (task.outputPath.empty())
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
                                                       task.item.name + u"\"");
-        }
         tasks.push_back(std::move(task));
     }
-    return tasks;
 }
 
 std::u16string GenerationJob::Job::PrepareFolder(const std::u16string& folder) {
@@ -190,30 +183,61 @@ std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFold
     return std::nullopt;
 }
 
-std::shared_ptr<JobSource> GenerationJob::Job::OpenSource(const xol::GenerationTask& first) const {
-    EngineSource unused;
-    EngineOutput output;
-    xol::FillGenerationRecords(first, unused, output);
-    auto source = JobSource::Open(sourcePath, output, bindings.engine, PreparedFor(bindings));
-    if (source->OpenFailure())
-        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source cannot be used: " + *source->OpenFailure());
-    return source;
+namespace {
+// The rules of the written output: what the engine measured, and the file's header and size when a
+// rule needs them.
+void CheckRules(const xol::GenerationTask& task, const EngineOutput& output, OutputResult& result) {
+    const TemplateOptions& options = task.item.options;
+    OutputMeasure measure;
+    measure.sourceTooSmall = output.message == u"sourceTooSmall";
+    measure.sourceWidth = output.sourceWidth;
+    measure.sourceHeight = output.sourceHeight;
+    measure.targetWidth = task.item.width;
+    measure.targetHeight = task.item.height;
+    if (result.succeeded) {
+        measure.translucent = output.translucent;
+        if (xol::RulesReadTheFile(options)) {
+            const xol::PictureFile file = xol::InspectPictureFile(xol::ToUtf8(task.outputPath), task.item.imageFormat);
+            if (file.found) {
+                measure.bytes = file.bytes;
+                measure.alphaChannel = file.facts.alphaChannel;
+            }
+        }
+    }
+    result.ruleBreaks = xol::BrokenRules(options, measure);
+    for (const RuleBreak& broken : result.ruleBreaks)
+        if (std::find(result.warnings.begin(), result.warnings.end(), broken.messageKey) == result.warnings.end())
+            result.warnings.push_back(broken.messageKey);
 }
+} // namespace
 
-OutputResult GenerationJob::Job::Write(JobSource& source, const xol::GenerationTask& task, const CancelFlag& cancel) {
+OutputResult GenerationJob::Job::Write(const JobSource* source, const JobSource* small, const xol::GenerationTask& task,
+                                       const CancelFlag& cancel) {
     OutputResult result;
     if (cancel.Cancelled()) {
         result.path = task.outputPath;
         result.message = kCancelled;
     } else if (task.outputPath.empty()) {
         result.message = kUnsafeName;
+    } else if (!source) {
+        result.path = task.outputPath;
+        result.message = u"anErrorOccurred";
     } else {
         Began(task.outputPath);
         EngineSource unusedSource;
         EngineOutput output;
         xol::FillGenerationRecords(task, unusedSource, output);
-        result = source.Write(output);
+        if (small && small->Prepared() && source->Prepared()) {
+            output.smallFrames = small->Prepared();
+            output.smallFramesUpTo = task.smallFramesUpTo;
+        }
+        result = source->Write(output);
+        CheckRules(task, output, result);
     }
+    result.set = task.set;
+    result.slot = task.slot.wanted;
+    result.source = task.slot.used;
+    result.tone = task.slot.tone;
     return result;
 }
 
@@ -280,51 +304,109 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     if (!bindings.templates) return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
     bindings.observer->ShowOverlay();
     job->overlayShown = true;
-    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
+    std::vector<xol::SourceSet> sets;
+    if (bindings.sources) sets = bindings.sources();
+    else sets.push_back(xol::MainOnly(bindings.sourcePath ? bindings.sourcePath() : std::u16string()));
+    if (sets.empty()) sets.emplace_back(); // no source: every output fails as the engine says
+    job->sourcePath = sets.front().Main();
 
     xol::TemplateList list = bindings.templates->Collect();
     if (auto refused = Refusal(list)) return StopEarly(job, refused->outcome, std::move(refused->detail), false);
-    const auto base = xol::OutputBaseFolder(outputFolder, list.groupName);
-    if (!base) {
-        return StopEarly(job, GenerationOutcome::FolderFailed,
-                         outputFolder.empty() ? u"no output folder" : u"the group name cannot be used as a folder name",
-                         false);
-    }
-    job->Plan(list, *base);
+    if (list.items.size() * sets.size() > std::numeric_limits<std::uint16_t>::max())
+        return StopEarly(job, GenerationOutcome::TooMany, u"more than 65535 outputs in one generation", false);
+    xol::PlanRefusal refusal;
+    auto plan = xol::PlanGeneration(std::move(list), std::move(sets), outputFolder, refusal);
+    if (!plan) return StopEarly(job, GenerationOutcome::FolderFailed, std::move(refusal.detail), false);
+    job->plan = std::move(*plan);
+    job->total = static_cast<std::uint32_t>(job->plan.outputs.size());
+    job->outputs.resize(job->total);
+    job->outputFolder = WithoutTrailingSeparator(job->plan.sets.size() == 1 ? job->plan.sets.front().base : outputFolder);
     bindings.observer->OpenProgress(static_cast<std::uint16_t>(job->total));
     job->progressOpen = true;
 
-    std::set<std::u16string> folders;
-    std::vector<xol::GenerationTask> tasks = job->Tasks(std::move(list.items), *base, folders);
+    job->MakeTasks();
     // Every folder exists before the first output is queued.
-    if (auto failed = job->PrepareFolders(folders))
+    if (auto failed = job->PrepareFolders(job->plan.folders))
         return StopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), true, std::move(failed->folder));
     if (bindings.tally) bindings.tally->JobStarted();
-    QueueOutputs(job, std::move(tasks));
+    OpenWave(job, 0);
     return GenerationOutcome::Queued;
 }
 
-void GenerationJob::QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks) {
-    // A first part opens the source once and fans out into one part per template, the largest
-    // outputs first (so no big output starts last and leaves one core working alone).
-    jobs_.RunParts(job->cancel, {[this, job, tasks = std::move(tasks)](const CancelFlag&) mutable {
-        auto source = job->OpenSource(tasks.front());
-        const auto order = xol::LargestFirst(tasks);
-        std::vector<JobWork> parts;
-        parts.reserve(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const std::size_t slot = order[i];
-            // The outputs share the source; the one that ends last closes it before the job reports its end.
-            auto shared = i + 1 == order.size() ? std::move(source) : source;
-            parts.push_back([this, job, slot, source = std::move(shared), task = std::move(tasks[slot])](
-                                const CancelFlag& cancel) mutable {
-                OutputResult result = job->Write(*source, task, cancel);
-                source.reset();
-                Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height);
-            });
-        }
-        jobs_.RunParts(job->cancel, std::move(parts));
-    }});
+void GenerationJob::OpenWave(const std::shared_ptr<Job>& job, std::size_t firstSet) {
+    auto wave = std::make_shared<Wave>();
+    wave->firstSet = firstSet;
+    wave->endSet = std::min(job->plan.sets.size(), firstSet + kSetsOpenTogether);
+    // Every file the outputs of these sets are made from, with the first task that uses it (its
+    // records tell the engine how the source will be used).
+    std::map<std::u16string, std::size_t> files;
+    for (std::size_t t = 0; t < job->tasks.size(); ++t) {
+        const xol::GenerationTask& task = job->tasks[t];
+        if (task.set < wave->firstSet || task.set >= wave->endSet) continue;
+        files.emplace(task.sourcePath, t);
+        if (!task.smallSourcePath.empty()) files.emplace(task.smallSourcePath, t);
+    }
+    wave->opening = files.size();
+    std::vector<JobWork> parts;
+    for (const auto& [path, first] : files) {
+        parts.push_back([this, job, wave, path = path, first = first](const CancelFlag& cancel) {
+            std::shared_ptr<JobSource> source;
+            if (!cancel.Cancelled()) { // a cancelled job skips every output: nothing to decode
+                EngineSource unused;
+                EngineOutput output;
+                xol::FillGenerationRecords(job->tasks[first], unused, output);
+                source = JobSource::Open(path, output, job->bindings.engine, PreparedFor(job->bindings));
+                if (source->OpenFailure())
+                    xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source \"" + path + u"\" cannot be used: " +
+                                                            *source->OpenFailure());
+            }
+            {
+                std::lock_guard guard(wave->lock);
+                wave->sources[path] = std::move(source);
+            }
+            if (wave->opening.fetch_sub(1) == 1) QueueWaveOutputs(job, wave);
+        });
+    }
+    if (parts.empty()) { // no task in these sets (cannot happen with a plan of items)
+        QueueWaveOutputs(job, wave);
+        return;
+    }
+    jobs_.RunParts(job->cancel, std::move(parts));
+}
+
+void GenerationJob::QueueWaveOutputs(const std::shared_ptr<Job>& job, const std::shared_ptr<Wave>& wave) {
+    // One part per output of the wave's sets, the largest outputs first across every set (so no big
+    // output starts last and leaves one core working alone).
+    std::vector<std::size_t> slots;
+    std::vector<xol::GenerationTask> waveTasks;
+    for (std::size_t t = 0; t < job->tasks.size(); ++t) {
+        if (job->tasks[t].set < wave->firstSet || job->tasks[t].set >= wave->endSet) continue;
+        slots.push_back(t);
+        waveTasks.push_back(job->tasks[t]);
+    }
+    std::vector<JobWork> parts;
+    parts.reserve(slots.size());
+    for (const std::size_t i : xol::LargestFirst(waveTasks)) {
+        const std::size_t slot = slots[i];
+        const xol::GenerationTask& task = job->tasks[slot];
+        auto source = wave->Source(task.sourcePath);
+        auto small = task.smallSourcePath.empty() ? nullptr : wave->Source(task.smallSourcePath);
+        // The outputs share their sources; the one that ends last closes each before the job reports its end.
+        parts.push_back([this, job, slot, source = std::move(source), small = std::move(small)](const CancelFlag& cancel) mutable {
+            const xol::GenerationTask& task = job->tasks[slot];
+            OutputResult result = job->Write(source.get(), small.get(), task, cancel);
+            source.reset();
+            small.reset();
+            Count(job, slot, std::move(result), task.item.imageFormat, task.item.width, task.item.height, task.sourcePath);
+        });
+    }
+    {
+        std::lock_guard guard(wave->lock);
+        wave->sources.clear(); // the parts hold them now
+    }
+    jobs_.RunParts(job->cancel, std::move(parts));
+    // The next sets open behind these outputs, on workers the wave's tail leaves free.
+    if (wave->endSet < job->plan.sets.size()) OpenWave(job, wave->endSet);
 }
 
 GenerationOutcome GenerationJob::StartTestSet() {
@@ -404,7 +486,7 @@ void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSourc
             EngineOutput output = xol::TestSetOutput(part.sizes[i], part.crop, part.format, result.path);
             result = source.Write(output);
         }
-        Count(job, part.first + i, std::move(result), part.format, width, height);
+        Count(job, part.first + i, std::move(result), part.format, width, height, job->sourcePath);
     }
 }
 
@@ -475,47 +557,72 @@ GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, Gene
 }
 
 void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputResult result, std::uint8_t imageFormat,
-                     std::uint16_t width, std::uint16_t height) {
+                          std::uint16_t width, std::uint16_t height, const std::u16string& sourcePath) {
     if (result.succeeded) {
         job->succeeded.fetch_add(1);
     } else if (result.message == kCancelled) {
         job->skipped.fetch_add(1);
     } else if (job->sendsEvents && job->bindings.tracker && result.message != kUnsafeName) {
         job->bindings.tracker->GenerationFailed(xol::ToUtf8(xol::ExtensionForImageFormat(imageFormat)), width, height,
-                                                job->sourcePath);
+                                                sourcePath);
     }
     job->outputs[slot] = std::move(result);
     // The last output to run writes the companion files before the job can end.
-    if (job->ran.fetch_add(1) + 1 == job->total) WriteCompanions(*job);
+    if (job->ran.fetch_add(1) + 1 == job->total) {
+        WriteCompanions(*job);
+        ListStaleFiles(*job);
+    }
     job->done.fetch_add(1);
     PostStep(job);
 }
 
-// The outputs that were written, as the companion files see them, then the files themselves.
+// Per set: the outputs that were written, as the companion files see them, then the files themselves.
 void GenerationJob::WriteCompanions(Job& job) {
-    if (!xol::WantsCompanions(job.groupOptions) || job.items.size() != job.outputs.size()) return;
-    xol::CompanionRequest request;
-    request.baseFolder = job.base;
-    request.options = job.groupOptions;
-    request.sourcePath = job.sourcePath;
-    for (std::size_t slot = 0; slot < job.outputs.size(); ++slot) {
-        const OutputResult& output = job.outputs[slot];
-        if (!output.succeeded || output.path.size() <= job.base.size() || output.path.compare(0, job.base.size(), job.base) != 0)
-            continue;
-        const xol::GenerationItem& item = job.items[slot];
-        xol::WrittenOutput written;
-        const std::u16string relative = output.path.substr(job.base.size());
-        written.folders = xol::SplitFolderText(relative);
-        written.fileName = written.folders.back();
-        written.folders.pop_back();
-        written.name = item.name;
-        written.imageFormat = item.imageFormat;
-        written.width = output.outputWidth != 0 ? output.outputWidth : item.width;
-        written.height = output.outputHeight != 0 ? output.outputHeight : item.height;
-        written.options = item.options;
-        request.written.push_back(std::move(written));
+    const xol::GenerationPlan& plan = job.plan;
+    if (!xol::WantsCompanions(plan.groupOptions) || plan.outputs.size() != job.outputs.size()) return;
+    for (std::size_t s = 0; s < plan.sets.size(); ++s) {
+        const std::u16string& base = plan.sets[s].base;
+        xol::CompanionRequest request;
+        request.baseFolder = base;
+        request.options = plan.groupOptions;
+        request.sourcePath = plan.sets[s].sources.Main();
+        for (const std::size_t slot : xol::OutputsOfSet(plan, s)) {
+            const OutputResult& output = job.outputs[slot];
+            if (!output.succeeded || output.path.size() <= base.size() || output.path.compare(0, base.size(), base) != 0)
+                continue;
+            const xol::GenerationItem& item = plan.items[plan.outputs[slot].item];
+            xol::WrittenOutput written;
+            const std::u16string relative = output.path.substr(base.size());
+            written.folders = xol::SplitFolderText(relative);
+            written.fileName = written.folders.back();
+            written.folders.pop_back();
+            written.name = item.name;
+            written.imageFormat = item.imageFormat;
+            written.width = output.outputWidth != 0 ? output.outputWidth : item.width;
+            written.height = output.outputHeight != 0 ? output.outputHeight : item.height;
+            written.options = item.options;
+            request.written.push_back(std::move(written));
+        }
+        xol::CompanionResult result = xol::WriteCompanionFiles(request);
+        job.companions.files.insert(job.companions.files.end(), result.files.begin(), result.files.end());
+        job.companions.failed.insert(job.companions.failed.end(), result.failed.begin(), result.failed.end());
+        // The head lines of a single set (a run of several has one head.html per set).
+        if (plan.sets.size() == 1) job.companions.headSnippet = std::move(result.headSnippet);
     }
-    job.companions = xol::WriteCompanionFiles(request);
+}
+
+void GenerationJob::ListStaleFiles(Job& job) {
+    const xol::GenerationPlan& plan = job.plan;
+    if (plan.outputs.size() != job.outputs.size()) return;
+    std::vector<std::u16string> folders, claimed = job.companions.files;
+    for (std::size_t slot = 0; slot < plan.outputs.size(); ++slot) {
+        const OutputResult& output = job.outputs[slot];
+        if (!plan.outputs[slot].path.empty()) claimed.push_back(plan.outputs[slot].path);
+        if (!output.succeeded) continue;
+        const auto slash = output.path.rfind(u'/');
+        if (slash != std::u16string::npos) folders.push_back(output.path.substr(0, slash));
+    }
+    job.stale = xol::UnclaimedPictures(folders, claimed);
 }
 
 void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
@@ -551,6 +658,11 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.companionsFailed = job->companions.failed;
     summary.headSnippet = job->companions.headSnippet;
     summary.createdFolders = job->CreatedFolders();
+    summary.fallbacks = job->plan.fallbacks;
+    summary.staleFiles = job->stale;
+    summary.complete = job->plan.groupOptions.complete;
+    if (job->plan.sets.size() > 1)
+        for (const auto& set : job->plan.sets) summary.setFolders.push_back(set.sources.folder);
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);

@@ -1,7 +1,8 @@
 // GenerationJob, the generation job: one instance per front end (the desktop's lives as long as
 // its window), reused by every generation. Start prepares on the calling (UI) thread, creates
-// every output folder, then runs one job on the JobRunner: a first part opens the source on a
-// worker and fans out into one part per output; each finished part posts a progress step where
+// every output folder, then runs one job on the JobRunner: parts open the sources on workers
+// (every set's main source and optional slots, a few sets at a time in a run of several sources)
+// and fan out into one part per output; each finished part posts a progress step where
 // the runner posts completions (the UI thread in the desktop), and the step that sees
 // done == total ends the job exactly once (progress closed, the summary handed to the
 // observer). One job at a time; Cancel sets the job's flag, which skips the outputs not yet
@@ -24,6 +25,10 @@
 namespace xol {
 
 class JobSource;
+
+// How many sets of a run of several sources have their sources open at once (each open source
+// holds its decoded picture).
+inline constexpr std::size_t kSetsOpenTogether = 8;
 
 class GenerationJob {
 public:
@@ -76,15 +81,21 @@ private:
     [[nodiscard]] xol::GenerationOutcome StopEarly(const std::shared_ptr<Job>& job, xol::GenerationOutcome outcome,
                                                    std::u16string detail, bool progressOpen,
                                                    std::u16string failedFolder = {});
-    // On the runner: the first part opens the source and fans out into one part per output.
-    void QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks);
+    struct Wave;
+    // On the runner: the sources of a few sets are opened side by side (one part per file); the
+    // last to open fans out into one part per output of those sets, largest first, and opens the
+    // next sets behind them. At most kSetsOpenTogether sets are open at once.
+    void OpenWave(const std::shared_ptr<Job>& job, std::size_t firstSet);
+    void QueueWaveOutputs(const std::shared_ptr<Job>& job, const std::shared_ptr<Wave>& wave);
     void QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop, std::vector<xol::TestSetSize> sizes);
     void WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
                             const CancelFlag& cancel);
     void Count(const std::shared_ptr<Job>& job, std::size_t slot, xol::OutputResult result, std::uint8_t imageFormat,
-               std::uint16_t width, std::uint16_t height);
-    // On the worker that ran the last output: the companion files of what was written.
+               std::uint16_t width, std::uint16_t height, const std::u16string& sourcePath);
+    // On the worker that ran the last output: the companion files of what was written, then the
+    // pictures beside the outputs that this run did not write.
     static void WriteCompanions(Job& job);
+    static void ListStaleFiles(Job& job);
     void PostStep(const std::shared_ptr<Job>& job);
     void Step(const std::shared_ptr<Job>& job);
     void Finish(const std::shared_ptr<Job>& job);

@@ -3,6 +3,10 @@
 // makes its end toast of this, the command line its lines.
 #pragma once
 
+#include "generation/generation_plan.h"
+#include "generation/output_rules.h"
+#include "library/source_slot.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,9 +34,32 @@ struct OutputResult {
     std::uint16_t outputHeight = 0;
     std::uint8_t sourceKind = 0; // the engine's EngineSourceKind: which loader supplied the picture
     // What the user should know of a written output, as message keys each front end shows:
-    // "outputTransparent" (every pixel transparent), "outputOneColour" (one colour throughout).
+    // "outputTransparent" (every pixel transparent), "outputOneColour" (one colour throughout),
+    // and the key of each broken rule below ("sourceTooSmall", "alphaChannelForbidden", …).
     std::vector<std::string> warnings;
+    std::uint16_t sourceWidth = 0, sourceHeight = 0; // of the source it was made from, as the engine read it
+    std::size_t set = 0;                  // the set (the source, in a run of several) it belongs to
+    SourceSlot slot = SourceSlot::Main;   // the source slot its template asked for
+    SourceSlot source = SourceSlot::Main; // the slot it was made from (main when the asked one is missing)
+    std::uint8_t tone = 0;                // EngineTone of a version made from the main source
+    std::vector<RuleBreak> ruleBreaks;    // the template's rules its file breaks, with the measured values
 };
+
+// Whether a broken rule of any output fails the run (refuse, forbid, opaque, maxBytes).
+[[nodiscard]] inline bool AnyRuleFails(const std::vector<OutputResult>& outputs) {
+    for (const OutputResult& output : outputs)
+        for (const RuleBreak& broken : output.ruleBreaks)
+            if (broken.fails) return true;
+    return false;
+}
+
+// How many outputs carry at least one warning.
+[[nodiscard]] inline std::uint16_t OutputsWithWarnings(const std::vector<OutputResult>& outputs) {
+    std::uint16_t count = 0;
+    for (const OutputResult& output : outputs)
+        if (!output.warnings.empty()) ++count;
+    return count;
+}
 
 // How many written outputs carry `warning`.
 [[nodiscard]] inline std::uint16_t CountWarning(const std::vector<OutputResult>& outputs, std::string_view warning) {
@@ -69,6 +96,14 @@ struct GenerationSummary {
     // Folders this job created (they did not exist before), each after its parent. A front end
     // that wants no empty folder left behind removes the ones still empty, children first.
     std::vector<std::u16string> createdFolders;
+    // A run of several sources: each set's folder below the output folder (OutputResult::set).
+    std::vector<std::u16string> setFolders;
+    // Slots templates asked for by name that the sets lack, and what their outputs were made from.
+    std::vector<SlotFallback> fallbacks;
+    // Pictures beside the outputs that this run did not write (never removed), full paths.
+    std::vector<std::u16string> staleFiles;
+    // The set's rule: every template must be written (false: an output not written is a warning).
+    bool complete = true;
 };
 
 } // namespace xol

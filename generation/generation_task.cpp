@@ -25,6 +25,7 @@ void FillGenerationRecords(const GenerationTask& task, EngineSource& source, Eng
     output.asBase64 = false;
     output.cropToFit = !task.item.outSideMode;
     ApplyTemplateOptions(task.item.options, output);
+    output.tone = task.slot.tone;
 }
 
 OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output) {
@@ -44,6 +45,8 @@ OutputResult ResultOf(const EngineOutput& output) {
     result.outputWidth = output.outputWidth;
     result.outputHeight = output.outputHeight;
     result.sourceKind = output.sourceKind;
+    result.sourceWidth = output.sourceWidth;
+    result.sourceHeight = output.sourceHeight;
     if (result.succeeded && output.blank == static_cast<std::uint8_t>(EngineBlank::Transparent))
         result.warnings.emplace_back("outputTransparent");
     if (result.succeeded && output.blank == static_cast<std::uint8_t>(EngineBlank::OneColour))

@@ -7,6 +7,7 @@
 #include "generation/engine_call.h"
 #include "generation/generation_item.h"
 #include "generation/generation_summary.h"
+#include "generation/slot_choice.h"
 
 #include <string>
 #include <vector>
@@ -14,9 +15,13 @@
 namespace xol {
 
 struct GenerationTask {
-    std::u16string sourcePath; // the dropped source file
+    std::u16string sourcePath; // the file the output is made from (the dropped source, or a slot's)
     GenerationItem item;
     std::u16string outputPath; // computed by the job
+    SlotChoice slot;           // the source slot asked for and used; its tone goes to the engine
+    std::u16string smallSourcePath;    // an icon file's small frames come from this source, when set
+    std::uint16_t smallFramesUpTo = 0; // … up to this side
+    std::size_t set = 0;               // the set it belongs to
 };
 
 // Fills fresh records (defaults of the engine API) for one task.

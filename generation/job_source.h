@@ -26,6 +26,8 @@ public:
 
     // Writes one output; thread-safe.
     [[nodiscard]] OutputResult Write(EngineOutput& output) const;
+    // The prepared engine source (null when none was opened), for another output's small frames.
+    [[nodiscard]] EnginePreparedSource* Prepared() const noexcept { return handle_; }
     // Why the source could not be opened; nothing when it was (or when nothing was decoded ahead).
     [[nodiscard]] const std::optional<std::u16string>& OpenFailure() const noexcept { return openFailure_; }
 

@@ -27,6 +27,10 @@ enum class EngineUpscale : std::uint8_t { Allow = 0, Warn = 1, Refuse = 2 };
 // A written picture that shows nothing (EngineOutput::blank): every pixel transparent, or every
 // pixel the same colour.
 enum class EngineBlank : std::uint8_t { None = 0, Transparent = 1, OneColour = 2 };
+// A tone given to the fitted picture (EngineOutput::tone): its grey version (luma, alpha kept), or
+// its monochrome shape (white, the alpha from its transparency or, for an opaque picture, from its
+// distance to the colour of its corners).
+enum class EngineTone : std::uint8_t { None = 0, Grey = 1, Monochrome = 2 };
 // Which loader supplied the picture (EngineOutput::sourceKind); None when nothing was decoded.
 enum class EngineSourceKind : std::uint8_t { None = 0, Vector = 1, CoverArt = 2, Raster = 3, FileTypeIcon = 4, ProgramResources = 5 };
 
@@ -69,6 +73,14 @@ struct EngineOutput {
     std::uint8_t sourceKind = 0; // EngineSourceKind of the loader that supplied the picture
     std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
     std::uint8_t blank = 0;      // EngineBlank of a written picture (of an icon file's largest frame)
+    // Added with several sources per set.
+    std::uint8_t tone = 0;    // EngineTone given to the fitted picture, before the background
+    bool translucent = false; // result: a pixel of the written picture is not fully opaque
+    // ProcessPreparedXol only: the frames of an ICO or ICNS output whose side is at most
+    // smallFramesUpTo come from this other prepared source (a simpler picture for small sizes).
+    // It must stay open for the call; ProcessXol ignores both.
+    struct EnginePreparedSource* smallFrames = nullptr;
+    std::uint16_t smallFramesUpTo = 0;
 };
 
 // A source decoded once for many outputs; opaque, made by OpenXol and freed by CloseXol.
