@@ -107,6 +107,12 @@ int AlphaAt(const std::filesystem::path& file, int x, int y) {
     return value.empty() ? -1 : std::stoi(value);
 }
 
+std::string ColourAt(const std::filesystem::path& file, int x, int y, int frame) {
+    const std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
+    return Run("convert " + Quote(file.string() + "[" + std::to_string(frame) + "]") + " -format '%[fx:int(255*" + at + ".r+0.5)] %[fx:int(255*" + at +
+               ".g+0.5)] %[fx:int(255*" + at + ".b+0.5)] %[fx:int(255*" + at + ".a+0.5)]' info: 2>/dev/null");
+}
+
 void ObserverRecorder::Progress(std::uint16_t done, std::uint16_t total) {
     std::lock_guard lock(mutex_);
     ++progress_;

@@ -33,6 +33,8 @@ void WritePng(const std::filesystem::path& file, std::uint32_t width, std::uint3
 [[nodiscard]] std::string ImageSize(const std::filesystem::path& file);
 // Alpha (0–255) of one pixel of a PNG file.
 [[nodiscard]] int AlphaAt(const std::filesystem::path& file, int x, int y);
+// "R G B A" (0–255 each) of one pixel of a frame (the first by default); "" when unreadable.
+[[nodiscard]] std::string ColourAt(const std::filesystem::path& file, int x, int y, int frame = 0);
 
 class ObserverRecorder final : public xol::GenerationObserver {
 public:
