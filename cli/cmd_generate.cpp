@@ -1,6 +1,8 @@
 // generate: the generation job over a group of the library (every template, or only the listed
 // paths), over a set file or over a built-in preset, with a progress bar on a terminal and a
-// summary or JSON. A set file and a preset take one path and leave the library closed.
+// summary or JSON. A set file and a preset take one path and leave the library closed. One source
+// with optional slots (--source SLOT=FILE), or several sources each into its own folder; --dry-run
+// prints the plan, --strict fails on warnings.
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/generation_run.h"
@@ -11,6 +13,7 @@
 #include "generation/generation_item.h"
 #include "generation/library_template_source.h"
 #include "cli/source_file.h"
+#include "cli/source_sets.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,12 +25,16 @@ namespace xol::cli {
 namespace {
 
 struct GenerateOptions {
-    std::vector<std::string> arguments; // GROUP SOURCE OUTDIR, or SOURCE OUTDIR with --set
+    std::vector<std::string> arguments; // GROUP SOURCE... OUTDIR, or SOURCE... OUTDIR with --set or --preset
     std::string setFile;
     std::string preset;
     std::vector<std::string> only;
+    std::vector<std::string> slotSources; // --source SLOT=FILE
+    std::string each;                     // --each DIR
     bool json = false;
     bool allowFileIcon = false;
+    bool dryRun = false;
+    bool strict = false;
 };
 
 // Marks a node and everything below it as ticked.
@@ -74,16 +81,29 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     const bool fromSet = !options.setFile.empty() || !options.preset.empty();
     const std::string setFlag = options.preset.empty() ? "--set" : "--preset";
     if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with " + setFlag);
-    if (options.arguments.size() != (fromSet ? 2u : 3u))
+    // GROUP (without a set), the sources (none with --each), OUTDIR
+    const std::size_t fixed = (fromSet ? 1u : 2u);
+    const std::size_t least = fixed + (options.each.empty() ? 1u : 0u);
+    if (options.arguments.size() < least) {
+        if (!options.each.empty())
+            return Fail(ExitCode::UsageError, fromSet ? "generate " + setFlag + " --each DIR needs OUTDIR" : "generate --each DIR needs GROUP and OUTDIR");
         return Fail(ExitCode::UsageError, fromSet ? "generate " + setFlag + " needs SOURCE and OUTDIR"
                                                   : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json, or --preset KEY)");
-    const std::string& source = options.arguments[fromSet ? 0 : 1];
-    if (auto why = CheckReadableFile(source, "source"); !why.empty()) return Fail(ExitCode::UsageError, why);
+    }
+    SourceArguments sources;
+    sources.sources.assign(options.arguments.begin() + (fromSet ? 0 : 1), options.arguments.end() - 1);
+    sources.slotOptions = options.slotSources;
+    sources.each = options.each;
+    std::string error;
+    auto sets = SourceSetsOf(sources, error);
+    if (!sets) return Fail(ExitCode::UsageError, error);
     GenerationRequest request;
-    request.source = source;
+    request.sets = std::move(*sets);
     request.outputFolder = options.arguments.back();
     request.json = options.json;
     request.allowFileIcon = options.allowFileIcon;
+    request.dryRun = options.dryRun;
+    request.strict = options.strict;
     if (fromSet) {
         // A preset is a set file compiled into the program: both take this one path.
         IconSet set = options.preset.empty() ? ReadIconSet(options.setFile) : LoadPreset(options.preset);
@@ -107,10 +127,11 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
 void AddGenerateCommand(CLI::App& app, CommandTable& table) {
     auto options = std::make_shared<GenerateOptions>();
     CLI::App* command = app.add_subcommand("generate", "Generate every template of a group, or of an icon set, from SOURCE");
-    command->add_option("GROUP SOURCE OUTDIR", options->arguments,
-                        "GROUP (name or xolId), the source picture and the output folder; with --set: SOURCE OUTDIR")
+    command->add_option("GROUP SOURCE... OUTDIR", options->arguments,
+                        "GROUP (name or xolId), the source pictures and the output folder; with --set or --preset: "
+                        "SOURCE... OUTDIR. Several sources: each set goes into OUTDIR/<source name>/")
         ->required()
-        ->expected(2, 3);
+        ->expected(1, -1);
     command->add_option("--set", options->setFile,
                         "Generate the templates listed in an icon-set JSON file instead of a library group")
         ->option_text("SET.json");
@@ -120,16 +141,32 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
         ->excludes("--set");
     command->add_option("--only", options->only, "Only this template or folder (GROUP/FOLDER/.../NAME, or FOLDER/.../NAME inside GROUP); repeatable")
         ->option_text("PATH")
+        ->allow_extra_args(false)
         ->take_all();
+    command->add_option("--source", options->slotSources,
+                        "An optional source of the set: small (outputs up to the small-source threshold, 32 px by "
+                        "default), dark, tinted, monochrome, foreground, background; repeatable")
+        ->option_text("SLOT=FILE")
+        ->allow_extra_args(false) // one FILE each time: SOURCE and OUTDIR may follow
+        ->take_all();
+    command->add_option("--each", options->each, "Every picture file of DIR is a source (each into OUTDIR/<name>/)")
+        ->option_text("DIR");
+    command->add_flag("--dry-run", options->dryRun,
+                      "Print every output with its size and the source it is made from; write nothing");
+    command->add_flag("--strict", options->strict, "Warnings (a rule set to warn, a blank picture…) end the run with 1 too");
     command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
     command->add_flag("--allow-file-icon", options->allowFileIcon,
                       "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
-    command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for a set or preset.\n"
+    command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for a set or preset\n"
+                    "(OUTDIR/<source name>/… for each of several sources).\n"
+                    "Rules of the templates (upscale, alpha, maxBytes; complete for the set): a rule set to refuse,\n"
+                    "forbid or opaque, or a file above maxBytes, ends the run with 1; warn only warns (--strict: 1).\n"
                     "Set file: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
                     "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)} plus the template options\n"
                     "(\"background\", \"icoSizes\", \"icoPngFrom\", \"padding\", \"resample\", \"interlace\",\n"
-                    "\"opaque\", \"upscale\"); or an object {\"name\", \"description\", \"comment\", \"companions\",\n"
-                    "\"svgCopy\", \"adaptiveBackground\", \"templates\": [that list]}. Any other key is an error.\n"
+                    "\"opaque\", \"upscale\", \"source\", \"smallThreshold\", \"alpha\", \"maxBytes\"); or an object\n"
+                    "{\"name\", \"description\", \"comment\", \"companions\", \"svgCopy\", \"adaptiveBackground\",\n"
+                    "\"smallThreshold\", \"complete\", \"templates\": [that list]}. Any other key is an error.\n"
                     "Companion files (\"companions\": webmanifest, htmlHead, iosContents, androidAdaptive,\n"
                     "browserconfig) are written after the pictures and list only those really written;\n"
                     "the HTML head lines are printed too.");

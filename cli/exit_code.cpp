@@ -32,4 +32,8 @@ ExitCode Fail(ExitCode code, std::string_view message) {
 
 void Warn(std::string_view message) { WriteLine("warning: ", message); }
 
+void Problem(std::string_view message) { WriteLine("error: ", message); }
+
+void Note(std::string_view message) { WriteLine("note: ", message); }
+
 } // namespace xol::cli

@@ -14,5 +14,10 @@ inline constexpr std::string_view kProgramName = "xolDudi-cli";
 ExitCode Fail(ExitCode code, std::string_view message);
 // Writes "xolDudi-cli: warning: {message}" on standard error.
 void Warn(std::string_view message);
+// Writes "xolDudi-cli: error: {message}" on standard error (a problem that fails the run; the
+// exit line follows).
+void Problem(std::string_view message);
+// Writes "xolDudi-cli: note: {message}" on standard error (something to know, never a failure).
+void Note(std::string_view message);
 
 } // namespace xol::cli

@@ -1,10 +1,12 @@
 // Runs the generation job (GenerationJob) for a command and reports it: a progress bar on a
-// terminal, the translated "generatedImages" line or one JSON object, and the exit code.
+// terminal, the translated "generatedImages" line or one JSON object, a line per broken rule and
+// warning, notes on fallbacks and stale files, and the exit code; or, for a dry run, the plan.
 // Used by generate (library group or icon set) and testset.
 #pragma once
 
 #include "cli/exit_code.h"
 #include "generation/generation_item.h"
+#include "generation/source_set.h"
 #include "generation/template_source.h"
 #include "library/group_options.h"
 
@@ -19,7 +21,8 @@ namespace xol::cli {
 class CliSession;
 
 struct GenerationRequest {
-    std::string source;                      // the source picture (checked readable)
+    std::string source;                      // the source picture (checked readable) when `sets` is empty
+    std::vector<SourceSet> sets;             // the sets to generate (several sources, optional slots)
     std::string outputFolder;                // created when missing
     std::optional<std::u16string> groupName; // outputs go below OUTDIR/GROUP/ when set
     std::vector<GenerationItem> items;       // an icon set's entries (unused with `templates`)
@@ -28,6 +31,8 @@ struct GenerationRequest {
     bool testSet = false;                    // the test set into OUTDIR/"XOL•DUDI - TEST"
     bool json = false;
     bool allowFileIcon = false; // a file-type icon standing in for an unreadable picture is no failure
+    bool dryRun = false;        // print the plan, write nothing
+    bool strict = false;        // a warning ends the run with 1 too
 };
 
 [[nodiscard]] ExitCode RunGeneration(CliSession& session, GenerationRequest request);
