@@ -93,6 +93,7 @@ int RunCli(int argc, char** argv) {
     AddExchangeCommands(app, table);
     AddTestSetCommand(app, table);
     AddPresetsCommand(app, table);
+    AddVerifyCommand(app, table);
     app.footer(kSynopsis); // after the commands, which would otherwise inherit it
 
     try {

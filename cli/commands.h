@@ -27,5 +27,6 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table);
 void AddExchangeCommands(CLI::App& app, CommandTable& table); // export, import
 void AddTestSetCommand(CLI::App& app, CommandTable& table);
 void AddPresetsCommand(CLI::App& app, CommandTable& table);
+void AddVerifyCommand(CLI::App& app, CommandTable& table);
 
 } // namespace xol::cli
