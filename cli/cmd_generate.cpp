@@ -164,7 +164,7 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
                     "Set file: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
                     "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)} plus the template options\n"
                     "(\"background\", \"icoSizes\", \"icoPngFrom\", \"padding\", \"resample\", \"interlace\",\n"
-                    "\"opaque\", \"upscale\", \"source\", \"smallThreshold\", \"alpha\", \"maxBytes\"); or an object\n"
+                    "\"opaque\", \"upscale\", \"source\", \"missingSource\", \"smallThreshold\", \"alpha\", \"maxBytes\"); or an object\n"
                     "{\"name\", \"description\", \"comment\", \"companions\", \"svgCopy\", \"adaptiveBackground\",\n"
                     "\"smallThreshold\", \"complete\", \"templates\": [that list]}. Any other key is an error.\n"
                     "Companion files (\"companions\": webmanifest, htmlHead, iosContents, androidAdaptive,\n"

@@ -1,9 +1,10 @@
 // presets: the built-in presets, one line each (key, name, template count, what it is for),
-// or as JSON with their templates. Needs neither the library nor the data folder.
+// or as JSON with their templates and the options each changes. Needs neither the library nor the data folder.
 #include "cli/commands.h"
 #include "core/text.h"
 #include "library/image_format.h"
 #include "library/presets.h"
+#include "library/template_options.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -39,6 +40,12 @@ ExitCode RunPresets(const PresetsOptions& options) {
                                      {"format", std::string(FormatRow(entry.imageFormat).name)},
                                      {"width", entry.width},
                                      {"height", entry.height}});
+                // The options that differ from their defaults (the source slot, the rules…).
+                Json changed = Json::object();
+                ForEachChangedOption(entry.options, [&changed](std::string_view key, const nlohmann::json& value) {
+                    changed[std::string(key)] = value;
+                });
+                if (!changed.empty()) templates.back()["options"] = std::move(changed);
             }
             Json companions = Json::array();
             for (const auto companion : set.group.companions) companions.push_back(std::string(CompanionName(companion)));

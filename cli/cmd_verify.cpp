@@ -92,7 +92,7 @@ ExitCode RunVerify(const VerifyOptions& options, CliSession& session) {
     if (!list) return failure;
     if (list->items.empty()) return Fail(ExitCode::UsageError, "no template to check");
     PlanRefusal refusal;
-    const auto plan = PlanGeneration(std::move(*list), {SourceSet{}}, FromUtf8(AbsolutePath(outdir)), refusal);
+    const auto plan = PlanGeneration(std::move(*list), {EverySlotGiven()}, FromUtf8(AbsolutePath(outdir)), refusal);
     if (!plan) return Fail(ExitCode::UsageError, "cannot plan the outputs: " + ToUtf8(refusal.detail));
 
     const FolderCheck check = CheckFolder(*plan);

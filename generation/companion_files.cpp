@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 constexpr std::u16string_view kForegroundSuffix = u"_foreground";
 constexpr std::u16string_view kBackgroundSuffix = u"_background";
+constexpr std::u16string_view kMonochromeSuffix = u"_monochrome";
 constexpr std::u16string_view kRoundSuffix = u"_round";
 constexpr std::u16string_view kMipmapPrefix = u"mipmap-";
 constexpr std::string_view kDefaultAdaptiveBackground = "#FFFFFF";
@@ -126,7 +127,9 @@ void WriteAdaptiveIcons(Writer& writer, const std::vector<WrittenOutput>& writte
             if (!values || !writer.Write(Joined(resources) + u"values/" + backgroundName + u".xml", *values)) continue;
             background = "@color/" + ToUtf8(backgroundName);
         }
-        const auto text = AdaptiveIconText(background, "@mipmap/" + ToUtf8(output.name));
+        const std::u16string monochromeName = icon + std::u16string(kMonochromeSuffix);
+        const std::string monochrome = inMipmap(monochromeName) ? "@mipmap/" + ToUtf8(monochromeName) : std::string();
+        const auto text = AdaptiveIconText(background, "@mipmap/" + ToUtf8(output.name), monochrome);
         if (!text) continue;
         const std::u16string folder = Joined(resources) + std::u16string(kAdaptiveFolderName) + u'/';
         writer.Write(folder + icon + u".xml", *text);

@@ -32,6 +32,8 @@ bool HasOwnRole(const WrittenOutput& output) {
            StartsWith(output.name, u"mstile-");
 }
 
+bool FromSlot(const WrittenOutput& output, SourceSlot slot) { return output.options.source == slot; }
+
 std::string SizeText(std::uint16_t width, std::uint16_t height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
@@ -136,12 +138,17 @@ std::string HeadSnippetText(const std::vector<WrittenOutput>& outputs, const Hea
         line("link", attributes);
     }
     if (!links.svgIcon.empty()) line("link", {{"rel", "icon"}, {"href", links.svgIcon}, {"type", "image/svg+xml"}});
-    for (const auto& output : outputs) {
-        if (!(Is(output, ImageFormat::png) || Is(output, ImageFormat::webp)) || !Square(output) ||
-            output.width >= kManifestSmallest || HasOwnRole(output))
-            continue;
-        line("link", {{"rel", "icon"}, {"href", RelativeUrl(output)}, {"type", MimeType(output)},
-                      {"sizes", SizeText(output.width, output.height)}});
+    // The favicons, those of the dark source last: of several icons that fit, a browser takes the last.
+    for (const bool dark : {false, true}) {
+        for (const auto& output : outputs) {
+            if (!(Is(output, ImageFormat::png) || Is(output, ImageFormat::webp)) || !Square(output) ||
+                output.width >= kManifestSmallest || HasOwnRole(output) || FromSlot(output, SourceSlot::Dark) != dark)
+                continue;
+            Attributes attributes{{"rel", "icon"}, {"href", RelativeUrl(output)}, {"type", MimeType(output)},
+                                  {"sizes", SizeText(output.width, output.height)}};
+            if (dark) attributes.emplace_back("media", "(prefers-color-scheme: dark)");
+            line("link", attributes);
+        }
     }
     for (const auto& output : outputs) {
         if (!Is(output, ImageFormat::png) || !StartsWith(output.name, u"apple-touch")) continue;
@@ -176,6 +183,10 @@ std::optional<std::string> IosContentsText(const std::vector<WrittenOutput>& fol
                              {"size", points + "x" + points}};
         // The single-size icon of today's Xcode has no scale; every other size names its own.
         if (!(scale == 1 && output.width == 1024)) image["scale"] = std::to_string(scale) + "x";
+        // The dark and tinted versions of a size (the home screen's appearances).
+        const bool dark = FromSlot(output, SourceSlot::Dark), tinted = FromSlot(output, SourceSlot::Tinted);
+        if (dark || tinted)
+            image["appearances"] = nlohmann::json::array({{{"appearance", "luminosity"}, {"value", dark ? "dark" : "tinted"}}});
         images.push_back(std::move(image));
     }
     if (images.empty()) return std::nullopt;
@@ -183,7 +194,8 @@ std::optional<std::string> IosContentsText(const std::vector<WrittenOutput>& fol
     return contents.dump(2) + "\n";
 }
 
-std::optional<std::string> AdaptiveIconText(const std::string& background, const std::string& foreground) {
+std::optional<std::string> AdaptiveIconText(const std::string& background, const std::string& foreground,
+                                            const std::string& monochrome) {
     XmlText xml;
     xml.Open("adaptive-icon");
     xml.Attribute("xmlns:android", "http://schemas.android.com/apk/res/android");
@@ -193,6 +205,11 @@ std::optional<std::string> AdaptiveIconText(const std::string& background, const
     xml.Open("foreground");
     xml.Attribute("android:drawable", foreground);
     xml.Close();
+    if (!monochrome.empty()) { // the themed icon's layer (Android 13)
+        xml.Open("monochrome");
+        xml.Attribute("android:drawable", monochrome);
+        xml.Close();
+    }
     return xml.Finish();
 }
 

@@ -7,9 +7,13 @@
 //   apple-touch-icon* (rel=apple-touch-icon), apple-splash-…@Nx (rel=apple-touch-startup-image
 //   with the device's media query), then the SVG icon, the manifest and browserconfig.xml.
 // - Contents.json: the PNGs of one .appiconset folder; "@2x"/"@3x" at the end of a name is the
-//   scale, the size in points is the pixel size over the scale.
+//   scale, the size in points is the pixel size over the scale; a template that takes the dark or
+//   tinted source is that appearance of its size ("appearances", luminosity dark / tinted).
 // - Android adaptive icon: a "<name>_foreground" in mipmap-* folders, over "<name>_background"
-//   when there is one, else over a colour resource.
+//   when there is one, else over a colour resource, with "<name>_monochrome" as the themed-icon
+//   layer when there is one.
+// - A favicon made from the dark source is linked with media="(prefers-color-scheme: dark)",
+//   after the others, so that a browser in dark mode takes it.
 // - browserconfig.xml: mstile-70x70, mstile-150x150, mstile-310x150 and mstile-310x310.
 #pragma once
 
@@ -53,8 +57,9 @@ struct HeadLinks {
 // Contents.json of an app icon set from the PNGs of one folder; nullopt when none fits.
 [[nodiscard]] std::optional<std::string> IosContentsText(const std::vector<WrittenOutput>& folderOutputs);
 
-// mipmap-anydpi-v26/<name>.xml: drawables as "@mipmap/…" or "@color/…".
-[[nodiscard]] std::optional<std::string> AdaptiveIconText(const std::string& background, const std::string& foreground);
+// mipmap-anydpi-v26/<name>.xml: drawables as "@mipmap/…" or "@color/…"; an empty monochrome: none.
+[[nodiscard]] std::optional<std::string> AdaptiveIconText(const std::string& background, const std::string& foreground,
+                                                          const std::string& monochrome = {});
 // values/<name>.xml holding one colour.
 [[nodiscard]] std::optional<std::string> ColourResourceText(const std::string& name, const std::string& colour);
 

@@ -40,7 +40,18 @@ std::optional<bool> Translucent(const std::u16string& path, EngineCall engine) {
     return output.translucent;
 }
 
+bool OnlyFromOwnSource(const GenerationItem& item) {
+    return item.options.source && item.options.missingSource == MissingSource::Skip;
+}
+
 } // namespace
+
+SourceSet EverySlotGiven() {
+    SourceSet sources;
+    for (std::size_t slot = 0; slot < kSourceSlotCount; ++slot)
+        sources.Set(static_cast<SourceSlot>(slot), u"<" + FromUtf8(SourceSlotName(static_cast<SourceSlot>(slot))) + u">");
+    return sources;
+}
 
 bool FolderCheck::Fails() const {
     return std::any_of(findings.begin(), findings.end(), [](const FolderFinding& finding) { return finding.fails; });
@@ -86,6 +97,10 @@ FolderCheck CheckFolder(const GenerationPlan& plan, EngineCall engine) {
 
         const PictureFile file = InspectPictureFile(ToUtf8(output.path), item.imageFormat);
         if (!file.found) {
+            if (file.problem.empty() && OnlyFromOwnSource(item)) {
+                --check.planned; // written only when its source is given
+                continue;
+            }
             if (file.problem.empty()) add(FolderFinding::Kind::Missing, "missing", plan.groupOptions.complete);
             else add(FolderFinding::Kind::Unreadable, file.problem, true);
             continue;

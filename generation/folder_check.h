@@ -1,6 +1,7 @@
 // Checks an existing folder against a plan without writing anything (`verify`, for CI): every
 // planned output is there, in its format, at its size (an icon file with its frames), within its
-// rules (alpha, maxBytes); pictures nobody planned are listed. The files are read by their
+// rules (alpha, maxBytes); pictures nobody planned are listed. A template written only from its
+// own source (missingSource "skip") is checked when its file is there. The files are read by their
 // headers; the `opaque` alpha rule has the engine read the pixels, in its decoder process.
 #pragma once
 
@@ -38,6 +39,10 @@ struct ExpectedPicture {
     std::vector<std::uint16_t> frames; // an ICO's or ICNS's frame sides, ascending
 };
 [[nodiscard]] ExpectedPicture ExpectedOf(const GenerationItem& item);
+
+// The sources to plan a check with: every slot given, so that every template is planned (one that
+// is written only from its own source may be absent from the folder).
+[[nodiscard]] SourceSet EverySlotGiven();
 
 // `engine`: what reads pixels for the opaque rule (ProcessXol).
 [[nodiscard]] FolderCheck CheckFolder(const GenerationPlan& plan, EngineCall engine = kDefaultEngineCall);

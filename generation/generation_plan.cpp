@@ -65,6 +65,11 @@ std::optional<GenerationPlan> PlanGeneration(TemplateList list, std::vector<Sour
             output.set = s;
             output.item = i;
             output.slot = ChooseSlot(item, plan.groupOptions.smallThreshold, set.sources);
+            // A template that is only written from its own source (a dark favicon pair).
+            if (output.slot.FellBack() && item.options.source && item.options.missingSource == MissingSource::Skip) {
+                ++plan.skipped;
+                continue;
+            }
             output.sourcePath = set.sources.Path(output.slot.used);
             if (output.slot.used == SourceSlot::Main && set.sources.Has(SourceSlot::Small) && IsIconFile(item) && !item.options.source)
                 output.smallFramesUpTo = SmallThresholdOf(item, plan.groupOptions.smallThreshold);

@@ -49,6 +49,7 @@ struct GenerationPlan {
     std::vector<PlannedOutput> outputs; // set by set, items in order
     std::set<std::u16string> folders;   // every folder an output is written into
     std::vector<SlotFallback> fallbacks;
+    std::uint32_t skipped = 0; // outputs not planned: their template is skipped without its own source
 };
 
 // Why a plan cannot be made.

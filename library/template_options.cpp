@@ -18,12 +18,14 @@ using namespace option_codecs;
 constexpr std::array<std::string_view, 3> kResampleNames{"lanczos", "mitchell", "nearest"};
 constexpr std::array<std::string_view, 3> kUpscaleNames{"allow", "warn", "refuse"};
 constexpr std::array<std::string_view, 3> kAlphaNames{"any", "forbid", "opaque"};
+constexpr std::array<std::string_view, 2> kMissingSourceNames{"main", "skip"};
 
 constexpr std::array<OptionChoice, 4> kResampleChoices{{{"resampleDefault", ""},
                                                          {"resampleLanczos", "lanczos"},
                                                          {"resampleMitchell", "mitchell"},
                                                          {"resampleNearest", "nearest"}}};
 constexpr std::array<OptionChoice, 3> kUpscaleChoices{{{"upscaleAllow", "allow"}, {"upscaleWarn", "warn"}, {"upscaleRefuse", "refuse"}}};
+constexpr std::array<OptionChoice, 2> kMissingSourceChoices{{{"missingSourceMain", "main"}, {"missingSourceSkip", "skip"}}};
 constexpr std::array<OptionChoice, 3> kAlphaChoices{{{"alphaAny", "any"}, {"alphaForbid", "forbid"}, {"alphaOpaque", "opaque"}}};
 constexpr std::array<OptionChoice, kSourceSlotCount + 1> kSourceChoices{{{"sourceSlotDefault", ""},
                                                                          {"sourceSlotMain", "main"},
@@ -87,6 +89,11 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      "optionSource", OptionField::Choice, "", kSourceChoices,
      "optionSourceForm", "use main, small, dark, tinted, monochrome, foreground or background",
      CodecOf<ChoiceCodec<&O::source, kSourceSlotNames>>()},
+    {"missingSource", "--missing-source", "WHAT",
+     "When the set lacks the template's source: main (made from the main source, default) or skip (not written)",
+     "optionMissingSource", OptionField::Choice, "", kMissingSourceChoices,
+     "optionMissingSourceForm", "use main or skip",
+     CodecOf<ChoiceCodec<&O::missingSource, kMissingSourceNames>>()},
     {"smallThreshold", "--small-threshold", "PX",
      "Outputs whose larger side is at most this many pixels take the small source (0-4096; default: the set's, else 32)",
      "optionSmallThreshold", OptionField::Text, "32", {},
@@ -161,6 +168,9 @@ void ForEachChangedOption(const TemplateOptions& options,
 std::string_view ResampleName(Resample resample) { return kResampleNames[static_cast<std::size_t>(resample)]; }
 std::string_view UpscaleName(Upscale upscale) { return kUpscaleNames[static_cast<std::size_t>(upscale)]; }
 std::string_view AlphaRuleName(AlphaRule alpha) { return kAlphaNames[static_cast<std::size_t>(alpha)]; }
+std::string_view MissingSourceName(MissingSource missing) {
+    return kMissingSourceNames[static_cast<std::size_t>(missing)];
+}
 
 StoredOptions ReadOptions(std::string_view bytes) {
     StoredOptions stored;

@@ -1,6 +1,6 @@
 // Template options: the small JSON object an image template keeps in its `options` bytes
 // (background, ICO frames, safe-zone padding, resampling, interlace, opaque, the source slot it
-// takes and the small-source threshold, and the rules a written file is checked against: upscale
+// takes and what to do without it, the small-source threshold, and the rules a written file is checked against: upscale
 // policy, alpha, largest file size).
 // One row per option (TemplateOptionRows) says everything the program knows of it: its key, its
 // command-line flag and help, its editor field, its accepted forms and how its value travels.
@@ -33,6 +33,10 @@ enum class Upscale : std::uint8_t { Allow, Warn, Refuse };
 // The alpha rule of a written file: anything goes; no alpha channel at all (the App Store's 1024
 // icon); an alpha channel is allowed but every pixel is opaque (the Play Store's 32-bit icon).
 enum class AlphaRule : std::uint8_t { Any, Forbid, Opaque };
+// What a template does when the set lacks the source slot it names: made from the main source
+// (the grey or monochrome version for tinted and monochrome), or not written at all (a dark
+// favicon pair only when a dark source is given).
+enum class MissingSource : std::uint8_t { Main, Skip };
 inline constexpr std::uint32_t kMaxSmallThreshold = 4096;
 
 // The typed options. Every default reproduces a template without options.
@@ -48,6 +52,7 @@ struct TemplateOptions {
     // The source slot the output is made from; none: the main source, or the `small` one for an
     // output whose larger side is at most the small-source threshold.
     std::optional<SourceSlot> source;
+    MissingSource missingSource = MissingSource::Main; // when the set lacks that slot
     std::optional<std::uint16_t> smallThreshold; // pixels; none: the set's threshold (else 32)
     AlphaRule alpha = AlphaRule::Any;            // checked on the written file
     std::uint32_t maxBytes = 0;                  // largest file accepted; 0: no limit
@@ -56,7 +61,7 @@ struct TemplateOptions {
 };
 
 // How many options there are (the rows below).
-inline constexpr std::size_t kTemplateOptionCount = 12;
+inline constexpr std::size_t kTemplateOptionCount = 13;
 
 // How the template editor shows an option.
 enum class OptionField : std::uint8_t { Text, Check, Choice };
@@ -120,5 +125,6 @@ struct OptionError {
 [[nodiscard]] std::string_view ResampleName(Resample resample);
 [[nodiscard]] std::string_view UpscaleName(Upscale upscale);
 [[nodiscard]] std::string_view AlphaRuleName(AlphaRule alpha);
+[[nodiscard]] std::string_view MissingSourceName(MissingSource missing);
 
 } // namespace xol

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace xol::clitest {
@@ -160,7 +161,10 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
     for (const auto& entry : PresetList(box))
         if (entry.at("key") == key) preset = entry;
     ASSERT_FALSE(preset.is_null());
-    const auto& templates = preset.at("templates");
+    // Templates written only from a source of their own (none is given here) are left out.
+    Json templates = Json::array();
+    for (const auto& entry : preset.at("templates"))
+        if (entry.value("options", Json::object()).value("missingSource", "main") != "skip") templates.push_back(entry);
     EXPECT_EQ(report.at("total"), templates.size());
     EXPECT_EQ(report.at("succeeded"), templates.size());
     std::set<std::string> outputs;
@@ -236,12 +240,22 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
         const fs::path contents = "AppIcon.appiconset/Contents.json";
         ASSERT_TRUE(companions.count(contents.generic_string()));
         const Json json = Json::parse(ReadFile(out / contents));
+        std::map<std::string, std::string> appearances; // file → luminosity
         for (const auto& image : json.at("images")) {
             refer(contents, image.at("filename"));
             EXPECT_EQ(image.at("idiom"), "universal");
+            if (image.contains("appearances")) {
+                ASSERT_EQ(image.at("appearances").size(), 1u);
+                EXPECT_EQ(image.at("appearances")[0].at("appearance"), "luminosity");
+                appearances[image.at("filename")] = image.at("appearances")[0].at("value");
+                EXPECT_EQ(image.at("size"), "1024x1024");
+                EXPECT_FALSE(image.contains("scale"));
+            }
         }
         EXPECT_EQ(referenced, images("AppIcon.appiconset/"));
-        EXPECT_EQ(json.at("images").size(), 11u);
+        EXPECT_EQ(json.at("images").size(), 13u);
+        EXPECT_EQ(appearances, (std::map<std::string, std::string>{{"AppIcon-1024-dark.png", "dark"},
+                                                                   {"AppIcon-1024-tinted.png", "tinted"}}));
     } else if (key == "android") {
         for (const auto* name : {"ic_launcher.xml", "ic_launcher_round.xml"}) {
             const fs::path xml = fs::path("res/mipmap-anydpi-v26") / name;
@@ -249,9 +263,12 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
             const std::string text = ReadFile(out / xml);
             EXPECT_EQ(XmlAttributes(text, "foreground", "drawable"), std::vector<std::string>{"@mipmap/ic_launcher_foreground"});
             EXPECT_EQ(XmlAttributes(text, "background", "drawable"), std::vector<std::string>{"@color/ic_launcher_background"});
+            EXPECT_EQ(XmlAttributes(text, "monochrome", "drawable"), std::vector<std::string>{"@mipmap/ic_launcher_monochrome"});
         }
-        for (const auto* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+        for (const auto* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"}) {
             EXPECT_TRUE(onDisk.count(std::string("res/mipmap-") + density + "/ic_launcher_foreground.png")) << density;
+            EXPECT_TRUE(onDisk.count(std::string("res/mipmap-") + density + "/ic_launcher_monochrome.png")) << density;
+        }
         const std::string values = ReadFile(out / "res/values/ic_launcher_background.xml");
         EXPECT_EQ(XmlAttributes(values, "color", "name"), std::vector<std::string>{"ic_launcher_background"});
     } else if (key == "windows") {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace xol::clitest {
 namespace {
@@ -27,10 +28,10 @@ std::size_t FilesBelow(const fs::path& root) {
 class SourcesTest : public testing::Test {
 protected:
     void SetUp() override { WriteSvg(box.Path("logo.svg"), 64, 64); }
-    // A PNG of side x side made by the program itself.
-    fs::path Png(const std::string& name, int side) {
+    // A PNG of side x side made by the program itself (from `svg`, logo.svg when empty).
+    fs::path Png(const std::string& name, int side, const std::string& svg = "logo.svg") {
         const fs::path file = box.Path(name);
-        const RunResult run = box.Run({"render", box.Path("logo.svg").string(), "-o", file.string(), "--size",
+        const RunResult run = box.Run({"render", box.Path(svg).string(), "-o", file.string(), "--size",
                                        std::to_string(side) + "x" + std::to_string(side), "--fit", "resize"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         return file;
@@ -148,8 +149,10 @@ TEST_F(SourcesTest, JsonNamesTheSourceOfEveryOutput) {
     const RunResult run = Generate({"--preset", "web", box.Path("logo.svg").string(), box.Path("out").string(), "--source",
                                     "small=" + small.string(), "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const auto& output : Json::parse(run.out).at("outputs")) {
-        const std::string path = output.at("path");
+    const Json report = Json::parse(run.out);
+    ASSERT_EQ(report.at("outputs").size(), 9u);
+    for (const auto& output : report.at("outputs")) {
+        const std::string path = output.at("path").get<std::string>();
         SCOPED_TRACE(path);
         const bool small = Contains(path, "favicon-16x16") || Contains(path, "favicon-32x32");
         EXPECT_EQ(output.at("slot"), small ? "small" : "main");
@@ -162,6 +165,117 @@ TEST_F(SourcesTest, AnUnknownSlotIsAUsageError) {
                                     "sepia=" + box.Path("logo.svg").string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(fs::exists(box.Path("out")));
+}
+
+
+// ---- presets use the slots and set the platforms' rules -------------------------------------------
+
+TEST_F(SourcesTest, ATinySourceForTheAppStoreIconWarnsAndFailsWithStrict) {
+    const fs::path tiny = Png("tiny64.png", 64);
+    const RunResult run = Generate({"--preset", "ios", tiny.string(), box.Path("out").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    bool named = false;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+        named = named || (Contains(line, "AppIcon-1024.png") && Contains(line, "upscale") && Contains(line, "64\xC3\x97" "64"));
+    EXPECT_TRUE(named) << run.err;
+    EXPECT_FALSE(Contains(run.err, "AppIcon-60@3x.png")) << "only the App Store icons warn:\n" << run.err;
+    EXPECT_TRUE(Contains(run.err, "no tinted source")) << run.err;
+
+    const RunResult strict = Generate({"--preset", "ios", tiny.string(), box.Path("strict").string(), "--strict"});
+    EXPECT_EQ(strict.exitCode, 1) << strict.err;
+    EXPECT_TRUE(fs::exists(box.Path("strict") / "AppIcon.appiconset" / "AppIcon-1024.png")) << "the files are still written";
+    // From a large enough source nothing warns.
+    const RunResult large = Generate({"--preset", "ios", Png("large.png", 1024).string(), box.Path("large").string(), "--strict"});
+    EXPECT_EQ(large.exitCode, 0) << large.err;
+}
+
+TEST_F(SourcesTest, ADarkSourceAddsADarkFaviconPairToTheWebSet) {
+    const fs::path out = box.Path("out");
+    ASSERT_EQ(Generate({"--preset", "web", box.Path("logo.svg").string(), out.string()}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(out / "favicon-dark-16x16.png"));
+    EXPECT_FALSE(Contains(ReadFile(out / "head.html"), "prefers-color-scheme"));
+
+    WriteSvg(box.Path("dark.svg"), 64, 64);
+    const fs::path dark = box.Path("dark");
+    const RunResult run = Generate({"--preset", "web", box.Path("logo.svg").string(), dark.string(), "--source",
+                                    "dark=" + box.Path("dark.svg").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string head = ReadFile(dark / "head.html");
+    for (const auto* side : {"16", "32"}) {
+        const std::string name = std::string("favicon-dark-") + side + "x" + side + ".png";
+        EXPECT_EQ(PngSize(ReadFile(dark / name)), std::make_pair(std::stoi(side), std::stoi(side)));
+        EXPECT_TRUE(Contains(head, "href=\"" + name + "\" type=\"image/png\" sizes=\"" + side + "x" + side +
+                                       "\" media=\"(prefers-color-scheme: dark)\"/>"))
+            << head;
+    }
+    // The dark pair comes after the light favicons: of two icons that fit, a browser takes the last.
+    EXPECT_LT(head.find("favicon-32x32.png"), head.find("favicon-dark-16x16.png")) << head;
+    EXPECT_EQ(box.Run({"verify", "--preset", "web", dark.string()}).exitCode, 0);
+    EXPECT_EQ(box.Run({"verify", "--preset", "web", out.string()}).exitCode, 0);
+}
+
+TEST_F(SourcesTest, AndroidTakesTheMonochromeSourceForTheThemedIcon) {
+    WriteSvg(box.Path("mono.svg"), 64, 64);
+    const RunResult given = Generate({"--preset", "android", box.Path("logo.svg").string(), box.Path("given").string(), "--json",
+                                      "--source", "monochrome=" + box.Path("mono.svg").string()});
+    ASSERT_EQ(given.exitCode, 0) << given.err;
+    const RunResult made = Generate({"--preset", "android", box.Path("logo.svg").string(), box.Path("made").string(), "--json"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(Contains(made.err, "no monochrome source: 5 outputs")) << made.err;
+    EXPECT_FALSE(Contains(given.err, "no monochrome source")) << given.err;
+    std::size_t layers = 0;
+    const Json madeReport = Json::parse(made.out), givenReport = Json::parse(given.out);
+    for (const auto& output : givenReport.at("outputs")) {
+        if (!Contains(output.at("path").get<std::string>(), "ic_launcher_monochrome")) continue;
+        ++layers;
+        EXPECT_EQ(output.at("slot"), "monochrome");
+        EXPECT_EQ(fs::path(output.at("sourceFile").get<std::string>()).filename(), "mono.svg");
+    }
+    EXPECT_EQ(layers, 5u);
+    for (const auto& output : madeReport.at("outputs")) {
+        if (Contains(output.at("path").get<std::string>(), "ic_launcher_monochrome")) {
+            EXPECT_EQ(output.at("tone"), "monochrome") << output;
+        }
+    }
+}
+
+// Each rule, from a set file: what it says on a 64 px source, and the exit status with and without --strict.
+TEST_F(SourcesTest, EachRuleWarnsOrFailsAndStrictFailsOnWarnings) {
+    struct Case {
+        const char* options; // the template's rule
+        const char* said;    // in the rule's line
+        int exitCode, strictExitCode;
+    };
+    const std::vector<Case> cases{
+        {R"("upscale": "allow")", "", 0, 0},
+        {R"("upscale": "warn")", "upscale (warn)", 0, 1},
+        {R"("upscale": "refuse")", "upscale", 1, 1},
+        {R"("alpha": "forbid")", "alpha", 1, 1},
+        {R"("alpha": "forbid", "background": "#FFFFFF", "opaque": true)", "", 0, 0},
+        {R"("maxBytes": 64)", "maxBytes", 1, 1},
+    };
+    // A disc on a transparent ground: its pictures keep their alpha channel.
+    WriteText(box.Path("disc.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="24" fill="#00f"/></svg>)");
+    const fs::path source = Png("source.png", 64, "disc.svg");
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const fs::path set = box.Path("set" + std::to_string(run) + ".json");
+        WriteText(set, std::string(R"([{"name": "big", "format": "png", "width": 128, "height": 128, )") + c.options + "}]");
+        for (const bool strict : {false, true}) {
+            const fs::path out = box.Path("out" + std::to_string(run++));
+            std::vector<std::string> args{"--set", set.string(), source.string(), out.string()};
+            if (strict) args.push_back("--strict");
+            const RunResult result = Generate(args);
+            EXPECT_EQ(result.exitCode, strict ? c.strictExitCode : c.exitCode) << result.err;
+            if (*c.said) {
+                EXPECT_TRUE(Contains(result.err, "big.png") && Contains(result.err, c.said)) << result.err;
+            } else {
+                EXPECT_FALSE(Contains(result.err, "big.png")) << result.err;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -163,6 +163,36 @@ TEST(CompanionTexts, ContentsJsonGivesPointsAndScales) {
     EXPECT_EQ(contents.at("info").at("version"), 1);
 }
 
+// The slot a template takes makes its place: the appearances of the 1024 icon, the themed-icon
+// layer, the dark favicons.
+TEST(CompanionTexts, DarkTintedAndMonochromeVersionsAreDeclaredAsSuch) {
+    auto dark = Output(u"AppIcon-1024-dark", kPng, 1024), tinted = Output(u"AppIcon-1024-tinted", kPng, 1024);
+    dark.options.source = xol::SourceSlot::Dark;
+    tinted.options.source = xol::SourceSlot::Tinted;
+    const auto contents = nlohmann::json::parse(*xol::IosContentsText({Output(u"AppIcon-1024", kPng, 1024), dark, tinted}));
+    const auto& images = contents.at("images");
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_FALSE(images[0].contains("appearances"));
+    EXPECT_EQ(images[1].at("appearances"), nlohmann::json::parse(R"([{"appearance": "luminosity", "value": "dark"}])"));
+    EXPECT_EQ(images[2].at("appearances"), nlohmann::json::parse(R"([{"appearance": "luminosity", "value": "tinted"}])"));
+    EXPECT_EQ(images[2].at("filename"), "AppIcon-1024-tinted.png");
+
+    const auto adaptive = ParseXml(*xol::AdaptiveIconText("@color/b", "@mipmap/f", "@mipmap/m"));
+    ASSERT_EQ(adaptive.size(), 4u);
+    EXPECT_EQ(adaptive[3].name, "monochrome");
+    EXPECT_EQ(adaptive[3].attributes.at("android:drawable"), "@mipmap/m");
+    EXPECT_EQ(ParseXml(*xol::AdaptiveIconText("@color/b", "@mipmap/f")).size(), 3u);
+
+    auto darkFavicon = Output(u"favicon-dark-32x32", kPng, 32);
+    darkFavicon.options.source = xol::SourceSlot::Dark;
+    const auto head = ParseXml("<head>" + xol::HeadSnippetText({darkFavicon, Output(u"favicon-32x32", kPng, 32)}, {}) + "</head>");
+    ASSERT_EQ(head.size(), 3u);
+    EXPECT_EQ(head[1].attributes.at("href"), "favicon-32x32.png");
+    EXPECT_EQ(head[1].attributes.count("media"), 0u);
+    EXPECT_EQ(head[2].attributes.at("href"), "favicon-dark-32x32.png");
+    EXPECT_EQ(head[2].attributes.at("media"), "(prefers-color-scheme: dark)");
+}
+
 TEST(CompanionTexts, BrowserConfigNamesTheTilesInSchemaOrder) {
     const auto text = xol::BrowserConfigText({Output(u"mstile-310x310", kPng, 558), Output(u"mstile-70x70", kPng, 128),
                                               Output(u"other", kPng, 128)});

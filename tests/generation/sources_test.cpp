@@ -130,6 +130,28 @@ TEST(GenerationPlan, SeveralSourcesEachGoIntoTheirOwnFolder) {
     EXPECT_EQ(xol::OutputsOfSet(*plan, 1), (std::vector<std::size_t>{4, 5, 6, 7}));
 }
 
+// A template written only from its own source is left out of a set without it, and counted.
+TEST(GenerationPlan, ATemplateThatSkipsAMissingSourceIsNotPlanned) {
+    xol::TemplateList list;
+    list.items = {Item(16, 16), With(Item(16, 16), [](auto& o) {
+                      o.source = SourceSlot::Dark;
+                      o.missingSource = xol::MissingSource::Skip;
+                  })};
+    SourceSet withDark = Sources({SourceSlot::Dark});
+    withDark.folder = u"a";
+    SourceSet without = xol::MainOnly(u"/in/b.svg");
+    without.folder = u"b";
+    xol::PlanRefusal refusal;
+    const auto plan = xol::PlanGeneration(list, {withDark, without}, u"/out", refusal);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->outputs.size(), 3u);
+    EXPECT_EQ(plan->outputs[1].sourcePath, u"/in/dark.svg");
+    EXPECT_EQ(plan->outputs[2].set, 1u);
+    EXPECT_EQ(plan->outputs[2].item, 0u);
+    EXPECT_EQ(plan->skipped, 1u);
+    EXPECT_TRUE(plan->fallbacks.empty());
+}
+
 TEST(GenerationPlan, ASourceNameThatIsNoFolderNameIsRefused) {
     xol::TemplateList list;
     list.items = {Item(16, 16)};

@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"upscale", "refuse", "", "refuse"}, SetCase{"upscale", "never", "optionUpscaleForm", ""},
                       SetCase{"source", "monochrome", "", "monochrome"}, SetCase{"source", "Dark", "", "dark"},
                       SetCase{"source", "default", "", ""}, SetCase{"source", "night", "optionSourceForm", ""},
+                      SetCase{"missingSource", "skip", "", "skip"}, SetCase{"missingSource", "Main", "", "main"},
+                      SetCase{"missingSource", "never", "optionMissingSourceForm", ""},
                       SetCase{"smallThreshold", "24", "", "24"}, SetCase{"smallThreshold", "0", "", "0"},
                       SetCase{"smallThreshold", "default", "", ""},
                       SetCase{"smallThreshold", "4097", "optionSmallThresholdForm", ""},
