@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,18 @@ GenerationSummary WithBlank(GenerationSummary summary, std::size_t blank) {
     for (std::size_t i = 0; i < summary.outputs.size(); ++i) {
         summary.outputs[i].succeeded = true;
         if (i < blank) summary.outputs[i].warnings = {i % 2 == 0 ? "outputTransparent" : "outputOneColour"};
+    }
+    return summary;
+}
+
+// A finished job whose outputs came from `slots` (asked, used), the first `broken` breaking a rule.
+GenerationSummary FromSlots(GenerationSummary summary, const std::vector<std::pair<xol::SourceSlot, xol::SourceSlot>>& slots,
+                            std::size_t broken = 0) {
+    summary.outputs.resize(summary.total);
+    for (std::size_t i = 0; i < summary.outputs.size(); ++i) {
+        summary.outputs[i].succeeded = true;
+        if (i < slots.size()) std::tie(summary.outputs[i].slot, summary.outputs[i].source) = slots[i];
+        if (i < broken) summary.outputs[i].ruleBreaks.push_back(xol::RuleBreak{});
     }
     return summary;
 }
@@ -129,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
         // written, but pictures that show nothing are no success to ship: counted in a warning
         Case{"someShowNothing", WithBlank(Ended(3, 3, 0, kOut), 2),
              Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesBlank", kOut, 2400}},
+        // a rule broken is a warning, counted
+        Case{"ruleBroken", FromSlots(Ended(3, 3, 0, kOut), {}, 2),
+             Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesRuleWarnings", kOut, 2400}},
+        // which sources made the outputs, when any came from another than the main source
+        Case{"severalSources",
+             FromSlots(Ended(4, 4, 0, kOut), {{xol::SourceSlot::Small, xol::SourceSlot::Small},
+                                              {xol::SourceSlot::Small, xol::SourceSlot::Small},
+                                              {xol::SourceSlot::Tinted, xol::SourceSlot::Main}}),
+             Shown{Level::Success, "success", "", u"4 of 4 images generated sourcesUsed sourceSlotMain 2, sourceSlotSmall 2.", kOut, 2400}},
+        // a small source chosen by size but not given is no news
+        Case{"smallNotGiven", FromSlots(Ended(2, 2, 0, kOut), {{xol::SourceSlot::Small, xol::SourceSlot::Main}}),
+             Shown{Level::Success, "success", "", u"2 of 2 images generated", kOut, 2400}},
         Case{"finishedWithoutFolder", Ended(2, 2, 0, u""),
              Shown{Level::Success, "success", "", u"2 of 2 images generated", u"", 2400}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -6,6 +6,8 @@
 #include "window_fixture.h"
 
 #include "ui/drop/image_drop_control.h"
+#include "ui/drop/more_sources_row.h"
+#include "ui/views/main_view.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QClipboard>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace xol::ui;
@@ -142,6 +145,60 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown.isEmpty());
         QCOMPARE(shown.last().at(1).toString(), QStringLiteral("The clipboard holds no picture and no path to a file."));
         QCOMPARE(Drop()->Logic().State(), DropState::idle);
+    }
+
+    // The "More sources" row under the drop zone: a slot's menu pastes a file into it, its button
+    // shows the kind and size, a dropped file replaces it, and the menu clears it. A file that is
+    // no picture is refused with a toast.
+    void theMoreSourcesRowTakesAFilePerSlot() {
+        MoreSourcesRow* row = f_.view->MoreSources();
+        QVERIFY(row && row->isVisible());
+        QToolButton* small = row->Button(xol::SourceSlot::Small);
+        QCOMPARE(small->text(), QStringLiteral("Small"));
+        QSignalSpy changed(row, &MoreSourcesRow::sourcesChanged);
+        const std::u16string mainSource = Drop()->Logic().SourcePath();
+
+        QGuiApplication::clipboard()->setText(png_);
+        QTest::mouseClick(small, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* paste = menu->actions().at(1);
+        QVERIFY(!menu->actions().at(2)->isEnabled()); // nothing to clear yet
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(small->text(), QStringLiteral("Small \u00B7 PNG 64\u00D748"));
+        QCOMPARE(row->Sources().Sets(u"/main.svg").front().Path(xol::SourceSlot::Small), FromQ(png_));
+        QVERIFY(Drop()->Logic().SourcePath() == mainSource); // the main source is the zone's alone
+        QCOMPARE(Drop()->Logic().State(), DropState::idle);
+
+        // a dropped file on another slot
+        // (delivered as the drag manager does, enter then drop, without a real drag in progress)
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(png_)});
+        QObject& dark = *row->Button(xol::SourceSlot::Dark);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        dark.event(&enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        dark.event(&drop);
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(row->Button(xol::SourceSlot::Dark)->text().startsWith(QStringLiteral("Dark \u00B7 PNG")));
+
+        // no picture: refused with a toast, nothing changes
+        QSignalSpy shown(f_.window->Toasts(), &ToastHost::shown);
+        const QString text = f_.dir.filePath(QStringLiteral("notes.txt"));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("words");
+        notes.close();
+        QVERIFY(!row->SetSource(xol::SourceSlot::Small, FromQ(text)));
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(changed.count(), 2);
+
+        row->ClearSource(xol::SourceSlot::Small);
+        row->ClearSource(xol::SourceSlot::Dark);
+        QCOMPARE(small->text(), QStringLiteral("Small"));
+        QCOMPARE(row->Sources().Count(), 0u);
     }
 };
 

@@ -1,6 +1,10 @@
 #include "ui/app/generation_toast.h"
 
+#include "core/text.h"
 #include "core/translator.h"
+#include "ui/drop/more_sources.h"
+
+#include <array>
 
 namespace xol::ui {
 namespace {
@@ -11,16 +15,47 @@ std::uint16_t BlankCount(const xol::GenerationSummary& summary) {
                                       xol::CountWarning(summary.outputs, "outputOneColour"));
 }
 
-// The counts, then how many failed, how many show nothing and how many a cancel left out.
+// The counts, then how many failed, how many show nothing, how many break a rule of their
+// template, how many a cancel left out, and which sources the outputs were made from.
 std::u16string CountsText(const xol::GenerationSummary& summary, const xol::Translator& texts) {
     std::u16string text = xol::FillCounts(texts.Text("generatedImages"), summary.succeeded, summary.total);
     if (summary.failed > 0) text += u" " + xol::FillCounts(texts.Text("imagesFailed"), summary.failed);
     if (const auto blank = BlankCount(summary); blank > 0) text += u" " + xol::FillCounts(texts.Text("imagesBlank"), blank);
+    if (const auto broken = RuleWarningCount(summary); broken > 0)
+        text += u" " + xol::FillCounts(texts.Text("imagesRuleWarnings"), broken);
     if (summary.cancelled) text += u" " + xol::FillCounts(texts.Text("imagesCancelled"), summary.skipped);
+    if (const auto used = SourcesUsedText(summary, texts); !used.empty()) text += u" " + used;
     return text;
 }
 
 } // namespace
+
+std::uint16_t RuleWarningCount(const xol::GenerationSummary& summary) {
+    std::uint16_t count = 0;
+    for (const auto& output : summary.outputs)
+        if (!output.ruleBreaks.empty()) ++count;
+    return count;
+}
+
+std::u16string SourcesUsedText(const xol::GenerationSummary& summary, const xol::Translator& texts) {
+    std::array<std::uint16_t, xol::kSourceSlotCount> used{};
+    bool onlyMain = true;
+    for (const auto& output : summary.outputs) {
+        if (!output.succeeded) continue;
+        ++used[static_cast<std::size_t>(output.source)];
+        // a small source chosen by size that was not given is no news
+        onlyMain = onlyMain && output.source == xol::SourceSlot::Main &&
+                   (output.slot == xol::SourceSlot::Main || output.slot == xol::SourceSlot::Small);
+    }
+    if (onlyMain) return {};
+    std::u16string list;
+    for (std::size_t slot = 0; slot < used.size(); ++slot) {
+        if (used[slot] == 0) continue;
+        list += (list.empty() ? u"" : u", ") + texts.Text(SlotLabelKey(static_cast<xol::SourceSlot>(slot))) + u" " +
+                xol::FromUtf8(std::to_string(used[slot]));
+    }
+    return texts.Text("sourcesUsed") + u" " + list + u".";
+}
 
 void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary, const xol::Translator& texts) {
     using xol::GenerationOutcome;
@@ -41,7 +76,7 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
     case GenerationOutcome::Finished: break;
     }
     // A set in which some pictures show nothing is not a success to ship.
-    const bool allWritten = summary.succeeded == summary.total && BlankCount(summary) == 0;
+    const bool allWritten = summary.succeeded == summary.total && BlankCount(summary) == 0 && RuleWarningCount(summary) == 0;
     const auto level = allWritten ? ToastLevel::Success : ToastLevel::Warning;
     const char* title = allWritten ? "success" : "warning";
     if (summary.succeeded > 0 && !summary.outputFolder.empty())

@@ -6,6 +6,7 @@
 #include "library/exchange_job.h"
 #include "services/app_context.h"
 #include "ui/app/job_binding.h"
+#include "ui/drop/more_sources_row.h"
 #include "ui/editors/editor_pages.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/main_window.h"
@@ -66,6 +67,12 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
             return selection;
         });
         bindings.sourcePath = [guard] { return guard ? guard->Logic().SourcePath() : std::u16string{}; };
+        // the drop zone's source with the optional ones of the row under it
+        bindings.sources = [guard] {
+            const std::u16string main = guard ? guard->Logic().SourcePath() : std::u16string{};
+            if (!guard || !guard->MoreSources()) return std::vector<xol::SourceSet>{xol::MainOnly(main)};
+            return guard->MoreSources()->Sources().Sets(main);
+        };
         generation->Bind(std::move(bindings));
     }
     if (exchange) {

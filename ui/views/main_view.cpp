@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "generation/generation_job.h"
 #include "ui/drop/image_drop_control.h"
+#include "ui/drop/more_sources_row.h"
 #include "ui/look/look.h"
 #include "ui/modal/modal_host.h"
 #include "ui/platform/qt_text.h"
@@ -26,6 +27,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <vector>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -174,8 +178,10 @@ void MainView::InstallKeys() {
     add(QKeySequence(Qt::Key_Delete), [this] { ActOnCurrent(true); });
     add(QKeySequence(Qt::Key_F2), [this] { ActOnCurrent(false); });
     // reading order: the groups, then the group's header buttons, the tree, the source, Generate
-    QWidget* order[] = {newGroup_, groups_, addFolder_, addTemplate_, tree_, drop_, clearSource_, generate_};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    std::vector<QWidget*> order{newGroup_, groups_, addFolder_, addTemplate_, tree_, drop_, clearSource_};
+    for (const SourceSlot slot : kOptionalSourceSlots) order.push_back(moreSources_->Button(slot)); // the more-sources row
+    order.push_back(generate_);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     for (QPushButton* counter : counters_)
         if (counter) counter->setFocusPolicy(Qt::NoFocus); // filters by mouse, not stops on the way
 }
@@ -227,6 +233,7 @@ void MainView::Retranslate() {
     clearSource_->setText(Tr("clearSource"));
     if (logic_) TreeReset(logic_->Root()); // the fit badges in the new language
     drop_->Retranslate();
+    if (moreSources_) moreSources_->Retranslate();
     UpdateHeader();
 }
 

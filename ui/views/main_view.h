@@ -31,6 +31,7 @@ namespace xol::ui {
 
 class ElidedLabel;
 class ImageDropControl;
+class MoreSourcesRow;
 class Look;
 class MainWindow;
 
@@ -52,6 +53,8 @@ public:
     [[nodiscard]] QPushButton* GenerateButton() const { return generate_; }
     [[nodiscard]] QPushButton* ClearSourceButton() const { return clearSource_; }
     [[nodiscard]] ElidedLabel* SourceInfoLabel() const { return sourceInfo_; }
+    // The set's optional sources under the drop zone.
+    [[nodiscard]] MoreSourcesRow* MoreSources() const { return moreSources_; }
     [[nodiscard]] QLabel* CounterLabel(std::size_t entry) const { return counterLabels_[entry]; }
     [[nodiscard]] QTreeWidgetItem* ItemOf(const std::string& xolId) const;
 
@@ -136,6 +139,7 @@ private:
     ImageDropControl* drop_ = nullptr;
     ElidedLabel* sourceInfo_ = nullptr;
     QPushButton* clearSource_ = nullptr;
+    MoreSourcesRow* moreSources_ = nullptr;
     QPushButton* generate_ = nullptr;
     QGraphicsOpacityEffect* generateEffect_ = nullptr;
     std::unique_ptr<PausableAnimation> headerAnimation_;

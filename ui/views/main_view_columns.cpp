@@ -4,6 +4,7 @@
 
 #include "services/format_palette.h"
 #include "ui/drop/image_drop_control.h"
+#include "ui/drop/more_sources_row.h"
 #include "ui/look/look.h"
 #include "ui/platform/qt_text.h"
 #include "ui/shell/main_window.h"
@@ -271,6 +272,9 @@ QWidget* MainView::BuildSourceColumn() {
         sourceInfo_->SetFullText(info);
         clearSource_->setVisible(!info.isEmpty());
     });
+    // the set's optional sources: small, dark, tinted, monochrome, the adaptive layers
+    moreSources_ = new MoreSourcesRow(window_.Platform(), DropHostOf(window_, jobs_), column);
+    layout->addWidget(moreSources_);
     generate_ = new QPushButton(column);
     generate_->setObjectName(QStringLiteral("xolGenerate"));
     generate_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueBackground"));
