@@ -1,5 +1,6 @@
 // xolDudi-views-screens: fills a fresh library with a few groups (nested folders, templates of
-// every format), drops a picture on the source zone and saves the main view, each editor, the
+// every format), drops a picture on the source zone and saves the main view, the source column
+// with optional sources, each editor, the
 // export selection and a generation in progress as PNG files. scripts/screenshots.sh runs it
 // under Xvfb with a fresh data folder. Argument: the output folder.
 #include "core/random_id.h"
@@ -9,6 +10,7 @@
 #include "library/library_database.h"
 #include "ui/app/desktop.h"
 #include "ui/drop/image_drop_control.h"
+#include "ui/drop/more_sources_row.h"
 #include "ui/modal/modal_host.h"
 #include "ui/modal/own_pages.h"
 #include "ui/platform/qt_text.h"
@@ -21,6 +23,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -204,6 +207,19 @@ int main(int argc, char* argv[]) {
              view->Drop()->LoadFile(FromQ(source));
          }},
         {2500, [&] { save("main-view.png"); }},
+        // the source column with a small and a dark source in the More sources row
+        {0, [&] {
+             QImage small(32, 32, QImage::Format_ARGB32);
+             small.fill(QColor(0x2F, 0x6F, 0xD0));
+             small.save(temp.filePath(QStringLiteral("logo-small.png")), "PNG");
+             (void)view->MoreSources()->SetSource(xol::SourceSlot::Small, FromQ(temp.filePath(QStringLiteral("logo-small.png"))));
+             (void)view->MoreSources()->SetSource(xol::SourceSlot::Dark, FromQ(source));
+         }},
+        {600, [&] { view->MoreSources()->parentWidget()->grab().save(out + QStringLiteral("/more-sources.png")); }},
+        {0, [&] {
+             view->MoreSources()->ClearSource(xol::SourceSlot::Small);
+             view->MoreSources()->ClearSource(xol::SourceSlot::Dark);
+         }},
         // the same at the window's minimum size and on a full-HD screen
         {0, [&] { window.resize(808, 560); }},
         {800, [&] { save("main-minimum.png"); }},
