@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
              Shown{Level::Warning, "warning", "", u"1 of 4 images generated imagesCancelled", kOut, 2400}},
         Case{"cancelledAfterAFailure", Ended(1, 4, 1, kOut, 2),
              Shown{Level::Warning, "warning", "", u"1 of 4 images generated imagesFailed imagesCancelled", kOut, 2400}},
+        // the file-type icon stood in for an unreadable picture: never a success, and it stays longer
+        Case{"fromFileIcon", [] {
+                 GenerationSummary s = Ended(9, 9, 0, kOut);
+                 s.fromFileIcon = 9;
+                 return s;
+             }(),
+             Shown{Level::Warning, "warning", "", u"9 of 9 images generated imagesFromFileIcon", kOut, 6400}},
         Case{"finishedWithoutFolder", Ended(2, 2, 0, u""),
              Shown{Level::Success, "success", "", u"2 of 2 images generated", u"", 2400}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -5,9 +5,14 @@
 namespace xol::ui {
 namespace {
 
-// The counts, then how many failed and how many a cancel left out.
+// A toast whose reader has a reason to take in stays longer.
+constexpr int kStandInToastMs = 6400;
+
+// The counts, then how many show the file's icon in place of the picture, how many failed and
+// how many a cancel left out.
 std::u16string CountsText(const xol::GenerationSummary& summary, const xol::Translator& texts) {
     std::u16string text = xol::FillCounts(texts.Text("generatedImages"), summary.succeeded, summary.total);
+    if (summary.fromFileIcon > 0) text += u" " + xol::FillCounts(texts.Text("imagesFromFileIcon"), summary.fromFileIcon);
     if (summary.failed > 0) text += u" " + xol::FillCounts(texts.Text("imagesFailed"), summary.failed);
     if (summary.cancelled) text += u" " + xol::FillCounts(texts.Text("imagesCancelled"), summary.skipped);
     return text;
@@ -33,13 +38,15 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
         return;
     case GenerationOutcome::Finished: break;
     }
-    const bool allWritten = summary.succeeded == summary.total;
+    // a success only when every output was written from the picture itself
+    const bool allWritten = summary.succeeded == summary.total && summary.fromFileIcon == 0;
     const auto level = allWritten ? ToastLevel::Success : ToastLevel::Warning;
     const char* title = allWritten ? "success" : "warning";
+    const int duration = summary.fromFileIcon > 0 ? kStandInToastMs : kToastDefaultMs;
     if (summary.succeeded > 0 && !summary.outputFolder.empty())
-        toasts.ShowFolderToast(level, title, "", kToastDefaultMs, CountsText(summary, texts), summary.outputFolder);
+        toasts.ShowFolderToast(level, title, "", duration, CountsText(summary, texts), summary.outputFolder);
     else
-        toasts.ShowToast(level, title, "", kToastDefaultMs, CountsText(summary, texts));
+        toasts.ShowToast(level, title, "", duration, CountsText(summary, texts));
 }
 
 } // namespace xol::ui
