@@ -938,42 +938,71 @@ INSTANTIATE_TEST_SUITE_P(
 struct SourceReportCase {
     const char* name;
     std::u16string path;
-    std::uint16_t width, height;
+    std::uint16_t width, height;       // what the engine rendered from
+    std::uint16_t ownWidth, ownHeight; // what the source declares (an SVG)
     std::uint8_t sourceKind;
     std::u16string message;
     bool shown;
+    bool looksLikePicture;
     xol::ui::SourceReport::Kind kind;
-    std::u16string info;
+    std::u16string line; // in a language whose texts are the keys
 };
 class SourceReportTest : public testing::TestWithParam<SourceReportCase> {};
 
-TEST_P(SourceReportTest, NamesSizeFormatAndWhenToWarn) {
+TEST_P(SourceReportTest, NamesSizeKindAndTheReasonOfARefusal) {
     xol::PreviewResult result;
     result.sourceWidth = GetParam().width;
     result.sourceHeight = GetParam().height;
+    result.ownWidth = GetParam().ownWidth;
+    result.ownHeight = GetParam().ownHeight;
     result.sourceKind = GetParam().sourceKind;
     result.message = GetParam().message;
-    const auto report = xol::ui::ReportSource(GetParam().path, result, GetParam().shown);
+    const auto report = xol::ui::ReportSource(GetParam().path, result, GetParam().shown, GetParam().looksLikePicture);
     EXPECT_EQ(report.kind, GetParam().kind);
-    EXPECT_EQ(report.info, GetParam().info);
-    if (report.kind != xol::ui::SourceReport::Kind::Picture) {
-        EXPECT_FALSE(report.reason.empty());
-    }
+    EXPECT_EQ(report.Line(xol::KeysAsText()), GetParam().line);
+    EXPECT_EQ(report.Refusal(), !report.reason.empty());
+    EXPECT_EQ(report.Usable(), report.kind != xol::ui::SourceReport::Kind::Refused);
 }
 
+using SourceKind = xol::ui::SourceReport::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SourceReportTest,
     testing::Values(
-        SourceReportCase{"Picture", u"/tmp/a/logo.png", 512, 256, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
-                         u"logo.png \u00B7 512 \u00D7 256 \u00B7 PNG"},
-        SourceReportCase{"TextShowsItsIconQuietly", u"/tmp/notes.txt", 256, 256, 4, u"", true,
-                         xol::ui::SourceReport::Kind::Picture, u"notes.txt \u00B7 256 \u00D7 256 \u00B7 TXT"},
-        SourceReportCase{"DamagedPictureWarns", u"/tmp/broken.jpg", 256, 256, 4, u"corrupt image", true,
-                         xol::ui::SourceReport::Kind::FileTypeIcon, u"broken.jpg \u00B7 256 \u00D7 256 \u00B7 JPG"},
-        SourceReportCase{"FailedGivesTheReason", u"/tmp/x.svg", 0, 0, 0, u"anErrorOccurred", false,
-                         xol::ui::SourceReport::Kind::Failed, u""},
-        SourceReportCase{"FailedWithoutMessage", u"/tmp/x.svg", 0, 0, 0, u"", false, xol::ui::SourceReport::Kind::Failed,
-                         u""},
-        SourceReportCase{"NoExtension", u"/tmp/README", 64, 64, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
-                         u"README \u00B7 64 \u00D7 64"}),
+        SourceReportCase{"Picture", u"/tmp/a/logo.png", 512, 256, 512, 256, 3, u"", true, true, SourceKind::Picture,
+                         u"logo.png \u00B7 512 \u00D7 256 \u00B7 sourceRaster"},
+        // an SVG: the size it declares, not the preview's
+        SourceReportCase{"VectorsOwnSize", u"/tmp/icon.svg", 218, 218, 48, 48, 1, u"", true, true, SourceKind::Picture,
+                         u"icon.svg \u00B7 48 \u00D7 48 \u00B7 sourceVector"},
+        SourceReportCase{"CoverArt", u"/tmp/song.flac", 600, 600, 600, 600, 2, u"", true, false, SourceKind::Picture,
+                         u"song.flac \u00B7 600 \u00D7 600 \u00B7 sourceCoverArt"},
+        SourceReportCase{"ProgramIcon", u"/tmp/app.exe", 256, 256, 256, 256, 5, u"", true, false, SourceKind::Picture,
+                         u"app.exe \u00B7 256 \u00D7 256 \u00B7 sourceProgramIcon"},
+        // a file that is no picture shows its icon without a word, and no size of the icon's
+        SourceReportCase{"TextShowsItsIconQuietly", u"/tmp/notes.txt", 256, 256, 256, 256, 4, u"", true, false,
+                         SourceKind::FileIcon, u"notes.txt \u00B7 sourceFileIcon"},
+        // one that should have been a picture: the icon stands in, and the engine's words say why
+        SourceReportCase{"DamagedPictureStandsIn", u"/tmp/broken.png", 256, 256, 256, 256, 4,
+                         u"the source declares 20000 x 20000 pixels", true, true, SourceKind::StandIn,
+                         u"broken.png \u00B7 sourceFileIcon \u00B7 the source declares 20000 x 20000 pixels"},
+        SourceReportCase{"EmptyPictureStandsInWithoutAReason", u"/tmp/empty.png", 256, 256, 256, 256, 4, u"", true, true,
+                         SourceKind::StandIn, u"empty.png \u00B7 sourceFileIcon \u00B7 sourceNotAPicture"},
+        // nothing could be shown: a refusal with the engine's reason, a key or its own words
+        SourceReportCase{"RefusedWithAKey", u"/tmp/x.svg", 0, 0, 0, 0, 0, u"noSourceFound", false, true, SourceKind::Refused,
+                         u"x.svg \u00B7 noSourceFound"},
+        SourceReportCase{"RefusedWithWords", u"/tmp/x.svg", 0, 0, 0, 0, 0, u"the SVG renderer crashed on this file", false,
+                         true, SourceKind::Refused, u"x.svg \u00B7 the SVG renderer crashed on this file"},
+        SourceReportCase{"RefusedWithoutMessage", u"/tmp/x.svg", 0, 0, 0, 0, 0, u"", false, true, SourceKind::Refused,
+                         u"x.svg \u00B7 anErrorOccurred"},
+        SourceReportCase{"NoExtension", u"/tmp/README", 64, 64, 64, 64, 3, u"", true, false, SourceKind::Picture,
+                         u"README \u00B7 64 \u00D7 64 \u00B7 sourceRaster"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Engine reasons that are message keys are translated; its sentences are shown as they are.
+TEST(SourceReport, OnlyMessageKeysAreLookedUp) {
+    EXPECT_TRUE(xol::ui::IsMessageKey(u"sourceTooSmall"));
+    EXPECT_TRUE(xol::ui::IsMessageKey(u"anErrorOccurred"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u"the source declares 20000 x 20000 pixels"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u"improper image header `/tmp/empty.png'"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u"Capitalised"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u""));
+}

@@ -138,6 +138,9 @@ private Q_SLOTS:
         QCOMPARE(deletes_, 0);
         QVERIFY(window_->Modal()->IsOpen());
         window_->Modal()->UnlockButtons();
+        // the confirmation starts on "No": Enter there keeps the item; on "Yes" it deletes
+        QCOMPARE(QApplication::focusWidget(), window_->Modal()->CancelButton());
+        window_->Modal()->ValidateButton()->setFocus();
         QTest::keyClick(window_.get(), Qt::Key_Return);
         QCOMPARE(deletes_, 1);
         WaitClosed();

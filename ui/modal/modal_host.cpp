@@ -183,6 +183,8 @@ void ModalHost::FocusFirstField() {
     const std::vector<QWidget*> ring = FocusRing();
     QWidget* first = ring.empty() ? nullptr : ring.front();
     if (first == cancel_ && validate_->isVisibleTo(frame_) && validate_->isEnabled()) first = validate_;
+    // a question whose safe answer is "no" starts there
+    if (controller_.Page().focusCancel && cancel_->isVisibleTo(frame_) && cancel_->isEnabled()) first = cancel_;
     if (first) first->setFocus(Qt::TabFocusReason);
     else setFocus(Qt::OtherFocusReason);
 }
@@ -217,7 +219,7 @@ void ModalHost::ApplyDescription(ModalPageDescription page) {
     if (page.validate) {
         validate_->setText(ToQ(page.validate->text));
         StyleButton(validate_, page.validate->colourKey);
-        validate_->setDefault(true);
+        validate_->setDefault(!page.focusCancel);
     }
     buttonRow_->setVisible(page.cancel.has_value() || page.validate.has_value());
     controller_.Apply(std::move(page));

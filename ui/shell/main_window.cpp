@@ -253,6 +253,8 @@ ModalPage* MainWindow::BuildPage(PageRequest request) {
         return new ProgressPage(platform_, look_, services_.texts, progress->cancel);
     if (auto* confirm = std::get_if<ConfirmDelete>(&request))
         return new DeleteConfirmationPage(std::move(*confirm), toast_->Sink(), services_.texts);
+    if (auto* question = std::get_if<ConfirmAction>(&request))
+        return new ConfirmActionPage(platform_, std::move(*question), services_.texts);
     return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
 }
 

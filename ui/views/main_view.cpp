@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -122,6 +123,7 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     generate_->setEnabled(false);
     InstallKeys();
     Retranslate();
+    ShowSource();
 }
 
 void MainView::resizeEvent(QResizeEvent* event) {
@@ -248,6 +250,24 @@ void MainView::UpdateHeader() {
     headerName_->SetFullText(ToQ(g.name));
     headerDescription_->SetFullText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
                                                       : ToQ(g.description));
+}
+
+void MainView::ShowSource() {
+    const SourceReport& report = drop_->Report();
+    if (logic_) logic_->SourceReported(report);
+    const bool any = report.kind != SourceReport::Kind::None;
+    sourceName_->SetFullText(ToQ(report.fileName));
+    sourceName_->setToolTip(any ? ToQ(drop_->Logic().SourcePath()) : QString());
+    sourceDetails_->SetFullText(ToQ(report.Details(window_.Texts())));
+    sourceName_->setVisible(any);
+    sourceDetails_->setVisible(any && !sourceDetails_->FullText().isEmpty());
+    clearSource_->setVisible(any);
+    // a refusal says why, in the colour of its kind: the icon stood in (orange) or nothing shows (red)
+    sourceReason_->setVisible(report.Refusal());
+    sourceReason_->setText(ToQ(report.ReasonText(window_.Texts())));
+    sourceReason_->setProperty("refused", report.kind == SourceReport::Kind::Refused);
+    sourceReason_->style()->unpolish(sourceReason_);
+    sourceReason_->style()->polish(sourceReason_);
 }
 
 void MainView::UpdateOpacityHeader(float v) { headerEffect_->setOpacity(0.32 + 0.68 * v); }
@@ -430,11 +450,29 @@ void MainView::TreeContextMenu(const QPoint& pos) {
 }
 
 void MainView::Generate() {
-    const auto job = generation_;
-    if (!job || !logic_->HasSelection()) {
-        window_.Toasts()->Show(ErrorToastRecord(window_.Texts()));
+    switch (generation_ ? logic_->NextGenerateStep() : GenerateStep::Refuse) {
+    case GenerateStep::Refuse: window_.Toasts()->Show(ErrorToastRecord(window_.Texts())); return;
+    case GenerateStep::NothingTicked:
+        // said before any folder is asked for
+        logic_->Toasts()->ShowToast(ToastLevel::Warning, "warning", "noImageTemplateFound");
+        return;
+    case GenerateStep::AskStandIn: {
+        const SourceReport& source = logic_->Source();
+        QString message = Tr("useFileIconMessage");
+        message.replace(QStringLiteral("{0}"), ToQ(source.fileName)).replace(QStringLiteral("{1}"), ToQ(source.ReasonText(window_.Texts())));
+        QPointer<MainView> self(this);
+        window_.Open(ConfirmAction{FromQ(Tr("useFileIconTitle")), FromQ(message), FromQ(Tr("useFileIcon")), [self] {
+                                       if (self) self->PickFolderAndGenerate();
+                                   }});
         return;
     }
+    case GenerateStep::PickFolder: PickFolderAndGenerate(); return;
+    }
+}
+
+void MainView::PickFolderAndGenerate() {
+    const auto job = generation_;
+    if (!job) return;
     window_.ShowModalOverlay(true);
     QPointer<MainWindow> w(&window_);
     window_.Platform().PickFolder([job, w](PickedPath folder) {

@@ -51,11 +51,15 @@ public:
     [[nodiscard]] QTreeWidget* Tree() const { return tree_; }
     [[nodiscard]] QPushButton* GenerateButton() const { return generate_; }
     [[nodiscard]] QPushButton* ClearSourceButton() const { return clearSource_; }
-    [[nodiscard]] ElidedLabel* SourceInfoLabel() const { return sourceInfo_; }
+    // The source's name and details under the drop zone, and the reason of a refusal.
+    [[nodiscard]] ElidedLabel* SourceNameLabel() const { return sourceName_; }
+    [[nodiscard]] ElidedLabel* SourceDetailsLabel() const { return sourceDetails_; }
+    [[nodiscard]] QLabel* SourceReasonLabel() const { return sourceReason_; }
     [[nodiscard]] QLabel* CounterLabel(std::size_t entry) const { return counterLabels_[entry]; }
     [[nodiscard]] QTreeWidgetItem* ItemOf(const std::string& xolId) const;
 
-    // The generate button: folder picker over the dimmed window, then the generation job.
+    // The generate button: nothing ticked is said at once; a file-type icon standing in for an
+    // unreadable picture asks first; then the folder picker over the dimmed window, then the job.
     void Generate();
     // Selects a group by index (-1 clears), as the list does.
     void SelectGroupIndex(int index);
@@ -93,6 +97,9 @@ private:
     void TreeContextMenu(const QPoint& pos);
     void GroupContextMenu(const QPoint& pos);
     void UpdateHeader();
+    // The lines under the drop zone from its report.
+    void ShowSource();
+    void PickFolderAndGenerate();
     // The widths of the size, format and fit columns for the tree's width and rows.
     void SizeBadgeColumns();
     void UpdateOpacityHeader(float v);
@@ -134,7 +141,9 @@ private:
     QLabel* noGroup_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     ImageDropControl* drop_ = nullptr;
-    ElidedLabel* sourceInfo_ = nullptr;
+    ElidedLabel* sourceName_ = nullptr;
+    ElidedLabel* sourceDetails_ = nullptr;
+    QLabel* sourceReason_ = nullptr;
     QPushButton* clearSource_ = nullptr;
     QPushButton* generate_ = nullptr;
     QGraphicsOpacityEffect* generateEffect_ = nullptr;

@@ -252,25 +252,33 @@ QWidget* MainView::BuildSourceColumn() {
     drop_ = new ImageDropControl(window_.Platform(), look_, DropHostOf(window_, jobs_), column);
     drop_->setMinimumHeight(180);
     layout->addWidget(drop_, 1);
-    // under the zone: the source's name, size and format, and the button that clears it
+    // under the zone: the source's name (elided at its end), its own size and kind, the button
+    // that clears it, and for a file that could not be read as a picture the engine's reason
     auto* sourceRow = new QHBoxLayout;
     sourceRow->setSpacing(8);
-    sourceInfo_ = new ElidedLabel(column, Qt::ElideMiddle);
-    sourceInfo_->setObjectName(QStringLiteral("muted"));
+    auto* sourceLines = new QVBoxLayout;
+    sourceLines->setSpacing(1);
+    sourceName_ = new ElidedLabel(column, Qt::ElideRight);
+    sourceName_->setObjectName(QStringLiteral("xolSourceName"));
+    sourceDetails_ = new ElidedLabel(column, Qt::ElideRight);
+    sourceDetails_->setObjectName(QStringLiteral("muted"));
+    sourceLines->addWidget(sourceName_);
+    sourceLines->addWidget(sourceDetails_);
     clearSource_ = new QPushButton(column);
     clearSource_->setObjectName(QStringLiteral("xolClearSource"));
     clearSource_->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
     clearSource_->setCursor(Qt::PointingHandCursor);
     clearSource_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    clearSource_->hide();
-    sourceRow->addWidget(sourceInfo_, 1);
-    sourceRow->addWidget(clearSource_);
+    sourceRow->addLayout(sourceLines, 1);
+    sourceRow->addWidget(clearSource_, 0, Qt::AlignVCenter);
     layout->addLayout(sourceRow);
+    sourceReason_ = new QLabel(column);
+    sourceReason_->setObjectName(QStringLiteral("xolSourceReason"));
+    sourceReason_->setWordWrap(true);
+    sourceReason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(sourceReason_);
     connect(clearSource_, &QPushButton::clicked, this, [this] { drop_->Clear(); });
-    connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this](const QString& info) {
-        sourceInfo_->SetFullText(info);
-        clearSource_->setVisible(!info.isEmpty());
-    });
+    connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this] { ShowSource(); });
     generate_ = new QPushButton(column);
     generate_->setObjectName(QStringLiteral("xolGenerate"));
     generate_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueBackground"));

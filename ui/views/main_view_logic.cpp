@@ -106,6 +106,13 @@ void MainViewLogic::RefreshGenerateButton() {
     sink_->GenerateEnabled(generateEnabled_);
 }
 
+GenerateStep MainViewLogic::NextGenerateStep() const {
+    if (!hasSelection_ || source_.empty()) return GenerateStep::Refuse;
+    if (!root_ || root_->CheckedTemplates().empty()) return GenerateStep::NothingTicked;
+    if (report_.kind == SourceReport::Kind::StandIn) return GenerateStep::AskStandIn;
+    return GenerateStep::PickFolder;
+}
+
 bool MainViewLogic::GroupMenu(std::string_view item) {
     if (!hasSelection_ || !HasIdentity(selected_)) {
         ReportError(toasts_.get(), "1KoflN62fSlI");

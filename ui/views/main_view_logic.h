@@ -7,6 +7,7 @@
 
 #include "library/library_listener.h"
 #include "library/library_model.h"
+#include "ui/drop/source_report.h"
 #include "ui/modal/page_request.h"
 #include "ui/views/record_checks.h"
 #include "ui/views/tree_node.h"
@@ -56,6 +57,11 @@ inline constexpr std::size_t kCounterCount = xol::kImageFormatCount + 1;
 // The text a counter button shows: the label upper-cased, "•" for "all".
 [[nodiscard]] std::u16string CounterCaption(const CounterEntry& entry);
 
+// What the generate button does next: nothing to generate with (the error toast), nothing ticked
+// (the warning, before any folder is asked for), a question first (the file-type icon stands in
+// for an unreadable picture), or the folder picker.
+enum class GenerateStep : std::uint8_t { Refuse, NothingTicked, AskStandIn, PickFolder };
+
 class MainViewLogic final : public xol::LibraryListener {
 public:
     // `toasts`: where failures are shown (the window's toast host). `exportAvailable`: whether
@@ -83,6 +89,10 @@ public:
     // Recomputes and reports the generate button: a source and a selected group.
     void RefreshGenerateButton();
     [[nodiscard]] bool GenerateEnabled() const { return generateEnabled_; }
+    // What the drop zone said about its source (a stand-in is generated only after a question).
+    void SourceReported(SourceReport report) { report_ = std::move(report); }
+    [[nodiscard]] const SourceReport& Source() const { return report_; }
+    [[nodiscard]] GenerateStep NextGenerateStep() const;
 
     // Group list menu: "mnEditGroup", "mnExportGroup", "mnDeleteGroup".
     bool GroupMenu(std::string_view item);
@@ -135,6 +145,7 @@ private:
     TreeNode* rightClicked_ = nullptr;
     std::array<std::uint16_t, kCounterCount> counts_{};
     std::u16string source_;
+    SourceReport report_;
     bool generateEnabled_ = false;
     bool loadingTree_ = false;
 };

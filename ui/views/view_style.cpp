@@ -37,6 +37,9 @@ QLineEdit, QPlainTextEdit, QSpinBox { background: rgba(@field@,0.06); border: 1p
                                       border-radius: 8px; padding: 6px 10px; color: @text@; selection-background-color: #2F7FE0; }
 QLabel#fieldLabel { color: @label@; font-size: 9pt; font-weight: 600; }
 QLabel#fieldHint { color: #FF6A6A; font-size: 8.5pt; }
+QLabel#xolSourceName { color: @strong@; font-weight: 600; }
+QLabel#xolSourceReason { color: @standIn@; font-size: 8.5pt; }
+QLabel#xolSourceReason[refused="true"] { color: @refused@; }
 QRadioButton, QCheckBox { spacing: 8px; }
 )");
     const std::pair<const char*, QString> tokens[] = {
@@ -54,6 +57,8 @@ QRadioButton, QCheckBox { spacing: 8px; }
         {"@generateOffBorder@", light ? QStringLiteral("#B4CDF0") : QStringLiteral("#2E3E5A")},
         {"@generateOffText@", light ? QStringLiteral("#5F7AA6") : QStringLiteral("#8FA5C8")},
         {"@label@", light ? QStringLiteral("#55555E") : QStringLiteral("#A4A4AC")},
+        {"@standIn@", look.Readable(ThemeColour("xolColorOrange")).name()},
+        {"@refused@", look.Readable(ThemeColour("xolColorRed")).name()},
     };
     for (const auto& [token, value] : tokens) sheet.replace(QLatin1String(token), value);
     return sheet;
