@@ -21,7 +21,10 @@ public:
     std::unique_ptr<xol::ui::TimerHandle> StartUiTimer(std::chrono::milliseconds i, xol::ui::UiTask t) override {
         return inner.StartUiTimer(i, std::move(t));
     }
-    void PickFolder(xol::ui::PickCallback done) override { done(folder); }
+    void PickFolder(xol::ui::PickCallback done) override {
+        ++folderPicks;
+        done(folder);
+    }
     void PickSaveFile(std::u16string_view name, std::u16string_view extension, xol::ui::PickCallback done) override {
         suggestedName = name;
         suggestedExtension = extension;
@@ -37,6 +40,7 @@ public:
 
     xol::ui::QtUiPlatform inner;
     xol::ui::PickedPath folder;   // the folder picker's answer (none: cancelled)
+    int folderPicks = 0;          // how often the folder picker was asked
     xol::ui::PickedPath saveFile; // the save picker's
     xol::ui::PickedPath openFile; // the open picker's
     std::vector<std::u16string> openedFolders;

@@ -12,6 +12,7 @@
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
+#include "ui/views/tick_memory.h"
 #include "ui/views/tree_node.h"
 
 #include "recording_toasts.h"
@@ -198,6 +199,37 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{{{"g", C}, {"i2", U}}, P, P, C, U, C},            // one unticked child: partial
                       TickCase{{{"i1", C}, {"i2", C}, {"i3", C}}, C, C, C, C, C}, // all children alike: the parent too
                       TickCase{{{"g", C}, {"g", U}}, U, U, U, U, U}));
+
+// The ticks a tree was left with come back on a tree loaded again: the same states everywhere,
+// whatever order the ticks were given in; entries gone since are ignored.
+TEST_P(TriState, RestoredFromTheTickedIds) {
+    auto left = SmallTree();
+    for (const auto& [id, state] : GetParam().ticks) left->Find(id)->SetIsSelected(state);
+    std::set<std::string> kept = left->CheckedIds();
+    kept.insert("gone since");
+    auto loaded = SmallTree();
+    loaded->RestoreChecked(kept);
+    for (const char* id : {"g", "f", "i1", "i2", "i3"}) EXPECT_EQ(loaded->Find(id)->IsSelected(), left->Find(id)->IsSelected()) << id;
+    // and through the kept text
+    const auto decoded = xol::ui::TickMemory::Decode(xol::ui::TickMemory::Encode({{"g", kept}}));
+    EXPECT_EQ(decoded.at("g"), kept);
+}
+
+TEST(TickMemory, KeepsEachGroupAndReadsNothingFromJunk) {
+    std::string kept;
+    xol::ui::TickMemory memory({}, [&kept](const std::string& text) { kept = text; });
+    memory.Remember("web", {"a", "b"});
+    memory.Remember("phone", {"c"});
+    xol::ui::TickMemory again([&kept] { return kept; });
+    EXPECT_EQ(again.Ticked("web"), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(again.Ticked("phone"), (std::set<std::string>{"c"}));
+    memory.Forget("web");
+    memory.Remember("phone", {});
+    EXPECT_EQ(kept, "{}");
+    for (const char* junk : {"", "[1,2]", "{\"web\": 3}", "{\"web\": [1, \"a\"]}", "not json"})
+        EXPECT_TRUE(xol::ui::TickMemory::Decode(junk).size() <= 1) << junk;
+    EXPECT_EQ(xol::ui::TickMemory::Decode("{\"web\": [1, \"a\"]}").at("web"), (std::set<std::string>{"a"}));
+}
 
 TEST(TreeNode, Badges) {
     XolImage i;

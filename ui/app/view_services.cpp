@@ -23,7 +23,8 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
     const auto database = context.database;
     if (!database) return nullptr;
 
-    auto* view = new MainView(window, database, generation, *context.jobs); // previews render as background jobs
+    // previews render as background jobs; each group's ticks are kept in the settings
+    auto* view = new MainView(window, database, generation, *context.jobs, context.settings);
     window.SetMainView(view);
     QPointer<MainView> guard(view);
     QPointer<MainWindow> owner(&window);

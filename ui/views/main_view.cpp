@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "generation/generation_job.h"
+#include "services/settings_catalogue.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/look/look.h"
 #include "ui/modal/modal_host.h"
@@ -82,7 +83,7 @@ Qt::CheckState ToQt(CheckState s) {
 } // namespace
 
 MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
-                   xol::JobRunner& jobs, QWidget* parent)
+                   xol::JobRunner& jobs, std::shared_ptr<xol::SettingsAccess> settings, QWidget* parent)
     : QWidget(parent), window_(window), look_(window.CurrentLook()), generation_(std::move(generation)), jobs_(jobs) {
     UiPlatform& platform = window_.Platform();
     setObjectName(QStringLiteral("mainControl"));
@@ -113,6 +114,11 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     logic_ = std::make_unique<MainViewLogic>(std::move(db), this, window_.Toasts()->Sink(), [w = QPointer<MainWindow>(&window_)] {
         return w && w->Bindings().exchangeAvailable();
     });
+    if (settings) {
+        const auto key = xol::settings::kTickedTemplates.key;
+        logic_->SetTickMemory(TickMemory([settings, key] { return settings->GetString(key, "", false); },
+                                         [settings, key](const std::string& text) { settings->SetString(key, text, true); }));
+    }
     // 2. the groups, 3. the drop zone's image-changed signal
     (void)logic_->Load();
     imageChangedId_ = drop_->Logic().imageChanged.connect([self](const std::u16string& path) {
@@ -350,6 +356,7 @@ void MainView::ItemChanged(QTreeWidgetItem* item, int column) {
     const CheckState state = item->checkState(0) == Qt::Unchecked ? CheckState::Unchecked : CheckState::Checked;
     if (node->IsSelected() != state) node->SetIsSelected(state);
     else NodeCheckChanged(*node);
+    logic_->RememberTicks();
 }
 
 void MainView::CounterChanged(std::size_t entry, std::uint16_t count) {

@@ -25,6 +25,7 @@ class QStackedWidget;
 namespace xol {
 class GenerationJob;
 class JobRunner;
+class SettingsAccess;
 } // namespace xol
 
 namespace xol::ui {
@@ -39,9 +40,9 @@ class MainView : public QWidget, public MainViewSink {
 public:
     // Opens its pages and pickers over `window` and paints with its look; `generation` is the job the
     // generate button starts (none: the button reports an error); the drop zone renders its
-    // previews on `jobs`.
+    // previews on `jobs`. `settings` keeps each group's ticks across restarts (none: the session only).
     MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
-             xol::JobRunner& jobs, QWidget* parent = nullptr);
+             xol::JobRunner& jobs, std::shared_ptr<xol::SettingsAccess> settings = nullptr, QWidget* parent = nullptr);
     ~MainView() override;
 
     [[nodiscard]] MainViewLogic& Logic() { return *logic_; }

@@ -56,7 +56,12 @@ int MainViewLogic::SelectedIndex() const {
     return -1;
 }
 
+void MainViewLogic::RememberTicks() {
+    if (hasSelection_ && root_ && root_->GetXolId() == selected_.xolId) ticks_.Remember(selected_.xolId, root_->CheckedIds());
+}
+
 void MainViewLogic::SelectIndex(int index) {
+    RememberTicks(); // the group being left keeps its ticks
     const bool has = index >= 0 && static_cast<std::size_t>(index) < groups_.size();
     if (has != hasSelection_) {
         hasSelection_ = has;
@@ -240,6 +245,7 @@ void MainViewLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
 }
 
 void MainViewLogic::GroupRemoved(const std::string& xolId) {
+    ticks_.Forget(xolId);
     std::erase_if(groups_, [&xolId](const XolGroup& g) { return g.xolId == xolId; });
     const bool wasSelected = hasSelection_ && selected_.xolId == xolId;
     if (wasSelected) {
@@ -262,6 +268,7 @@ void MainViewLogic::GroupCountChanged(std::uint32_t groupRowId, std::uint32_t co
 
 void MainViewLogic::TreeLoaded(const xol::LibraryTreeNode& root) {
     root_ = TreeNode::FromLibrary(root);
+    root_->RestoreChecked(ticks_.Ticked(root_->GetXolId())); // as the group was last left
     root_->SetChangeHook([this](TreeNode& node) { sink_->NodeCheckChanged(node); });
     sink_->TreeReset(root_.get());
 }

@@ -10,6 +10,7 @@
 #include "ui/drop/source_report.h"
 #include "ui/modal/page_request.h"
 #include "ui/views/record_checks.h"
+#include "ui/views/tick_memory.h"
 #include "ui/views/tree_node.h"
 #include "ui/widgets/toast_sink.h"
 
@@ -109,6 +110,11 @@ public:
     [[nodiscard]] xol::LibraryModel& Model() { return model_; }
     // The ticked templates of the shown tree, in tree order.
     [[nodiscard]] std::vector<XolImage> CheckedTemplates() const;
+    // Where each group's ticks are kept (the session only until one is set). A group's tree is
+    // shown with its remembered ticks.
+    void SetTickMemory(TickMemory memory) { ticks_ = std::move(memory); }
+    // Remembers the shown group's ticks (the view calls it after each tick; leaving a group does too).
+    void RememberTicks();
     [[nodiscard]] LibraryDatabase& Database() { return *db_; }
     // Where the view's failures are shown; the editors built over this view show theirs there too.
     [[nodiscard]] const std::shared_ptr<ToastSink>& Toasts() const { return toasts_; }
@@ -142,6 +148,7 @@ private:
     XolGroup selected_;
     bool hasSelection_ = false;
     std::unique_ptr<TreeNode> root_;
+    TickMemory ticks_;
     TreeNode* rightClicked_ = nullptr;
     std::array<std::uint16_t, kCounterCount> counts_{};
     std::u16string source_;
