@@ -12,12 +12,16 @@
 #include "ui/look/look.h"
 #include "ui/widgets/toast_host.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,6 +57,29 @@ QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture, const xol::Tra
     column->addStretch(1);
     return box;
 }
+// A value field the pointer merely passes over while the wheel scrolls the page: a combo box or
+// spin box (or a part of one) that does not have the keyboard focus. Only a focused field takes
+// the wheel, so scrolling never changes a value on the way.
+bool WheelPassesBy(QWidget* widget) {
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) return !w->hasFocus();
+        if (qobject_cast<QAbstractScrollArea*>(w)) break; // a list or a page: not part of a field
+    }
+    return false;
+}
+
+// Hands a wheel turn over a field to the scrolling area that holds the field.
+void PassWheelOn(QWidget* field, const QWheelEvent& wheel) {
+    QWidget* w = field->parentWidget();
+    while (w && !w->isWindow() && !qobject_cast<QAbstractScrollArea*>(w)) w = w->parentWidget();
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    if (!area) return;
+    const QPointF at = area->viewport()->mapFromGlobal(wheel.globalPosition());
+    QWheelEvent passed(at, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
+                       wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source(), wheel.pointingDevice());
+    QApplication::sendEvent(area->viewport(), &passed);
+}
+
 } // namespace
 
 void ModalOverlayLayer::SetOpacity(double opacity) {
@@ -509,6 +536,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseMove:
         PointerMoved(widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::Wheel:
+        if (WheelPassesBy(widget)) {
+            // the field lets it by: the page or the list it sits in scrolls instead
+            PassWheelOn(widget, *static_cast<QWheelEvent*>(event));
+            return true;
+        }
         break;
     default: break;
     }
