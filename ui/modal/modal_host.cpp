@@ -4,6 +4,7 @@
 #include "ui/platform/qt_text.h"
 #include "ui/look/theme.h"
 
+#include <QAbstractScrollArea>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -118,6 +119,19 @@ ModalHost::~ModalHost() {
     buttons_.reset();
 }
 
+namespace {
+// The frame fades in and out through an opacity effect, which draws the page with it. A view
+// whose viewport fills its own background counts as opaque, so nothing under it is drawn, and
+// through the effect it is not drawn either: its place would keep whatever the window showed
+// there before (a stale main view in the list). The frame paints the page's background instead.
+void LetTheFramePaintBehindViews(QWidget& page) {
+    for (auto* area : page.findChildren<QAbstractScrollArea*>()) {
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+    }
+}
+} // namespace
+
 bool ModalHost::Show(ModalPage* page, std::string name) {
     if (!page) {
         Close();
@@ -131,6 +145,7 @@ bool ModalHost::Show(ModalPage* page, std::string name) {
     page_ = page;
     name_ = std::move(name);
     page_->setParent(frame_);
+    LetTheFramePaintBehindViews(*page_);
     body_->addWidget(page_);
     page_->show();
     ApplyDescription(page_->Describe());

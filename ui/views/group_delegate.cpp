@@ -4,6 +4,7 @@
 #include "ui/platform/qt_text.h"
 #include "ui/views/view_roles.h"
 
+#include "ui/views/template_count.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -44,7 +45,7 @@ void GroupDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     p->setPen(look.muted);
     const QString description = index.data(kDescriptionRole).toString();
     const QString second = description.isEmpty()
-                               ? QStringLiteral("%1 %2").arg(index.data(kCountRole).toUInt()).arg(Tr(texts_, "templatesCount"))
+                               ? ToQ(TemplateCountText(texts_, index.data(kCountRole).toUInt()))
                                : description;
     p->drawText(QRectF(text.left(), text.bottom(), text.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(small).elidedText(second, Qt::ElideRight, int(text.width())));

@@ -17,6 +17,7 @@
 #include "ui/widgets/error_report.h"
 #include "ui/widgets/toast_host.h"
 
+#include "ui/views/template_count.h"
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -254,7 +255,7 @@ void MainView::UpdateHeader() {
     const XolGroup& g = logic_->SelectedGroup();
     headerIcon_->setPixmap(GroupPixmap(g, 44));
     headerName_->SetFullText(ToQ(g.name));
-    headerDescription_->SetFullText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
+    headerDescription_->SetFullText(g.description.empty() ? ToQ(TemplateCountText(window_.Texts(), g.childrensCount))
                                                       : ToQ(g.description));
 }
 

@@ -83,6 +83,16 @@ void MainViewLogic::SelectIndex(int index) {
     RefreshGenerateButton();
 }
 
+bool MainViewLogic::SelectGroup(const std::string& xolId) {
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        if (groups_[i].xolId != xolId) continue;
+        SelectIndex(static_cast<int>(i));
+        sink_->GroupsReset(groups_, static_cast<int>(i)); // the list shows the selection too
+        return true;
+    }
+    return false;
+}
+
 void MainViewLogic::ClearTree() {
     rightClicked_ = nullptr;
     root_.reset();

@@ -77,6 +77,8 @@ public:
     bool Load();
     // The list's selection changed (index -1: none).
     void SelectIndex(int index);
+    // Selects the group with that identifier, in the list too (a group just made); false when none has it.
+    bool SelectGroup(const std::string& xolId);
     [[nodiscard]] int SelectedIndex() const;
     [[nodiscard]] bool HasSelection() const { return hasSelection_; }
     [[nodiscard]] const XolGroup& SelectedGroup() const { return selected_; }
