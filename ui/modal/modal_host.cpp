@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -78,9 +79,16 @@ ModalHost::ModalHost(UiPlatform& platform, std::shared_ptr<ToastSink> toasts, st
     headerRow->addWidget(icon_);
     headerRow->addWidget(title_, 1);
     outer->addWidget(header_);
-    body_ = new QVBoxLayout;
-    body_->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(body_, 1);
+    // the page scrolls inside the frame when the window is smaller than the page's size
+    pageScroll_ = new QScrollArea(frame_);
+    pageScroll_->setObjectName(QStringLiteral("modalPageScroll"));
+    pageScroll_->setFrameShape(QFrame::NoFrame);
+    pageScroll_->setWidgetResizable(true);
+    pageScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageScroll_->setAutoFillBackground(false);
+    pageScroll_->viewport()->setAutoFillBackground(false);
+    pageScroll_->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(pageScroll_, 1);
     buttonRow_ = new QWidget(frame_);
     auto* buttons = new QHBoxLayout(buttonRow_);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +128,7 @@ ModalHost::~ModalHost() {
 }
 
 namespace {
+constexpr int kFrameMargin = 12; // between the frame and the window's edges, at least
 // The frame fades in and out through an opacity effect, which draws the page with it. A view
 // whose viewport fills its own background counts as opaque, so nothing under it is drawn, and
 // through the effect it is not drawn either: its place would keep whatever the window showed
@@ -137,16 +146,14 @@ bool ModalHost::Show(ModalPage* page, std::string name) {
         Close();
         return false;
     }
-    if (page_) {
-        body_->removeWidget(page_);
-        page_->deleteLater();
-    }
+    if (page_) page_->deleteLater(); // taken out of the scroll area below
     if (QWidget* focused = QApplication::focusWidget(); focused && !isAncestorOf(focused)) focusBefore_ = focused;
     page_ = page;
     name_ = std::move(name);
-    page_->setParent(frame_);
     LetTheFramePaintBehindViews(*page_);
-    body_->addWidget(page_);
+    if (QWidget* old = pageScroll_->takeWidget(); old && old != page_) old->hide();
+    pageScroll_->setWidget(page_);
+    page_->setAutoFillBackground(false); // the frame paints behind the page (see above)
     page_->show();
     ApplyDescription(page_->Describe());
     Q_EMIT opened();
@@ -211,8 +218,8 @@ void ModalHost::Close() {
 }
 
 void ModalHost::ApplyDescription(ModalPageDescription page) {
-    if (page.width) frame_->setFixedWidth(*page.width);
-    if (page.height) frame_->setFixedHeight(*page.height);
+    if (page.width) describedSize_.setWidth(*page.width);
+    if (page.height) describedSize_.setHeight(*page.height);
     title_->setVisible(page.title.has_value());
     title_->setText(page.title ? ToQ(*page.title) : QString());
     const bool icon = ShowsIcon(page) && *page.iconFamily == u"fas";
@@ -264,7 +271,7 @@ void ModalHost::Buttons(float v) {
 void ModalHost::Reset() {
     hide();
     if (page_) {
-        body_->removeWidget(page_);
+        (void)pageScroll_->takeWidget();
         page_->deleteLater();
         page_ = nullptr;
     }
@@ -283,6 +290,11 @@ void ModalHost::Reset() {
 }
 
 void ModalHost::Centre() {
+    // the page's size, within the window less a margin all round: a small window (a small
+    // screen at a large scale) never cuts the frame or its buttons off
+    const QSize room = (size() - QSize(2 * kFrameMargin, 2 * kFrameMargin)).expandedTo(QSize(120, 120));
+    if (describedSize_.width() > 0) frame_->setFixedWidth(std::min(describedSize_.width(), room.width()));
+    if (describedSize_.height() > 0) frame_->setFixedHeight(std::min(describedSize_.height(), room.height()));
     frame_->adjustSize();
     frame_->move((width() - frame_->width()) / 2, (height() - frame_->height()) / 2);
 }

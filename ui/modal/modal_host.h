@@ -24,7 +24,7 @@
 class QFrame;
 class QLabel;
 class QGraphicsOpacityEffect;
-class QVBoxLayout;
+class QScrollArea;
 
 namespace xol::ui {
 
@@ -128,7 +128,8 @@ private:
     QLabel* icon_;
     QLabel* title_;
     QWidget* header_;
-    QVBoxLayout* body_;
+    QScrollArea* pageScroll_;
+    QSize describedSize_; // the page's own size; the frame is no larger than the window allows
     QWidget* buttonRow_;
     FadingButton* cancel_;
     FadingButton* validate_;

@@ -28,7 +28,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace xol::ui {
 
@@ -112,8 +115,8 @@ MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services,
     mainView_ = Placeholder(root, ProgramLogo(96, services_.logoPng(96)), Texts());
     mainView_->setMouseTracking(true);
     rootLayout->addWidget(mainView_);
+    ApplyMinimumSize();
     RestorePlacement();
-    setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
     QIcon icon;
     for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side, services_.logoPng(side)));
@@ -318,10 +321,20 @@ void MainWindow::SetMainView(QWidget* view) {
     auto* layout = static_cast<QVBoxLayout*>(viewHost_->layout());
     layout->removeWidget(mainView_);
     mainView_->deleteLater();
-    mainView_ = view;
-    view->setParent(viewHost_);
+    // a window smaller than what the view needs (a small screen at a large scale) scrolls it
+    // rather than cutting its side off
+    auto* scroll = new QScrollArea(viewHost_);
+    scroll->setObjectName(QStringLiteral("xolViewScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setMouseTracking(true);
+    scroll->viewport()->setMouseTracking(true);
+    scroll->setWidget(view);
+    mainView_ = scroll;
     view->setMouseTracking(true);
-    layout->addWidget(view);
+    layout->addWidget(scroll);
     LayoutLayers();
 }
 
@@ -373,6 +386,51 @@ void MainWindow::RunTestSet() {
     if (!services_.runTestSet()) toast_->Show(ErrorToastRecord(Texts()));
 }
 
+WindowRect MainWindow::AvailableArea() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return {};
+    const QRect g = shown->availableGeometry();
+    // the window system's frame around the window is part of what must fit
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : QMargins();
+    return {g.x(), g.y(), g.width() - frame.left() - frame.right(), g.height() - frame.top() - frame.bottom()};
+}
+
+void MainWindow::ApplyMinimumSize() {
+    const auto [width, height] = MinimumWithin(xol::kMinWindowSize, AvailableArea());
+    setMinimumSize(width, height);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    ApplyMinimumSize(); // now with the frame the window system gave it
+    // once the frame is known, the whole window (frame and all) is brought onto the screen
+    QPointer<MainWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->FitOnScreen();
+    });
+    if (windowHandle() && !screenWatched_) {
+        screenWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen*) { ApplyMinimumSize(); });
+    }
+}
+
+void MainWindow::FitOnScreen() {
+    if (isMaximized() || isFullScreen() || !screen()) return;
+    ApplyMinimumSize();
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame)) return;
+    const QSize extra = frame.size() - size(); // the window system's frame
+    const QSize inside = (area.size() - extra).boundedTo(size()).expandedTo(minimumSize());
+    if (inside != size()) resize(inside);
+    const QSize whole = inside + extra;
+    move(std::clamp(frame.x(), area.x(), std::max(area.x(), area.right() + 1 - whole.width())),
+         std::clamp(frame.y(), area.y(), std::max(area.y(), area.bottom() + 1 - whole.height())));
+}
+
 void MainWindow::RestorePlacement() {
     const WindowRect saved = services_.loadPlacement();
     QScreen* screen = QGuiApplication::screenAt(QPoint(saved.x + saved.width / 2, saved.y + saved.height / 2));
@@ -389,7 +447,7 @@ void MainWindow::RestorePlacement() {
         screens.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
     }
     WindowRect r = xol::ui::RestorePlacement(screens, saved, area);
-    if (screen) r = ClampToArea(r, area, xol::kMinWindowSize);
+    if (screen) r = ClampToArea(r, area, MinimumWithin(xol::kMinWindowSize, area));
     resize(r.width, r.height);
     move(r.x, r.y);
     placementRestored_ = true;

@@ -103,6 +103,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -111,7 +112,11 @@ private:
     void Retranslate();
     void RestorePlacement();
     void SavePlacement();
+    // The minimum size within the screen's available area (MinimumWithin), the frame taken off.
     void ApplyMinimumSize();
+    [[nodiscard]] WindowRect AvailableArea() const;
+    // Moves and shrinks the window so that it lies on its screen's available area, frame and all.
+    void FitOnScreen();
     void UpdateOpacityMenuBar(float v);
     void UpdateOpacityModalOverlay(float v, bool finished);
     void PointerMoved(const QPoint& windowPos);
@@ -149,6 +154,7 @@ private:
     std::map<int, bool> pressedModifiers_;
     std::vector<std::string> pendingExportSelection_;
     bool placementRestored_ = false;
+    bool screenWatched_ = false;
     bool altAlone_ = false; // Alt is down and no other key came since
 };
 

@@ -11,6 +11,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell_services.h"
 #include "ui/views/badge_delegate.h"
+#include "ui/views/column_widths.h"
 #include "ui/views/view_roles.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/elided_label.h"
@@ -38,6 +39,8 @@
 namespace xol::ui {
 namespace {
 constexpr int kFitGlyphColumn = 20; // the fit column of a narrow tree: its glyph
+constexpr int kTreeRowsShown = 3;   // the fewest tree rows the window keeps in view
+constexpr int kTightTree = 300;     // narrower than this, the tree shows the names and formats only
 
 // The fit badge's glyph where the tree is too narrow for its text: crop, compress (pad), ban (off).
 char16_t FitGlyph(std::string_view fitKey) {
@@ -71,6 +74,10 @@ QTreeWidgetItem* MakeItem(TreeNode& node, const Look& look, const xol::Translato
         item->setData(2, kFormatRole, node.FormatNumber());
         item->setText(3, Tr(texts, node.FitKey()));
         item->setToolTip(3, Tr(texts, node.FitKey()));
+        // the whole name, and what the badges say where the tree is too narrow for them
+        item->setToolTip(0, QStringLiteral("%1\n%2 \u00B7 %3 \u00B7 %4")
+                                .arg(ToQ(node.Name()), ToQ(node.GetImageSizeSms()), ToQ(node.GetImageFormatSms()),
+                                     Tr(texts, node.FitKey())));
         item->setData(3, kGlyphRole, static_cast<uint>(FitGlyph(node.FitKey())));
     } else {
         item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, look.Colours().folderGlyph, false)));
@@ -135,23 +142,56 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
 
 void MainView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // the side panels grow with the window within their bounds; the tree takes the rest
+    SideWidths side = SideColumnWidths(width());
+    // never narrower than their texts in this language need
+    side.groups = std::max(side.groups, groupColumn_->minimumSizeHint().width());
+    side.source = std::max(side.source, sourceColumn_->minimumSizeHint().width());
+    groupColumn_->setFixedWidth(side.groups);
+    sourceColumn_->setFixedWidth(side.source);
     // the header's buttons go under the names when the tree column cannot hold both in a row
-    const int sides = groupColumn_->minimumWidth() + sourceColumn_->minimumWidth();
+    const int sides = side.groups + side.source;
     const QMargins outer = layout()->contentsMargins();
     const int spacing = 2 * static_cast<QBoxLayout*>(layout())->spacing();
     const QMargins inner = treeColumn_->layout()->contentsMargins();
     const int room = width() - sides - outer.left() - outer.right() - spacing - inner.left() - inner.right();
+    // where even both labels side by side do not fit, the buttons show their glyphs (the label
+    // stays their tooltip)
+    ShowHeaderButtonLabels(room >= fullButtonsWidth_);
     // in a row: the icon, room for a readable name, and both buttons whole
     headerButtons_->ensurePolished();
     const int inRow = 44 + 8 + headerName_->minimumSizeHint().width() * 2 + headerBox_->spacing() +
                       addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width() + 16;
     const auto direction = room >= inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (headerBox_->direction() != direction) headerBox_->setDirection(direction);
-    // a narrow tree keeps room for its names: slimmer badge columns and indentation
+    // a narrow tree keeps room for its names: slimmer badge columns and indentation; a very
+    // narrow one shows only the format beside them (the size and fit stay in the row's tooltip)
     const bool narrow = room < 460;
     tree_->setIndentation(narrow ? 14 : 22);
     narrowTree_ = narrow;
+    tightTree_ = room < kTightTree;
+    tree_->header()->setSectionHidden(1, tightTree_);
+    tree_->header()->setSectionHidden(3, tightTree_);
     SizeBadgeColumns();
+    ShowCounters();
+    // the tree column is as tall as its wrapped rows need, with a few rows of tree; a window
+    // lower than that scrolls the view rather than squeezing them over each other
+    const int between = treeColumn_->layout()->spacing();
+    const auto tall = [room](QWidget* w) {
+        const int h = w->heightForWidth(room);
+        return h > 0 ? h : w->sizeHint().height();
+    };
+    treeColumn_->setMinimumHeight(inner.top() + tall(header_) + between + tall(counterBar_) + between + kTreeRowsShown * 30 +
+                                  inner.bottom());
+}
+
+void MainView::ShowHeaderButtonLabels(bool labels) {
+    if (labels == !addFolder_->text().isEmpty()) return;
+    const QColor glyph = look_.Colours().text;
+    addFolder_->setText(labels ? QStringLiteral("+  ") + Tr("folder") : QString());
+    addTemplate_->setText(labels ? QStringLiteral("+  ") + Tr("imageTemplate") : QString());
+    addFolder_->setIcon(labels ? QIcon() : QIcon(GlyphTile(u'\uF07B', 18, glyph, false)));
+    addTemplate_->setIcon(labels ? QIcon() : QIcon(GlyphTile(u'\uF1C5', 18, glyph, false)));
 }
 
 void MainView::SizeBadgeColumns() {
@@ -226,8 +266,14 @@ void MainView::Retranslate() {
     emptyLibrary_->setText(Tr("emptyLibrary"));
     emptyFromPreset_->setText(Tr("fromPreset"));
     noGroup_->setText(Tr("noGroupSelected"));
+    // with their labels, then measured: narrower than that, they show their glyphs
     addFolder_->setText(QStringLiteral("+  ") + Tr("folder"));
     addTemplate_->setText(QStringLiteral("+  ") + Tr("imageTemplate"));
+    addFolder_->setIcon(QIcon());
+    addTemplate_->setIcon(QIcon());
+    addFolder_->ensurePolished();
+    addTemplate_->ensurePolished();
+    fullButtonsWidth_ = addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width();
     addFolder_->setToolTip(Tr("addFolder"));
     addTemplate_->setToolTip(Tr("addImageTemplate"));
     for (QLabel* l : findChildren<QLabel*>())
@@ -362,6 +408,13 @@ void MainView::ItemChanged(QTreeWidgetItem* item, int column) {
 
 void MainView::CounterChanged(std::size_t entry, std::uint16_t count) {
     if (entry < counterLabels_.size()) counterLabels_[entry]->setText(QString::number(count));
+    ShowCounters();
+}
+
+void MainView::ShowCounters() {
+    // a narrow column keeps its rows for the tree: only the formats the group uses, and "all"
+    for (std::size_t i = 0; i < counters_.size(); ++i)
+        if (counters_[i]) counters_[i]->setVisible(!tightTree_ || i == 0 || counterLabels_[i]->text() != QStringLiteral("0"));
 }
 
 void MainView::HeaderSelected(bool selected) { headerAnimation_->Pulls(selected); }

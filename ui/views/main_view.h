@@ -68,6 +68,11 @@ public:
     // The look changed (dark or light): style sheet, counter colours and row glyphs again.
     void ApplyLook();
 
+    // The window scrolls the view only when it is smaller than the view's minimum size: the
+    // rows that wrap (the counters, the header's buttons) follow the width they are given.
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+    [[nodiscard]] int heightForWidth(int) const override { return -1; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -100,6 +105,10 @@ private:
     void UpdateHeader();
     // The lines under the drop zone from its report.
     void ShowSource();
+    // The header's two buttons with their labels, or their glyphs alone where the column is narrow.
+    void ShowHeaderButtonLabels(bool labels);
+    // Every format counter, or where the column is narrow "all" and the formats in use only.
+    void ShowCounters();
     void PickFolderAndGenerate();
     // The widths of the size, format and fit columns for the tree's width and rows.
     void SizeBadgeColumns();
@@ -135,6 +144,8 @@ private:
     QPushButton* addFolder_ = nullptr;
     QPushButton* addTemplate_ = nullptr;
     QGraphicsOpacityEffect* headerEffect_ = nullptr;
+    int fullButtonsWidth_ = 0; // both header buttons with their labels, side by side
+    QWidget* counterBar_ = nullptr;
     std::array<QPushButton*, kCounterCount> counters_{};
     std::array<QLabel*, kCounterCount> counterLabels_{};
     std::array<QLabel*, kCounterCount> counterCaptions_{};
@@ -153,6 +164,7 @@ private:
     std::map<std::string, QTreeWidgetItem*> items_;
     bool syncing_ = false;
     bool narrowTree_ = false; // the fit badges show glyphs only
+    bool tightTree_ = false;  // the names and formats only; the counters in use only
     std::uint16_t imageChangedId_ = 0;
 };
 

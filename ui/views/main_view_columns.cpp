@@ -8,6 +8,7 @@
 #include "ui/platform/qt_text.h"
 #include "ui/shell/main_window.h"
 #include "ui/views/badge_delegate.h"
+#include "ui/views/column_widths.h"
 #include "ui/views/group_delegate.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/elided_label.h"
@@ -55,9 +56,7 @@ QString CounterCaptionStyle(const CounterEntry& entry, const Look& look) {
 QWidget* MainView::BuildGroupColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    // gives way first down to its minimum; the tree keeps the room it needs
-    column->setMinimumWidth(170);
-    column->setMaximumWidth(286);
+    column->setFixedWidth(SideColumnWidths(0).groups); // its width follows the view's (resizeEvent)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(10, 12, 10, 10);
     layout->setSpacing(8);
@@ -142,9 +141,9 @@ QWidget* MainView::BuildHeader(QWidget* column) {
     head->addWidget(headerIcon_);
     head->addLayout(titles, 1);
     headerButtons_ = new QWidget(header_);
-    auto* buttonRow = new QHBoxLayout(headerButtons_);
+    // side by side, or one under the other where the column is narrower than both
+    auto* buttonRow = new FlowLayout(headerButtons_, 8);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
     addFolder_ = new QPushButton(headerButtons_);
     addTemplate_ = new QPushButton(headerButtons_);
     for (QPushButton* b : {addFolder_, addTemplate_}) {
@@ -153,7 +152,6 @@ QWidget* MainView::BuildHeader(QWidget* column) {
         b->setCursor(Qt::PointingHandCursor);
         buttonRow->addWidget(b);
     }
-    buttonRow->addStretch(1);
     headerBox_->addWidget(titleBlock, 1);
     headerBox_->addWidget(headerButtons_);
     connect(addFolder_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddFolder"); });
@@ -166,6 +164,7 @@ QWidget* MainView::BuildHeader(QWidget* column) {
 QWidget* MainView::BuildCounterBar(QWidget* column) {
     // the format counter bar: wraps onto a second row when the column is narrow
     auto* barHost = new QWidget(column);
+    counterBar_ = barHost;
     auto* bar = new FlowLayout(barHost, 4);
     for (std::size_t i = 0; i < kCounterCount; ++i) {
         auto* button = new QPushButton(barHost);
@@ -240,8 +239,7 @@ QWidget* MainView::BuildTreeStack(QWidget* column) {
 QWidget* MainView::BuildSourceColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    column->setMinimumWidth(200);
-    column->setMaximumWidth(300);
+    column->setFixedWidth(SideColumnWidths(0).source);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
