@@ -158,6 +158,7 @@ bool ModalHost::Show(ModalPage* page, std::string name) {
     ApplyDescription(page_->Describe());
     Q_EMIT opened();
     open_.store(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     show();
     raise();
     Centre();
@@ -214,7 +215,16 @@ void ModalHost::FocusFirstField() {
 void ModalHost::Close() {
     popup_->Pulls(false);
     open_.store(false);
+    // the window takes clicks and keys again as soon as the page starts to fade
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    RestoreFocus();
     Q_EMIT closing();
+}
+
+void ModalHost::RestoreFocus() {
+    if (focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+    focusBefore_.clear();
 }
 
 void ModalHost::ApplyDescription(ModalPageDescription page) {
@@ -284,8 +294,6 @@ void ModalHost::Reset() {
     buttonRow_->hide();
     controller_.Reset();
     popupEffect_->setOpacity(0.0);
-    if (focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
-    focusBefore_.clear();
     Q_EMIT reset();
 }
 

@@ -118,6 +118,8 @@ private:
     void Buttons(float v);
     void Reset();
     void Centre();
+    // Gives the focus back to where it was before the page opened.
+    void RestoreFocus();
 
     UiPlatform& platform_;
     std::shared_ptr<ToastSink> toasts_;

@@ -291,6 +291,8 @@ ModalPage* MainWindow::BuildPage(PageRequest request) {
 void MainWindow::CloseModal() { modal_->Close(); }
 
 void MainWindow::ShowModalOverlay(bool show) {
+    // while it fades out the dimmed layer lets clicks through to the window
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents, !show);
     overlay_->show();
     overlay_->raise();
     modal_->raise();
