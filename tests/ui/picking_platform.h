@@ -32,9 +32,9 @@ public:
     }
     void PickOpenFile(std::u16string_view, xol::ui::PickCallback done) override { done(openFile); }
     bool OpenAddress(std::string_view) override { return false; }
-    bool OpenFolder(const std::u16string& shown) override {
+    void OpenFolder(const std::u16string& shown, std::function<void(bool)> done) override {
         openedFolders.push_back(shown);
-        return true;
+        if (done) done(fileManager);
     }
     std::vector<xol::ui::DictionaryEntry> LoadDictionary(std::string_view a) override { return inner.LoadDictionary(a); }
 
@@ -44,6 +44,7 @@ public:
     xol::ui::PickedPath saveFile; // the save picker's
     xol::ui::PickedPath openFile; // the open picker's
     std::vector<std::u16string> openedFolders;
+    bool fileManager = true; // whether a file manager opens them
     std::u16string suggestedName, suggestedExtension; // the save picker's last suggestion
 };
 

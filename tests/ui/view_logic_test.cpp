@@ -1,3 +1,4 @@
+#include "ui/widgets/toast_placement.h"
 #include "ui/modal/delete_confirmation.h"
 #include "ui/shell/escape_gate.h"
 #include "ui/shell/language_menu.h"
@@ -513,3 +514,29 @@ TEST(ExportName, ProductNameAndLocalDateTime) {
     EXPECT_EQ(ExportSuggestedName(local), u"XOL\u2022DUDI 2026-01-02 07-05-09");
     EXPECT_EQ(ExportSuggestedNameNow().substr(0, 10), u"XOL\u2022DUDI 2"); // then the year
 }
+
+// ---- where a toast goes ---------------------------------------------------------------------
+
+struct ToastPlaceCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    std::vector<xol::ui::Box> keepClear;
+    int x, y;
+};
+class ToastPlacement : public testing::TestWithParam<ToastPlaceCase> {};
+TEST_P(ToastPlacement, ClearOfThePrimaryAction) {
+    const auto& c = GetParam();
+    const xol::ui::Box at = xol::ui::PlaceToast(c.windowWidth, c.windowHeight, 360, 100, 24, c.keepClear);
+    EXPECT_EQ(at.x, c.x);
+    EXPECT_EQ(at.y, c.y);
+    for (const auto& b : c.keepClear) EXPECT_FALSE(at.Intersects(b));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToastPlacement,
+    testing::Values(ToastPlaceCase{"nothingToAvoid", 1280, 720, {}, 896, 596},
+                    ToastPlaceCase{"elsewhere", 1280, 720, {{0, 0, 200, 200}}, 896, 596},
+                    // the source column's Generate and lines at the bottom right: beside them
+                    ToastPlaceCase{"besideGenerate", 1280, 720, {{1020, 560, 240, 140}}, 636, 596},
+                    // no room on their left: above them
+                    ToastPlaceCase{"aboveGenerate", 500, 720, {{260, 560, 240, 140}}, 116, 436}),
+    [](const auto& info) { return std::string(info.param.name); });

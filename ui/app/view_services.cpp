@@ -79,6 +79,12 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
             if (!selected.empty()) (void)model.SelectGroup(selected);
         }));
     }
+    // the end toast of a generation, and every other, stays clear of Generate and the source's lines
+    window.Toasts()->SetKeepClear([guard] {
+        std::vector<QRect> areas;
+        if (guard) areas.push_back(guard->PrimaryActionArea());
+        return areas;
+    });
     window.languageChanged.connect([guard, &platform = window.Platform()](const bool&) {
         platform.Post([guard] {
             if (guard) guard->Retranslate();

@@ -531,6 +531,15 @@ void MainView::Generate() {
     }
 }
 
+QRect MainView::PrimaryActionArea() const {
+    QRect area;
+    for (const QWidget* w : {static_cast<const QWidget*>(sourceName_), static_cast<const QWidget*>(sourceDetails_),
+                             static_cast<const QWidget*>(sourceReason_), static_cast<const QWidget*>(clearSource_),
+                             static_cast<const QWidget*>(generate_)})
+        if (w->isVisible()) area |= QRect(w->mapTo(&window_, QPoint(0, 0)), w->size());
+    return area;
+}
+
 void MainView::PickFolderAndGenerate() {
     const auto job = generation_;
     if (!job) return;

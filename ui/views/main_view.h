@@ -62,6 +62,9 @@ public:
     // The generate button: nothing ticked is said at once; a file-type icon standing in for an
     // unreadable picture asks first; then the folder picker over the dimmed window, then the job.
     void Generate();
+    // Where Generate, Clear and the source's lines are, in the window's coordinates: a toast never
+    // covers it.
+    [[nodiscard]] QRect PrimaryActionArea() const;
     // Selects a group by index (-1 clears), as the list does.
     void SelectGroupIndex(int index);
     void Retranslate();
