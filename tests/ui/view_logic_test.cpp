@@ -1,6 +1,5 @@
 #include "ui/widgets/toast_placement.h"
 #include "ui/modal/delete_confirmation.h"
-#include "ui/shell/escape_gate.h"
 #include "ui/shell/language_menu.h"
 #include "ui/shell/menu_bar_reveal.h"
 #include "ui/shell/menu_dispatcher.h"
@@ -232,32 +231,15 @@ TEST(Placement, SecondMonitorAndNoMonitors) {
     EXPECT_EQ(RestorePlacement(two, onSecond, {0, 0, 1920, 1080}), onSecond);
     const WindowRect anywhere{-21, -21, 1280, 720};
     EXPECT_EQ(RestorePlacement({}, anywhere, {0, 0, 800, 600}), anywhere);
-    EXPECT_EQ(ScaledMinimum(96), (std::pair<int, int>{808, 560}));
-    EXPECT_EQ(ScaledMinimum(192), (std::pair<int, int>{1616, 1120}));
+    // the minimum size in the window's own units, whatever the scale: the program's, or the
+    // screen's area where that is smaller (a 1440 × 900 screen at scale 2)
+    EXPECT_EQ(MinimumWithin({808, 560}, {0, 0, 1920, 1050}), (std::pair<int, int>{808, 560}));
+    EXPECT_EQ(MinimumWithin({808, 560}, {0, 0, 720, 420}), (std::pair<int, int>{720, 420}));
+    EXPECT_EQ(MinimumWithin({808, 560}, {}), (std::pair<int, int>{808, 560}));
     EXPECT_EQ(StoredSize(70000, 720), (std::pair<std::uint16_t, std::uint16_t>{4464, 720}));
 }
 
 // ---- keys and menus -------------------------------------------------------------------------
-
-TEST(EscapeGate, TwoPressesWithin320MillisecondsClose) {
-    xol_test::FakePlatform platform;
-    EscapeGate gate(platform);
-    EXPECT_FALSE(gate.Press());
-    ASSERT_EQ(platform.oneShots.size(), 1u);
-    EXPECT_EQ(platform.oneShots[0]->delay, std::chrono::milliseconds(320));
-    EXPECT_TRUE(gate.Press());
-}
-
-TEST(EscapeGate, PressesFurtherApartDoNothing) {
-    xol_test::FakePlatform platform;
-    EscapeGate gate(platform);
-    EXPECT_FALSE(gate.Press());
-    platform.FireOneShots(); // 320 ms passed
-    EXPECT_TRUE(gate.Ready());
-    EXPECT_FALSE(gate.Press());
-    platform.FireOneShots();
-    EXPECT_FALSE(gate.Press());
-}
 
 TEST(LanguageMenu, SortedByDisplayNameWithTheCurrentChecked) {
     const std::vector<DictionaryEntry> list{

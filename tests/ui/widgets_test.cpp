@@ -227,11 +227,11 @@ private Q_SLOTS:
         QCOMPARE(window_->MenuBarOpacity(), 1.0);
     }
 
-    void doubleEscapeClosesTheWindow() {
+    // Escape closes pages only: pressed twice quickly on the bare window it leaves the window up
+    void escapeNeverClosesTheWindow() {
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         QVERIFY(window_->isVisible());
-        QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!window_->isVisible());
     }
 
     void fiveNamedCursors() {

@@ -98,7 +98,7 @@ void ModalOverlayLayer::paintEvent(QPaintEvent*) {
 }
 
 MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services, QWidget* parent)
-    : QMainWindow(parent), platform_(platform), look_(look), services_(std::move(services)), escape_(platform_) {
+    : QMainWindow(parent), platform_(platform), look_(look), services_(std::move(services)) {
     if (!services_.texts) services_.texts = std::make_shared<xol::KeysAsText>(); // bindings without translations
     setObjectName(QStringLiteral("MainWindow"));
     UpdateTitle();
@@ -507,12 +507,9 @@ void MainWindow::PointerMoved(const QPoint& p) {
 
 bool MainWindow::HandleKey(QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        if (modal_->IsOpen()) {
-            modal_->PressEscape();
-            return true;
-        }
-        if (escape_.Press()) close();
+    // Escape closes a page and nothing else: the program ends by Ctrl+Q or the window's close button
+    if (key == Qt::Key_Escape && modal_->IsOpen()) {
+        modal_->PressEscape();
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modal_->IsOpen()) {

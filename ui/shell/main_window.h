@@ -5,7 +5,6 @@
 #pragma once
 
 #include "ui/platform/animation.h"
-#include "ui/shell/escape_gate.h"
 #include "ui/shell/language_menu.h"
 #include "ui/shell/menu_dispatcher.h"
 #include "ui/modal/page_request.h"
@@ -148,7 +147,6 @@ private:
     std::unique_ptr<ValueAnimation> menuBarAnimation_;
     std::unique_ptr<ValueAnimation> overlayAnimation_;
     std::unique_ptr<TimerHandle> menuBarFadeTimer_;
-    EscapeGate escape_;
     MenuDispatcher dispatcher_;
     LanguageMenu languages_;
     std::map<int, bool> pressedModifiers_;

@@ -47,12 +47,6 @@ std::pair<int, int> MinimumWithin(std::pair<int, int> wanted, const WindowRect& 
     return {std::min(wanted.first, area.width), std::min(wanted.second, area.height)};
 }
 
-std::pair<int, int> ScaledMinimum(double dpi) {
-    const double scale = dpi > 0 ? dpi / 96.0 : 1.0;
-    return {static_cast<int>(std::lround(xol::kMinWindowSize.first * scale)),
-            static_cast<int>(std::lround(xol::kMinWindowSize.second * scale))};
-}
-
 std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int32_t height) {
     return {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
 }

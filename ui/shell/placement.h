@@ -29,8 +29,6 @@ struct WindowRect {
 // window system's frame already taken off) is `area`: `wanted`, or the area where the screen is
 // smaller, so the whole window (its Generate button with it) always fits on the screen.
 [[nodiscard]] std::pair<int, int> MinimumWithin(std::pair<int, int> wanted, const WindowRect& area);
-// The minimum size scaled by DPI/96.
-[[nodiscard]] std::pair<int, int> ScaledMinimum(double dpi);
 // The value stored as "winSize": each side kept modulo 65,536.
 [[nodiscard]] std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int32_t height);
 
