@@ -709,6 +709,39 @@ TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
     EXPECT_TRUE(logic->Groups()[0].hasDudi);
 }
 
+// A name another group has is refused (both would generate into one folder); a group keeps its own.
+TEST_F(ViewsTest, GroupNamesAreOneEach) {
+    const XolGroup web = AddGroup(u"Web");
+    GroupEditorLogic page(ModelHost());
+    (void)page.Open(xol::ui::NewGroup{});
+    (void)toasts->Take();
+    EXPECT_FALSE(page.Validate(u"Web", u"", std::nullopt));
+    EXPECT_TRUE(page.NameError());
+    const auto shown = toasts->Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "groupNameTaken");
+    EXPECT_TRUE(page.Validate(u"web", u"", std::nullopt)); // names differ by case: two folders
+    GroupEditorLogic edit(ModelHost());
+    (void)edit.Open(EditGroup{web});
+    EXPECT_TRUE(edit.Validate(u"Web", u"kept its name", std::nullopt));
+}
+
+// The Android adaptive icon's background: "#RRGGBB" is kept (upper case), anything else refused.
+TEST_F(ViewsTest, GroupEditorSetsTheAdaptiveBackground) {
+    GroupEditorLogic page(ModelHost());
+    (void)page.Open(xol::ui::NewGroup{});
+    page.SetWrites(xol::Companion::AndroidAdaptive, true);
+    page.SetAdaptiveBackground("red");
+    (void)toasts->Take();
+    EXPECT_FALSE(page.Validate(u"Android", u"", std::nullopt));
+    EXPECT_TRUE(page.BackgroundError());
+    EXPECT_EQ(toasts->Take().at(0).text, "optionColourForm");
+    page.SetAdaptiveBackground("#12ab56");
+    ASSERT_TRUE(page.Validate(u"Android", u"", std::nullopt));
+    EXPECT_FALSE(page.BackgroundError());
+    EXPECT_EQ(xol::ReadGroupOptions(page.Group().options).values.adaptiveBackground, "#12AB56");
+}
+
 TEST_F(ViewsTest, GroupEditorChoosesTheCompanionFilesAndKeepsTheOtherOptions) {
     ASSERT_TRUE(logic->Load());
     XolGroup group = MakeGroup(u"site");

@@ -4,8 +4,10 @@
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
+#include "ui/widgets/toast_host.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QSpinBox>
 #include <QMenuBar>
@@ -59,6 +61,22 @@ private Q_SLOTS:
         Key(Qt::Key_Return);
         QVERIFY(f_.WaitClosed());
         QTRY_COMPARE_WITH_TIMEOUT(f_.view->GroupList()->count(), 1, 5000);
+    }
+
+    // A second group of the same name is refused: the page stays, the warning says why.
+    void aTakenGroupNameIsRefused() {
+        Key(Qt::Key_N, Qt::ControlModifier);
+        auto* page = f_.Page<GroupEditorPage>();
+        QVERIFY(page);
+        Type(QStringLiteral("Phone"));
+        QSignalSpy shown(f_.window->Toasts(), &ToastHost::shown);
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(shown.count(), 1);
+        QVERIFY(shown.first().at(1).toString().startsWith(QStringLiteral("Another group already has this name")));
+        QVERIFY(f_.window->Modal()->IsOpen());
+        QCOMPARE(f_.view->GroupList()->count(), 1);
+        Key(Qt::Key_Escape);
+        QVERIFY(f_.WaitClosed());
     }
 
     // Escape cancels: nothing is made.

@@ -89,8 +89,6 @@ private Q_SLOTS:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
         }
-        qWarning() << "view min" << f_.view->minimumSizeHint() << f_.view->size();
-        for (QWidget* w : f_.view->findChildren<QWidget*>()) if (w->parentWidget() && w->parentWidget()->parentWidget() == f_.view && w->isVisible()) qWarning() << "  " << w << w->geometry(); for (QObject* c : f_.view->children()) if (auto* w = qobject_cast<QWidget*>(c)) qWarning() << w << w->minimumSizeHint() << w->minimumSize() << w->size();
         QVERIFY2(f_.view->width() <= f_.window->width(), "the view is wider than the window");
         // Generate, whole, in the window's sight: the window never needs scrolling to reach it
         QPushButton* generate = f_.view->GenerateButton();

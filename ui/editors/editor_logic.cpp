@@ -8,6 +8,7 @@
 #include "ui/widgets/error_report.h"
 #include "ui/views/record_checks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace xol::ui {
@@ -66,6 +67,11 @@ NameCheck CheckName(const std::u16string& typed, std::uint8_t limit, ToastSink* 
     return out;
 }
 
+bool GroupNameTaken(const std::vector<xol::XolGroup>& groups, const std::u16string& name, const std::string& exceptId) {
+    return std::any_of(groups.begin(), groups.end(),
+                       [&](const xol::XolGroup& g) { return g.name == name && g.xolId != exceptId; });
+}
+
 // --- the folder editor ---------------------------------------------------------------------
 
 bool FolderEditorLogic::Open(const EditRequest& request) {
@@ -117,6 +123,7 @@ std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
     if (!edit_) group_ = XolGroup{};
     stored_ = xol::ReadGroupOptions(group_.options);
     options_ = stored_.values;
+    adaptiveBackground_ = options_.adaptiveBackground;
     if (!edit_) return std::nullopt;
     Call(host_.retitle, std::string("editGroup"));
     if (group_.hasDudi && !group_.icon.data.empty()) return group_.icon.data;
@@ -127,11 +134,26 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
                                 const std::optional<std::string>& icon) {
     std::u16string name;
     if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
+    // two groups of one name: the command line could not tell them apart, and both would
+    // generate into the same folder
+    xol::LibraryModel* model = host_.model;
+    if (model && GroupNameTaken(xol::LoadGroups(model->Database()), name, edit_ ? group_.xolId : std::string())) {
+        if (nameError_.Set(true)) Call(host_.errorChanged, 0, true);
+        WarningToast(host_.toasts.get(), "groupNameTaken");
+        return false;
+    }
+    xol::GroupOptions options = options_;
+    const auto refused = xol::SetGroupOption(options, "adaptiveBackground", adaptiveBackground_);
+    if (backgroundError_.Set(refused.has_value())) Call(host_.errorChanged, 1, refused.has_value());
+    if (refused) {
+        WarningToast(host_.toasts.get(), refused->messageKey.c_str());
+        return false;
+    }
     Call(host_.lockButtons);
     XolGroup group = group_;
     group.name = name;
     group.description = description;
-    group.options = xol::WriteGroupOptions(stored_, options_);
+    group.options = xol::WriteGroupOptions(stored_, options);
     if (icon && !icon->empty()) {
         group.icon.data = *icon;
         group.icon.imageFormat = xol::ImageFormat::png;
@@ -143,9 +165,11 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     }
     if (!edit_) group.xolId = NewId();
     group.xolVersion = NewId();
-    xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolGroup(group) : model->AddXolGroup(group));
-    if (saved) group_ = group;
+    if (saved) {
+        group_ = group;
+        options_ = options;
+    }
     else ErrorToast(host_.toasts.get());
     Call(host_.unlockButtons);
     return saved;

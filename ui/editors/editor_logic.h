@@ -40,6 +40,11 @@ struct NameCheck {
 // and the limit.
 [[nodiscard]] NameCheck CheckName(const std::u16string& typed, std::uint8_t limit, ToastSink* toasts);
 
+// Whether a group other than `exceptId` is named `name` (the command line could not pick one, and
+// both would generate into the same folder).
+[[nodiscard]] bool GroupNameTaken(const std::vector<xol::XolGroup>& groups, const std::u16string& name,
+                                  const std::string& exceptId);
+
 // An input box's error state; Set returns true when it changed (the animation and, on an
 // error, the shake run then).
 class ErrorFlag {
@@ -88,7 +93,9 @@ public:
     explicit GroupEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
     // A new group or the group to edit; the icon bytes to show (edit mode with an icon), if any.
     std::optional<std::string> Open(const EditRequest& request);
-    // `icon`: the drop control's PNG bytes when it holds an image.
+    // `icon`: the drop control's PNG bytes when it holds an image. Refuses (and names the fault of)
+    // an empty or too long name, a name another group has, and an adaptive background colour not
+    // in the "#RRGGBB" form.
     bool Validate(const std::u16string& typedName, const std::u16string& description, const std::optional<std::string>& icon);
     [[nodiscard]] bool EditMode() const { return edit_; }
     [[nodiscard]] const xol::XolGroup& Group() const { return group_; }
@@ -97,14 +104,21 @@ public:
     // group; its other options (and keys written by another program) are kept as they are.
     [[nodiscard]] bool Writes(xol::Companion companion) const { return options_.Has(companion); }
     void SetWrites(xol::Companion companion, bool on);
+    // The Android adaptive icon's background colour as typed ("#RRGGBB"; empty: white); judged at
+    // Validate, its box is number 1 of errorChanged.
+    [[nodiscard]] const std::string& AdaptiveBackground() const { return adaptiveBackground_; }
+    void SetAdaptiveBackground(std::string text) { adaptiveBackground_ = std::move(text); }
+    [[nodiscard]] bool NameError() const { return nameError_.Error(); }
+    [[nodiscard]] bool BackgroundError() const { return backgroundError_.Error(); }
 
 private:
     EditorHost host_;
     xol::XolGroup group_;
     bool edit_ = false;
-    ErrorFlag nameError_;
+    ErrorFlag nameError_, backgroundError_;
     xol::StoredGroupOptions stored_;
     xol::GroupOptions options_;
+    std::string adaptiveBackground_;
 };
 
 class TemplateEditorLogic {

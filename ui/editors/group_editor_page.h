@@ -28,6 +28,8 @@ public:
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
     [[nodiscard]] QLineEdit* DescriptionBox() const { return description_; }
+    // The Android adaptive icon's background colour, beside its companion box.
+    [[nodiscard]] QLineEdit* BackgroundBox() const { return background_; }
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
     [[nodiscard]] QPushButton* FromPresetButton() const { return fromPreset_; }
     // One box per companion file, in enumeration order.
@@ -39,10 +41,11 @@ private:
     ModalHost& host_;
     QLineEdit* name_;
     QLineEdit* description_;
+    QLineEdit* background_ = nullptr;
     std::array<QCheckBox*, xol::kCompanionCount> companions_{};
     QPushButton* fromPreset_ = nullptr;
     ImageDropControl* drop_;
-    std::unique_ptr<InputErrorLook> nameLook_;
+    std::unique_ptr<InputErrorLook> nameLook_, backgroundLook_;
     GroupEditorLogic logic_;
 };
 
