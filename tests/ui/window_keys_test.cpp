@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QMenuBar>
+#include <QImage>
 #include <QTreeWidget>
 
 using namespace xol::ui;
@@ -75,6 +76,34 @@ private Q_SLOTS:
         QVERIFY(shown.first().at(1).toString().startsWith(QStringLiteral("Another group already has this name")));
         QVERIFY(f_.window->Modal()->IsOpen());
         QCOMPARE(f_.view->GroupList()->count(), 1);
+        Key(Qt::Key_Escape);
+        QVERIFY(f_.WaitClosed());
+    }
+
+    // Enter presses the focused button, as Space does; the focused row of the group list and of
+    // the tree carries a ring.
+    void enterPressesTheFocusedButtonAndFocusShows() {
+        f_.view->GroupList()->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Home);
+        QTRY_VERIFY(f_.view->Logic().HasSelection());
+        // the ring: the current card drawn otherwise with the focus than without it
+        QListWidget* list = f_.view->GroupList();
+        const QRect card = list->visualItemRect(list->currentItem());
+        const QImage focused = list->viewport()->grab(card).toImage();
+        f_.view->Tree()->setFocus(Qt::TabFocusReason);
+        QTreeWidget* tree = f_.view->Tree();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QCOMPARE(QApplication::focusWidget(), tree);
+        QVERIFY(list->viewport()->grab(card).toImage() != focused);
+        const QRect row = tree->visualItemRect(tree->currentItem());
+        const QImage treeFocused = tree->viewport()->grab(row).toImage();
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(tree->viewport()->grab(row).toImage() != treeFocused);
+        // Tab to "+ Folder", then Enter
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->metaObject()->className(), "QPushButton");
+        Key(Qt::Key_Return);
+        QVERIFY(f_.Page<FolderEditorPage>());
         Key(Qt::Key_Escape);
         QVERIFY(f_.WaitClosed());
     }

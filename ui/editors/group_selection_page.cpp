@@ -43,7 +43,9 @@ GroupSelectionPage::GroupSelectionPage(const Look& look, const std::vector<XolGr
         "QListWidget#xolExportList { background: transparent; outline: none; }"
         "QListWidget#xolExportList::item { border: 1px solid transparent; border-radius: 8px; padding: 4px; }"
         "QListWidget#xolExportList::item:hover { background: %1; }"
-        "QListWidget#xolExportList::item:selected { background: %2; border-color: #3D9BFF; color: %3; }")
+        "QListWidget#xolExportList::item:selected { background: %2; border-color: #3D9BFF; color: %3; }"
+        // where the keyboard is, chosen or not
+        "QListWidget#xolExportList::item:focus { border: 1px dashed #3D9BFF; }")
                              .arg(colours.rowHover.name(), colours.cardSelected.name(), colours.strongText.name()));
     for (const XolGroup& g : groups) {
         auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2").arg(ToQ(g.name), ToQ(TemplateCountText(*Texts(), g.childrensCount))), list_);

@@ -14,6 +14,9 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -512,9 +515,19 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
         modal_->PressEscape();
         return true;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modal_->IsOpen()) {
-        // Enter on the focused Cancel button cancels; anywhere else it validates
-        if (QApplication::focusWidget() == modal_->CancelButton()) modal_->Controller().ClickCancel();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter on a focused button presses it, as Space does; on a page, Enter on the focused
+        // Cancel button cancels and anywhere else it validates
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        const bool pressable = button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) &&
+                               button->isEnabled() && button->isVisible();
+        if (!modal_->IsOpen()) {
+            if (!pressable) return false;
+            button->click();
+            return true;
+        }
+        if (button == modal_->CancelButton()) modal_->Controller().ClickCancel();
+        else if (pressable && button != modal_->ValidateButton() && modal_->Frame()->isAncestorOf(button)) button->click();
         else modal_->PressEnter();
         return true;
     }

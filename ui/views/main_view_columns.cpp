@@ -10,6 +10,7 @@
 #include "ui/views/badge_delegate.h"
 #include "ui/views/column_widths.h"
 #include "ui/views/group_delegate.h"
+#include "ui/views/template_tree.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/flow_layout.h"
@@ -211,13 +212,15 @@ QWidget* MainView::BuildTreeStack(QWidget* column) {
     noGroup_->setObjectName(QStringLiteral("xolEmptyState"));
     noGroup_->setAlignment(Qt::AlignCenter);
     noGroup_->setWordWrap(true);
-    tree_ = new QTreeWidget(treeStack_);
+    tree_ = new TemplateTree(treeStack_);
     tree_->setObjectName(QStringLiteral("xolTree"));
     tree_->setColumnCount(4); // name, size, format, fit
     tree_->setHeaderHidden(true);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setIndentation(22);
     tree_->setUniformRowHeights(true);
+    // names that differ only at their ends ("favicon-16x16", "favicon-32x32") stay apart
+    tree_->setTextElideMode(Qt::ElideMiddle);
     tree_->setIconSize(QSize(18, 18));
     tree_->setMouseTracking(true);
     tree_->header()->setStretchLastSection(false);
