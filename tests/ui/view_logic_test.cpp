@@ -159,13 +159,14 @@ struct LabelCase {
     std::u16string label;
 };
 class PerCentLabelTest : public testing::TestWithParam<LabelCase> {};
-TEST_P(PerCentLabelTest, TwoDecimalsLeadingZeroAndClamp) {
+TEST_P(PerCentLabelTest, TwoDecimalsNoLeadingZeroAndClamp) {
     EXPECT_EQ(PerCentLabel(GetParam().x), GetParam().label);
 }
 INSTANTIATE_TEST_SUITE_P(Values, PerCentLabelTest,
-                         testing::Values(LabelCase{0.0525, u"05.25 %"}, LabelCase{1.7, u"100.00 %"},
-                                         LabelCase{0.05, u"05.00 %"}, LabelCase{0.0, u"00.00 %"},
-                                         LabelCase{-0.4, u"00.00 %"}, LabelCase{0.1, u"10.00 %"},
+                         testing::Values(LabelCase{0.0525, u"5.25 %"}, LabelCase{1.7, u"100.00 %"},
+                                         LabelCase{0.05, u"5.00 %"}, LabelCase{0.0, u"0.00 %"},
+                                         LabelCase{-0.4, u"0.00 %"}, LabelCase{0.1, u"10.00 %"},
+                                         LabelCase{0.0833, u"8.33 %"},
                                          LabelCase{0.999, u"99.90 %"}, LabelCase{1.0, u"100.00 %"}));
 
 TEST(Progress, ClampAndSheen) {

@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(bar.Label(), QStringLiteral("100.00 %"));
         QCOMPARE(bar.Value(), 1.0);
         bar.PerCent(0.05);
-        QCOMPARE(bar.Label(), QStringLiteral("05.00 %"));
+        QCOMPARE(bar.Label(), QStringLiteral("5.00 %"));
         bar.SetMode(1);
         QVERIFY(bar.SheenRunning());
         bar.SetMode(0);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         bar.SetColour(2);
         QCOMPARE(bar.ColourState(), QStringLiteral("Yellow"));
         bar.SetPerCentAsync(0.0525);
-        QTRY_COMPARE(bar.Label(), QStringLiteral("05.25 %"));
+        QTRY_COMPARE(bar.Label(), QStringLiteral("5.25 %"));
     }
 
     void toastsAppearOneAfterTheOther() {
