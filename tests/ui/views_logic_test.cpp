@@ -654,11 +654,41 @@ TEST_F(ViewsTest, TemplateEditorKeepsForeignOptionsUntouched) {
     EXPECT_EQ(page.Image().options, image.options);
 }
 
+// A new template starts as the last one saved, 512 × 512 PNG (resized, padded) the first time.
+TEST_F(ViewsTest, NewTemplatesStartAsTheLastOneSaved) {
+    const XolGroup g = AddGroup(u"g");
+    EditorHost host = ModelHost();
+    std::optional<TemplateDefaults> kept;
+    host.templateSaved = [&kept](const TemplateDefaults& d) { kept = d; };
+    TemplateEditorLogic first(host);
+    ASSERT_TRUE(first.Open(NewTemplate{g.xolId, ""}));
+    EXPECT_EQ(first.Width(), 512);
+    EXPECT_EQ(first.Height(), 512);
+    EXPECT_EQ(first.Image().imageFormat, xol::ImageFormat::png);
+    first.SetWidth(180);
+    first.SetHeight(120);
+    first.SetSelectedIndex(IndexForFormat(xol::ImageFormat::webp));
+    first.SelectedSideIndex = 0; // crop
+    ASSERT_TRUE(first.Validate(u"banner"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, (TemplateDefaults{180, 120, xol::ImageFormat::webp, true, false}));
+    EXPECT_EQ(TemplateDefaults::Decode(kept->Encode()), *kept);
+    host.newTemplate = *kept;
+    TemplateEditorLogic second(host);
+    ASSERT_TRUE(second.Open(NewTemplate{g.xolId, ""}));
+    EXPECT_EQ(second.Width(), 180);
+    EXPECT_EQ(second.Image().imageFormat, xol::ImageFormat::webp);
+    EXPECT_EQ(second.SelectedSideIndex, 0);
+    for (const char* junk : {"", "0x0 png pad", "512x512 none pad", "300x300 ico pad", "512x512 png round", "words"})
+        EXPECT_EQ(TemplateDefaults::Decode(junk), TemplateDefaults{}) << junk;
+}
+
 TEST_F(ViewsTest, IcoLimitsTheSides) {
     const XolGroup g = AddGroup(u"g");
     TemplateEditorLogic page(ToastsOnly());
     ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
-    EXPECT_EQ(page.Width(), 4096);
+    page.SetWidth(4096);
+    page.SetHeight(4096);
     (void)toasts->Take();
     page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::ico));
     EXPECT_EQ(page.Width(), 256);
@@ -678,6 +708,8 @@ TEST_F(ViewsTest, IcnsLimitsTheSidesToItsLargestElement) {
     const XolGroup g = AddGroup(u"g");
     TemplateEditorLogic page(ToastsOnly());
     ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
+    page.SetWidth(4096);
+    page.SetHeight(4096);
     (void)toasts->Take();
     page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::icns));
     EXPECT_EQ(page.Width(), 1024);

@@ -62,6 +62,10 @@ private Q_SLOTS:
         Key(Qt::Key_Return);
         QVERIFY(f_.WaitClosed());
         QTRY_COMPARE_WITH_TIMEOUT(f_.view->GroupList()->count(), 1, 5000);
+        // the new group is the one shown
+        QVERIFY(f_.view->Logic().HasSelection());
+        QCOMPARE(f_.view->Logic().SelectedGroup().name, std::u16string(u"Phone"));
+        QCOMPARE(f_.view->GroupList()->currentRow(), 0);
     }
 
     // A second group of the same name is refused: the page stays, the warning says why.

@@ -1,7 +1,8 @@
 // The ticks of each group on the real window, driven by clicks and keys: ticked in one group,
 // they are still there after a click on another group and a click back, and after the program
 // starts again over the same data folder (they are kept in the settings, the library is not
-// touched). Generate with nothing ticked says so before asking for a folder.
+// touched). Generate with nothing ticked says so before asking for a folder, and each group's
+// tree starts at its top.
 #include "window_fixture.h"
 
 #include "picking_platform.h"
@@ -14,6 +15,7 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace xol::ui;
@@ -116,6 +118,23 @@ private Q_SLOTS:
         QCOMPARE(platform_->folderPicks, 0);
         QVERIFY(!f_.generation->Running());
         QVERIFY(!f_.window->Modal()->IsOpen());
+    }
+
+    // Each group's tree starts at its top, wherever the last one was scrolled to.
+    void anotherGroupStartsAtItsTop() {
+        std::string many[2];
+        for (std::string& group : many) {
+            group = f_.AddGroup(u"Many " + xol::FromUtf8(std::to_string(&group - many))).xolId;
+            for (int i = 0; i < 60; ++i)
+                f_.AddTemplate(u"icon-" + xol::FromUtf8(std::to_string(i)), group, "", xol::ImageFormat::png, 32, 32);
+        }
+        ClickGroup(many[0]);
+        QScrollBar* bar = f_.view->Tree()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        ClickGroup(many[1]);
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
     }
 
     // A new start over the same data folder: the group shows the ticks it was left with.

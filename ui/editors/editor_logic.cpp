@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace xol::ui {
 namespace {
@@ -186,11 +187,34 @@ void GroupEditorLogic::SetWrites(xol::Companion companion, bool on) {
 
 // --- the template editor -------------------------------------------------------------------
 
+std::string TemplateDefaults::Encode() const {
+    return std::to_string(width) + "x" + std::to_string(height) + " " + std::string(xol::FormatRow(format).name) + " " +
+           (!resize ? "off" : pad ? "pad" : "crop");
+}
+
+TemplateDefaults TemplateDefaults::Decode(std::string_view text) {
+    TemplateDefaults d;
+    unsigned w = 0, h = 0;
+    char format[16] = {}, fit[8] = {};
+    if (std::sscanf(std::string(text).c_str(), "%ux%u %15s %7s", &w, &h, format, fit) != 4) return d;
+    const auto kind = xol::ImageFormatFromName(format);
+    if (!kind || *kind == xol::ImageFormat::none || w < 1 || h < 1 || w > LargestSide(*kind) || h > LargestSide(*kind)) return d;
+    const std::string_view how(fit);
+    if (how != "pad" && how != "crop" && how != "off") return d;
+    return {static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), *kind, how != "off", how != "crop"};
+}
+
 bool TemplateEditorLogic::Open(const EditRequest& request) {
-    XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
+    XolImage image;
     if (const auto* add = std::get_if<NewTemplate>(&request)) {
+        // a new template starts as the last one saved (512 × 512 PNG the first time)
+        const TemplateDefaults& d = host_.newTemplate;
         image.groupId = add->groupId;
         image.folderId = add->groupId.empty() ? add->folderId : "";
+        image.size = {d.width, d.height};
+        image.imageFormat = d.format;
+        image.resizeMode = d.resize;
+        image.outSideMode = d.pad;
     } else if (const auto* edit = std::get_if<EditTemplate>(&request)) {
         edit_ = true;
         image = edit->image;
@@ -317,6 +341,8 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
         model->UpdateImageFormatCountUi(formatBefore_, image.imageFormat);
         image_ = image;
         stored_ = xol::ReadOptions(image_.options);
+        Call(host_.templateSaved, TemplateDefaults{image.width(), image.height(), image.imageFormat, image.resizeMode,
+                                                   image.outSideMode});
     } else {
         ErrorToast(host_.toasts.get());
     }

@@ -60,6 +60,19 @@ private:
     bool error_ = false;
 };
 
+// What a new image template starts with: the size, format and fit of the last one saved, or
+// 512 × 512 PNG, resized and padded. Kept in the settings ("lastTemplate") as "512x512 png pad".
+struct TemplateDefaults {
+    std::uint16_t width = 512, height = 512;
+    xol::ImageFormat format = xol::ImageFormat::png;
+    bool resize = true;
+    bool pad = true; // outSideMode: pad (true) or crop
+    bool operator==(const TemplateDefaults&) const = default;
+    [[nodiscard]] std::string Encode() const;
+    // A text that is not one gives the defaults.
+    [[nodiscard]] static TemplateDefaults Decode(std::string_view text);
+};
+
 // What a page asks of its host while it saves.
 struct EditorHost {
     std::function<void()> lockButtons, unlockButtons;
@@ -69,6 +82,8 @@ struct EditorHost {
     std::function<void(const std::string& titleKey)> retitle;         // edit mode's title
     xol::LibraryModel* model = nullptr;                               // where the page saves; none: the save fails
     std::shared_ptr<ToastSink> toasts;                                // the window's; none: no toast shown
+    TemplateDefaults newTemplate;                                     // what a new template starts with
+    std::function<void(const TemplateDefaults&)> templateSaved;       // a template was saved with these
 };
 
 class FolderEditorLogic {
@@ -172,7 +187,7 @@ private:
 
     EditorHost host_;
     xol::XolImage image_;
-    double width_ = 4096, height_ = 4096;
+    double width_ = 512, height_ = 512;
     std::uint16_t maximum_ = 16383;
     xol::ImageFormat formatBefore_ = xol::ImageFormat::none;
     bool edit_ = false;

@@ -16,8 +16,9 @@
 namespace xol::ui {
 
 GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
-                                 DropHost drop, std::function<void()> fromPreset)
-    : ModalPage(host.Texts()), host_(host) {
+                                 DropHost drop, std::function<void()> fromPreset,
+                                 std::function<void(const std::string& xolId)> select)
+    : ModalPage(host.Texts()), host_(host), select_(std::move(select)) {
     setStyleSheet(ViewStyleSheet(look));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -108,7 +109,10 @@ ModalPageDescription GroupEditorPage::Describe() {
     return EditorDescription(*Texts(), 540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
-        return logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon);
+        const bool created = !logic_.EditMode();
+        if (!logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon)) return false;
+        if (created && select_) select_(logic_.Group().xolId); // a new group is the one shown
+        return true;
     });
 }
 

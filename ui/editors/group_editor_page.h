@@ -22,8 +22,10 @@ class GroupEditorPage : public ModalPage {
     Q_OBJECT
 public:
     // `fromPreset`: shown as "From a preset…" for a new group (the button opens the preset page).
+    // `select`: a group this page creates becomes the selected one.
     GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
-                    DropHost drop, std::function<void()> fromPreset = {});
+                    DropHost drop, std::function<void()> fromPreset = {},
+                    std::function<void(const std::string& xolId)> select = {});
     ModalPageDescription Describe() override;
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
@@ -47,6 +49,7 @@ private:
     ImageDropControl* drop_;
     std::unique_ptr<InputErrorLook> nameLook_, backgroundLook_;
     GroupEditorLogic logic_;
+    std::function<void(const std::string& xolId)> select_;
 };
 
 } // namespace xol::ui

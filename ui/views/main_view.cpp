@@ -377,6 +377,10 @@ void MainView::TreeReset(TreeNode* root) {
         top->setExpanded(true);
     }
     syncing_ = false;
+    // another group starts at its top; the same group, changed, keeps its place
+    const std::string shown = root ? root->GetXolId() : std::string();
+    if (shown != shownGroupId_) tree_->scrollToTop();
+    shownGroupId_ = shown;
     SizeBadgeColumns();
     UpdateHeader();
 }

@@ -165,6 +165,7 @@ private:
     std::unique_ptr<PausableAnimation> headerAnimation_;
     std::unique_ptr<PausableAnimation> generateAnimation_;
     std::map<std::string, QTreeWidgetItem*> items_;
+    std::string shownGroupId_; // the group whose tree is shown
     bool syncing_ = false;
     bool narrowTree_ = false; // the fit badges show glyphs only
     bool tightTree_ = false;  // the names and formats only; the counters in use only
