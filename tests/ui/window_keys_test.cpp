@@ -6,6 +6,7 @@
 #include "ui/modal/own_pages.h"
 #include "ui/widgets/toast_host.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QLabel>
@@ -191,6 +192,17 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : f_.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
 
+        // the main view's keys are File menu items that name them
+        const std::pair<const char*, QString> items[] = {
+            {"mnNewGroup", QStringLiteral("Ctrl+N")}, {"mnOpenSource", QStringLiteral("Ctrl+O")}, {"mnGenerate", QStringLiteral("Ctrl+G")}};
+        for (const auto& [name, keys] : items) {
+            auto* action = f_.window->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(action, name);
+            QCOMPARE(action->shortcut().toString(), keys);
+            QVERIFY(!action->text().isEmpty());
+            QVERIFY(f_.window->Menu()->actions().first()->menu()->actions().contains(action));
+        }
+        QCOMPARE(f_.window->findChild<QAction*>(QStringLiteral("mnGenerate"))->isEnabled(), f_.view->GenerateButton()->isEnabled());
         Key(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(f_.Page<GroupEditorPage>());
         Key(Qt::Key_N, Qt::ControlModifier); // no second page, no change

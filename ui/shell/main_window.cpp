@@ -182,6 +182,14 @@ void MainWindow::BuildMenus() {
         return action;
     };
     fileMenu_ = menuBar_->addMenu(QString());
+    // the main view's own commands, off until it binds them (OnMenuItem)
+    for (const auto& [name, key] : {std::pair{"mnNewGroup", Qt::Key_N}, std::pair{"mnOpenSource", Qt::Key_O},
+                                    std::pair{"mnGenerate", Qt::Key_G}}) {
+        QAction* action = item(fileMenu_, name);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setEnabled(false);
+    }
+    fileMenu_->addSeparator();
     item(fileMenu_, "mnImport")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     fileMenu_->addSeparator();
     item(fileMenu_, "mnExportAll")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -263,7 +271,8 @@ void MainWindow::Retranslate() {
         {QStringLiteral("mnExportSelect"), "exportSelection"}, {QStringLiteral("mnQuit"), "quit"},
         {QStringLiteral("mnDocumentation"), "documentation"}, {QStringLiteral("mnCheckUpdate"), "checkUpdate"},
         {QStringLiteral("mnInfo"), "information"},    {QStringLiteral("mnStl_S0"), "styleS0"},
-        {QStringLiteral("mnStl_S1"), "styleS1"},
+        {QStringLiteral("mnStl_S1"), "styleS1"},      {QStringLiteral("mnNewGroup"), "createGroup"},
+        {QStringLiteral("mnOpenSource"), "chooseSource"}, {QStringLiteral("mnGenerate"), "generate"},
     };
     for (QAction* a : findChildren<QAction*>()) {
         const auto it = texts.find(a->objectName());
@@ -272,6 +281,15 @@ void MainWindow::Retranslate() {
 }
 
 void MainWindow::MenuItemClicked(const QString& elementName) { dispatcher_.Dispatch(elementName.toStdString()); }
+
+void MainWindow::OnMenuItem(const char* elementName, std::function<void()> command) {
+    dispatcher_.On(elementName, std::move(command));
+    SetMenuItemEnabled(elementName, true);
+}
+
+void MainWindow::SetMenuItemEnabled(const char* elementName, bool enabled) {
+    if (auto* action = findChild<QAction*>(QString::fromLatin1(elementName))) action->setEnabled(enabled);
+}
 
 void MainWindow::Open(PageRequest request) {
     const std::string name = PageName(request);

@@ -69,6 +69,10 @@ public:
     void UpdateTitle();
     // The one handler of every menu item, by element name.
     void MenuItemClicked(const QString& elementName);
+    // Binds (and turns on) a File menu item the window holds for its main view: "mnNewGroup"
+    // (Ctrl+N), "mnOpenSource" (Ctrl+O), "mnGenerate" (Ctrl+G).
+    void OnMenuItem(const char* elementName, std::function<void()> command);
+    void SetMenuItemEnabled(const char* elementName, bool enabled);
     [[nodiscard]] UiPlatform& Platform() const { return platform_; }
     // The look the window and everything in it paint with.
     [[nodiscard]] Look& CurrentLook() const { return look_; }

@@ -214,19 +214,24 @@ void MainView::InstallKeys() {
             if (!window_.Modal()->IsOpen()) action();
         });
     };
-    add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { drop_->Choose(); });
-    add(QKeySequence(QKeySequence::Paste), [this] { drop_->Paste(); }); // a picture or a path from the clipboard
-    add(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
-        if (generate_->isEnabled()) Generate();
+    // Ctrl+N, Ctrl+O and Ctrl+G are the window's File menu items, named there with their keys
+    QPointer<MainView> self(this);
+    window_.OnMenuItem("mnNewGroup", [self] {
+        if (self) self->NewGroup();
     });
-    add(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewGroup(); });
+    window_.OnMenuItem("mnOpenSource", [self] {
+        if (self) self->drop_->Choose();
+    });
+    window_.OnMenuItem("mnGenerate", [self] {
+        if (self && self->generate_->isEnabled()) self->Generate();
+    });
+    window_.SetMenuItemEnabled("mnGenerate", generate_->isEnabled());
+    add(QKeySequence(QKeySequence::Paste), [this] { drop_->Paste(); }); // a picture or a path from the clipboard
     add(QKeySequence(Qt::Key_Delete), [this] { ActOnCurrent(true); });
     add(QKeySequence(Qt::Key_F2), [this] { ActOnCurrent(false); });
     // reading order: the groups, then the group's header buttons, the tree, the source, Generate
     QWidget* order[] = {newGroup_, groups_, addFolder_, addTemplate_, tree_, drop_, clearSource_, generate_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    for (QPushButton* counter : counters_)
-        if (counter) counter->setFocusPolicy(Qt::NoFocus); // filters by mouse, not stops on the way
 }
 
 void MainView::ActOnCurrent(bool remove) {
@@ -425,6 +430,7 @@ void MainView::HeaderSelected(bool selected) { headerAnimation_->Pulls(selected)
 
 void MainView::GenerateEnabled(bool enabled) {
     generate_->setEnabled(enabled);
+    window_.SetMenuItemEnabled("mnGenerate", enabled);
     generateAnimation_->Pulls(enabled);
 }
 

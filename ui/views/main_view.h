@@ -14,6 +14,7 @@
 #include <memory>
 
 class QBoxLayout;
+class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -149,7 +150,7 @@ private:
     QGraphicsOpacityEffect* headerEffect_ = nullptr;
     int fullButtonsWidth_ = 0; // both header buttons with their labels, side by side
     QWidget* counterBar_ = nullptr;
-    std::array<QPushButton*, kCounterCount> counters_{};
+    std::array<QFrame*, kCounterCount> counters_{};
     std::array<QLabel*, kCounterCount> counterLabels_{};
     std::array<QLabel*, kCounterCount> counterCaptions_{};
     QStackedWidget* treeStack_ = nullptr;

@@ -168,10 +168,10 @@ QWidget* MainView::BuildCounterBar(QWidget* column) {
     counterBar_ = barHost;
     auto* bar = new FlowLayout(barHost, 4);
     for (std::size_t i = 0; i < kCounterCount; ++i) {
-        auto* button = new QPushButton(barHost);
-        button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
+        // a pill that says how many templates of its format the group holds; not a button
+        auto* button = new QFrame(barHost);
+        button->setObjectName(QStringLiteral("xolCounter"));
         button->setProperty("tag", QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
-        button->setCursor(Qt::PointingHandCursor);
         auto* inner = new QHBoxLayout(button);
         inner->setContentsMargins(8, 0, 8, 0);
         inner->setSpacing(5);
@@ -195,8 +195,7 @@ QWidget* MainView::BuildCounterBar(QWidget* column) {
         count->ensurePolished();
         count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("000")));
         button->setMinimumWidth(label->sizeHint().width() + count->minimumWidth() + inner->spacing() + 16 + 4);
-        // a counter button reads its tag and changes nothing else
-        connect(button, &QPushButton::clicked, this, [button] { (void)button->property("tag"); });
+        button->setMinimumHeight(26);
         counters_[i] = button;
         counterCaptions_[i] = label;
         counterLabels_[i] = count;
