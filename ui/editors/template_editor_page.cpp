@@ -137,6 +137,8 @@ void TemplateEditorPage::BuildOptionsSection(QVBoxLayout& column) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(BuildOptions());
     optionsSection_ = scroll;
+    // opened, a few rows of it at least: in a small window the page scrolls around it instead
+    optionsSection_->setMinimumHeight(120);
     optionsSection_->setVisible(false); // collapsed by default
     column.addWidget(optionsSection_, 1);
     column.addStretch(0);

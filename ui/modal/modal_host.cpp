@@ -137,6 +137,8 @@ void LetTheFramePaintBehindViews(QWidget& page) {
     for (auto* area : page.findChildren<QAbstractScrollArea*>()) {
         area->setAutoFillBackground(false);
         area->viewport()->setAutoFillBackground(false);
+        if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget())
+            scroll->widget()->setAutoFillBackground(false); // which setWidget turned on
     }
 }
 } // namespace

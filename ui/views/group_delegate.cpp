@@ -13,6 +13,10 @@
 
 namespace xol::ui {
 
+namespace {
+constexpr qreal kIconFrom = 200; // the narrowest card that shows the group's icon
+} // namespace
+
 void GroupDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -35,9 +39,12 @@ void GroupDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
         p->setPen(QPen(ThemeColour("xolAccent"), 1.6, Qt::DashLine));
         p->drawPath(ring);
     }
+    // a narrow card gives its icon's room to the name
+    const bool withIcon = card.width() >= kIconFrom;
     const QPixmap icon = index.data(Qt::DecorationRole).value<QPixmap>();
-    const QRectF iconRect(card.left() + 9, card.center().y() - 18, 36, 36);
-    if (!icon.isNull()) p->drawPixmap(iconRect.toRect(), icon);
+    const QRectF iconRect = withIcon ? QRectF(card.left() + 9, card.center().y() - 18, 36, 36)
+                                     : QRectF(card.left() + 1, card.center().y(), 0, 0);
+    if (withIcon && !icon.isNull()) p->drawPixmap(iconRect.toRect(), icon);
     // the count as a pill on the right; the texts take the room left of it
     const QString count = QString::number(index.data(kCountRole).toUInt());
     QFont pill = option.font;
@@ -51,9 +58,8 @@ void GroupDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     p->setFont(name);
     p->setPen(look.text);
     const QRectF text(iconRect.right() + 11, card.top() + 8, std::max(20.0, badge.left() - 8 - (iconRect.right() + 11)), 22);
-    // elided in the middle: names that differ only at their ends stay apart
     p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(name).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, int(text.width())));
+                QFontMetrics(name).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(text.width())));
     QFont small = option.font;
     small.setPointSizeF(8.8);
     p->setFont(small);

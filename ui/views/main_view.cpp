@@ -142,6 +142,10 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
 
 void MainView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    Relayout();
+}
+
+void MainView::Relayout() {
     // the side panels grow with the window within their bounds; the tree takes the rest
     SideWidths side = SideColumnWidths(width());
     // never narrower than their texts in this language need
@@ -156,7 +160,12 @@ void MainView::resizeEvent(QResizeEvent* event) {
     const QMargins inner = treeColumn_->layout()->contentsMargins();
     const int room = width() - sides - outer.left() - outer.right() - spacing - inner.left() - inner.right();
     // where even both labels side by side do not fit, the buttons show their glyphs (the label
-    // stays their tooltip)
+    // stays their tooltip); their width with labels is measured while they show them
+    if (!addFolder_->text().isEmpty()) {
+        addFolder_->ensurePolished();
+        addTemplate_->ensurePolished();
+        fullButtonsWidth_ = addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width();
+    }
     ShowHeaderButtonLabels(room >= fullButtonsWidth_);
     // in a row: the icon, room for a readable name, and both buttons whole
     headerButtons_->ensurePolished();
@@ -168,6 +177,7 @@ void MainView::resizeEvent(QResizeEvent* event) {
     // narrow one shows only the format beside them (the size and fit stay in the row's tooltip)
     const bool narrow = room < 460;
     tree_->setIndentation(narrow ? 14 : 22);
+    tree_->setIconSize(narrow ? QSize(0, 0) : QSize(18, 18)); // folders keep their arrows, templates their badges
     narrowTree_ = narrow;
     tightTree_ = room < kTightTree;
     tree_->header()->setSectionHidden(1, tightTree_);
@@ -276,9 +286,8 @@ void MainView::Retranslate() {
     addTemplate_->setText(QStringLiteral("+  ") + Tr("imageTemplate"));
     addFolder_->setIcon(QIcon());
     addTemplate_->setIcon(QIcon());
-    addFolder_->ensurePolished();
-    addTemplate_->ensurePolished();
-    fullButtonsWidth_ = addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width();
+    fullButtonsWidth_ = 0; // measured again, in this language
+    if (groupColumn_) Relayout();
     addFolder_->setToolTip(Tr("addFolder"));
     addTemplate_->setToolTip(Tr("addImageTemplate"));
     for (QLabel* l : findChildren<QLabel*>())

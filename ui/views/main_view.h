@@ -111,6 +111,8 @@ private:
     void ShowSource();
     // The header's two buttons with their labels, or their glyphs alone where the column is narrow.
     void ShowHeaderButtonLabels(bool labels);
+    // The columns' widths and what each shows at the view's width (resizeEvent, a new language).
+    void Relayout();
     // Every format counter, or where the column is narrow "all" and the formats in use only.
     void ShowCounters();
     void PickFolderAndGenerate();

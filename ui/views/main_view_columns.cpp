@@ -17,6 +17,7 @@
 #include "ui/widgets/toast_host.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -254,29 +255,29 @@ QWidget* MainView::BuildSourceColumn() {
     layout->addWidget(drop_, 1);
     // under the zone: the source's name (elided at its end), its own size and kind, the button
     // that clears it, and for a file that could not be read as a picture the engine's reason
-    auto* sourceRow = new QHBoxLayout;
-    sourceRow->setSpacing(8);
-    auto* sourceLines = new QVBoxLayout;
-    sourceLines->setSpacing(1);
+    // the name beside Clear, its size and kind under both (the whole width), then the reason
+    auto* sourceLines = new QGridLayout;
+    sourceLines->setHorizontalSpacing(8);
+    sourceLines->setVerticalSpacing(2);
     sourceName_ = new ElidedLabel(column, Qt::ElideRight);
     sourceName_->setObjectName(QStringLiteral("xolSourceName"));
     sourceDetails_ = new ElidedLabel(column, Qt::ElideRight);
     sourceDetails_->setObjectName(QStringLiteral("muted"));
-    sourceLines->addWidget(sourceName_);
-    sourceLines->addWidget(sourceDetails_);
     clearSource_ = new QPushButton(column);
     clearSource_->setObjectName(QStringLiteral("xolClearSource"));
     clearSource_->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
     clearSource_->setCursor(Qt::PointingHandCursor);
     clearSource_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    sourceRow->addLayout(sourceLines, 1);
-    sourceRow->addWidget(clearSource_, 0, Qt::AlignVCenter);
-    layout->addLayout(sourceRow);
     sourceReason_ = new QLabel(column);
     sourceReason_->setObjectName(QStringLiteral("xolSourceReason"));
     sourceReason_->setWordWrap(true);
     sourceReason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(sourceReason_);
+    sourceLines->addWidget(sourceName_, 0, 0);
+    sourceLines->addWidget(clearSource_, 0, 1);
+    sourceLines->addWidget(sourceDetails_, 1, 0, 1, 2);
+    sourceLines->addWidget(sourceReason_, 2, 0, 1, 2);
+    sourceLines->setColumnStretch(0, 1);
+    layout->addLayout(sourceLines);
     connect(clearSource_, &QPushButton::clicked, this, [this] { drop_->Clear(); });
     connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this] { ShowSource(); });
     generate_ = new QPushButton(column);
