@@ -394,6 +394,10 @@ private Q_SLOTS:
         QTRY_VERIFY(resample->isVisible());
         QCOMPARE(resample->currentIndex(), 0); // Automatic
         QVERIFY(!resample->hasFocus());
+        // the window system gives the focus to a field the wheel turns over when it asks for it;
+        // the fields take it by a click or Tab only
+        QCOMPARE(resample->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(page->WidthBox()->focusPolicy(), Qt::StrongFocus);
         const auto wheel = [](QWidget* over, int notches) {
             for (int i = 0; i < notches; ++i) {
                 const QPointF at = QPointF(over->rect().center());

@@ -106,7 +106,7 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
 }
 
 ModalPageDescription GroupEditorPage::Describe() {
-    return EditorDescription(*Texts(), 540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
+    return EditorDescription(*Texts(), 540, 450, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
         const bool created = !logic_.EditMode();

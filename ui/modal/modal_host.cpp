@@ -5,6 +5,8 @@
 #include "ui/look/theme.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -141,6 +143,14 @@ void LetTheFramePaintBehindViews(QWidget& page) {
             scroll->widget()->setAutoFillBackground(false); // which setWidget turned on
     }
 }
+
+// A value field takes the focus by a click or Tab, never from the wheel passing over it: the
+// window system would give it the focus first, and the wheel would then change its value.
+void NoFocusFromTheWheel(QWidget& page) {
+    for (QWidget* field : page.findChildren<QWidget*>())
+        if ((qobject_cast<QComboBox*>(field) || qobject_cast<QAbstractSpinBox*>(field)) && field->focusPolicy() == Qt::WheelFocus)
+            field->setFocusPolicy(Qt::StrongFocus);
+}
 } // namespace
 
 bool ModalHost::Show(ModalPage* page, std::string name) {
@@ -153,6 +163,7 @@ bool ModalHost::Show(ModalPage* page, std::string name) {
     page_ = page;
     name_ = std::move(name);
     LetTheFramePaintBehindViews(*page_);
+    NoFocusFromTheWheel(*page_);
     if (QWidget* old = pageScroll_->takeWidget(); old && old != page_) old->hide();
     pageScroll_->setWidget(page_);
     page_->setAutoFillBackground(false); // the frame paints behind the page (see above)
