@@ -27,7 +27,7 @@ std::optional<std::u16string> AcceptName(CliSession& session, std::string_view t
             why += (why.empty() ? "" : " ") + std::string("Cut to ") + std::to_string(check.limit) +
                    " characters, the longest a " + KindName(kind) + " name may have.";
         if (why.empty()) why = "Spaces or control characters removed.";
-        Warn(why + " '" + std::string(typed) + "' -> '" + ToUtf8(check.name) + "'");
+        Warn(why + " " + QuotedValue(typed) + " -> " + QuotedValue(ToUtf8(check.name)));
     }
     return check.name;
 }

@@ -3,6 +3,7 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "core/constants.h"
+#include "core/text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -115,7 +116,7 @@ int RunCli(int argc, char** argv) {
                 const std::string word = argv[i];
                 if (word == "--data-dir" || word == "--lang") { ++i; continue; }
                 if (!word.empty() && word.front() != '-')
-                    return static_cast<int>(Fail(ExitCode::UsageError, "unknown command '" + word + "' (see 'xolDudi-cli --help')"));
+                    return static_cast<int>(Fail(ExitCode::UsageError, "unknown command " + QuotedValue(word) + " (see 'xolDudi-cli --help')"));
             }
             return static_cast<int>(Fail(ExitCode::UsageError, "no command given (see 'xolDudi-cli --help')"));
         }

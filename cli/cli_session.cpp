@@ -105,7 +105,7 @@ bool CliSession::StartMessages() {
         if (!translations.SetLanguage(FromUtf8(languageOption))) {
             std::string known;
             for (const auto& code : translations.knownLanguageCodes()) known += (known.empty() ? "" : ", ") + code;
-            startFailure_ = Fail(ExitCode::UsageError, "unknown language '" + languageOption + "' (choose " + known + ")");
+            startFailure_ = Fail(ExitCode::UsageError, "unknown language " + QuotedValue(languageOption) + " (choose " + known + ")");
             return false;
         }
     } else if (!context_->settingsStore ||

@@ -48,7 +48,7 @@ void PrintExport(const ExportReport& report, const std::string& target, bool jso
     if (json) {
         nlohmann::ordered_json object{{"file", target}};
         for (std::size_t kind = 0; kind < report.written.size(); ++kind) object[kKindNames[kind]] = report.written[kind];
-        PrintLine(object.dump());
+        PrintLine(object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)); // a path is bytes
         return;
     }
     PrintLine("exported " + Counted(report.written[0], kKindNames[0]) + ", " + Counted(report.written[1], kKindNames[1]) +
@@ -69,7 +69,7 @@ void PrintImport(const ImportReport& report, const std::string& file, bool json)
         }
         object["reasons"] = nlohmann::ordered_json::object();
         for (const auto& [why, count] : report.reasons) object["reasons"][why] = count;
-        PrintLine(object.dump());
+        PrintLine(object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)); // a path is bytes
         return;
     }
     for (std::size_t kind = 0; kind < report.counts.size(); ++kind) {
@@ -78,6 +78,11 @@ void PrintImport(const ImportReport& report, const std::string& file, bool json)
                   std::to_string(counts.updated) + " updated, " + std::to_string(counts.unchanged) + " unchanged, " +
                   std::to_string(counts.refused) + " refused, " + std::to_string(counts.renamed) + " renamed");
     }
+}
+
+// "1 record was refused", "3 records were refused".
+std::string RefusedCount(std::uint32_t refused) {
+    return std::to_string(refused) + (refused == 1 ? " record was refused" : " records were refused");
 }
 
 // The smallest file that can hold a trailer (footer position and size).
@@ -128,7 +133,9 @@ ExitCode RunExport(const ExchangeOptions& options, CliSession& session) {
         return ExitCode::Success;
     }
     // Nothing to export, or the file could not be written: one line, nothing left behind.
-    return Fail(ExitCode::WorkFailed, "export to '" + options.file + "': " + session.TakeMessagesAsOneLine());
+    const std::string messages = session.TakeMessagesAsOneLine();
+    if (!report.detail.empty()) return Fail(ExitCode::WorkFailed, "export failed: " + report.detail);
+    return Fail(ExitCode::WorkFailed, "export to '" + options.file + "': " + messages);
 }
 
 ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
@@ -147,13 +154,20 @@ ExitCode RunImport(const ExchangeOptions& options, CliSession& session) {
     case ImportResult::Identical:
         (void)session.PrintMessages(!options.json);
         PrintImport(report, AbsolutePath(options.file), options.json);
+        // The rest is in the library, but not all the file held: the work ran and something failed.
+        if (const auto refused = report.Total(&ImportCounts::refused); refused != 0)
+            return Fail(ExitCode::WorkFailed, "import of '" + options.file + "': " + RefusedCount(refused) + " (reasons above)");
         return ExitCode::Success;
     case ImportResult::NothingFound: // not an export file, or a damaged footer: nothing was read
         return Fail(ExitCode::UsageError, "import of '" + options.file + "': " + session.TakeMessagesAsOneLine());
     case ImportResult::Failed: break;
     }
     // Nothing was written: an import applies completely or not at all.
-    return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + session.TakeMessagesAsOneLine());
+    const std::string messages = session.TakeMessagesAsOneLine();
+    if (const auto refused = report.Total(&ImportCounts::refused); refused != 0 && report.duplicateIds.empty())
+        return Fail(ExitCode::WorkFailed,
+                    "import of '" + options.file + "': " + RefusedCount(refused) + " (reasons above), nothing else to import");
+    return Fail(ExitCode::WorkFailed, "import of '" + options.file + "' stopped: " + messages);
 }
 
 } // namespace

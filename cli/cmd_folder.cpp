@@ -6,6 +6,7 @@
 #include "core/random_id.h"
 #include "core/text.h"
 #include "library/library_model.h"
+#include "library/library_queries.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,6 +30,12 @@ ExitCode RunFolderAdd(const FolderOptions& options, CliSession& session) {
     if (!parent.node) return Fail(ExitCode::UsageError, parent.error);
     if (parent.node->kind() == NodeKind::Image)
         return Fail(ExitCode::UsageError, "'" + options.parent + "' is a template, not a group or folder");
+    if (parent.node->kind() == NodeKind::Folder) {
+        // The folder editor's rule: folders nest at most kMaxFolderDepth deep.
+        const auto depth = FolderDepth(session.Database(), parent.node->xolId());
+        const std::string why = depth ? CheckFolderDepth(*depth) : "its parents do not lead to a group";
+        if (!why.empty()) return Fail(ExitCode::UsageError, "cannot add a folder in '" + options.parent + "': " + why);
+    }
     const auto name = AcceptName(session, options.name, NameKind::Folder);
     if (!name) return ExitCode::UsageError;
     // Two folders of one name would share one output folder and make paths ambiguous.

@@ -5,6 +5,7 @@
 #include "cli/accepted_name.h"
 #include "cli/library_lookup.h"
 #include "cli/source_file.h"
+#include "core/atomic_file.h"
 #include "core/random_id.h"
 #include "core/text.h"
 #include "engine/engine_api/xol_engine.h"
@@ -17,7 +18,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 namespace xol::cli {
@@ -122,10 +122,9 @@ ExitCode RunGroupExportSet(const GroupOptions& options, CliSession& session) {
         std::fputs(text.c_str(), stdout);
         return ExitCode::Success;
     }
-    std::ofstream file(options.output, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) return Fail(ExitCode::WorkFailed, "cannot write '" + options.output + "'");
+    // Written whole or not at all: a full disk or a killed run leaves the old file as it was.
+    if (const auto written = WriteFileAtomically(options.output, text); !written.ok())
+        return Fail(ExitCode::WorkFailed, written.message);
     return ExitCode::Success;
 }
 

@@ -29,6 +29,10 @@ struct ListOptions {
 
 void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
+// JSON text of stored data: bytes that are not UTF-8 (a record written by another program, or
+// imported before imports refused such ids) show as U+FFFD instead of stopping the listing.
+std::string JsonText(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 // Every group option key, null where nothing is set ("companions" is a list, maybe empty).
 Json GroupOptionsJson(const GroupOptions& options) {
     Json companions = Json::array();
@@ -102,7 +106,7 @@ ExitCode RunGroups(const ListOptions& options, CliSession& session) {
     if (options.json) {
         Json list = Json::array();
         for (const auto& group : groups) list.push_back(GroupJson(group));
-        Print(list.dump() + "\n");
+        Print(JsonText(list) + "\n");
         return ExitCode::Success;
     }
     for (const auto& group : groups) {
@@ -120,7 +124,7 @@ ExitCode RunTree(const ListOptions& options, CliSession& session) {
     if (!lookup.group) return Fail(ExitCode::UsageError, lookup.error);
     const LibraryTreeNode tree = LoadGroupTree(session.Database(), *lookup.group);
     if (options.json) {
-        Print(NodeJson(tree).dump() + "\n");
+        Print(JsonText(NodeJson(tree)) + "\n");
         return ExitCode::Success;
     }
     Print(ToUtf8(lookup.group->name) + " (" + std::to_string(lookup.group->childrensCount) + ")\n");

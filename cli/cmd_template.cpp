@@ -145,12 +145,12 @@ ExitCode RunTemplateEdit(const TemplateOptions& options, CliSession& session) {
         return Fail(ExitCode::UsageError, why);
     if (!options.fit.empty()) {
         if (options.fit != "resize" && options.fit != "none")
-            return Fail(ExitCode::UsageError, "--fit '" + options.fit + "' (choose resize|none)");
+            return Fail(ExitCode::UsageError, "--fit " + QuotedValue(options.fit) + " (choose resize|none)");
         image.resizeMode = options.fit == "resize";
     }
     if (!options.mode.empty()) {
         if (options.mode != "pad" && options.mode != "crop")
-            return Fail(ExitCode::UsageError, "--mode '" + options.mode + "' (choose pad|crop)");
+            return Fail(ExitCode::UsageError, "--mode " + QuotedValue(options.mode) + " (choose pad|crop)");
         image.outSideMode = options.mode == "pad";
     }
     if (!options.name.empty()) {

@@ -7,9 +7,11 @@
 namespace xol::cli {
 
 using xol::Adjustments;
+using xol::CheckFolderDepth;
 using xol::CheckName;
 using xol::CheckTemplateSize;
 using xol::EditorMaxSide;
+using xol::kMaxFolderDepth;
 using xol::kSmallestSide;
 using xol::NameCheck;
 using xol::NameKind;

@@ -23,12 +23,20 @@ namespace {
 class TerminalObserver final : public GenerationObserver {
 public:
     explicit TerminalObserver(bool enabled) : bar_("generating", enabled) {}
-    void OpenProgress(std::uint16_t total) override { bar_.Update(0, total); }
+    void OpenProgress(std::uint16_t total) override {
+        total_ = total;
+        bar_.Update(0, total);
+    }
     void Progress(std::uint16_t done, std::uint16_t total) override { bar_.Update(done, total); }
-    void CloseProgress() override { bar_.Clear(); }
+    // A step that found the progress busy skips its count: the end shows the job complete itself.
+    void CloseProgress() override {
+        bar_.Update(total_, total_);
+        bar_.Clear();
+    }
 
 private:
     ProgressBar bar_;
+    std::uint16_t total_ = 0;
 };
 
 // The counts of a finished job in the chosen language: "generatedImages" with {0} and {1}.
@@ -68,7 +76,8 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, bool jso
                                {"message", ToUtf8(output.message)},
                                {"width", output.outputWidth},
                                {"height", output.outputHeight},
-                               {"sourceKind", SourceKindName(output.sourceKind)}});
+                               {"sourceKind", SourceKindName(output.sourceKind)},
+                               {"warnings", output.warnings}});
         }
         nlohmann::ordered_json report{{"total", summary.total},
                                     {"succeeded", summary.succeeded},
@@ -90,14 +99,17 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, bool jso
     std::fflush(stdout);
 }
 
-// A warning line per output and companion file not written; whether the file-type icon stood
-// in for the picture (every output comes from the same source, so one line says it).
+// A warning line per blank output, per output and companion file not written; whether the
+// file-type icon stood in for the picture (every output comes from the same source, so one line
+// says it).
 bool WarnOfFailures(const GenerationSummary& summary, CliSession& session, const std::string& sourcePath) {
     const auto iconOutput = std::find_if(summary.outputs.begin(), summary.outputs.end(), [&](const OutputResult& output) {
         return output.succeeded && FileIconStoodIn(output.sourceKind, sourcePath);
     });
     const bool fileIcon = iconOutput != summary.outputs.end();
     if (fileIcon) Warn(FileIconWarning(sourcePath, ToUtf8(iconOutput->message)));
+    for (const auto& output : summary.outputs)
+        for (const std::string& warning : output.warnings) Warn("'" + ToUtf8(output.path) + "': " + session.Text(warning));
     for (const auto& output : summary.outputs) {
         if (output.succeeded) continue;
         const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));

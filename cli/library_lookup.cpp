@@ -36,11 +36,11 @@ GroupLookup FindGroup(const std::vector<xol::XolGroup>& groups, std::string_view
         if (group.name != name) continue;
         if (matches++ == 0) lookup.group = group;
     }
-    if (matches == 0) lookup.error = "unknown group '" + std::string(text) + "' (see 'xolDudi-cli groups')";
+    if (matches == 0) lookup.error = "unknown group " + QuotedValue(text) + " (see 'xolDudi-cli groups')";
     if (matches > 1) {
         lookup.group.reset();
-        lookup.error = std::to_string(matches) + " groups are named '" + std::string(text) +
-                       "': name one by its xolId (see 'xolDudi-cli groups')";
+        lookup.error = std::to_string(matches) + " groups are named " + QuotedValue(text) +
+                       ": name one by its xolId (see 'xolDudi-cli groups')";
     }
     return lookup;
 }
@@ -64,9 +64,9 @@ const LibraryTreeNode* FindChild(const LibraryTreeNode& parent, const std::strin
     }
     const auto& found = byName.empty() ? byFileName : byName;
     if (found.size() == 1) return found.front();
-    if (found.empty()) error = "no folder or template '" + part + "' in '" + where + "'";
-    else error = "'" + part + "' names " + std::to_string(found.size()) + " entries in '" + where +
-                 "': add the extension (NAME.png) or use the xolId";
+    if (found.empty()) error = "no folder or template " + QuotedValue(part) + " in " + QuotedValue(where);
+    else error = QuotedValue(part) + " names " + std::to_string(found.size()) + " entries in " + QuotedValue(where) +
+                 ": add the extension (NAME.png) or use the xolId";
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/value_parsers.h"
 
 #include "library/image_format.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -60,25 +61,25 @@ Parsed<PixelSize> ParseSize(std::string_view text, const SideRange& range) {
         sep = text.find_first_of("xX");
     }
     if (sep == std::string_view::npos) {
-        result.error = "size '" + std::string(text) + "' is not of the form WxH (for example 256x256)";
+        result.error = "size " + QuotedValue(text) + " is not of the form WxH (for example 256x256)";
         return result;
     }
     const auto width = ParseSide(text.substr(0, sep));
     const auto height = ParseSide(text.substr(sep + sepLength));
     if (!width || !height) {
-        result.error = "size '" + std::string(text) + "' needs a width and a height in whole pixels (WxH)";
+        result.error = "size " + QuotedValue(text) + " needs a width and a height in whole pixels (WxH)";
         return result;
     }
     for (const auto& [name, value] : {std::pair{"width", *width}, std::pair{"height", *height}}) {
         if (auto why = SideRefusal(name, value, range); !why.empty()) {
-            result.error = "size '" + std::string(text) + "': " + why;
+            result.error = "size " + QuotedValue(text) + ": " + why;
             return result;
         }
     }
     const SideRange target; // whatever the range, a side must fit the engine's target
     for (const auto& [name, value] : {std::pair{"width", *width}, std::pair{"height", *height}}) {
         if (auto why = SideRefusal(name, value, target); !why.empty()) {
-            result.error = "size '" + std::string(text) + "': " + why;
+            result.error = "size " + QuotedValue(text) + ": " + why;
             return result;
         }
     }

@@ -1,5 +1,6 @@
 // UTF-8 ↔ UTF-16 by hand: the standard converters are deprecated and throw on bad input,
-// while every caller here wants replacement characters instead.
+// while every caller here wants replacement characters instead. One decoder of UTF-8 serves the
+// conversion, the validity test and the quoting of values.
 #include "text.h"
 
 namespace xol {
@@ -58,44 +59,90 @@ std::string ToUtf8(std::u16string_view wide) {
     return out;
 }
 
+namespace {
+
+// One code point from `s` at `i`; `length` receives the bytes it took (at least 1). A broken
+// sequence gives U+FFFD and consumes the bytes up to where it broke.
+char32_t DecodeUtf8(const unsigned char* s, std::size_t n, std::size_t i, std::size_t& length, bool& valid) {
+    const unsigned char b = s[i];
+    valid = true;
+    length = 1;
+    if (b < 0x80) return b;
+    int extra = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (b >= 0xC2 && b <= 0xDF) { extra = 1; c = b & 0x1F; minimum = 0x80; }
+    else if (b >= 0xE0 && b <= 0xEF) { extra = 2; c = b & 0x0F; minimum = 0x800; }
+    else if (b >= 0xF0 && b <= 0xF4) { extra = 3; c = b & 0x07; minimum = 0x10000; }
+    else { valid = false; return kReplacement; }
+    std::size_t j = i + 1;
+    int got = 0;
+    while (got < extra && j < n && (s[j] & 0xC0) == 0x80) {
+        c = (c << 6) | (s[j] & 0x3F);
+        ++j;
+        ++got;
+    }
+    if (got < extra || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        // A broken sequence becomes one replacement character; resume after what was consumed.
+        valid = false;
+        length = (got == 0) ? 1 : j - i;
+        return kReplacement;
+    }
+    length = j - i;
+    return c;
+}
+
+} // namespace
+
 std::u16string FromUtf8(std::string_view utf8) {
     std::u16string out;
     if (utf8.empty()) return out;
     out.reserve(utf8.size());
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            out += static_cast<char16_t>(b);
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        char32_t c = 0;
-        char32_t minimum = 0;
-        if (b >= 0xC2 && b <= 0xDF) { extra = 1; c = b & 0x1F; minimum = 0x80; }
-        else if (b >= 0xE0 && b <= 0xEF) { extra = 2; c = b & 0x0F; minimum = 0x800; }
-        else if (b >= 0xF0 && b <= 0xF4) { extra = 3; c = b & 0x07; minimum = 0x10000; }
-        else { AppendUtf16(out, kReplacement); ++i; continue; }
-        std::size_t j = i + 1;
-        int got = 0;
-        while (got < extra && j < n && (s[j] & 0xC0) == 0x80) {
-            c = (c << 6) | (s[j] & 0x3F);
-            ++j;
-            ++got;
-        }
-        if (got < extra || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            // A broken sequence becomes one replacement character; resume after what was consumed.
-            AppendUtf16(out, kReplacement);
-            i = (got == 0) ? i + 1 : j;
-            continue;
-        }
-        AppendUtf16(out, c);
-        i = j;
-    }
+    std::size_t length = 0;
+    bool valid = true;
+    for (std::size_t i = 0; i < utf8.size(); i += length) AppendUtf16(out, DecodeUtf8(s, utf8.size(), i, length, valid));
     return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t length = 0;
+    bool valid = true;
+    for (std::size_t i = 0; i < bytes.size() && valid; i += length) (void)DecodeUtf8(s, bytes.size(), i, length, valid);
+    return valid;
+}
+
+namespace {
+
+// The first `limit` characters (bytes that are not UTF-8 shown as U+FFFD); `whole` tells whether
+// that is all of it.
+std::string FirstCharacters(std::string_view utf8, std::size_t limit, bool& whole) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::string out;
+    std::size_t length = 0, characters = 0, i = 0;
+    bool valid = true;
+    for (; i < utf8.size() && characters < limit; i += length, ++characters) AppendUtf8(out, DecodeUtf8(s, utf8.size(), i, length, valid));
+    whole = i >= utf8.size();
+    return out;
+}
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+} // namespace
+
+std::string QuotedValue(std::string_view utf8, std::size_t limit) {
+    bool whole = true;
+    std::string out = "'" + FirstCharacters(utf8, limit, whole);
+    if (whole) return out + "'";
+    return out + std::string(kEllipsis) + "' (" + std::to_string(utf8.size()) + " bytes)";
+}
+
+std::string ShortText(std::string_view utf8, std::size_t limit) {
+    bool whole = true;
+    std::string out = FirstCharacters(utf8, limit, whole);
+    if (whole) return out;
+    return out + std::string(kEllipsis) + " (" + std::to_string(utf8.size()) + " bytes)";
 }
 
 } // namespace xol

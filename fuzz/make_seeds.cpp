@@ -1,6 +1,9 @@
 // Writes the seed inputs made by the project's own writers into <root>/<target>/: export files
 // and record archive texts, settings file forms, compressed blobs and PE files with icon and
-// bitmap resources. Usage: fuzz_make_seeds <corpus root>. scripts/fuzz_seeds.sh runs it.
+// bitmap resources; with a second folder, the hostile inputs of the import and of set files into
+// <regressions>/<target>/, each named after the fault it caught.
+// Usage: fuzz_make_seeds <corpus root> [<regressions root>]. scripts/fuzz_seeds.sh runs it.
+#include "core/text.h"
 #include "library/codec.h"
 #include "library/export_file.h"
 #include "library/records.h"
@@ -9,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <variant>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -130,16 +134,152 @@ void PeSeeds() {
     Put("engine_decode", "program-icon", xol::test::BuildPe({{3, xol::test::DibIconResource(16, 8)}}));
 }
 
+// ---- hostile inputs ------------------------------------------------------------------------
+
+using Record = std::variant<xol::XolGroup, xol::XolFolder, xol::XolImage>;
+
+std::string NamedId(const std::string& stem) {
+    std::string id = stem;
+    id.resize(xol::kNodeIdLength, 'x');
+    return id;
+}
+
+template <class T>
+T Node(const std::string& stem, const std::string& version = "v1") {
+    T node;
+    node.name = xol::FromUtf8(stem);
+    node.xolId = NamedId(stem);
+    node.xolVersion = NamedId(version);
+    return node;
+}
+
+xol::XolGroup Group(const std::string& stem) { return Node<xol::XolGroup>(stem); }
+xol::XolFolder Folder(const std::string& stem, const std::string& group, const std::string& parent,
+                      const std::string& version = "v1") {
+    auto folder = Node<xol::XolFolder>(stem, version);
+    if (!group.empty()) folder.groupId = NamedId(group);
+    if (!parent.empty()) folder.folderId = NamedId(parent);
+    return folder;
+}
+xol::XolImage Template(const std::string& stem, const std::string& group, const std::string& parent,
+                       const std::string& version = "v1") {
+    auto image = Node<xol::XolImage>(stem, version);
+    if (!group.empty()) image.groupId = NamedId(group);
+    if (!parent.empty()) image.folderId = NamedId(parent);
+    image.imageFormat = xol::ImageFormat::png;
+    image.size = {16, 16};
+    return image;
+}
+
+// The records, in this order, as an export file behind the target's selector byte (0: planned
+// against an empty library; 2: the first half is the library the second half is planned against).
+std::string ExportOf(const std::vector<Record>& records, char selector) {
+    const fs::path file = fs::temp_directory_path() / "xol-hostile-seed.xolDudi";
+    {
+        xol::ExportFileWriter writer(file);
+        for (const auto& record : records) {
+            const bool ok = std::visit(
+                [&](const auto& r) {
+                    using R = std::decay_t<decltype(r)>;
+                    const auto tag = std::is_same_v<R, xol::XolGroup>    ? xol::kGroupTag
+                                     : std::is_same_v<R, xol::XolFolder> ? xol::kFolderTag
+                                                                          : xol::kImageTag;
+                    return writer.Append(r, tag);
+                },
+                record);
+            if (!ok) std::cerr << "hostile seed failed\n";
+        }
+        if (!writer.Finish("2026-12-14 00:00:00")) std::cerr << "hostile seed failed\n";
+    }
+    std::string bytes = std::string(1, selector) + Slurp(file);
+    fs::remove(file);
+    return bytes;
+}
+
+// Import inputs that once hid or bloated data (each now refused by the import's checks).
+void ExportRegressions(const fs::path& regressions) {
+    const auto put = [&](const std::string& name, const std::string& bytes) {
+        fs::create_directories(regressions / "export_file");
+        std::ofstream(regressions / "export_file" / name, std::ios::binary) << bytes;
+    };
+    // 64 MiB of options in a few KiB, on a group and on a template.
+    const std::string bomb = xol::compress("{\"comment\":\"" + std::string(64u << 20, 'a') + "\"}").bytes;
+    auto bombed = Group("gO");
+    bombed.options = bomb;
+    auto bombedTemplate = Template("io", "gP", "");
+    bombedTemplate.options = bomb;
+    put("options-inflating-to-64-mib", ExportOf({bombed, Group("gP"), Template("ic", "gO", ""), bombedTemplate}, 0));
+    // 300 folders in a row with a template at the bottom.
+    std::vector<Record> chain{Group("gD")};
+    std::string parent;
+    for (int depth = 1; depth <= 300; ++depth) {
+        const std::string stem = "fd" + std::to_string(depth);
+        chain.push_back(Folder(stem, parent.empty() ? "gD" : "", parent));
+        parent = stem;
+    }
+    chain.push_back(Template("deep", "", parent));
+    put("folder-chain-300-deep", ExportOf(chain, 0));
+    // Updates of a library A ─ f1 ─ f2 (first half) that would cut subtrees off (second half).
+    put("folder-made-its-own-parent", ExportOf({Group("gA"), Folder("f1", "gA", ""), Folder("f1", "", "f1", "v2"), Group("gB")}, 2));
+    put("folder-moved-below-its-own-child",
+        ExportOf({Group("gA"), Folder("f1", "gA", ""), Folder("f2", "", "f1"), Folder("f1", "", "f2", "v2"), Group("gB"),
+                  Group("gC")},
+                 2));
+    put("folder-in-a-group-and-a-folder",
+        ExportOf({Group("gA"), Folder("f1", "gA", ""), Folder("f2", "gA", "f1", "v2"), Group("gB")}, 2));
+    put("template-in-a-group-and-a-folder",
+        ExportOf({Group("gA"), Folder("f1", "gA", ""), Template("t", "gA", "f1"), Group("gB")}, 2));
+    // A move that would put the folders of the library below it deeper than the limit.
+    std::vector<Record> library{Group("gA"), Folder("f1", "gA", ""), Folder("f2", "", "f1"), Folder("f3", "", "f2"),
+                                Group("gB")};
+    parent.clear();
+    for (int depth = 1; depth <= 30; ++depth) {
+        const std::string stem = "d" + std::to_string(depth);
+        library.push_back(Folder(stem, parent.empty() ? "gB" : "", parent));
+        parent = stem;
+    }
+    std::vector<Record> stranding = library;
+    stranding.push_back(Folder("f1", "", parent, "v2"));
+    while (stranding.size() < 2 * library.size()) stranding.push_back(Group("pad" + std::to_string(stranding.size())));
+    put("folder-move-stranding-the-folders-in-it", ExportOf(stranding, 2));
+    auto notUtf8 = Group("gU");
+    notUtf8.xolId = NamedId("gU\xff\xfe");
+    put("id-not-utf8", ExportOf({notUtf8, Template("iu", "", NamedId("\xc3("))}, 0));
+    put("ids-listed-twice", ExportOf({Group("gE"), Template("idup", "gE", ""), Template("idup", "gE", "")}, 0));
+}
+
+// Set files that once crashed or bloated the readers.
+void SetFileRegressions(const fs::path& regressions) {
+    const auto put = [&](const std::string& name, const std::string& bytes) {
+        fs::create_directories(regressions / "icon_set");
+        std::ofstream(regressions / "icon_set" / name, std::ios::binary) << bytes;
+    };
+    const std::string entry = R"([{"name": "a", "format": "png", "width": 16, "height": 16, )";
+    put("nested-100000-brackets.json", entry + "\"background\": " + std::string(100000, '[') + std::string(100000, ']') + "}]");
+    std::string chain;
+    for (int depth = 0; depth < 40; ++depth) chain += depth ? "/d" : "d";
+    put("folder-chain-40-deep.json", entry + "\"folder\": \"" + chain + "\"}]");
+    put("value-of-120000-bytes.json", entry + "\"background\": \"" + std::string(120000, 'x') + "\"}]");
+    put("comment-of-100000-bytes.json",
+        "{\"comment\": \"" + std::string(100000, 'c') + "\", \"templates\": [{\"name\": \"a\", \"format\": \"png\", \"width\": 16, \"height\": 16}]}");
+    put("names-hiding-and-garbling.json",
+        "[{\"name\": \".hidden\\u202e\\uffff\", \"format\": \"png\", \"width\": 16, \"height\": 16, \"folder\": \".git/\\u200b\\ufeffx\"}]");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: fuzz_make_seeds <corpus root>\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: fuzz_make_seeds <corpus root> [<regressions root>]\n";
         return 2;
     }
     root = argv[1];
     ExportSeeds();
     SettingsAndCodecSeeds();
     PeSeeds();
+    if (argc == 3) {
+        ExportRegressions(argv[2]);
+        SetFileRegressions(argv[2]);
+    }
     return 0;
 }

@@ -538,16 +538,12 @@ void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
 }
 
 void GenerationJob::Step(const std::shared_ptr<Job>& job) {
-    // A step that finds the progress busy (another step, or the page connecting) leaves its
-    // count to the next one; the last step waits, so the bar always shows the job complete.
-    const bool last = job->done.load() == job->total;
-    std::unique_lock lock(progressLock_, std::defer_lock);
-    if (last ? (lock.lock(), true) : lock.try_lock()) {
+    if (progressLock_.try_lock()) {
         job->bindings.observer->Progress(static_cast<std::uint16_t>(job->done.load()), static_cast<std::uint16_t>(job->total));
         job->bindings.observer->Writing(job->Current());
-        lock.unlock();
+        progressLock_.unlock();
     }
-    if (last && !job->finished.exchange(true)) Finish(job);
+    if (job->done.load() == job->total && !job->finished.exchange(true)) Finish(job);
 }
 
 void GenerationJob::Finish(const std::shared_ptr<Job>& job) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xol {
@@ -28,7 +29,19 @@ struct OutputResult {
     std::uint16_t outputWidth = 0;
     std::uint16_t outputHeight = 0;
     std::uint8_t sourceKind = 0; // the engine's EngineSourceKind: which loader supplied the picture
+    // What the user should know of a written output, as message keys each front end shows:
+    // "outputTransparent" (every pixel transparent), "outputOneColour" (one colour throughout).
+    std::vector<std::string> warnings;
 };
+
+// How many written outputs carry `warning`.
+[[nodiscard]] inline std::uint16_t CountWarning(const std::vector<OutputResult>& outputs, std::string_view warning) {
+    std::uint16_t count = 0;
+    for (const OutputResult& output : outputs)
+        for (const std::string& key : output.warnings)
+            if (key == warning) ++count;
+    return count;
+}
 
 // A running job's counters.
 struct GenerationProgress {

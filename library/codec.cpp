@@ -68,6 +68,7 @@ CodecResult Inflate(std::string_view blob, std::size_t limit) {
         if (result.bytes.size() > limit) {
             result.error = "Exception during zlib decompression: (" + std::to_string(Z_MEM_ERROR) +
                            ") inflated data exceeds " + std::to_string(limit) + " bytes";
+            result.overLimit = true;
             break;
         }
     } while (status == Z_OK);

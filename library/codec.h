@@ -16,6 +16,7 @@ inline constexpr int kCompressionLevel = 9;
 struct CodecResult {
     std::string bytes; // the result when error is empty
     std::string error; // one of the fixed error texts
+    bool overLimit = false; // the inflation stopped at its limit (the error says so too)
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 

@@ -17,11 +17,14 @@ NameCheck CheckName(std::string_view typed, NameKind kind) {
     check.limit = limit;
     check.shortened = cleanName(original, true, std::numeric_limits<std::uint8_t>::max()).size() > limit;
     const char* what = kind == NameKind::Group ? "group" : kind == NameKind::Folder ? "folder" : "template";
-    if (check.name.empty()) {
-        check.error = std::string(what) + " name '" + std::string(typed) + "' is empty once cleaned (1 to " +
-                      std::to_string(limit) + " characters, none of \\ / : * ? \" < > |)";
-    } else if (check.name == u"." || check.name == u"..") {
-        check.error = std::string(what) + " name '" + ToUtf8(check.name) + "' cannot be used as a file name";
+    // Dots alone ("." or "..") name no file: said so, rather than "empty".
+    const std::u16string plain = cleanName(original, false, std::numeric_limits<std::uint8_t>::max());
+    const bool dotsAlone = !plain.empty() && plain.find_first_not_of(u'.') == std::u16string::npos;
+    if (check.name.empty() && dotsAlone) {
+        check.error = std::string(what) + " name " + QuotedValue(ToUtf8(plain)) + " cannot be used as a file name";
+    } else if (check.name.empty()) {
+        check.error = std::string(what) + " name " + QuotedValue(typed) + " is empty once cleaned (1 to " +
+                      std::to_string(limit) + " characters, none of \\ / : * ? \" < > |, no leading dot)";
     }
     return check;
 }
@@ -33,6 +36,11 @@ std::string Adjustments(const NameCheck& check) {
     if (check.shortened) add("cut to " + std::to_string(check.limit) + " characters");
     if (check.adjusted && text.empty()) add("spaces or control characters removed");
     return text;
+}
+
+std::string CheckFolderDepth(std::size_t parentDepth) {
+    if (parentDepth < kMaxFolderDepth) return {};
+    return "folders nest at most " + std::to_string(kMaxFolderDepth) + " deep";
 }
 
 std::uint16_t EditorMaxSide(std::uint8_t imageFormat) { return FormatRow(imageFormat).editorMaxSide; }

@@ -8,6 +8,7 @@
 #include "library/library_database.h"
 #include "library/library_queries.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,12 @@ std::string LocalTime(const char* format) {
 }
 
 UserMessage NoDataMessage() { return {MessageSeverity::Error, "error", "noDataHaveBeenFound", {}}; }
+
+// A file that could not be written: a full disk is named as such, anything else is the error toast.
+UserMessage FileFailureMessage(int error) {
+    if (error == ENOSPC || error == EDQUOT) return {MessageSeverity::Error, "anErrorOccurred", "diskFull", {}};
+    return ErrorMessage();
+}
 
 } // namespace
 
@@ -83,7 +90,7 @@ bool ExchangeJob::Export(const std::u16string& target, const std::vector<std::st
 ExportReport ExchangeJob::ExportNow(const std::u16string& target, const std::vector<std::string>& groupIds, bool all) {
     if ((!all && groupIds.empty()) || !db_) {
         Tell({ErrorMessage()}, false);
-        return {ExportResult::Failed, ErrorMessage(), 0, {}};
+        return {ExportResult::Failed, ErrorMessage(), {}, 0, {}};
     }
     done_.store(0);
     total_.store(0);
@@ -97,15 +104,20 @@ ExportReport ExchangeJob::ExportBody(const std::u16string& target, const std::ve
         return report;
     };
     try {
-        ExportFileWriter file{std::filesystem::path(ToUtf8(target))};
-        if (!file.ok()) return finish({ExportResult::Failed, ErrorMessage(), 0, {}});
+        ExportFileWriter file{std::filesystem::path(ToUtf8(target)), write_};
+        // The file could not be written: the report names it and says why.
+        const auto unwritten = [&] {
+            WriteLog(LogLevel::Error, "ExchangeJob : " + file.ErrorText());
+            return finish({ExportResult::Failed, FileFailureMessage(file.Error()), file.ErrorText(), done_.load(), {}});
+        };
+        if (!file.ok()) return unwritten();
         CollectedRows ids;
         DatabaseUse use(*db_); // one use for the whole export: the file is keyed once
         const bool collected = use.ok() && (all ? CollectAll(*db_, ids) : CollectGroups(*db_, groupIds, ids));
         total_.store(ids.size());
         if (ids.size() == 0) {
-            return collected ? finish({ExportResult::NothingToExport, NoDataMessage(), 0, {}})
-                             : finish({ExportResult::Failed, ErrorMessage(), 0, {}});
+            return collected ? finish({ExportResult::NothingToExport, NoDataMessage(), {}, 0, {}})
+                             : finish({ExportResult::Failed, ErrorMessage(), {}, 0, {}});
         }
         PostProgress();
         bool ok = true;
@@ -118,20 +130,21 @@ ExportReport ExchangeJob::ExportBody(const std::u16string& target, const std::ve
             return true;
         };
         for (const auto id : ids.groups)
-            if (const auto row = ReadGroupRow(*db_, id)) ok = append(*row, kGroupTag, RecordKind::Group) && ok;
+            if (const auto row = ReadGroupRow(*db_, id)) ok = ok && append(*row, kGroupTag, RecordKind::Group);
         for (const auto id : ids.folders)
-            if (const auto row = ReadFolderRow(*db_, id)) ok = append(*row, kFolderTag, RecordKind::Folder) && ok;
+            if (const auto row = ReadFolderRow(*db_, id)) ok = ok && append(*row, kFolderTag, RecordKind::Folder);
         for (const auto id : ids.images)
-            if (const auto row = ReadImageRow(*db_, id)) ok = append(*row, kImageTag, RecordKind::Template) && ok;
+            if (const auto row = ReadImageRow(*db_, id)) ok = ok && append(*row, kImageTag, RecordKind::Template);
         ok = ok && file.Finish(LocalTime("%Y-%m-%d %H:%M:%S"));
+        if (!file.ok()) return unwritten();
         const bool complete = ok && done_.load() == total_.load();
-        if (!complete) return finish({ExportResult::Failed, ErrorMessage(), done_.load(), {}});
+        if (!complete) return finish({ExportResult::Failed, ErrorMessage(), {}, done_.load(), {}});
         // the toast names the file written
         const std::u16string fileName = FromUtf8(std::filesystem::path(ToUtf8(target)).filename().string());
-        return finish({ExportResult::Written, {MessageSeverity::Success, "success", "exportedTo", fileName}, done_.load(), written});
+        return finish({ExportResult::Written, {MessageSeverity::Success, "success", "exportedTo", fileName}, {}, done_.load(), written});
     } catch (...) {
         WriteLog(LogLevel::Error, std::string_view("ExchangeJob : export stopped by an exception"));
-        return finish({ExportResult::Failed, ErrorMessage(), 0, {}});
+        return finish({ExportResult::Failed, ErrorMessage(), {}, 0, {}});
     }
 }
 

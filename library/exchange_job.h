@@ -4,6 +4,7 @@
 // runs on the calling thread (library/library_import.h) and returns its report.
 #pragma once
 
+#include "core/atomic_file.h"
 #include "core/job_runner.h"
 #include "core/user_message.h"
 #include "library/exchange_host.h"
@@ -26,6 +27,7 @@ enum class ExportResult : std::uint8_t { Written, NothingToExport, Failed };
 struct ExportReport {
     ExportResult result = ExportResult::Failed;
     UserMessage message;
+    std::string detail;        // why the file could not be written, naming it (English; empty otherwise)
     std::uint64_t records = 0; // records written
     std::array<std::uint64_t, 3> written{}; // records written by RecordKind (group, folder, template)
 };
@@ -39,6 +41,8 @@ public:
     ExchangeJob(std::shared_ptr<LibraryDatabase> db, std::shared_ptr<ExchangeHost> host = nullptr, JobRunner* jobs = nullptr);
 
     void SetHost(std::shared_ptr<ExchangeHost> host);
+    // How an export's bytes reach the disk: ::write unless tests give a failing writer.
+    void SetWriteCall(WriteCall write) { write_ = std::move(write); }
 
     // Checks the request, shows the progress bar and starts the export as a background job;
     // returns at once (false when the request was refused: the host is told why).
@@ -66,6 +70,7 @@ private:
     std::mutex progressLock_;
     std::atomic<std::uint64_t> done_{0};
     std::atomic<std::uint64_t> total_{0};
+    WriteCall write_;
 };
 
 } // namespace xol

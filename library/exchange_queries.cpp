@@ -57,4 +57,26 @@ bool CollectGroups(LibraryDatabase& db, const std::vector<std::string>& groupIds
     return true;
 }
 
+bool LoadLibraryIndex(LibraryDatabase& db, LibraryIndex& out) {
+    const auto load = [&](std::string_view sql, std::unordered_map<std::string, LocalRecord>& into, bool links) {
+        Statement s(db.connection(), sql);
+        if (!s.ok()) return false;
+        int rc = SQLITE_ROW;
+        while ((rc = s.Step()) == SQLITE_ROW) {
+            LocalRecord record;
+            record.id = static_cast<std::uint32_t>(sqlite3_column_int64(s.get(), 0));
+            record.xolVersion = ColumnText(s.get(), 2);
+            if (links) {
+                record.groupId = ColumnText(s.get(), 3);
+                record.folderId = ColumnText(s.get(), 4);
+            }
+            into.insert_or_assign(ColumnText(s.get(), 1), std::move(record));
+        }
+        return rc == SQLITE_DONE;
+    };
+    return load("SELECT id, xolId, xolVersion FROM groups;", out.groups, false) &&
+           load("SELECT id, xolId, xolVersion, groupId, folderId FROM folders;", out.folders, true) &&
+           load("SELECT id, xolId, xolVersion, groupId, folderId FROM images;", out.images, true);
+}
+
 } // namespace xol

@@ -1,8 +1,5 @@
 #include "library/export_file.h"
 
-#include <random>
-#include <system_error>
-
 namespace xol {
 namespace {
 
@@ -21,36 +18,13 @@ std::string EncodeTrailer(std::uint64_t offset, std::uint32_t size) {
     return bytes;
 }
 
-ExportFileWriter::ExportFileWriter(const std::filesystem::path& target) : target_(target) {
-    std::random_device rd;
-    part_ = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(rd()) + ".part");
-    out_.open(part_, std::ios::binary | std::ios::trunc);
-}
-
-ExportFileWriter::~ExportFileWriter() {
-    if (committed_) return;
-    out_.close();
-    std::error_code ec;
-    std::filesystem::remove(part_, ec);
-}
-
-bool ExportFileWriter::Write(std::string_view bytes) {
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out_);
-}
+ExportFileWriter::ExportFileWriter(const std::filesystem::path& target, WriteCall write) : file_(target, std::move(write)) {}
 
 bool ExportFileWriter::Finish(std::string date) {
     footer_.date = std::move(date);
     const auto footerBlob = EncodeBlob(footer_);
-    if (!footerBlob.ok() || !Write(footerBlob.bytes) ||
-        !Write(EncodeTrailer(position_, static_cast<std::uint32_t>(footerBlob.bytes.size()))))
-        return false;
-    out_.close();
-    if (out_.fail()) return false;
-    std::error_code ec;
-    std::filesystem::rename(part_, target_, ec);
-    committed_ = !ec;
-    return committed_;
+    return footerBlob.ok() && Write(footerBlob.bytes) &&
+           Write(EncodeTrailer(position_, static_cast<std::uint32_t>(footerBlob.bytes.size()))) && file_.Commit();
 }
 
 std::optional<std::string> ExportFileReader::ReadAt(std::uint64_t offset, std::size_t size) {

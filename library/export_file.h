@@ -1,13 +1,14 @@
 // Writing and reading export files (.xolDudi; the layout is in library/export_format.h).
-// The writer builds the file under a hidden name beside the target and renames it onto the
-// target only when complete; the reader checks the trailer and footer before it trusts them.
+// The writer builds the file through an AtomicFile (a hidden name beside the target, renamed onto
+// the target only when complete; a killed export's leftover goes with the next write into that
+// folder); the reader checks the trailer and footer before it trusts them.
 #pragma once
 
+#include "core/atomic_file.h"
 #include "library/export_format.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <optional>
 #include <string>
@@ -17,12 +18,13 @@ namespace xol {
 
 class ExportFileWriter {
 public:
-    explicit ExportFileWriter(const std::filesystem::path& target);
-    ~ExportFileWriter(); // removes the partial file unless Finish succeeded
-    ExportFileWriter(const ExportFileWriter&) = delete;
-    ExportFileWriter& operator=(const ExportFileWriter&) = delete;
+    // `write` puts the bytes into the file (tests give a failing one).
+    explicit ExportFileWriter(const std::filesystem::path& target, WriteCall write = {});
 
-    [[nodiscard]] bool ok() const { return static_cast<bool>(out_); }
+    [[nodiscard]] bool ok() const { return file_.ok(); }
+    // Why the file could not be written, naming it ("cannot write 'PATH': the disk is full"); empty when it could.
+    [[nodiscard]] std::string ErrorText() const { return file_.ErrorText(); }
+    [[nodiscard]] int Error() const { return file_.Error(); }
     // Appends one record blob and lists it in the footer under `tag`.
     template <class Record>
     [[nodiscard]] bool Append(const Record& record, std::string_view tag) {
@@ -37,14 +39,11 @@ public:
     [[nodiscard]] bool Finish(std::string date);
 
 private:
-    bool Write(std::string_view bytes);
+    bool Write(std::string_view bytes) { return file_.Write(bytes); }
 
-    std::filesystem::path target_;
-    std::filesystem::path part_;
-    std::ofstream out_;
+    AtomicFile file_; // removes the partial file unless Finish succeeded
     FileExportFooter footer_;
     std::uint64_t position_ = 0;
-    bool committed_ = false;
 };
 
 enum class FooterState : std::uint8_t { Read, Empty, Unreadable };

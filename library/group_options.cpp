@@ -1,5 +1,6 @@
 #include "library/group_options.h"
 
+#include "core/text.h"
 #include "library/option_text.h"
 #include "library/stored_json.h"
 
@@ -59,7 +60,7 @@ std::optional<std::vector<Companion>> CompanionsOf(const std::vector<std::string
 
 OptionError Refused(std::string_view key, std::string messageKey, std::string_view text, std::string_view accepted) {
     return OptionError{std::string(key), std::move(messageKey),
-                       std::string(key) + ": '" + std::string(text) + "' is not accepted; " + std::string(accepted)};
+                       std::string(key) + ": " + QuotedValue(text) + " is not accepted; " + std::string(accepted)};
 }
 
 std::string CompanionChoices() {
@@ -176,7 +177,7 @@ std::optional<OptionError> SetGroupOption(GroupOptions& options, std::string_vie
         std::string known;
         for (const auto k : kKeys) known += (known.empty() ? "" : ", ") + std::string(k);
         return OptionError{std::string(key), "optionUnknown",
-                           "'" + std::string(key) + "' is not a group option; the options are " + known};
+                           QuotedValue(key) + " is not a group option; the options are " + known};
     }
     return std::nullopt;
 }

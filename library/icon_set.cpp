@@ -1,14 +1,19 @@
 #include "library/icon_set.h"
 
+#include "core/file_error.h"
 #include "core/text.h"
 #include "library/editor_rules.h"
 #include "library/image_format.h"
+#include "library/json_depth.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
 namespace xol {
 
@@ -27,7 +32,7 @@ std::string ReadEntryOptions(const json& item, TemplateOptions& options) {
             std::string known;
             for (const auto k : kEntryKeys) known += std::string(known.empty() ? "" : ", ") + std::string(k);
             for (const auto k : OptionKeys()) known += ", " + std::string(k);
-            return "has an unknown key \"" + key + "\" (keys: " + known + ")";
+            return "has an unknown key \"" + ShortText(key) + "\" (keys: " + known + ")";
         }
         std::string text;
         if (value.is_string()) {
@@ -75,15 +80,15 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
     if (!parsedFormat) {
         std::string choices;
         for (const auto& row : ImageFormatRows()) choices += (choices.empty() ? "" : "|") + std::string(row.name);
-        return "unknown format '" + format + "' (choose " + choices + ")";
+        return "unknown format " + QuotedValue(format) + " (choose " + choices + ")";
     }
     entry.imageFormat = static_cast<std::uint8_t>(*parsedFormat);
     if (fit == "resize") entry.resizeMode = true;
     else if (fit == "none") entry.resizeMode = false;
-    else return "\"fit\" is '" + fit + "' (choose resize|none)";
+    else return "\"fit\" is " + QuotedValue(fit) + " (choose resize|none)";
     if (mode == "pad") entry.outSideMode = true;
     else if (mode == "crop") entry.outSideMode = false;
-    else return "\"mode\" is '" + mode + "' (choose pad|crop)";
+    else return "\"mode\" is " + QuotedValue(mode) + " (choose pad|crop)";
 
     // "favicon.ico" for an ico entry: the extension is added back when the file is written.
     const std::string extension = "." + std::string(FormatRow(entry.imageFormat).name);
@@ -95,7 +100,8 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
     const NameCheck checkedName = CheckName(name, NameKind::Template);
     if (!checkedName.error.empty()) return checkedName.error;
     if (checkedName.adjusted)
-        warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checkedName.name) + "' (" + Adjustments(checkedName) + ")");
+        warnings.push_back("name " + QuotedValue(name) + " adjusted to " + QuotedValue(ToUtf8(checkedName.name)) + " (" +
+                           Adjustments(checkedName) + ")");
     entry.name = checkedName.name;
 
     if (auto why = CheckTemplateSize(entry.imageFormat, entry.width, entry.height); !why.empty()) return why;
@@ -109,9 +115,11 @@ std::string ReadEntry(const json& item, IconSetEntry& entry, std::vector<std::st
         const NameCheck checkedFolder = CheckName(part, NameKind::Folder);
         if (!checkedFolder.error.empty()) return checkedFolder.error;
         if (checkedFolder.adjusted)
-            warnings.push_back("folder '" + part + "' adjusted to '" + ToUtf8(checkedFolder.name) + "' (" +
+            warnings.push_back("folder " + QuotedValue(part) + " adjusted to " + QuotedValue(ToUtf8(checkedFolder.name)) + " (" +
                                Adjustments(checkedFolder) + ")");
         entry.folders.push_back(checkedFolder.name);
+        if (entry.folders.size() > kMaxFolderDepth)
+            return "\"folder\" " + QuotedValue(folder) + " nests deeper than " + std::to_string(kMaxFolderDepth) + " folders";
     }
     return {};
 }
@@ -134,7 +142,7 @@ std::string ReadGroupKeys(const json& document, IconSet& set) {
             for (const auto k : kSetKeys) known += std::string(known.empty() ? "" : ", ") + std::string(k);
             for (const auto k : groupKeys)
                 if (k != "comment") known += ", " + std::string(k);
-            return "has an unknown key \"" + key + "\" (keys: " + known + ")";
+            return "has an unknown key \"" + ShortText(key) + "\" (keys: " + known + ")";
         }
         std::string text;
         if (value.is_string()) {
@@ -158,7 +166,8 @@ std::string ReadGroupKeys(const json& document, IconSet& set) {
         const NameCheck checked = CheckName(name, NameKind::Group);
         if (!checked.error.empty()) return checked.error;
         if (checked.adjusted)
-            set.warnings.push_back("name '" + name + "' adjusted to '" + ToUtf8(checked.name) + "' (" + Adjustments(checked) + ")");
+            set.warnings.push_back("name " + QuotedValue(name) + " adjusted to " + QuotedValue(ToUtf8(checked.name)) + " (" +
+                                   Adjustments(checked) + ")");
         set.name = checked.name;
     }
     if (const auto it = document.find("description"); it != document.end()) set.description = FromUtf8(it->get<std::string>());
@@ -224,11 +233,22 @@ std::string Inline(const Json& value) {
 
 IconSet ParseIconSet(const std::string& text, const std::string& origin) {
     IconSet set;
+    if (text.size() > kSetFileLimit) {
+        set.error = origin + ": larger than " + std::to_string(kSetFileLimit / (1024 * 1024)) + " MiB (" +
+                    std::to_string(text.size()) + " bytes); a set file lists templates in a few KiB";
+        return set;
+    }
+    // Checked before parsing: a hostile nesting would cost stack in the parser and in every walk.
+    if (JsonNestedTooDeep(text)) {
+        set.error = origin + ": lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return set;
+    }
     json document;
     try {
         document = json::parse(text);
     } catch (const json::exception& error) {
-        set.error = origin + ": not valid JSON (" + error.what() + ")";
+        // The parser's text quotes what it read last, which may be the whole file.
+        set.error = origin + ": not valid JSON (" + ShortText(error.what()) + ")";
         return set;
     }
     const json* templates = &document;
@@ -255,7 +275,7 @@ IconSet ParseIconSet(const std::string& text, const std::string& origin) {
         if (auto why = ReadEntry(item, entry, set.warnings); !why.empty()) {
             std::string label = "entry " + std::to_string(i + 1);
             if (item.is_object() && item.contains("name") && item["name"].is_string())
-                label += " ('" + item["name"].get<std::string>() + "')";
+                label += " (" + QuotedValue(item["name"].get<std::string>()) + ")";
             set = IconSet{};
             set.error = origin + ": " + label + " " + why;
             return set;
@@ -315,15 +335,40 @@ std::string WriteIconSet(const IconSet& set) {
 }
 
 IconSet ReadIconSet(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        IconSet set;
-        set.error = "cannot read icon set '" + path + "'";
+    IconSet set;
+    // Opened without waiting (a pipe would block until someone writes), then checked: only a
+    // regular file of a set file's size is read, never a device such as /dev/zero.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        set.error = FileErrorText("cannot read icon set", path, errno);
         return set;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    return ParseIconSet(content.str(), path);
+    struct stat status {};
+    std::string text;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        set.error = "cannot read icon set '" + path + "': it is not a regular file";
+    } else if (static_cast<std::uint64_t>(status.st_size) > kSetFileLimit) {
+        set.error = "icon set '" + path + "' is larger than " + std::to_string(kSetFileLimit / (1024 * 1024)) + " MiB (" +
+                    std::to_string(status.st_size) + " bytes); a set file lists templates in a few KiB";
+    } else {
+        // At most one byte more than the bound: a file that grows meanwhile is still refused.
+        text.resize(kSetFileLimit + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                set.error = FileErrorText("cannot read icon set", path, errno);
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!set.error.empty()) return set;
+    return ParseIconSet(text, path);
 }
 
 } // namespace xol

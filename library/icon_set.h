@@ -6,7 +6,9 @@
 //   "adaptiveBackground"), "templates": [the list above]}; "comment" may be a list of lines.
 // Names and sizes pass the editors' rules; a name may already end in its format's extension.
 // Any other key refuses the file. WriteIconSet gives the object form in one canonical layout,
-// so a set written, read and written again is the same text.
+// so a set written, read and written again is the same text. A set file is small: only a regular
+// file of at most kSetFileLimit bytes is read, lists and objects nest at most kMaxJsonDepth deep
+// (library/json_depth.h), folders at most kMaxFolderDepth (library/editor_rules.h).
 #pragma once
 
 #include "library/group_options.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace xol {
+
+inline constexpr std::size_t kSetFileLimit = 4u * 1024u * 1024u;
 
 struct IconSetEntry {
     std::u16string name;                 // without its format's extension
@@ -38,7 +42,7 @@ struct IconSet {
     std::string error;                 // set when the file was refused; entries are then empty
 };
 
-// Reads and checks the file at `path` (UTF-8 path).
+// Reads and checks the file at `path` (UTF-8 path). Every refusal names the file and says why.
 [[nodiscard]] IconSet ReadIconSet(const std::string& path);
 // Same for JSON text already in memory; `origin` names it in messages.
 [[nodiscard]] IconSet ParseIconSet(const std::string& text, const std::string& origin);

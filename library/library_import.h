@@ -1,9 +1,11 @@
 // Merging an export file into a library, on the calling thread. Records are matched by xolId:
 // unknown ones are inserted, those of another version updated, identical ones left alone.
-// Every record is checked first (valid values, a parent that exists, a name that can be a file
-// name: names go through the editors' cleaning and length rules); a record that cannot be kept
-// is refused with a named reason, a name that had to change is counted. The writes then run in
-// one transaction: the import applies completely or not at all.
+// Every record is checked first (library/import_plan.h: valid values and ids, options within
+// their bound, one parent that will exist, folders that lead to a group without a cycle and
+// within the depth limit, a name that can be a file name: names go through the editors' cleaning
+// and length rules); a record that cannot be kept is refused with a named reason, a name that
+// had to change is counted. A file that lists one record twice is refused as a whole, naming the
+// ids. The writes then run in one transaction: the import applies completely or not at all.
 #pragma once
 
 #include "core/user_message.h"
@@ -40,6 +42,8 @@ struct ImportReport {
     std::vector<UserMessage> messages;
     // The groups the import inserted or changed (their counts were refreshed).
     std::vector<std::string> touchedGroups;
+    // The xolIds the file lists twice (the import then stops before anything is written).
+    std::vector<std::string> duplicateIds;
 
     [[nodiscard]] std::uint32_t Total(std::uint32_t ImportCounts::*field) const {
         std::uint32_t sum = 0;

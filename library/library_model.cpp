@@ -2,7 +2,8 @@
 
 #include "core/logger.h"
 #include "core/random_id.h"
-#include "library/codec.h"
+#include "library/options_column.h"
+#include "library/editor_rules.h"
 #include "library/library_database.h"
 
 #include <algorithm>
@@ -20,8 +21,7 @@ constexpr std::string_view kCountCode = "Pv8hBn1CxWi5";
 // A group's options as the group list carries them: plain bytes, as the list load gives them.
 std::string ListedOptions(const std::string& options, OptionsForm form) {
     if (form != OptionsForm::Stored || options.empty()) return options;
-    auto plain = decompress(options);
-    return plain.ok() ? std::move(plain.bytes) : options;
+    return PlainOptions(options);
 }
 
 void CollectFolders(const LibraryTreeNode& node, std::vector<std::string>& out) {
@@ -155,7 +155,17 @@ bool LibraryModel::DeleteXolGroup(const std::string& xolId) {
 }
 
 bool LibraryModel::AddXolFolder(xol::XolFolder& folder, OptionsForm form) {
-    if (!db_ || !InsertFolder(*db_, folder, form)) return false;
+    if (!db_) return false;
+    // Folders nest at most kMaxFolderDepth deep, whoever adds one.
+    if (!folder.folderId.empty()) {
+        const auto parentDepth = FolderDepth(*db_, folder.folderId);
+        if (!parentDepth || !CheckFolderDepth(*parentDepth).empty()) {
+            WriteLog(LogLevel::Error, "MainControl : folder " + folder.xolId + " refused: " +
+                                          (parentDepth ? CheckFolderDepth(*parentDepth) : std::string("its parent is not in a group")));
+            return false;
+        }
+    }
+    if (!InsertFolder(*db_, folder, form)) return false;
     if (Shows(folder.groupId, folder.folderId)) {
         shownFolders_.push_back(folder.xolId);
         if (listener_) {
@@ -198,10 +208,7 @@ bool LibraryModel::AddXolImage(xol::XolImage& image, OptionsForm form) {
             // The tree carries a template's options (generation and the editor read them there),
             // in the form the tree load gives them.
             xol::XolImage shown = image;
-            if (form == OptionsForm::Stored) {
-                auto plain = decompress(shown.options);
-                if (plain.ok()) shown.options = std::move(plain.bytes);
-            }
+            if (form == OptionsForm::Stored) shown.options = PlainOptions(shown.options);
             listener_->NodeAdded(image.groupId.empty() ? image.folderId : image.groupId, LibraryTreeNode{shown, {}});
         }
         (void)UpdateGroupChildrensCount(selected_);
@@ -218,10 +225,7 @@ bool LibraryModel::UpdateXolImage(const xol::XolImage& image, OptionsForm form) 
     if (!UpdateImage(*db_, image, form)) return false;
     if (listener_ && Shows(image.groupId, image.folderId)) {
         XolImage shown = image;
-        if (form == OptionsForm::Stored) {
-            auto plain = decompress(shown.options);
-            if (plain.ok()) shown.options = std::move(plain.bytes);
-        }
+        if (form == OptionsForm::Stored) shown.options = PlainOptions(shown.options);
         listener_->NodeUpdated(LibraryTreeNode{shown, {}});
     }
     return true;

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "library/codec.h"
 #include "library/library_database.h"
+#include "library/options_column.h"
 #include "library/records_serialize.h"
 #include "library/sql_statement.h"
 
@@ -20,9 +21,11 @@ namespace {
 
 constexpr std::string_view kLoadGroups =
     "SELECT id, name, xolId, xolVersion, hasDudi, description, childrensCount, icon, options FROM groups;";
-// The folder tree of a group, ordered by level and row id so trees are stable. Folder links
-// that form a cycle (possible through a crafted import) would recurse without end: the depth
-// bound stops them, and BuildTree places each folder once.
+// The folder tree of a group, ordered by level and row id so trees are stable. The walk stops
+// after 256 levels: no folder can be made that deep (kMaxFolderDepth, library/editor_rules.h), so
+// the bound only ends a cycle of folder links that a crafted import could make before imports
+// refused them; BuildTree places each folder once. The count refresh below walks the same levels,
+// so a group counts exactly the templates its tree shows.
 constexpr std::string_view kLoadFolders =
     "WITH RECURSIVE tmpT AS ( SELECT folders.*, 0 AS level, (SELECT COUNT(*) FROM folders AS childrens WHERE "
     "childrens.folderId = folders.xolId) AS childrensSize FROM folders WHERE groupId = ? UNION ALL SELECT folders.*, "
@@ -53,10 +56,15 @@ constexpr std::string_view kUpdateImage =
     "width = ?, height = ?, imageFormat = ?, resizeMode = ?, outSideMode = ?, options = ? WHERE id = ?;";
 constexpr std::string_view kDeleteImage = "DELETE FROM images WHERE xolId = ?;";
 constexpr std::string_view kRefreshCount =
-    "WITH RECURSIVE tmpT AS ( SELECT id, xolId FROM folders WHERE groupId = :groupId UNION SELECT f.id, f.xolId "
-    "FROM folders AS f JOIN tmpT ON f.folderId = tmpT.xolId ), image_count AS ( SELECT COUNT(*) AS total FROM images "
-    "WHERE groupId = :groupId OR folderId IN (SELECT xolId FROM tmpT) ) UPDATE groups SET childrensCount = (SELECT "
-    "total FROM image_count) WHERE xolId = :groupId;";
+    "WITH RECURSIVE tmpT AS ( SELECT id, xolId, 0 AS level FROM folders WHERE groupId = :groupId UNION SELECT f.id, "
+    "f.xolId, tmpT.level + 1 FROM folders AS f JOIN tmpT ON f.folderId = tmpT.xolId WHERE tmpT.level < 256 ), "
+    "image_count AS ( SELECT COUNT(*) AS total FROM images WHERE groupId = :groupId OR folderId IN (SELECT xolId FROM "
+    "tmpT) ) UPDATE groups SET childrensCount = (SELECT total FROM image_count) WHERE xolId = :groupId;";
+// A folder and its parents up to the group, the deepest last; the bound ends a cycle of links.
+constexpr std::string_view kFolderDepth =
+    "WITH RECURSIVE up AS ( SELECT xolId, groupId, folderId, 1 AS depth FROM folders WHERE xolId = ? UNION ALL SELECT "
+    "f.xolId, f.groupId, f.folderId, up.depth + 1 FROM folders AS f JOIN up ON f.xolId = up.folderId WHERE up.depth < "
+    "257 ) SELECT depth, IFNULL(groupId, ''), IFNULL(folderId, '') FROM up ORDER BY depth DESC LIMIT 1;";
 
 void LogFailure(const Statement& statement) { WriteLog(LogLevel::Error, "MainControl : " + statement.Error()); }
 
@@ -66,14 +74,6 @@ std::optional<std::string> OptionsColumn(const std::string& options, OptionsForm
     auto blob = compress(options);
     if (!blob.ok()) return std::nullopt;
     return std::move(blob.bytes);
-}
-
-// The options column back to the bytes the record carries. A column the codec cannot read (written
-// by another program) is carried as it is, so a later save keeps its bytes.
-std::string PlainOptions(std::string column) {
-    if (column.empty()) return column;
-    auto plain = decompress(column);
-    return plain.ok() ? std::move(plain.bytes) : column;
 }
 
 bool BindBase(Statement& s, const xol::XolBase& node) {
@@ -150,6 +150,8 @@ std::optional<Record> ReadRow(xol::LibraryDatabase& db, std::string_view sql, st
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     Record record;
     MapRow(s.get(), record, true);
+    // Stored options beyond their bound travel no further (an export, a rename).
+    record.options = BoundedOptionsColumn(std::move(record.options));
     return record;
 }
 
@@ -192,7 +194,7 @@ std::vector<xol::XolGroup> LoadGroups(xol::LibraryDatabase& db) {
         while (s.Step() == SQLITE_ROW) {
             xol::XolGroup group;
             MapRow(s.get(), group, true);
-            group.options = PlainOptions(std::move(group.options));
+            group.options = PlainOptions(group.options);
             groups.push_back(std::move(group));
         }
     }
@@ -234,7 +236,7 @@ std::vector<xol::XolImage> LoadGroupImages(xol::LibraryDatabase& db, const std::
         while (s.Step() == SQLITE_ROW) {
             xol::XolImage image;
             MapRow(s.get(), image, true);
-            image.options = PlainOptions(std::move(image.options));
+            image.options = PlainOptions(image.options);
             images.push_back(std::move(image));
         }
         start += count;
@@ -310,6 +312,17 @@ std::optional<std::vector<std::u16string>> FolderChain(xol::LibraryDatabase& db,
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return std::nullopt;
     std::reverse(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::size_t> FolderDepth(xol::LibraryDatabase& db, const std::string& folderXolId) {
+    DatabaseUse use(db);
+    Statement s(db.connection(), kFolderDepth);
+    if (!s.ok()) return std::nullopt;
+    s.BindText(1, folderXolId);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    // The top of the chain must be a folder right in a group: no missing parent, no cycle.
+    if (ColumnText(s.get(), 1).empty() || !ColumnText(s.get(), 2).empty()) return std::nullopt;
+    return static_cast<std::size_t>(sqlite3_column_int64(s.get(), 0));
 }
 
 bool InsertGroup(xol::LibraryDatabase& db, xol::XolGroup& group, OptionsForm form) {

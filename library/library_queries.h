@@ -25,12 +25,12 @@ enum class OptionsForm : std::uint8_t { Plain, Stored };
 void SortGroups(std::vector<XolGroup>& groups);
 
 // All groups with their options bytes (decompressed; a column the codec cannot read comes as it
-// is stored), sorted by name. Empty when the database is unusable.
+// is stored; a column beyond the options bound comes empty: library/options_column.h), sorted by name. Empty when the database is unusable.
 [[nodiscard]] std::vector<XolGroup> LoadGroups(LibraryDatabase& db);
 // The folders of a group at any depth, in the order of the recursive statement (row ids within a level).
 [[nodiscard]] std::vector<XolFolder> LoadGroupFolders(LibraryDatabase& db, const std::string& groupXolId);
 // Templates directly in the group or in one of the folders, by row id, with their options bytes
-// (decompressed; a column the codec cannot read comes as it is stored).
+// (decompressed, as LoadGroups gives them).
 [[nodiscard]] std::vector<XolImage> LoadGroupImages(LibraryDatabase& db, const std::string& groupXolId,
                                                     const std::vector<std::string>& folderXolIds);
 // The whole tree of a group with its counters (both pure placement over the loads above).
@@ -41,6 +41,10 @@ void SortGroups(std::vector<XolGroup>& groups);
 // A template's names from the group's top folder down to the template's own name
 // (the template first in the query, reversed); nullopt when the query fails, empty when no row.
 [[nodiscard]] std::optional<std::vector<std::u16string>> FolderChain(LibraryDatabase& db, const std::string& imageXolId);
+
+// How deep a folder sits (1: right in its group); nullopt when its parents do not lead to a group
+// (a missing parent, a cycle of links) or the query fails.
+[[nodiscard]] std::optional<std::size_t> FolderDepth(LibraryDatabase& db, const std::string& folderXolId);
 
 // Whether another template (another xolId) in the same place (the same group top level or the
 // same folder) has the same name and format, so both would write the same file; nullopt when
@@ -64,7 +68,8 @@ void SortGroups(std::vector<XolGroup>& groups);
 // A deep copy through an in-memory binary archive (options included).
 [[nodiscard]] XolImage CopyThroughArchive(const XolImage& image);
 
-// Export side: row ids and single rows with the options blob as stored.
+// Export side: row ids and single rows with the options blob as stored (empty when it is beyond
+// the options bound).
 enum class Table : std::uint8_t { Groups, Folders, Images };
 [[nodiscard]] std::string_view TableName(Table table);
 [[nodiscard]] std::optional<XolGroup> ReadGroupRow(LibraryDatabase& db, std::int64_t id);

@@ -13,6 +13,10 @@
 
 namespace xol {
 
+// A group icon's picture bytes may not pass this (the group editor keeps a PNG made at the icon's
+// display size, a few KiB): the import refuses a larger one and a stored one is read no further.
+inline constexpr std::size_t kIconLimit = 16u * 1024u * 1024u;
+
 struct sImageLgt {
     std::string data; // the complete encoded image file
     ImageFormat imageFormat = ImageFormat::none;

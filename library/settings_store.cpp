@@ -1,5 +1,6 @@
 #include "library/settings_store.h"
 
+#include "core/atomic_file.h"
 #include "core/logger.h"
 #include "core/text.h"
 #include "library/codec.h"
@@ -36,7 +37,8 @@ void MoveAside(const std::filesystem::path& path) {
 
 } // namespace
 
-SettingsStore::SettingsStore(std::u16string settingsPath) : timer_(kSaveDelayMs, [this] { (void)save(); }), path_(std::move(settingsPath)) {
+SettingsStore::SettingsStore(std::u16string settingsPath, WriteCall write)
+    : timer_(kSaveDelayMs, [this] { (void)save(); }), path_(std::move(settingsPath)), write_(std::move(write)) {
     Load();
 }
 
@@ -107,30 +109,21 @@ std::string SettingsStore::save() {
         xol::WriteLog(xol::LogLevel::Error, "store : " + blob.error);
         return blob.error;
     }
-    // Written beside the file and renamed over it, so a crash never leaves a truncated file.
+    // Written whole beside the file and renamed over it: a crash or a full disk never leaves a
+    // truncated settings file, and the next save removes what a killed one left.
     const auto path = FsPath(path_);
-    auto temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) out.write(blob.bytes.data(), static_cast<std::streamsize>(blob.bytes.size()));
-        if (out) out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            const std::string error = "File cannot be opened for writing.";
-            xol::WriteLog(xol::LogLevel::Error, "store : " + error);
-            return error;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        const std::string error = "File cannot be opened for writing.";
-        xol::WriteLog(xol::LogLevel::Error, "store : " + error);
+    AtomicFile file(path, write_);
+    const bool opened = file.ok();
+    if (!opened || !file.Write(blob.bytes) || !file.Commit()) {
+        // The fixed text when the file cannot even be created; what went wrong, naming the file, otherwise.
+        const std::string error = opened ? file.ErrorText() : std::string("File cannot be opened for writing.");
+        xol::WriteLog(xol::LogLevel::Error, "store : " + file.ErrorText());
         return error;
     }
+    std::error_code ec;
+    auto legacy = path; // what a save of an earlier release left when it was killed
+    legacy += ".tmp";
+    std::filesystem::remove(legacy, ec);
     ++saveCount_;
     return {};
 }

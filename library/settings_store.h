@@ -1,8 +1,10 @@
 // The settings store: a thread-safe, typed key/value map persisted in the settings file of the
 // data folder (a compressed blob of its binary form). The application context owns the program's one;
-// tests and tools construct their own over any path. Saves replace the file atomically.
+// tests and tools construct their own over any path. Saves replace the file atomically
+// (core/atomic_file.h).
 #pragma once
 
+#include "core/atomic_file.h"
 #include "library/store_value.h"
 #include "library/timer.h"
 
@@ -19,7 +21,8 @@ public:
 
     // Loads the file (creating it when missing). A file that cannot be read or decompressed is
     // moved aside (same name plus a timestamp) and the store starts empty; LoadError() tells why.
-    explicit SettingsStore(std::u16string settingsPath);
+    // `write` puts a save's bytes into the file (tests give a failing one).
+    explicit SettingsStore(std::u16string settingsPath, WriteCall write = {});
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -78,6 +81,7 @@ private:
     std::u16string path_;
     std::string loadError_;
     std::atomic<std::uint64_t> saveCount_{0};
+    WriteCall write_;
 };
 
 } // namespace xol

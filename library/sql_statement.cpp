@@ -141,23 +141,27 @@ std::optional<std::string> EncodeIcon(const xol::sImageLgt& icon) {
 }
 
 bool DecodeIcon(std::string_view blob, xol::sImageLgt& icon) {
-    const auto inflated = Inflate(blob);
+    // The picture, its archive and the codec's archive around that; the picture alone is checked below.
+    const auto inflated = Inflate(blob, kIconLimit + 64);
     if (!inflated.ok()) return false;
+    const auto keep = [&icon](xol::sImageLgt decoded) {
+        if (decoded.data.size() > kIconLimit) return false;
+        icon = std::move(decoded);
+        return true;
+    };
     try {
         // The stored form wraps the archive text in the one-string archive; a bare archive is read too.
         if (const auto unwrapped = UnwrapString(inflated.bytes); unwrapped.ok()) {
             try {
                 xol::sImageLgt decoded;
                 FromArchiveText(unwrapped.bytes, decoded);
-                icon = std::move(decoded);
-                return true;
+                return keep(std::move(decoded));
             } catch (const std::exception&) {
             }
         }
         xol::sImageLgt decoded;
         FromArchiveText(inflated.bytes, decoded);
-        icon = std::move(decoded);
-        return true;
+        return keep(std::move(decoded));
     } catch (const std::exception&) {
         return false;
     }

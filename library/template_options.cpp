@@ -1,5 +1,6 @@
 #include "library/template_options.h"
 
+#include "core/text.h"
 #include "library/option_codecs.h"
 #include "library/option_text.h"
 #include "library/stored_json.h"
@@ -53,7 +54,7 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      "optionPaddingForm", "use a number from 0 to 40 (% of the shorter side)",
      CodecOf<NumberCodec<&O::padding, kPaddingRange>>()},
     {"resample", "--resample", "FILTER",
-     "Resize filter: lanczos, mitchell, nearest (pixel art), default (the library's choice)",
+     "Resize filter: lanczos, mitchell, nearest (pixel art), default (Lanczos in linear light to shrink)",
      "optionResample", OptionField::Choice, "", kResampleChoices,
      "optionResampleForm", "use lanczos, mitchell or nearest",
      CodecOf<ChoiceCodec<&O::resample, kResampleNames>>()},
@@ -96,14 +97,14 @@ constexpr auto kKeys = KeysOf();
 
 OptionError Refused(std::string_view key, std::string_view messageKey, std::string_view text, std::string_view accepted) {
     return OptionError{std::string(key), std::string(messageKey),
-                       std::string(key) + ": '" + std::string(text) + "' is not accepted; " + std::string(accepted)};
+                       std::string(key) + ": " + QuotedValue(text) + " is not accepted; " + std::string(accepted)};
 }
 
 OptionError Unknown(std::string_view key) {
     std::string known;
     for (const auto k : kKeys) known += (known.empty() ? "" : ", ") + std::string(k);
     return OptionError{std::string(key), "optionUnknown",
-                       "'" + std::string(key) + "' is not a template option; the options are " + known};
+                       QuotedValue(key) + " is not a template option; the options are " + known};
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Remakes the seed corpora under fuzz/corpus/: the project's own writers (fuzz_make_seeds from the
-# normal build) and small pictures drawn by ImageMagick. No third-party sample files.
+# normal build) and small pictures drawn by ImageMagick. No third-party sample files. The hostile
+# export and set files of fuzz/regressions/ are remade too.
 # Usage: scripts/fuzz_seeds.sh   (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 C=fuzz/corpus
 mkdir -p "$C"/{codec,settings_file,export_file,icon_set,pe_resources,ico_directory,engine_decode}
-"$BUILD_DIR"/fuzz/fuzz_make_seeds "$C"
+"$BUILD_DIR"/fuzz/fuzz_make_seeds "$C" fuzz/regressions
 
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 # Pictures: tiny, in every format the engine reads from memory.

@@ -38,7 +38,52 @@ INSTANTIATE_TEST_SUITE_P(
                       CleanCase{u"abcdefghijklmnopqrstuvwxyz1234", false, 25, u"abcdefghijklmnopqrstuvwxy", 0},
                       CleanCase{u"a\\b/c:d*e?f\"g<h>i|j", true, 50, u"abcdefghij", 1},
                       CleanCase{u"\r\n\t", true, 25, u"", 0}, CleanCase{u"", true, 25, u"", 0},
-                      CleanCase{u"\U0001F600 smile", true, 50, u"\U0001F600 smile", 0}));
+                      CleanCase{u"\U0001F600 smile", true, 50, u"\U0001F600 smile", 0},
+                      // cut between characters, never between the two halves of an emoji
+                      CleanCase{u"aaaaaaaaaaaaaaaaaaaaaaaa\U0001F600", true, 25, u"aaaaaaaaaaaaaaaaaaaaaaaa", 0},
+                      CleanCase{u"abcdefghijklmnopqrstuvwx yz", true, 25, u"abcdefghijklmnopqrstuvwx", 0},
+                      // non-characters, which XML readers refuse
+                      CleanCase{u"ab\uFFFEcd\uFFFF\uFDD0\U0001FFFE", true, 25, u"abcd", 0},
+                      // format characters: bidi override, zero-width space and joiner, byte-order mark, soft hyphen
+                      CleanCase{u"\u202Eevil\u202C", true, 25, u"evil", 0},
+                      CleanCase{u"zero\u200Bwi\u200Ddth\u00AD", true, 25, u"zerowidth", 0},
+                      CleanCase{u"\uFEFFbom", false, 25, u"bom", 0},
+                      CleanCase{u"line\u2028break", true, 25, u"linebreak", 0},
+                      CleanCase{std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}, true, 25, u"ab", 0},
+                      // a leading dot makes a hidden file: file names lose it, with the warning
+                      CleanCase{u".hidden", true, 25, u"hidden", 1}, CleanCase{u" . .x", true, 25, u"x", 1},
+                      CleanCase{u"..", true, 25, u"", 1}, CleanCase{u"a.b.", true, 25, u"a.b.", 0},
+                      CleanCase{u".hidden", false, 25, u".hidden", 0}));
+
+struct QuoteCase {
+    std::string value;
+    std::string quoted;
+};
+
+class QuotedValueTest : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuotedValueTest, QuotesAtMostTheLimit) { EXPECT_EQ(xol::QuotedValue(GetParam().value, 5), GetParam().quoted); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuotedValueTest,
+                         ::testing::Values(QuoteCase{"", "''"}, QuoteCase{"#fff", "'#fff'"}, QuoteCase{"12345", "'12345'"},
+                                           QuoteCase{"123456", "'12345\xE2\x80\xA6' (6 bytes)"},
+                                           // characters, not bytes: never half of one
+                                           QuoteCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                                                     "'\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x80\xA6' (12 bytes)"},
+                                           QuoteCase{"a\xFF", "'a\xEF\xBF\xBD'"}));
+
+TEST(QuotedValue, AHugeValueMakesAShortMessage) {
+    const std::string quoted = xol::QuotedValue(std::string(120000, 'x'));
+    EXPECT_LT(quoted.size(), 230u);
+    EXPECT_TRUE(quoted.ends_with("' (120000 bytes)")) << quoted;
+}
+
+TEST(Utf8, ValidityFollowsTheDecoder) {
+    EXPECT_TRUE(xol::IsValidUtf8(""));
+    EXPECT_TRUE(xol::IsValidUtf8("XOL\xE2\x80\xA2" "DUDI \xF0\x9F\x98\x80"));
+    for (const char* bad : {"gU\xFF\xFE", "a\xE2\x80", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+        EXPECT_FALSE(xol::IsValidUtf8(bad)) << bad;
+}
 
 struct ColourCase {
     const char* from;

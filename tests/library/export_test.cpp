@@ -646,8 +646,8 @@ TEST_F(ExchangeTest, UnusableRecordsAreRefusedAndCountedAndNamesAreCleaned) {
     EXPECT_EQ(images[0].name, u"finename");
 }
 
-// A write that fails half-way (the second template reuses the first one's identity) undoes
-// the whole import: the library is byte for byte what it was.
+// A file whose second template reuses the first one's identity is refused before anything is
+// written (the error names the id twice listed): the library is byte for byte what it was.
 TEST_F(ExchangeTest, AFailedImportLeavesTheLibraryAsItWas) {
     BuildDeepGroup();
     const std::string before = Dump(*db);
@@ -659,7 +659,8 @@ TEST_F(ExchangeTest, AFailedImportLeavesTheLibraryAsItWas) {
     WriteFile(folder.path() / "twins.xolDudi", FileOf({g}, {f}, {first, twin}));
     const auto report = job->Import(folder.file("twins.xolDudi"));
     EXPECT_EQ(report.result, xol::ImportResult::Failed);
-    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred"});
+    EXPECT_EQ(ToastKeys(), std::vector<std::string>{"anErrorOccurred/duplicateRecords"});
+    EXPECT_EQ(report.duplicateIds, std::vector<std::string>{first.xolId});
     EXPECT_EQ(Dump(*db), before);
 }
 

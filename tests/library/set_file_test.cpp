@@ -1,6 +1,7 @@
 // Set files, group options and the built-in presets: a set file and a group are one thing in two
 // forms, so set file → group → set file gives the same text, and every preset reads back as the
 // resource it was compiled from.
+#include "library/editor_rules.h"
 #include "library/group_options.h"
 #include "library/icon_set.h"
 #include "library/library_model.h"
@@ -13,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <set>
 #include <string>
 
@@ -158,6 +162,114 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"name\" is not a string"},
                     BadObject{R"({"svgCopy": "../../x.svg", "templates": [{"name": "a", "format": "png", "width": 8, "height": 8}]})",
                               "svgCopy"}));
+
+// ---- hostile set files --------------------------------------------------------------------------
+
+// A set file is small: what is not is refused with a message that names the file and says why,
+// before it costs memory or stack.
+struct HostileSet {
+    const char* name;
+    std::function<std::string(const std::filesystem::path& folder)> make; // returns the path to read
+    const char* says;
+};
+
+class HostileSetFile : public testing::TestWithParam<HostileSet> {};
+
+TEST_P(HostileSetFile, IsRefusedWithItsReason) {
+    TempFolder folder;
+    const std::string path = GetParam().make(folder.path());
+    const IconSet set = ReadIconSet(path);
+    EXPECT_TRUE(set.entries.empty());
+    EXPECT_NE(set.error.find(GetParam().says), std::string::npos) << set.error;
+    EXPECT_NE(set.error.find(path), std::string::npos) << "the message names the file: " << set.error;
+    EXPECT_LT(set.error.size(), 600u) << "a bounded message";
+}
+
+std::string Written(const std::filesystem::path& file, const std::string& text) {
+    WriteFile(file, text);
+    return file.string();
+}
+
+const char* const kEntryStart = R"([{"name": "a", "format": "png", "width": 16, "height": 16, )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileSetFile,
+    testing::Values(
+        HostileSet{"NestedBrackets",
+                   [](const std::filesystem::path& f) {
+                       return Written(f / "nested.json", std::string(kEntryStart) + "\"background\": " +
+                                                              std::string(100000, '[') + std::string(100000, ']') + "}]");
+                   },
+                   "nest deeper than 32 levels"},
+        HostileSet{"UnclosedTenMegabytes",
+                   [](const std::filesystem::path& f) {
+                       return Written(f / "unclosed.json", "[{\"name\": \"" + std::string(10 * 1024 * 1024, 'a'));
+                   },
+                   "larger than 4 MiB"},
+        HostileSet{"UnclosedString",
+                   [](const std::filesystem::path& f) {
+                       return Written(f / "open.json", "[{\"name\": \"" + std::string(3 * 1024 * 1024, 'a'));
+                   },
+                   "not valid JSON"},
+        HostileSet{"EndlessDevice", [](const std::filesystem::path&) { return std::string("/dev/zero"); },
+                   "not a regular file"},
+        HostileSet{"Pipe",
+                   [](const std::filesystem::path& f) {
+                       const auto pipe = f / "pipe.json";
+                       EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+                       return pipe.string();
+                   },
+                   "not a regular file"},
+        HostileSet{"Folder", [](const std::filesystem::path& f) { return f.string(); }, "not a regular file"},
+        HostileSet{"Missing", [](const std::filesystem::path& f) { return (f / "none.json").string(); },
+                   "no such file or folder"},
+        HostileSet{"FoldersTooDeep",
+                   [](const std::filesystem::path& f) {
+                       std::string chain;
+                       for (int i = 0; i < 33; ++i) chain += (i ? "/d" : "d");
+                       return Written(f / "deep.json", std::string(kEntryStart) + "\"folder\": \"" + chain + "\"}]");
+                   },
+                   "nests deeper than 32 folders"},
+        HostileSet{"HugeBadValue",
+                   [](const std::filesystem::path& f) {
+                       return Written(f / "value.json", std::string(kEntryStart) + "\"background\": \"" +
+                                                             std::string(120000, 'x') + "\"}]");
+                   },
+                   "' (120000 bytes) is not accepted"},
+        HostileSet{"HugeBadFormat",
+                   [](const std::filesystem::path& f) {
+                       return Written(f / "format.json",
+                                      "[{\"name\": \"a\", \"format\": \"" + std::string(120000, 'p') + "\", \"width\": 16, \"height\": 16}]");
+                   },
+                   "unknown format 'ppp"},
+        HostileSet{"HugeUnknownKey",
+                   [](const std::filesystem::path& f) {
+                       return Written(f / "key.json", std::string(kEntryStart) + "\"" + std::string(120000, 'k') + "\": 1}]");
+                   },
+                   "has an unknown key"}),
+    [](const testing::TestParamInfo<HostileSet>& info) { return std::string(info.param.name); });
+
+TEST(SetFileBounds, ASetFileAtTheBoundsIsRead) {
+    TempFolder folder;
+    std::string chain;
+    for (std::size_t i = 0; i < kMaxFolderDepth; ++i) chain += (i ? "/d" : "d");
+    const std::string text = std::string(kEntryStart) + "\"folder\": \"" + chain + "\"}]";
+    const IconSet set = ReadIconSet(Written(folder / "deep.json", text));
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    EXPECT_EQ(set.entries.at(0).folders.size(), kMaxFolderDepth);
+}
+
+// Names from a set file follow the rules of typed names: no hidden file, no format character.
+TEST(SetFileBounds, NamesAreCleanedAsTypedNamesAre) {
+    const IconSet set = ParseIconSet(
+        "{\"name\": \".\u202Eshop\", \"templates\": [{\"name\": \".hidden\\uFFFF\", \"format\": \"png\", "
+        "\"width\": 16, \"height\": 16, \"folder\": \".git/\\u200Bx\"}]}",
+        "names");
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    EXPECT_EQ(set.name, u"shop");
+    EXPECT_EQ(set.entries.at(0).name, u"hidden");
+    EXPECT_EQ(set.entries.at(0).folders, (std::vector<std::u16string>{u"git", u"x"}));
+}
 
 // ---- presets ---------------------------------------------------------------------------------
 

@@ -55,6 +55,16 @@ GenerationSummary Ended(std::uint16_t succeeded, std::uint16_t total, std::uint1
     return summary;
 }
 
+// A finished job whose first `blank` outputs show nothing.
+GenerationSummary WithBlank(GenerationSummary summary, std::size_t blank) {
+    summary.outputs.resize(summary.total);
+    for (std::size_t i = 0; i < summary.outputs.size(); ++i) {
+        summary.outputs[i].succeeded = true;
+        if (i < blank) summary.outputs[i].warnings = {i % 2 == 0 ? "outputTransparent" : "outputOneColour"};
+    }
+    return summary;
+}
+
 struct Case {
     const char* name;
     GenerationSummary summary;
@@ -123,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                  return s;
              }(),
              Shown{Level::Warning, "warning", "", u"9 of 9 images generated imagesFromFileIcon", kOut, 6400}},
+        // written, but pictures that show nothing are no success to ship: counted in a warning
+        Case{"someShowNothing", WithBlank(Ended(3, 3, 0, kOut), 2),
+             Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesBlank", kOut, 2400}},
         Case{"finishedWithoutFolder", Ended(2, 2, 0, u""),
              Shown{Level::Success, "success", "", u"2 of 2 images generated", u"", 2400}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

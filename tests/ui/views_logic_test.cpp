@@ -1,6 +1,7 @@
 // The main view, drop zone and editor rules without a window, on a real library file.
 #include "core/text.h"
 #include "core/translator.h"
+#include "library/editor_rules.h"
 #include "library/group_options.h"
 #include "library/library_queries.h"
 #include "library/template_options.h"
@@ -531,6 +532,30 @@ TEST_F(ViewsTest, FolderNameIsShortenedThenAccepted) {
     EXPECT_EQ(written.size(), 25u);
     EXPECT_EQ(page.Folder().name.size(), 25u);
     EXPECT_NE(sink.root->Find(page.Folder().xolId), nullptr);
+}
+
+// Folders nest at most kMaxFolderDepth deep: the page refuses a folder below the deepest one
+// with the "folderTooDeep" warning and saves nothing.
+TEST_F(ViewsTest, FolderPageStopsAtTheDepthLimit) {
+    const XolGroup g = AddGroup(u"g");
+    ASSERT_TRUE(logic->Load());
+    logic->SelectIndex(IndexOf(g.xolId));
+    std::string parent;
+    for (std::size_t depth = 1; depth <= xol::kMaxFolderDepth; ++depth) {
+        FolderEditorLogic page(ModelHost());
+        ASSERT_TRUE(page.Open(NewFolder{parent.empty() ? g.xolId : "", parent}));
+        ASSERT_TRUE(page.Validate(u"d")) << depth;
+        parent = page.Folder().xolId;
+    }
+    (void)toasts->Take();
+    FolderEditorLogic page(ModelHost());
+    ASSERT_TRUE(page.Open(NewFolder{"", parent}));
+    EXPECT_FALSE(page.Validate(u"deeper"));
+    const auto shown = toasts->Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "folderTooDeep");
+    EXPECT_EQ(xol::FolderDepth(*db, parent), xol::kMaxFolderDepth);
+    EXPECT_EQ(xol::LoadGroupFolders(*db, g.xolId).size(), xol::kMaxFolderDepth);
 }
 
 TEST_F(ViewsTest, FolderPageForAnotherRequest) {

@@ -3,6 +3,7 @@
 #include "core/clean_name.h"
 #include "core/logger.h"
 #include "core/random_id.h"
+#include "library/editor_rules.h"
 #include "library/image_format.h"
 #include "library/library_queries.h"
 #include "ui/widgets/error_report.h"
@@ -98,12 +99,20 @@ bool FolderEditorLogic::Validate(const std::u16string& typedName) {
         ReportError(host_.toasts.get(), "IiWy2GpKXTT5");
         return false;
     }
+    xol::LibraryModel* model = host_.model;
+    if (!edit_ && model && !folder_.folderId.empty()) {
+        // Folders nest at most kMaxFolderDepth deep: a folder that deep holds no other folder.
+        const auto depth = xol::FolderDepth(model->Database(), folder_.folderId);
+        if (!depth || !xol::CheckFolderDepth(*depth).empty()) {
+            WarningToast(host_.toasts.get(), "folderTooDeep");
+            return false;
+        }
+    }
     Call(host_.lockButtons);
     XolFolder folder = folder_;
     folder.name = name;
     if (!edit_) folder.xolId = NewId();
     folder.xolVersion = NewId();
-    xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolFolder(folder) : model->AddXolFolder(folder));
     if (saved) folder_ = folder;
     else ErrorToast(host_.toasts.get());
