@@ -216,7 +216,10 @@ void Profile(const fs::path& iconSet, const fs::path& source, const fs::path& ou
     std::vector<std::pair<double, std::string>> each;
     double sum = 0;
     for (const auto& item : items) {
-        xol::GenerationTask task{xol::FromUtf8(source.string()), item, xol::FromUtf8((out / "p").string()) + item.name};
+        xol::GenerationTask task;
+        task.sourcePath = xol::FromUtf8(source.string());
+        task.item = item;
+        task.outputPath = xol::FromUtf8((out / "p").string()) + item.name;
         fs::create_directories(out);
         const auto start = Clock::now();
         (void)xol::RunGenerationTask(task, xol::kDefaultEngineCall);

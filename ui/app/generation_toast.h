@@ -1,7 +1,10 @@
 // The desktop's toast for the end of a generation, made of what the job reports: an error (or
 // the "noImageTemplateFound" warning) for a job that stopped before it began, else the counts
-// ("generatedImages", then how many failed, show nothing, break a rule of their template and a
-// cancel left out, then which sources made them) as a success or a warning, with an "openFolder" button when something was written. The job shows nothing.
+// ("generatedImages", then how many show the file's icon in place of an unreadable picture, how
+// many failed, how many show nothing, how many break a rule of their template and how many a
+// cancel left out, then which sources made them) as a success only when every output came from
+// the picture itself, shows something and keeps its rules, else a warning, with an "openFolder"
+// button when something was written. The job shows nothing.
 #pragma once
 
 #include "core/translator.h"
