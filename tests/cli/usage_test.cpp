@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TemplateWithoutFormat", {"template", "add", "G", "n", "--size", "16x16"}, "--format"},
         UsageCase{"GroupWithoutCommand", {"group"}, "group --help"},
         UsageCase{"GenerateTooFew", {"generate", "G", "{src}"}, "GROUP, SOURCE and OUTDIR"},
-        UsageCase{"GenerateSetTooMany", {"generate", "--set", "{dir}/set.json", "G", "{src}", "{out}"}, "--set needs SOURCE and OUTDIR"},
+        UsageCase{"GenerateSetTooFew", {"generate", "--set", "{dir}/set.json", "{out}"}, "--set needs SOURCE and OUTDIR"},
+        // with --set every argument before OUTDIR is a source: a group's name is a missing file
+        UsageCase{"GenerateSetGroupAsSource", {"generate", "--set", "{dir}/set.json", "G", "{src}", "{out}"}, "cannot read source 'G'"},
         UsageCase{"GenerateMissingSet", {"generate", "--set", "{dir}/none.json", "{src}", "{out}"}, "cannot read icon set"},
         UsageCase{"GenerateMissingSource", {"generate", "G", "{dir}/none.png", "{out}"}, "cannot read source"},
         UsageCase{"GenerateOnlyWithSet", {"generate", "--set", "{dir}/none.json", "{src}", "{out}", "--only", "G/a"}, "--only"},

@@ -129,7 +129,7 @@ TEST_F(PresetChoiceTest, ValidateAddsTheGroupWithItsTemplatesAndSelectsIt) {
     EXPECT_EQ(sink.selectedIndex, 0);
     // Its templates are in the library, and its options ask for the companion files.
     const auto tree = xol::LoadGroupTree(*db, logic->SelectedGroup());
-    EXPECT_EQ(tree.children.size(), 9u);
+    EXPECT_EQ(tree.children.size(), 11u); // with the dark favicon pair, written only from a dark source
     const auto options = xol::ReadGroupOptions(logic->SelectedGroup().options).values;
     EXPECT_TRUE(options.Has(xol::Companion::HtmlHead));
 

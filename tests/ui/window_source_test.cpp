@@ -195,6 +195,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown.isEmpty());
         QCOMPARE(changed.count(), 2);
 
+        // folded (a short window): one button, its menu holds every slot with its label
+        row->SetCompact(true);
+        QVERIFY(row->CompactButton()->isVisible() && !small->isVisible());
+        QCOMPARE(row->CompactButton()->text(), QStringLiteral("More sources (2)"));
+        QTest::mouseClick(row->CompactButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* folded = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(folded->actions().size(), 6);
+        QCOMPARE(folded->actions().at(0)->text(), QStringLiteral("Small \u00B7 PNG 64\u00D748"));
+        QVERIFY(folded->actions().at(0)->menu());
+        folded->close();
+        row->SetCompact(false);
+        QVERIFY(small->isVisible() && !row->CompactButton()->isVisible());
+
         row->ClearSource(xol::SourceSlot::Small);
         row->ClearSource(xol::SourceSlot::Dark);
         QCOMPARE(small->text(), QStringLiteral("Small"));

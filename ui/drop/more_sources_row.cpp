@@ -78,6 +78,12 @@ MoreSourcesRow::MoreSourcesRow(UiPlatform& platform, DropHost host, QWidget* par
         buttons_[i] = button;
     }
     layout->addLayout(flow);
+    compactButton_ = new QToolButton(this);
+    compactButton_->setObjectName(QStringLiteral("xolMoreSourcesCompact"));
+    compactButton_->setCursor(Qt::PointingHandCursor);
+    compactButton_->hide();
+    connect(compactButton_, &QToolButton::clicked, this, [this] { OpenCompactMenu(); });
+    layout->addWidget(compactButton_, 0, Qt::AlignLeft);
     Retranslate();
 }
 
@@ -141,10 +147,7 @@ void MoreSourcesRow::Paste(SourceSlot slot) {
     host_.toast(std::move(toast));
 }
 
-void MoreSourcesRow::OpenMenu(SourceSlot slot) {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setObjectName(QStringLiteral("moreSourcesMenu"));
+void MoreSourcesRow::AddSlotActions(QMenu* menu, SourceSlot slot) {
     QAction* choose = menu->addAction(Tr("chooseSource"));
     QAction* paste = menu->addAction(Tr("pasteSource"));
     QAction* clear = menu->addAction(Tr("clearSource"));
@@ -152,11 +155,41 @@ void MoreSourcesRow::OpenMenu(SourceSlot slot) {
     connect(choose, &QAction::triggered, this, [this, slot] { Choose(slot); });
     connect(paste, &QAction::triggered, this, [this, slot] { Paste(slot); });
     connect(clear, &QAction::triggered, this, [this, slot] { ClearSource(slot); });
+}
+
+void MoreSourcesRow::OpenMenu(SourceSlot slot) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("moreSourcesMenu"));
+    AddSlotActions(menu, slot);
     QToolButton* button = Button(slot);
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
+void MoreSourcesRow::OpenCompactMenu() {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("moreSourcesMenu"));
+    for (const SourceSlot slot : kOptionalSourceSlots) {
+        QMenu* slotMenu = menu->addMenu(host_.texts ? ToQ(sources_.Label(slot, *host_.texts)) : QString());
+        AddSlotActions(slotMenu, slot);
+    }
+    menu->popup(compactButton_->mapToGlobal(QPoint(0, compactButton_->height())));
+}
+
+void MoreSourcesRow::SetCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    title_->setVisible(!compact);
+    for (QToolButton* button : buttons_) button->setVisible(!compact);
+    compactButton_->setVisible(compact);
+    updateGeometry();
+}
+
 void MoreSourcesRow::Refresh() {
+    // the folded row: its name and how many sources it holds
+    const std::size_t given = sources_.Count();
+    compactButton_->setText(Tr("moreSources") + (given > 0 ? QStringLiteral(" (%1)").arg(given) : QStringLiteral("\u2026")));
     if (!host_.texts) return;
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const SourceSlot slot = kOptionalSourceSlots[i];

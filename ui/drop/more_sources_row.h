@@ -1,7 +1,9 @@
 // MoreSourcesRow: the compact row under the drop zone that takes the set's optional sources, one
 // small button per slot showing its name and, when given, the file's kind and size. A file dropped
 // on a button, or chosen or pasted from its menu, becomes that slot's source; the menu clears it.
-// The rules live in MoreSources (ui/drop/more_sources.h); this is the widget.
+// Where the window is short the row folds into one "More sources" button whose menu holds every
+// slot (choose, paste, clear). The rules live in MoreSources (ui/drop/more_sources.h); this is
+// the widget.
 #pragma once
 
 #include "ui/drop/image_drop_control.h"
@@ -12,6 +14,7 @@
 #include <array>
 
 class QLabel;
+class QMenu;
 class QToolButton;
 
 namespace xol::ui {
@@ -28,6 +31,10 @@ public:
     void Choose(SourceSlot slot);
     void Paste(SourceSlot slot);
     [[nodiscard]] QToolButton* Button(SourceSlot slot) const;
+    // One button for every slot (a short window) or one per slot.
+    void SetCompact(bool compact);
+    [[nodiscard]] bool Compact() const { return compact_; }
+    [[nodiscard]] QToolButton* CompactButton() const { return compactButton_; }
     void Retranslate();
 
 Q_SIGNALS:
@@ -35,6 +42,8 @@ Q_SIGNALS:
 
 private:
     void OpenMenu(SourceSlot slot);
+    void AddSlotActions(QMenu* menu, SourceSlot slot);
+    void OpenCompactMenu();
     void Refresh();
     [[nodiscard]] QString Tr(std::string_view key) const;
 
@@ -43,6 +52,8 @@ private:
     MoreSources sources_;
     QLabel* title_ = nullptr;
     std::array<QToolButton*, kOptionalSourceSlots.size()> buttons_{};
+    QToolButton* compactButton_ = nullptr;
+    bool compact_ = false;
 };
 
 } // namespace xol::ui

@@ -43,6 +43,7 @@ namespace xol::ui {
 namespace {
 constexpr int kFitGlyphColumn = 20; // the fit column of a narrow tree: its glyph
 constexpr int kTreeRowsShown = 3;   // the fewest tree rows the window keeps in view
+constexpr int kFullMoreSourcesHeight = 480; // the view's height from which the more-sources row shows every slot
 constexpr int kTightTree = 300;     // narrower than this, the tree shows the names and formats only
 
 // The fit badge's glyph where the tree is too narrow for its text: crop, compress (pad), ban (off).
@@ -149,6 +150,8 @@ void MainView::resizeEvent(QResizeEvent* event) {
 }
 
 void MainView::Relayout() {
+    // a short window folds the more-sources row into one button, which keeps the drop zone its room
+    if (moreSources_) moreSources_->SetCompact(height() < kFullMoreSourcesHeight);
     // the side panels grow with the window within their bounds; the tree takes the rest
     SideWidths side = SideColumnWidths(width());
     // never narrower than their texts in this language need
