@@ -678,6 +678,11 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
+    // every broken rule with its measured value, for the desktop's user (the toast counts them)
+    for (const OutputResult& output : summary.outputs)
+        for (const RuleBreak& broken : output.ruleBreaks)
+            xol::WriteLog(broken.fails ? xol::LogLevel::Error : xol::LogLevel::Warning,
+                          u"GenerationJob : \"" + output.path + u"\": " + xol::FromUtf8(xol::RuleBreakText(broken)));
     summary.outputFolder = job->outputFolder;
     summary.sourcePath = job->sourcePath;
     summary.fromFileIcon = CountFromFileIcon(summary.outputs, job->sourcePath);
