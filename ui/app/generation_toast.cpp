@@ -1,5 +1,7 @@
 #include "ui/app/generation_toast.h"
 
+#include "core/path_text.h"
+#include "core/text.h"
 #include "core/translator.h"
 
 namespace xol::ui {
@@ -28,8 +30,9 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
     case GenerationOutcome::NoDesktop:
     case GenerationOutcome::TooMany:
     case GenerationOutcome::FolderFailed:
+    case GenerationOutcome::FolderBusy:
         // a folder that could not be made is named after the title
-        toasts.ShowToast(ToastLevel::Error, "anErrorOccurred", "", kToastDefaultMs, summary.failedFolder);
+        toasts.ShowToast(ToastLevel::Error, "anErrorOccurred", "", kToastDefaultMs, xol::FromUtf8(xol::DisplayPath(summary.failedFolder)));
         return;
     case GenerationOutcome::Finished: break;
     }
@@ -37,7 +40,8 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
     const auto level = allWritten ? ToastLevel::Success : ToastLevel::Warning;
     const char* title = allWritten ? "success" : "warning";
     if (summary.succeeded > 0 && !summary.outputFolder.empty())
-        toasts.ShowFolderToast(level, title, "", kToastDefaultMs, CountsText(summary, texts), summary.outputFolder);
+        toasts.ShowFolderToast(level, title, "", kToastDefaultMs, CountsText(summary, texts),
+                               xol::FromUtf8(xol::DisplayPath(summary.outputFolder)));
     else
         toasts.ShowToast(level, title, "", kToastDefaultMs, CountsText(summary, texts));
 }
