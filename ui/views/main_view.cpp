@@ -1,6 +1,7 @@
 #include "ui/views/main_view.h"
 
 #include "core/constants.h"
+#include "core/path_text.h"
 #include "generation/generation_job.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/look/look.h"
@@ -442,7 +443,8 @@ void MainView::Generate() {
             if (w) w->ShowModalOverlay(false);
             return;
         }
-        const xol::GenerationOutcome outcome = job->Start(*folder);
+        // the picked name as the file system's bytes (an empty path stops the job: no output folder)
+        const xol::GenerationOutcome outcome = job->Start(xol::TextPath(*folder).value_or(std::filesystem::path()));
         if (outcome != xol::GenerationOutcome::Queued && w) w->ShowModalOverlay(false);
     });
 }
