@@ -70,7 +70,7 @@ public:
     bool Write(const std::u16string& relative, std::string_view text) {
         const fs::path path = request_.baseFolder / ToUtf8(relative);
         if (!MakeFolder(path)) return false;
-        const FileWriteResult written = WriteFileAtomically(path, text);
+        const FileWriteResult written = WriteFileAtomically(path, text, request_.write);
         if (!written.ok()) {
             Failed(path, FileErrorReason(written.error));
             return false;

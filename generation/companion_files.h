@@ -5,6 +5,7 @@
 // output folder without following a link out of it (core/folders.h).
 #pragma once
 
+#include "core/atomic_file.h"
 #include "generation/companion_texts.h"
 #include "library/group_options.h"
 
@@ -20,6 +21,7 @@ struct CompanionRequest {
     GroupOptions options;
     std::vector<WrittenOutput> written; // in item order
     std::filesystem::path sourcePath;   // copied as it is for svgCopy when it is an SVG file
+    WriteCall write;                    // stands in for ::write in tests (a full disk); none: the disk
 };
 
 struct CompanionResult {
