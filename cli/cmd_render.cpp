@@ -31,7 +31,7 @@ struct RenderOptions {
     bool toStdout = false;
     std::string format;
     std::string size; // empty: 1024x1024
-    std::string fit = "none";
+    std::string fit; // empty: resize with --size, none without
     bool crop = false;
     std::string background = "#00000000";
     bool base64 = false;
@@ -76,6 +76,14 @@ Parsed<std::uint8_t> ChosenFormat(const RenderOptions& options) {
                               ImageFormatChoices() + " or add --format)"};
 }
 
+// The written picture shows nothing: the same warning keys a generation gives its outputs.
+std::vector<std::string> BlankWarnings(const EngineOutput& output) {
+    if (output.status != 0 || output.outputWidth == 0) return {};
+    if (output.blank == static_cast<std::uint8_t>(EngineBlank::Transparent)) return {"outputTransparent"};
+    if (output.blank == static_cast<std::uint8_t>(EngineBlank::OneColour)) return {"outputOneColour"};
+    return {};
+}
+
 nlohmann::ordered_json ResultRecord(bool returned, const EngineOutput& output) {
     return {{"returned", returned},
             {"status", output.status},
@@ -85,7 +93,8 @@ nlohmann::ordered_json ResultRecord(bool returned, const EngineOutput& output) {
             {"outputWidth", output.outputWidth},
             {"outputHeight", output.outputHeight},
             {"outDataSize", output.outDataSize},
-            {"sourceKind", SourceKindName(output.sourceKind)}};
+            {"sourceKind", SourceKindName(output.sourceKind)},
+            {"warnings", BlankWarnings(output)}};
 }
 
 // What the engine call did: the JSON record, the warnings, the picture on standard output or the
@@ -97,6 +106,10 @@ ExitCode ReportRender(const RenderOptions& options, CliSession& session, bool re
         std::fflush(stdout);
     }
     if (!output.warning.empty()) Warn(ToUtf8(output.warning));
+    if (const auto blank = BlankWarnings(output); !blank.empty()) {
+        (void)session.StartMessages(); // the warning in the chosen language (no data folder is made)
+        for (const std::string& warning : blank) Warn(session.Text(warning));
+    }
     const std::string message = output.message.empty() ? std::string() : " (" + session.Text(ToUtf8(output.message)) + ")";
     if (!returned)
         return Fail(ExitCode::UsageError, "cannot decode source '" + options.source + "' as a picture" + message);
@@ -128,7 +141,11 @@ ExitCode RunRender(const RenderOptions& options, CliSession& session) {
     // A given size must fit the chosen format; the default is left to the engine's own limits.
     const auto size = options.size.empty() ? ParseSize("1024x1024") : ParseSize(options.size, FormatSides(*format.value));
     if (!size) return Fail(ExitCode::UsageError, size.error);
-    const auto fit = ParseFitMode(options.fit);
+    // A size on the command line asks for that size: it implies resizing, and keeping the
+    // source's own size beside it is a contradiction.
+    if (!options.size.empty() && options.fit == "none")
+        return Fail(ExitCode::UsageError, "--size " + options.size + " needs --fit resize or aspect (--fit none keeps the source's size)");
+    const auto fit = ParseFitMode(options.fit.empty() ? (options.size.empty() ? "none" : "resize") : options.fit);
     if (!fit) return Fail(ExitCode::UsageError, fit.error);
     auto background = ParseColour(options.background);
     if (!background) {
@@ -190,7 +207,8 @@ void AddRenderCommand(CLI::App& app, CommandTable& table) {
                             " (default: from FILE's extension, which must then name one; png on standard output)")
         ->option_text("F");
     command->add_option("--size", options->size, "Target size WxH up to the format's largest side (default 1024x1024)")->option_text("WxH");
-    command->add_option("--fit", options->fit, "none (keep the source size, default), aspect, resize")
+    command->add_option("--fit", options->fit,
+                        "resize (the default with --size), aspect, none (keep the source size; the default without --size)")
         ->option_text("MODE");
     command->add_flag("--crop", options->crop, "Crop to the target aspect instead of padding");
     command->add_option("--background", options->background, "Background #AARRGGBB or #RRGGBB (default #00000000)")

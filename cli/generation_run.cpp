@@ -84,7 +84,8 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, bool jso
                                {"message", ToUtf8(output.message)},
                                {"width", output.outputWidth},
                                {"height", output.outputHeight},
-                               {"sourceKind", SourceKindName(output.sourceKind)}});
+                               {"sourceKind", SourceKindName(output.sourceKind)},
+                               {"warnings", output.warnings}});
         }
         nlohmann::ordered_json report{{"total", summary.total},
                                     {"succeeded", summary.succeeded},
@@ -106,14 +107,17 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, bool jso
     std::fflush(stdout);
 }
 
-// A warning line per output and companion file not written; whether the file-type icon stood
-// in for the picture (every output comes from the same source, so one line says it).
+// A warning line per blank output, per output and companion file not written; whether the
+// file-type icon stood in for the picture (every output comes from the same source, so one line
+// says it).
 bool WarnOfFailures(const GenerationSummary& summary, CliSession& session, const std::string& sourcePath) {
     const auto iconOutput = std::find_if(summary.outputs.begin(), summary.outputs.end(), [&](const OutputResult& output) {
         return output.succeeded && FileIconStoodIn(output.sourceKind, sourcePath);
     });
     const bool fileIcon = iconOutput != summary.outputs.end();
     if (fileIcon) Warn(FileIconWarning(sourcePath, ToUtf8(iconOutput->message)));
+    for (const auto& output : summary.outputs)
+        for (const std::string& warning : output.warnings) Warn("'" + DisplayPath(output.path) + "': " + session.Text(warning));
     for (const auto& output : summary.outputs) {
         if (output.succeeded) continue;
         const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));

@@ -14,6 +14,7 @@ void ClearResults(EngineOutput& output) {
     output.outDataSize = 0;
     output.sourceKind = static_cast<std::uint8_t>(EngineSourceKind::None);
     output.warning.clear();
+    output.blank = static_cast<std::uint8_t>(EngineBlank::None);
 }
 
 // The image library puts the program's name in front of its texts ("xolDudi: corrupt image …").

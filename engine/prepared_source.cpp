@@ -10,9 +10,9 @@ namespace {
 
 // The writer's outcome for a decoded picture, with the decoder's facts on top: what kind of source
 // it was, and why a file-type icon stood in. A writer that throws fails the call with its reason.
-bool WriteDecoded(Picture picture, const decoder::Reply& reply, EngineOutput& output, FullSize full = {}) {
+bool WriteDecoded(Picture picture, FullSize full, const decoder::Reply& reply, EngineOutput& output, const FrameSource& frames) {
     try {
-        WritePicture(std::move(picture), output, full);
+        WritePicture(std::move(picture), output, full, frames);
     } catch (const std::exception& failure) {
         output.status = 2;
         output.outputWidth = output.outputHeight = 0;
@@ -32,13 +32,32 @@ bool ProcessSingle(const EngineSource& source, EngineOutput& output) {
     ClearResults(output);
     decoder::Request request = remote->RequestFor(decoder::Operation::Decode, output);
     request.renderVector = true;
+    // An icon file's frames are each rendered from a vector source: its document stays with the decoder.
+    const bool iconFile = output.format == static_cast<std::uint8_t>(EngineFormat::ICO) ||
+                          output.format == static_cast<std::uint8_t>(EngineFormat::ICNS);
+    if (iconFile && output.fitMode == 2) request.documentId = DecoderPool::Shared().NewDocumentId();
     RemoteDecode decoded = AskDecoder(*remote, request);
     ApplyReply(decoded.reply, output);
     if (!decoded.reply.decoded || decoded.reply.status != 0) {
         if (output.status != 0 && output.message.empty()) output.message = u"anErrorOccurred";
         return Decoded(output);
     }
-    return WriteDecoded(std::move(decoded.picture), decoded.reply, output);
+    if (decoded.reply.vectorDocument) { // rendered for this output already; an icon file's frames are rendered each
+        SourcePictures pictures(*remote, nullptr, request.documentId);
+        const bool frames = iconFile && output.fitMode == 2;
+        return WriteDecoded(std::move(decoded.picture), {}, decoded.reply, output, frames ? pictures.Frames() : FrameSource{});
+    }
+    // A raster picture goes the way every output of a prepared source goes (reduced copies, the
+    // linear copy of the default shrink), so one call and a generation write the same pixels.
+    if (!decoded.picture) {
+        output.status = 2;
+        output.message = u"anErrorOccurred";
+        return false;
+    }
+    SourcePictures pictures(*remote, std::move(decoded.picture), 0);
+    FullSize full;
+    Picture picture = pictures.For(output, full);
+    return WriteDecoded(std::move(picture), full, decoded.reply, output, pictures.Frames());
 }
 
 std::unique_ptr<PreparedSource> PreparedSource::Open(const EngineSource& source, EngineOutput& output) {
@@ -57,42 +76,12 @@ std::unique_ptr<PreparedSource> PreparedSource::Open(const EngineSource& source,
         if (output.message.empty()) output.message = u"anErrorOccurred";
         return nullptr;
     }
-    auto prepared = std::unique_ptr<PreparedSource>(new PreparedSource(source, std::move(*remote), std::move(decoded)));
-    prepared->documentId_ = request.documentId;
-    return prepared;
+    return std::unique_ptr<PreparedSource>(new PreparedSource(source, std::move(*remote), std::move(decoded), request.documentId));
 }
 
-PreparedSource::PreparedSource(EngineSource source, RemoteSource remote, RemoteDecode decoded)
-    : source_(std::move(source)), remote_(std::move(remote)), decoded_(std::move(decoded.reply)) {
-    if (decoded.picture) {
-        decoded.picture->quiet(true);
-        picture_ = std::shared_ptr<const Magick::Image>(std::move(decoded.picture));
-        reduced_.emplace(picture_);
-    }
-}
-
-Picture PreparedSource::PictureFor(const EngineOutput& output, FullSize& full) {
-    if (!picture_) { // a vector document, rendered at this output's size
-        decoder::Request request = remote_.RequestFor(decoder::Operation::Render, output);
-        request.documentId = documentId_;
-        RemoteDecode rendered = AskDecoder(remote_, request);
-        if (rendered.reply.status != 0) return nullptr;
-        return std::move(rendered.picture);
-    }
-    unsigned halvings = 0;
-    // Nearest-neighbour outputs (pixel art) stay exact, and a GIF's palette would turn the small
-    // differences of a reduced copy into other colour choices: both are made from the full picture.
-    const bool exact = output.resample == static_cast<std::uint8_t>(EngineResample::Nearest) ||
-                       output.format == static_cast<std::uint8_t>(EngineFormat::GIF);
-    if (const auto area = FinalResizeArea(output); area && !exact)
-        halvings = HalvingsFor(static_cast<std::uint32_t>(picture_->columns()), static_cast<std::uint32_t>(picture_->rows()),
-                               output.cropToFit, *area);
-    if (halvings > 0) {
-        full.width = static_cast<std::uint32_t>(picture_->columns());
-        full.height = static_cast<std::uint32_t>(picture_->rows());
-    }
-    return std::make_unique<Magick::Image>(reduced_->Get(halvings)); // shares the pixels until written to
-}
+PreparedSource::PreparedSource(EngineSource source, RemoteSource remote, RemoteDecode decoded, std::uint64_t documentId)
+    : source_(std::move(source)), decoded_(std::move(decoded.reply)),
+      pictures_(std::move(remote), std::move(decoded.picture), decoded_.vectorDocument ? documentId : 0) {}
 
 bool PreparedSource::Process(EngineOutput& output) {
     const EngineOutput request = output; // the writer adjusts the record; a single call starts from the request
@@ -104,9 +93,9 @@ bool PreparedSource::Process(EngineOutput& output) {
     ClearResults(output);
     try {
         FullSize full;
-        Picture picture = PictureFor(output, full);
+        Picture picture = pictures_.For(output, full);
         if (!picture || picture->columns() == 0 || picture->rows() == 0) return singleCall();
-        WritePicture(std::move(picture), output, full);
+        WritePicture(std::move(picture), output, full, pictures_.Frames());
     } catch (...) {
         return singleCall();
     }

@@ -1,13 +1,12 @@
 // PreparedSource: a source decoded once (in a decoder process) and written as many outputs, each
-// with the outcome a single engine call with that source would have. A raster picture is kept
-// here with its reduced copies; a vector document stays parsed in the decoders, which render it
-// at each output's size. Behind OpenXol / ProcessPreparedXol / CloseXol.
+// with the outcome a single engine call with that source would have (see SourcePictures for what
+// is kept). Behind OpenXol / ProcessPreparedXol / CloseXol.
 #pragma once
 
 #include "engine_api/xol_engine.h"
 #include "loader_state.h"
-#include "reduced_copies.h"
 #include "remote_decode.h"
+#include "source_pictures.h"
 #include "writer.h"
 
 #include <memory>
@@ -31,16 +30,12 @@ public:
     bool Process(EngineOutput& output);
 
 private:
-    PreparedSource(EngineSource source, RemoteSource remote, RemoteDecode decoded);
-    [[nodiscard]] Picture PictureFor(const EngineOutput& output, FullSize& full);
+    PreparedSource(EngineSource source, RemoteSource remote, RemoteDecode decoded, std::uint64_t documentId);
     bool SingleCall(EngineOutput& output) const;
 
     EngineSource source_;
-    RemoteSource remote_;
     decoder::Reply decoded_; // the reply of the decode: kind, fault, sizes
-    std::uint64_t documentId_ = 0;
-    std::shared_ptr<const Magick::Image> picture_;
-    std::optional<ReducedCopies> reduced_;
+    SourcePictures pictures_;
 };
 
 } // namespace xol::engine

@@ -5,14 +5,14 @@
 
 namespace xol::engine {
 
-unsigned HalvingsFor(std::uint32_t width, std::uint32_t height, bool crop, CanvasSize area) noexcept {
+unsigned HalvingsFor(std::uint32_t width, std::uint32_t height, bool crop, CanvasSize area, double margin) noexcept {
     if (width == 0 || height == 0 || area.width == 0 || area.height == 0) return 0;
     const double aspect = static_cast<double>(area.width) / area.height;
     // The canvas after the crop or pad, measured in widths of the area it is resized to.
     const double canvasWidth = crop ? std::min<double>(width, height * aspect) : std::max<double>(width, height * aspect);
     double factor = canvasWidth / area.width;
     unsigned halvings = 0;
-    while (halvings < kMaxHalvings && factor / 2.0 >= kReducedCopyMargin) {
+    while (halvings < kMaxHalvings && factor / 2.0 >= margin) {
         factor /= 2.0;
         ++halvings;
     }

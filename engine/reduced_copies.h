@@ -20,11 +20,16 @@ namespace xol::engine {
 // channels, every square icon size, pad and crop): 2× gives a mean difference up to 1.3 levels,
 // 3× up to 0.44 (largest single channel 5), 4× up to 0.29 (3). See prepared_source_test.
 inline constexpr double kReducedCopyMargin = 3.0;
+// The default shrink (Lanczos in linear light, from copies halved in linear light) keeps its
+// sharpness from twice the size: on the benchmark pictures its 16-180 px outputs come closer to a
+// direct Lanczos shrink of the whole source in linear light from 2x copies than from 3x ones.
+inline constexpr double kLinearCopyMargin = 2.0;
 inline constexpr unsigned kMaxHalvings = 8;
 
 // How many times a width × height picture may be halved before it is cropped (or padded) to the
 // aspect of `area` and resized to it, keeping kReducedCopyMargin.
-[[nodiscard]] unsigned HalvingsFor(std::uint32_t width, std::uint32_t height, bool crop, CanvasSize area) noexcept;
+[[nodiscard]] unsigned HalvingsFor(std::uint32_t width, std::uint32_t height, bool crop, CanvasSize area,
+                                   double margin = kReducedCopyMargin) noexcept;
 
 class ReducedCopies {
 public:

@@ -4,6 +4,7 @@
 #include "pixel_transfer.h"
 #include "source_bytes.h"
 #include "text_path.h"
+#include "writer.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -64,9 +65,11 @@ decoder::Request RemoteSource::RequestFor(decoder::Operation operation, const En
     decoder::Request request;
     request.operation = operation;
     request.path = path_;
+    // A vector document is rendered for the target the writer works to (an icon file's largest frame).
+    const CanvasSize target = WrittenTarget(output);
     request.fit.fitMode = output.fitMode;
-    request.fit.targetWidth = output.targetWidth;
-    request.fit.targetHeight = output.targetHeight;
+    request.fit.targetWidth = static_cast<std::uint16_t>(target.width);
+    request.fit.targetHeight = static_cast<std::uint16_t>(target.height);
     return request;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <string_view>
 
@@ -122,9 +123,18 @@ bool Fit(Magick::Image& picture, EngineOutput& output) {
     if (output.cropToFit) Crop(picture, target);
     else Pad(picture, output, target);
     if (output.fitMode == 2) {
-        if (picture.columns() < target.width || picture.rows() < target.height) {
+        const bool enlarged = picture.columns() < target.width || picture.rows() < target.height;
+        if (enlarged) {
             if (output.upscale == static_cast<std::uint8_t>(EngineUpscale::Refuse)) return false;
             if (output.upscale == static_cast<std::uint8_t>(EngineUpscale::Warn)) output.message = kSourceTooSmall;
+        }
+        const bool shrunk = !enlarged && (picture.columns() > target.width || picture.rows() > target.height);
+        if (shrunk && output.resample == static_cast<std::uint8_t>(EngineResample::Default)) {
+            // The default shrink: Lanczos in linear light (the library weighs every colour by its
+            // alpha, so no dark or light fringe grows at a transparent edge). A reduced copy may
+            // already be linear.
+            if (picture.colorSpace() != Magick::RGBColorspace) picture.colorSpace(Magick::RGBColorspace);
+            picture.filterType(Magick::LanczosFilter);
         }
         Magick::Geometry exact(target.width, target.height);
         exact.aspect(true);
@@ -182,18 +192,27 @@ void LayOnBackground(Magick::Image& picture, const EngineOutput& output) {
     picture.composite(canvas, 0, 0, Magick::DstOverCompositeOp);
 }
 
+// A frame of an icon file at `side`: made from the source at that size (see FrameSource), or,
+// without one, shrunk from the largest frame.
+using FrameMaker = std::function<Magick::Image(const Magick::Image& largest, std::uint16_t side)>;
+
+Magick::Image ShrunkFrame(const Magick::Image& largest, std::uint16_t side) {
+    Magick::Image frame(largest);
+    frame.quality(kQuality);
+    frame.resize(Magick::Geometry(side, side));
+    return frame;
+}
+
 // Step 10: the picture at every asked size it covers (all of the table by default), smallest
 // first, as one ICO file; frames from icoPngFrom up are stored PNG-compressed.
-std::string EncodeIco(const Magick::Image& picture, EngineOutput& output) {
+std::string EncodeIco(const Magick::Image& picture, EngineOutput& output, const FrameMaker& frameAt) {
     std::vector<IcoEntry> entries;
     for (const std::uint16_t size : kIcoSizes) {
         if (!output.icoSizes.empty() &&
             std::find(output.icoSizes.begin(), output.icoSizes.end(), size) == output.icoSizes.end())
             continue;
         if (picture.columns() < size || picture.rows() < size) continue;
-        Magick::Image frame(picture);
-        frame.quality(kQuality);
-        frame.resize(Magick::Geometry(size, size));
+        Magick::Image frame = frameAt(picture, size);
         if (frame.columns() > output.outputWidth && frame.rows() > output.outputHeight) {
             output.outputWidth = static_cast<std::uint16_t>(frame.columns());
             output.outputHeight = static_cast<std::uint16_t>(frame.rows());
@@ -214,7 +233,7 @@ Magick::Color SquareFill(const Magick::Image& picture, const EngineOutput& outpu
 // The picture at every element side of the ICNS table up to the target side that it covers,
 // smallest first. Each side is encoded once and shared by the types of that side; a picture
 // that is not square (no fitting asked) is centred on a square canvas.
-std::string EncodeIcns(const Magick::Image& picture, EngineOutput& output) {
+std::string EncodeIcns(const Magick::Image& picture, EngineOutput& output, const FrameMaker& frameAt) {
     const std::size_t largest = std::min<std::size_t>({picture.columns(), picture.rows(), output.targetWidth});
     std::vector<IcnsElement> elements;
     std::uint16_t encodedSide = 0;
@@ -222,9 +241,7 @@ std::string EncodeIcns(const Magick::Image& picture, EngineOutput& output) {
     for (const IcnsElementType& element : kIcnsElements) {
         if (element.side > largest) continue;
         if (element.side != encodedSide) {
-            Magick::Image frame(picture);
-            frame.quality(kQuality);
-            frame.resize(Magick::Geometry(element.side, element.side));
+            Magick::Image frame = frameAt(picture, element.side);
             if (frame.columns() != element.side || frame.rows() != element.side)
                 frame.extent(Magick::Geometry(element.side, element.side), SquareFill(frame, output), Magick::CenterGravity);
             encoded = PngEntry(std::move(frame)).data;
@@ -237,9 +254,9 @@ std::string EncodeIcns(const Magick::Image& picture, EngineOutput& output) {
     return AssembleIcns(elements);
 }
 
-std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
-    if (ico) return EncodeIco(picture, output);
-    if (output.format == static_cast<std::uint8_t>(EngineFormat::ICNS)) return EncodeIcns(picture, output);
+std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& output, const FrameMaker& frameAt) {
+    if (ico) return EncodeIco(picture, output, frameAt);
+    if (output.format == static_cast<std::uint8_t>(EngineFormat::ICNS)) return EncodeIcns(picture, output, frameAt);
     if (avif) return EncodeAvif(picture, kQuality);
     Magick::Blob blob;
     picture.write(&blob);
@@ -256,9 +273,9 @@ std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& ou
     return bytes;
 }
 
-void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) {
+void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output, const FrameMaker& frameAt) {
     if (output.toMemory) {
-        std::string bytes = Encode(picture, avif, ico, output);
+        std::string bytes = Encode(picture, avif, ico, output, frameAt);
         output.outData = output.asBase64 ? EncodeBase64(bytes) : std::move(bytes);
         output.outDataSize = static_cast<std::uint32_t>(output.outData.size());
         output.status = 0;
@@ -274,13 +291,54 @@ void Deliver(Magick::Image& picture, bool avif, bool ico, EngineOutput& output) 
         SetFailure(output, ErrorText(kCannotOpenText));
         return;
     }
-    const std::string bytes = Encode(picture, avif, ico, output);
+    const std::string bytes = Encode(picture, avif, ico, output, frameAt);
     if (const auto failure = WriteOutputFile(*path, bytes)) {
         output.outputWidth = output.outputHeight = 0; // nothing was written: do not look like success
         SetFailure(output, ErrorText(*failure));
         return;
     }
     output.status = 0;
+}
+
+// Steps 3 to 8 for one picture at the output's target: source size, the quick shrink of a large
+// source, normalisation, crop or pad and the final resize, the safe-zone inset, the background.
+// False when the source is smaller than the target and the output refuses to enlarge it.
+// Whether a fitted picture shows nothing: every pixel transparent, or every pixel one colour.
+EngineBlank BlankKind(const Magick::Image& picture) {
+    const std::size_t width = picture.columns(), height = picture.rows();
+    std::vector<unsigned char> row(width * 4);
+    const bool alpha = picture.matte();
+    bool transparent = alpha, oneColour = true;
+    unsigned char first[4] = {};
+    for (std::size_t y = 0; y < height && (transparent || oneColour); ++y) {
+        const_cast<Magick::Image&>(picture).write(0, static_cast<::ssize_t>(y), width, 1, "RGBA", Magick::CharPixel, row.data());
+        if (y == 0) std::copy_n(row.data(), 4, first);
+        for (std::size_t x = 0; x < width; ++x) {
+            const unsigned char* p = &row[x * 4];
+            if (alpha && p[3] != 0) transparent = false;
+            if (oneColour && std::memcmp(p, first, 4) != 0) oneColour = false;
+        }
+    }
+    if (transparent) return EngineBlank::Transparent;
+    return oneColour ? EngineBlank::OneColour : EngineBlank::None;
+}
+
+bool FitPicture(Magick::Image& picture, EngineOutput& output, FullSize full) {
+    const bool reduced = full.width > 0 && full.height > 0;
+    output.sourceWidth = static_cast<std::uint16_t>(reduced ? full.width : picture.columns());
+    output.sourceHeight = static_cast<std::uint16_t>(reduced ? full.height : picture.rows());
+    ShrinkLargeSource(picture, output);
+    Normalise(picture, output);
+    if (!Fit(picture, output)) return false;
+    if (picture.colorSpace() == Magick::RGBColorspace) picture.colorSpace(Magick::sRGBColorspace); // back from a linear shrink
+    Inset(picture, output);
+    LayOnBackground(picture, output);
+    if (output.opaque) picture.matte(false);
+    // Every output is written with 8 bits a channel. The PNG encoder drops the low bits of the
+    // library's 16 (a level darker now and then); rounded here, every encoder writes the same.
+    picture.modifyImage();
+    MagickCore::SetImageDepth(picture.image(), 8);
+    return true;
 }
 
 } // namespace
@@ -303,7 +361,7 @@ std::optional<CanvasSize> FinalResizeArea(const EngineOutput& output) {
     return InsetArea(target.width, target.height, output.padding);
 }
 
-void WritePicture(Picture owned, EngineOutput& output, FullSize full) {
+void WritePicture(Picture owned, EngineOutput& output, FullSize full, const FrameSource& frames) {
     if (!owned || owned->columns() == 0 || owned->rows() == 0) {
         SetFailure(output, u"anErrorOccurred");
         return;
@@ -322,31 +380,38 @@ void WritePicture(Picture owned, EngineOutput& output, FullSize full) {
         picture.magick(encoder.empty() ? picture.magick() : std::string(encoder));
     }
 
+    // An icon file's frames made from the source each: every frame is the PNG of its side would be.
+    FrameMaker frameAt = &ShrunkFrame;
+    if ((ico || icns) && output.fitMode == 2 && frames) {
+        frameAt = [&frames, request = output](const Magick::Image&, std::uint16_t side) {
+            EngineOutput frame = request;
+            frame.format = static_cast<std::uint8_t>(EngineFormat::PNG);
+            frame.targetWidth = frame.targetHeight = side;
+            FullSize frameFull;
+            Picture source = frames(frame, frameFull);
+            if (!source || source->columns() == 0 || source->rows() == 0) throw std::runtime_error("no picture for an icon frame");
+            source->quiet(true);
+            if (!FitPicture(*source, frame, frameFull)) throw std::runtime_error("an icon frame cannot be made");
+            return Magick::Image(*source);
+        };
+    }
+
     const CanvasSize target = WrittenTarget(output);
     output.targetWidth = static_cast<std::uint16_t>(target.width);
     output.targetHeight = static_cast<std::uint16_t>(target.height);
-
-    const bool reduced = full.width > 0 && full.height > 0;
-    output.sourceWidth = static_cast<std::uint16_t>(reduced ? full.width : picture.columns());
-    output.sourceHeight = static_cast<std::uint16_t>(reduced ? full.height : picture.rows());
-
-    ShrinkLargeSource(picture, output);
-    Normalise(picture, output);
-    if (!Fit(picture, output)) {
+    if (!FitPicture(picture, output, full)) {
         output.outputWidth = output.outputHeight = 0;
         SetFailure(output, kSourceTooSmall);
         return;
     }
-    Inset(picture, output);
-    LayOnBackground(picture, output);
-    if (output.opaque) picture.matte(false);
 
     if (!ico && !icns) {
         output.outputWidth = static_cast<std::uint16_t>(picture.columns());
         output.outputHeight = static_cast<std::uint16_t>(picture.rows());
     }
+    output.blank = static_cast<std::uint8_t>(BlankKind(picture));
     try {
-        Deliver(picture, avif, ico, output);
+        Deliver(picture, avif, ico, output, frameAt);
     } catch (...) {
         output.outputWidth = output.outputHeight = 0; // an encoder failure leaves no output behind
         throw;

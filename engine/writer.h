@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace xol::engine {
@@ -21,9 +22,17 @@ struct FullSize {
     std::uint32_t height = 0;
 };
 
+// Where the frames of an icon file (ICO, ICNS) come from when each is made from the source at its
+// own size, as a PNG of that size would be: the source's picture for `frame` (an output whose
+// target is the frame's side; a vector source is rendered at it), and, when that picture is a
+// reduced copy, the size of the source.
+using FrameSource = std::function<Picture(const EngineOutput& frame, FullSize& full)>;
+
 // Consumes the picture (sRGB pixels, upright). Throws for an invalid background colour and for
 // image-library failures; a file that cannot be written is reported in the output record instead.
-void WritePicture(Picture picture, EngineOutput& output, FullSize full = {});
+// With `frames`, the frames of a fitted ICO or ICNS output are each made from it; without, they
+// are shrunk from the largest.
+void WritePicture(Picture picture, EngineOutput& output, FullSize full = {}, const FrameSource& frames = {});
 
 // The target the writer works to: ICO always 256 square, ICNS square at the larger asked side
 // (1024 at most), WEBP within 14000 a side, else the asked target.

@@ -12,6 +12,7 @@
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
 #include "generation/output_path.h"
+#include "generation/picture_source.h"
 #include "library/image_format.h"
 
 #include <unistd.h>
@@ -160,6 +161,16 @@ PreparedEngine PreparedFor(const xol::GenerationBindings& bindings) {
     return PreparedEngine{nullptr, nullptr, nullptr};
 }
 
+// The written outputs that show the file-type icon in place of a picture the source should have been.
+std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const fs::path& sourcePath) {
+    const auto fromIcon = [](const OutputResult& output) {
+        return output.succeeded && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon);
+    };
+    const auto count = std::count_if(outputs.begin(), outputs.end(), fromIcon);
+    // the file is read once, and only when the engine used an icon at all
+    if (count == 0 || !xol::LooksLikePicture(sourcePath.string())) return 0; // the path's bytes
+    return static_cast<std::uint16_t>(count);
+}
 
 } // namespace
 
@@ -677,6 +688,8 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
         if (!output.succeeded && output.message != kCancelled)
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + Shown(output.path) + u"\": " + output.message);
     summary.outputFolder = job->outputFolder;
+    summary.sourcePath = job->sourcePath;
+    summary.fromFileIcon = CountFromFileIcon(summary.outputs, job->sourcePath);
     const bool allWritten = summary.succeeded == summary.total;
     if (allWritten && job->sendsEvents && job->bindings.tally) job->bindings.tally->JobSucceeded();
     observer.Finished(summary);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xol {
@@ -32,7 +33,19 @@ struct OutputResult {
     std::uint16_t outputWidth = 0;
     std::uint16_t outputHeight = 0;
     std::uint8_t sourceKind = 0; // the engine's EngineSourceKind: which loader supplied the picture
+    // What the user should know of a written output, as message keys each front end shows:
+    // "outputTransparent" (every pixel transparent), "outputOneColour" (one colour throughout).
+    std::vector<std::string> warnings;
 };
+
+// How many written outputs carry `warning`.
+[[nodiscard]] inline std::uint16_t CountWarning(const std::vector<OutputResult>& outputs, std::string_view warning) {
+    std::uint16_t count = 0;
+    for (const OutputResult& output : outputs)
+        for (const std::string& key : output.warnings)
+            if (key == warning) ++count;
+    return count;
+}
 
 // A running job's counters.
 struct GenerationProgress {
@@ -49,6 +62,10 @@ struct GenerationSummary {
     std::uint16_t skipped = 0; // outputs a cancel left out (message "cancelled", no file begun)
     std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
     std::filesystem::path outputFolder; // where the files went (Finished; the test set's folder on the desktop)
+    std::filesystem::path sourcePath;   // the source the outputs were made from
+    // Outputs written from the file-type icon that stood in for a picture the engine could not
+    // read (generation/picture_source.h); their messages say why.
+    std::uint16_t fromFileIcon = 0;
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
     std::filesystem::path failedFolder; // FolderFailed: the folder that could not be made or written into,
                                         // if any; FolderBusy: the output folder another run holds

@@ -45,6 +45,10 @@ OutputResult ResultOf(const EngineOutput& output) {
     result.outputWidth = output.outputWidth;
     result.outputHeight = output.outputHeight;
     result.sourceKind = output.sourceKind;
+    if (result.succeeded && output.blank == static_cast<std::uint8_t>(EngineBlank::Transparent))
+        result.warnings.emplace_back("outputTransparent");
+    if (result.succeeded && output.blank == static_cast<std::uint8_t>(EngineBlank::OneColour))
+        result.warnings.emplace_back("outputOneColour");
     if (!output.warning.empty()) WriteLog(LogLevel::Warning, output.warning);
     return result;
 }

@@ -54,7 +54,7 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      "optionPaddingForm", "use a number from 0 to 40 (% of the shorter side)",
      CodecOf<NumberCodec<&O::padding, kPaddingRange>>()},
     {"resample", "--resample", "FILTER",
-     "Resize filter: lanczos, mitchell, nearest (pixel art), default (the library's choice)",
+     "Resize filter: lanczos, mitchell, nearest (pixel art), default (Lanczos in linear light to shrink)",
      "optionResample", OptionField::Choice, "", kResampleChoices,
      "optionResampleForm", "use lanczos, mitchell or nearest",
      CodecOf<ChoiceCodec<&O::resample, kResampleNames>>()},

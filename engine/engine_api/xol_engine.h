@@ -32,6 +32,9 @@ enum class EngineFormat : std::uint8_t { PNG = 0, GIF = 1, TIFF = 2, WEBP = 3, A
 enum class EngineResample : std::uint8_t { Default = 0, Lanczos = 1, Mitchell = 2, Nearest = 3 };
 // What a source smaller than the output does (EngineOutput::upscale).
 enum class EngineUpscale : std::uint8_t { Allow = 0, Warn = 1, Refuse = 2 };
+// A written picture that shows nothing (EngineOutput::blank): every pixel transparent, or every
+// pixel the same colour.
+enum class EngineBlank : std::uint8_t { None = 0, Transparent = 1, OneColour = 2 };
 // Which loader supplied the picture (EngineOutput::sourceKind); None when nothing was decoded.
 enum class EngineSourceKind : std::uint8_t { None = 0, Vector = 1, CoverArt = 2, Raster = 3, FileTypeIcon = 4, ProgramResources = 5 };
 
@@ -73,6 +76,7 @@ struct EngineOutput {
     // source limits); a file no decoder claims (a text) leaves it empty.
     std::uint8_t sourceKind = 0; // EngineSourceKind of the loader that supplied the picture
     std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
+    std::uint8_t blank = 0;      // EngineBlank of a written picture (of an icon file's largest frame)
 };
 
 // A source decoded once for many outputs; opaque, made by OpenXol and freed by CloseXol.

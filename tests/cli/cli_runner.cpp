@@ -194,7 +194,8 @@ void WriteSvg(const std::filesystem::path& file, int width, int height) {
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height << "\" viewBox=\"0 0 "
         << width << " " << height << "\"><rect x=\"0\" y=\"0\" width=\"" << width << "\" height=\"" << height
-        << "\" fill=\"#ff0000\"/></svg>\n";
+        << "\" fill=\"#ff0000\"/><circle cx=\"" << width / 2 << "\" cy=\"" << height / 2 << "\" r=\"" << std::min(width, height) / 4
+        << "\" fill=\"#ffffff\"/></svg>\n";
     WriteText(file, svg.str());
 }
 

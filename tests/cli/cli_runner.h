@@ -56,7 +56,7 @@ private:
 [[nodiscard]] std::string CliBinary();
 
 // Small pictures made by the tests themselves.
-void WriteSvg(const std::filesystem::path& file, int width, int height); // opaque red rectangle
+void WriteSvg(const std::filesystem::path& file, int width, int height); // opaque red rectangle, a white disc in it
 void WriteBmp(const std::filesystem::path& file, int width, int height); // 24-bit blue gradient
 void WriteText(const std::filesystem::path& file, const std::string& text);
 [[nodiscard]] std::string ReadFile(const std::filesystem::path& file);

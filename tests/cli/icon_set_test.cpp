@@ -76,6 +76,19 @@ TEST_F(IconSetTest, JsonListsCountsAndEveryOutput) {
     }
 }
 
+// A set of pictures that show nothing is written (the user may mean it) but said, output by output.
+TEST_F(IconSetTest, OutputsThatShowNothingAreNamed) {
+    WriteText(box.Path("empty.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'/>");
+    const RunResult run = box.Run({"generate", "--set", box.Path("set.json").string(), box.Path("empty.svg").string(),
+                                   box.Path("out").string(), "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const auto& output : nlohmann::json::parse(run.out).at("outputs")) {
+        EXPECT_EQ(output.at("warnings"), nlohmann::json::array({"outputTransparent"})) << output;
+        EXPECT_NE(run.err.find(output.at("path").get<std::string>() + "': The picture is fully transparent"), std::string::npos)
+            << run.err;
+    }
+}
+
 TEST_F(IconSetTest, ProgressBarOnlyOnATerminal) {
     const std::vector<std::string> args{"generate", "--set", box.Path("set.json").string(), box.Path("source.svg").string(),
                                         box.Path("out").string()};

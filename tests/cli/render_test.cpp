@@ -32,12 +32,42 @@ TEST_F(RenderTest, FitNoneKeepsTheSourceSize) {
     EXPECT_EQ(PngSize(ReadFile(out)), std::make_pair(40, 20));
 }
 
+// A size on the command line asks for that size: it resizes unless --fit says aspect, and
+// --fit none beside it is a contradiction, refused.
+TEST_F(RenderTest, ASizeResizesUnlessTheFitSaysOtherwise) {
+    struct Case {
+        std::vector<std::string> flags;
+        int exitCode;
+        std::pair<int, int> size;
+    };
+    for (const Case& c : {Case{{"--size", "16x16"}, 0, {16, 16}}, Case{{"--size", "16x16", "--fit", "resize"}, 0, {16, 16}},
+                          Case{{"--size", "16x16", "--fit", "aspect"}, 0, {40, 40}}, Case{{}, 0, {40, 20}},
+                          Case{{"--size", "16x16", "--fit", "none"}, 2, {0, 0}}}) {
+        std::vector<std::string> args{"render", box.Path("photo.bmp").string(), "-o", box.Path("sized.png").string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        std::filesystem::remove(box.Path("sized.png"));
+        const RunResult run = box.Run(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 0) EXPECT_EQ(PngSize(ReadFile(box.Path("sized.png"))), c.size);
+        else EXPECT_NE(run.err.find("--fit resize or aspect"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(RenderTest, APictureThatShowsNothingIsSaidTo) {
+    WriteText(box.Path("empty.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'/>");
+    const RunResult run = box.Run({"render", box.Path("empty.svg").string(), "-o", box.Path("e.png").string(), "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out).at("warnings"), nlohmann::json::array({"outputTransparent"}));
+    EXPECT_NE(run.err.find("fully transparent"), std::string::npos) << run.err;
+}
+
 TEST_F(RenderTest, JsonPrintsTheWholeResultRecord) {
     const RunResult run = box.Run({"render", box.Path("photo.bmp").string(), "-o", box.Path("r.png").string(), "--size",
                                    "16x16", "--fit", "resize", "--crop", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto record = nlohmann::json::parse(run.out);
-    EXPECT_EQ(record.size(), 9u) << run.out;
+    EXPECT_EQ(record.size(), 10u) << run.out;
+    EXPECT_EQ(record.at("warnings"), nlohmann::json::array());
     EXPECT_EQ(record.at("sourceKind"), "raster");
     EXPECT_EQ(record.at("returned"), true);
     EXPECT_EQ(record.at("status"), 0);

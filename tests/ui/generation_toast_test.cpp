@@ -55,6 +55,16 @@ GenerationSummary Ended(std::uint16_t succeeded, std::uint16_t total, std::uint1
     return summary;
 }
 
+// A finished job whose first `blank` outputs show nothing.
+GenerationSummary WithBlank(GenerationSummary summary, std::size_t blank) {
+    summary.outputs.resize(summary.total);
+    for (std::size_t i = 0; i < summary.outputs.size(); ++i) {
+        summary.outputs[i].succeeded = true;
+        if (i < blank) summary.outputs[i].warnings = {i % 2 == 0 ? "outputTransparent" : "outputOneColour"};
+    }
+    return summary;
+}
+
 struct Case {
     const char* name;
     GenerationSummary summary;
@@ -116,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
              Shown{Level::Warning, "warning", "", u"1 of 4 images generated imagesCancelled", kOut, 2400}},
         Case{"cancelledAfterAFailure", Ended(1, 4, 1, kOut, 2),
              Shown{Level::Warning, "warning", "", u"1 of 4 images generated imagesFailed imagesCancelled", kOut, 2400}},
+        // the file-type icon stood in for an unreadable picture: never a success, and it stays longer
+        Case{"fromFileIcon", [] {
+                 GenerationSummary s = Ended(9, 9, 0, kOut);
+                 s.fromFileIcon = 9;
+                 return s;
+             }(),
+             Shown{Level::Warning, "warning", "", u"9 of 9 images generated imagesFromFileIcon", kOut, 6400}},
+        // written, but pictures that show nothing are no success to ship: counted in a warning
+        Case{"someShowNothing", WithBlank(Ended(3, 3, 0, kOut), 2),
+             Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesBlank", kOut, 2400}},
         Case{"finishedWithoutFolder", Ended(2, 2, 0, u""),
              Shown{Level::Success, "success", "", u"2 of 2 images generated", u"", 2400}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

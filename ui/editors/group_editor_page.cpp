@@ -16,8 +16,9 @@
 namespace xol::ui {
 
 GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
-                                 DropHost drop, std::function<void()> fromPreset)
-    : ModalPage(host.Texts()), host_(host) {
+                                 DropHost drop, std::function<void()> fromPreset,
+                                 std::function<void(const std::string& xolId)> select)
+    : ModalPage(host.Texts()), host_(host), select_(std::move(select)) {
     setStyleSheet(ViewStyleSheet(look));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -46,7 +47,23 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
         companions_[i] = new QCheckBox(ToQ(files[i]), this);
         companions_[i]->setObjectName(QStringLiteral("xolCompanion_") +
                                       QString::fromUtf8(xol::CompanionName(static_cast<xol::Companion>(i)).data()));
-        companions->addWidget(companions_[i]);
+        if (static_cast<xol::Companion>(i) != xol::Companion::AndroidAdaptive) {
+            companions->addWidget(companions_[i]);
+            continue;
+        }
+        // the Android adaptive icon's background colour beside the files that use it
+        auto* adaptive = new QHBoxLayout;
+        adaptive->setSpacing(10);
+        adaptive->addWidget(companions_[i]);
+        background_ = new QLineEdit(this);
+        background_->setObjectName(QStringLiteral("InputBox"));
+        background_->setPlaceholderText(QStringLiteral("#FFFFFF"));
+        background_->setToolTip(Tr("adaptiveBackground"));
+        background_->setMaxLength(9);
+        background_->setFixedWidth(background_->fontMetrics().horizontalAdvance(QStringLiteral("#FFFFFFFF")) + 28);
+        adaptive->addWidget(background_);
+        adaptive->addStretch(1);
+        companions->addLayout(adaptive);
     }
     fields->addLayout(companions);
     fields->addStretch(1);
@@ -68,7 +85,8 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
     drop_->SetTargetHeight(256);
     row->addWidget(drop_, 0, Qt::AlignTop);
     nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, name_);
-    logic_ = GroupEditorLogic(HostFor(host_, model, name_, {nameLook_.get()}));
+    backgroundLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, background_);
+    logic_ = GroupEditorLogic(HostFor(host_, model, name_, {nameLook_.get(), backgroundLook_.get()}));
     const std::optional<std::string> icon = logic_.Open(request);
     name_->setText(ToQ(logic_.Group().name));
     description_->setText(ToQ(logic_.Group().description));
@@ -77,15 +95,24 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
         companions_[i]->setChecked(logic_.Writes(companion));
         connect(companions_[i], &QCheckBox::toggled, this, [this, companion](bool on) { logic_.SetWrites(companion, on); });
     }
+    background_->setText(QString::fromStdString(logic_.AdaptiveBackground()));
+    connect(background_, &QLineEdit::textChanged, this, [this](const QString& text) { logic_.SetAdaptiveBackground(text.trimmed().toStdString()); });
+    // the colour matters only with the adaptive icon's files
+    QCheckBox* adaptiveBox = CompanionBox(xol::Companion::AndroidAdaptive);
+    background_->setEnabled(adaptiveBox->isChecked() || !logic_.AdaptiveBackground().empty());
+    connect(adaptiveBox, &QCheckBox::toggled, this, [this](bool on) { background_->setEnabled(on || !background_->text().isEmpty()); });
     if (icon) drop_->SetImage(*icon);
     name_->setFocus();
 }
 
 ModalPageDescription GroupEditorPage::Describe() {
-    return EditorDescription(*Texts(), 540, 410, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
+    return EditorDescription(*Texts(), 540, 450, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
-        return logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon);
+        const bool created = !logic_.EditMode();
+        if (!logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon)) return false;
+        if (created && select_) select_(logic_.Group().xolId); // a new group is the one shown
+        return true;
     });
 }
 
