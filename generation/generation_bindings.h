@@ -31,9 +31,9 @@ struct GenerationBindings {
     // Another run holding the output folder (core/folder_lock.h): wait for it (the observer's
     // WaitingForFolder says so), or stop at once with FolderBusy.
     bool waitForFolder = true;
-    // A missing output folder (or desktop folder) is made with its parents; the desktop, whose
-    // picker only gives folders that exist, turns it off: a picked name that does not exist is
-    // one the picker could not give as it is on the disk (not UTF-8), and the job refuses it
+    // A missing output folder (or desktop folder) is made with its parents. A front end whose
+    // picker only gives folders that exist may turn it off: a picked name that does not exist is
+    // then one the picker could not give as it is on the disk (not UTF-8), and the job refuses it
     // (FolderFailed) rather than make another folder.
     bool makeOutputFolder = true;
 };

@@ -5,12 +5,14 @@
 #include "fake_engine.h"
 #include "test_support.h"
 
+#include "core/folder_lock.h"
 #include "core/text.h"
 #include "generation/generation_job.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -390,6 +392,68 @@ TEST_F(JobTest, CancelSkipsQueuedOutputsAndLetsTheRunningOneFinish) {
     EXPECT_EQ(summary.outputFolder, std::filesystem::path(output + u"/App")); // what was written can be opened
     EXPECT_FALSE(job.CancelRequested()); // the next job starts afresh
 }
+
+// Another run holds the output folder and the job is bound not to wait: it stops before it makes
+// a folder or calls the engine, naming the output folder.
+TEST_F(JobTest, AFolderAnotherRunHoldsStopsAJobThatDoesNotWait) {
+    std::filesystem::create_directories(folder.path() / "out");
+    xol::FolderLock other(folder.path() / "out");
+    ASSERT_EQ(other.TryTake(), xol::FolderLock::State::Held);
+    auto bindings = Bindings({Item({u"f"}, u"a"), Item({}, u"b")});
+    bindings.waitForFolder = false;
+    xol::GenerationJob job(jobs, bindings);
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.outcome, GenerationOutcome::FolderBusy);
+    EXPECT_EQ(summary.failedFolder, std::filesystem::path(output));
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+    EXPECT_EQ(observer->Count("waitingForFolder"), 0);
+    EXPECT_EQ(observer->Count("finished"), 1);
+    EXPECT_FALSE(job.Running());
+}
+
+// A job that waits for the folder says so once, calls no engine and makes no folder while it
+// waits; then it writes everything once the other run lets go, or skips everything when
+// cancelled first.
+struct WaitCase {
+    const char* name;
+    bool cancel; // Cancel while it waits, else the other run lets go
+};
+
+class FolderWait : public JobTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(FolderWait, WritesNothingUntilTheOtherRunLetsGo) {
+    std::filesystem::create_directories(folder.path() / "out");
+    xol::FolderLock other(folder.path() / "out");
+    ASSERT_EQ(other.TryTake(), xol::FolderLock::State::Held);
+    xol::GenerationJob job(jobs, Bindings({Item({u"f"}, u"a"), Item({}, u"b"), Item({}, u"c")}));
+    xol::GenerationSummary summary;
+    std::thread run([&] { summary = job.RunAndWait(output); });
+    while (observer->Count("waitingForFolder") == 0) std::this_thread::yield();
+    EXPECT_TRUE(job.Running());
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+    if (GetParam().cancel) EXPECT_TRUE(job.Cancel());
+    else other.Release();
+    run.join();
+    EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
+    EXPECT_EQ(observer->Count("waitingForFolder"), 1);
+    EXPECT_EQ(observer->Count("finished"), 1);
+    if (GetParam().cancel) {
+        EXPECT_TRUE(summary.cancelled);
+        EXPECT_EQ(summary.skipped, 3);
+        EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+    } else {
+        EXPECT_EQ(summary.succeeded, 3);
+        EXPECT_EQ(gentest::FakeEngine::Requests().size(), 3u);
+        EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0); // the folders were made after the wait, before the engine
+        EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "out" / "App" / "f"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FolderWait, ::testing::Values(WaitCase{"LetGo", false}, WaitCase{"Cancelled", true}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JobTest, TheSummarySaysHowManyFailed) {
     sourcePath = folder.wide() + u"/vanished.svg";
