@@ -35,6 +35,7 @@ struct GenerateOptions {
     bool allowFileIcon = false;
     bool dryRun = false;
     bool strict = false;
+    bool noWait = false;
 };
 
 // Marks a node and everything below it as ticked.
@@ -104,6 +105,7 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     request.allowFileIcon = options.allowFileIcon;
     request.dryRun = options.dryRun;
     request.strict = options.strict;
+    request.waitForFolder = !options.noWait;
     if (fromSet) {
         // A preset is a set file compiled into the program: both take this one path.
         IconSet set = options.preset.empty() ? ReadIconSet(options.setFile) : LoadPreset(options.preset);
@@ -157,6 +159,8 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
     command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
     command->add_flag("--allow-file-icon", options->allowFileIcon,
                       "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
+    command->add_flag("--no-wait", options->noWait,
+                      "When another run is writing into OUTDIR, exit with 2 at once instead of waiting for its end");
     command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for a set or preset\n"
                     "(OUTDIR/<source name>/… for each of several sources).\n"
                     "Rules of the templates (upscale, alpha, maxBytes; complete for the set): a rule set to refuse,\n"

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/library_lookup.h"
 #include "cli/source_file.h"
+#include "core/path_text.h"
 #include "core/text.h"
 #include "generation/folder_check.h"
 #include "generation/library_template_source.h"
@@ -92,7 +93,7 @@ ExitCode RunVerify(const VerifyOptions& options, CliSession& session) {
     if (!list) return failure;
     if (list->items.empty()) return Fail(ExitCode::UsageError, "no template to check");
     PlanRefusal refusal;
-    const auto plan = PlanGeneration(std::move(*list), {EverySlotGiven()}, FromUtf8(AbsolutePath(outdir)), refusal);
+    const auto plan = PlanGeneration(std::move(*list), {EverySlotGiven()}, std::filesystem::path(AbsolutePath(outdir)), refusal);
     if (!plan) return Fail(ExitCode::UsageError, "cannot plan the outputs: " + ToUtf8(refusal.detail));
 
     const FolderCheck check = CheckFolder(*plan);
@@ -101,7 +102,7 @@ ExitCode RunVerify(const VerifyOptions& options, CliSession& session) {
     if (options.json) {
         nlohmann::ordered_json findings = nlohmann::ordered_json::array();
         for (const FolderFinding& finding : check.findings)
-            findings.push_back({{"path", ToUtf8(finding.path)}, {"kind", KindName(finding.kind)}, {"detail", finding.detail},
+            findings.push_back({{"path", DisplayPath(finding.path)}, {"kind", KindName(finding.kind)}, {"detail", finding.detail},
                                 {"fails", finding.fails}});
         const nlohmann::ordered_json report{{"planned", check.planned}, {"good", check.good}, {"problems", problems},
                                             {"warnings", warnings}, {"findings", std::move(findings)}};
@@ -111,7 +112,7 @@ ExitCode RunVerify(const VerifyOptions& options, CliSession& session) {
     }
     std::fflush(stdout);
     for (const FolderFinding& finding : check.findings) {
-        const std::string line = "'" + ToUtf8(finding.path) + "': " + finding.detail;
+        const std::string line = "'" + DisplayPath(finding.path) + "': " + finding.detail;
         if (finding.fails) Problem(line);
         else Warn(line);
     }

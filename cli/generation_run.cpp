@@ -6,6 +6,7 @@
 #include "cli/source_file.h"
 #include "cli/source_sets.h"
 #include "core/folders.h"
+#include "core/path_text.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "engine/engine_api/xol_engine.h"
@@ -34,6 +35,12 @@ public:
         bar_.Update(0, total);
     }
     void Progress(std::uint16_t done, std::uint16_t total) override { bar_.Update(done, total); }
+    void WaitingForFolder(const std::filesystem::path& folder) override {
+        bar_.Clear();
+        std::fputs((std::string(kProgramName) + ": waiting for another run into '" + DisplayPath(folder) + "'\xE2\x80\xA6\n").c_str(),
+                   stderr);
+        std::fflush(stderr);
+    }
     // A step that found the progress busy skips its count: the end shows the job complete itself.
     void CloseProgress() override {
         bar_.Update(total_, total_);
@@ -57,15 +64,16 @@ std::string WhyStopped(const GenerationSummary& summary, CliSession& session) {
     case GenerationOutcome::TooMany: return "more outputs than one job can hold (65535)";
     case GenerationOutcome::NoDesktop: return "no output folder for the test set";
     case GenerationOutcome::Busy: return "a generation is already running";
+    case GenerationOutcome::FolderBusy: return "the output folder is in use (--no-wait)";
     default: return session.Text("anErrorOccurred");
     }
 }
 
 // Removes the folders a run created and left empty (a job that stopped early, outputs that all
 // failed), children before parents; folders that hold anything stay.
-void RemoveEmptyFolders(const std::vector<std::u16string>& created) {
+void RemoveEmptyFolders(const std::vector<std::filesystem::path>& created) {
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
-        const std::filesystem::path folder(ToUtf8(*it));
+        const std::filesystem::path& folder = *it;
         std::error_code error;
         if (std::filesystem::is_directory(folder, error) && std::filesystem::is_empty(folder, error) && !error)
             std::filesystem::remove(folder, error);
@@ -104,7 +112,7 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, const Ge
         for (const auto& output : summary.outputs) {
             Json rules = Json::array();
             for (const auto& broken : output.ruleBreaks) rules.push_back(RuleJson(broken));
-            Json entry{{"path", ToUtf8(output.path)},
+            Json entry{{"path", DisplayPath(output.path)},
                        {"success", output.succeeded},
                        {"message", ToUtf8(output.message)},
                        {"width", output.outputWidth},
@@ -116,7 +124,7 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, const Ge
                        {"tone", ToneName(output.tone)},
                        {"warnings", output.warnings},
                        {"rules", std::move(rules)}};
-            if (!summary.setFolders.empty()) entry["set"] = ToUtf8(summary.setFolders[std::min(output.set, summary.setFolders.size() - 1)]);
+            if (!summary.setFolders.empty()) entry["set"] = DisplayPath(summary.setFolders[std::min(output.set, summary.setFolders.size() - 1)]);
             outputs.push_back(std::move(entry));
         }
         Json report{{"total", summary.total},
@@ -127,7 +135,7 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, const Ge
                     {"outputs", std::move(outputs)}};
         if (!summary.companionFiles.empty() || !summary.companionsFailed.empty()) {
             Json companions = Json::array();
-            for (const auto& file : summary.companionFiles) companions.push_back(ToUtf8(file));
+            for (const auto& file : summary.companionFiles) companions.push_back(DisplayPath(file));
             report["companions"] = std::move(companions);
             report["headSnippet"] = summary.headSnippet;
         }
@@ -137,7 +145,7 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, const Ge
                                  {"outputs", fallback.outputs}, {"sets", fallback.sets}});
         report["fallbacks"] = std::move(fallbacks);
         Json stale = Json::array();
-        for (const auto& file : summary.staleFiles) stale.push_back(ToUtf8(file));
+        for (const auto& file : summary.staleFiles) stale.push_back(DisplayPath(file));
         report["staleFiles"] = std::move(stale);
         std::fputs((report.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n").c_str(), stdout);
     } else {
@@ -154,7 +162,7 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, const Ge
 bool Report(const GenerationSummary& summary, CliSession& session, const GenerationRequest& request) {
     bool fileIcon = false;
     for (std::size_t s = 0; s < request.sets.size(); ++s) {
-        const std::string main = ToUtf8(request.sets[s].Main());
+        const std::string main = request.sets[s].Main().string(); // the path's bytes
         const auto icon = std::find_if(summary.outputs.begin(), summary.outputs.end(), [&](const OutputResult& output) {
             return output.set == s && output.succeeded && output.source == SourceSlot::Main && FileIconStoodIn(output.sourceKind, main);
         });
@@ -163,7 +171,7 @@ bool Report(const GenerationSummary& summary, CliSession& session, const Generat
         Warn(FileIconWarning(main, ToUtf8(icon->message)));
     }
     for (const auto& output : summary.outputs) {
-        const std::string path = "'" + ToUtf8(output.path) + "': ";
+        const std::string path = "'" + DisplayPath(output.path) + "': ";
         for (const RuleBreak& broken : output.ruleBreaks) {
             if (broken.fails) Problem(path + RuleBreakText(broken));
             else Warn(path + RuleBreakText(broken));
@@ -177,11 +185,11 @@ bool Report(const GenerationSummary& summary, CliSession& session, const Generat
     for (const auto& output : summary.outputs) {
         if (output.succeeded) continue;
         const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));
-        Warn((output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + " was not written: " + reason);
+        Warn((output.path.empty() ? std::string("a refused name") : "'" + DisplayPath(output.path) + "'") + " was not written: " + reason);
     }
     for (const auto& failed : summary.companionsFailed) Warn("companion file not written: " + ToUtf8(failed));
     for (const auto& fallback : summary.fallbacks) Note(FallbackText(fallback, request.sets.size()));
-    for (const auto& stale : summary.staleFiles) Note("'" + ToUtf8(stale) + "' was not written by this run (left as it is)");
+    for (const auto& stale : summary.staleFiles) Note("'" + DisplayPath(stale) + "' was not written by this run (left as it is)");
     return fileIcon;
 }
 
@@ -211,7 +219,8 @@ ExitCode Stopped(const GenerationSummary& summary, CliSession& session) {
     std::string why = WhyStopped(summary, session);
     if (!summary.detail.empty()) why += ": " + ToUtf8(summary.detail);
     const bool input = summary.outcome == GenerationOutcome::NoTemplates || summary.outcome == GenerationOutcome::FolderFailed ||
-                       summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop;
+                       summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop ||
+                       summary.outcome == GenerationOutcome::FolderBusy;
     return Fail(input ? ExitCode::UsageError : ExitCode::WorkFailed, why);
 }
 
@@ -222,7 +231,7 @@ std::shared_ptr<TemplateSource> TemplatesOf(GenerationRequest& request) {
 
 // --dry-run: every output with its size, format, the source slot it takes and the file it is made
 // from; nothing is written, no folder is made.
-ExitCode PrintPlan(GenerationRequest& request, const std::u16string& outputFolder) {
+ExitCode PrintPlan(GenerationRequest& request, const std::filesystem::path& outputFolder) {
     TemplateList list = TemplatesOf(request)->Collect();
     if (!list.available || list.items.empty()) return Fail(ExitCode::UsageError, "nothing to generate");
     PlanRefusal refusal;
@@ -232,16 +241,17 @@ ExitCode PrintPlan(GenerationRequest& request, const std::u16string& outputFolde
     std::string lines;
     for (const PlannedOutput& output : plan->outputs) {
         const GenerationItem& item = plan->items[output.item];
-        const std::string path = output.path.empty() ? "(a name that cannot be a file name: " + ToUtf8(item.name) + ")" : ToUtf8(output.path);
+        const std::string path =
+            output.path.empty() ? "(a name that cannot be a file name: " + ToUtf8(item.name) + ")" : DisplayPath(output.path);
         const std::string size = item.resizeMode ? SizeText(item.width, item.height) : "source size";
         const std::string format = ToUtf8(ExtensionForImageFormat(item.imageFormat));
-        const std::string file = ToUtf8(output.sourcePath);
+        const std::string file = DisplayPath(output.sourcePath);
         std::string from = SlotChoiceText(output.slot) + ": " + file;
         if (output.smallFramesUpTo > 0)
             from += ", frames up to " + std::to_string(output.smallFramesUpTo) + " from small: " +
-                    ToUtf8(plan->sets[output.set].sources.Path(SourceSlot::Small));
+                    DisplayPath(plan->sets[output.set].sources.Path(SourceSlot::Small));
         lines += path + "  " + size + " " + format + "  from " + from + "\n";
-        Json entry{{"path", ToUtf8(output.path)}, {"width", item.width},   {"height", item.height},
+        Json entry{{"path", DisplayPath(output.path)}, {"width", item.width},   {"height", item.height},
                    {"format", format},            {"slot", SourceSlotName(output.slot.wanted)},
                    {"source", SourceSlotName(output.slot.used)}, {"tone", ToneName(output.slot.tone)}, {"sourceFile", file}};
         if (output.smallFramesUpTo > 0) entry["smallFramesUpTo"] = output.smallFramesUpTo;
@@ -262,15 +272,18 @@ ExitCode PrintPlan(GenerationRequest& request, const std::u16string& outputFolde
 } // namespace
 
 ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
-    if (request.sets.empty()) request.sets.push_back(MainOnly(FromUtf8(AbsolutePath(request.source))));
-    const std::u16string outputFolder = FromUtf8(AbsolutePath(request.outputFolder));
+    // Paths stay the bytes they were given, whatever they are (a Latin-1 name included).
+    if (request.sets.empty()) request.sets.push_back(MainOnly(std::filesystem::absolute(request.source).lexically_normal()));
+    std::filesystem::path outputFolder = std::filesystem::absolute(request.outputFolder).lexically_normal();
+    if (!outputFolder.has_filename() && outputFolder.has_relative_path()) outputFolder = outputFolder.parent_path();
     if (request.dryRun) return PrintPlan(request, outputFolder);
     // OUTDIR and its missing parents, when this run makes them
     FolderCreation outdir = CreateFolders(outputFolder);
-    std::vector<std::u16string> created = std::move(outdir.created);
+    std::vector<std::filesystem::path> created = std::move(outdir.created);
     if (outdir.error) {
         RemoveEmptyFolders(created);
-        return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + outdir.error.message());
+        return Fail(ExitCode::UsageError,
+                    "cannot create output folder '" + DisplayPath(request.outputFolder) + "': " + outdir.error.message());
     }
     GenerationBindings bindings;
     bindings.templates = TemplatesOf(request);
@@ -278,6 +291,7 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     if (!request.testSet) bindings.sources = [sets = request.sets] { return sets; };
     bindings.observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
     bindings.desktopFolder = [outputFolder] { return outputFolder; };
+    bindings.waitForFolder = request.waitForFolder;
     auto* job = &session.Generation();
     job->Bind(std::move(bindings));
     const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);

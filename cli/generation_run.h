@@ -10,8 +10,8 @@
 #include "generation/template_source.h"
 #include "library/group_options.h"
 
+#include <filesystem>
 #include <memory>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +21,9 @@ namespace xol::cli {
 class CliSession;
 
 struct GenerationRequest {
-    std::string source;                      // the source picture (checked readable) when `sets` is empty
+    std::filesystem::path source;            // the source picture (checked readable) when `sets` is empty, bytes as given
     std::vector<SourceSet> sets;             // the sets to generate (several sources, optional slots)
-    std::string outputFolder;                // created when missing
+    std::filesystem::path outputFolder;      // created when missing
     std::optional<std::u16string> groupName; // outputs go below OUTDIR/GROUP/ when set
     std::vector<GenerationItem> items;       // an icon set's entries (unused with `templates`)
     GroupOptions groupOptions;               // the set's companion files (unused with `templates`)
@@ -33,6 +33,7 @@ struct GenerationRequest {
     bool allowFileIcon = false; // a file-type icon standing in for an unreadable picture is no failure
     bool dryRun = false;        // print the plan, write nothing
     bool strict = false;        // a warning ends the run with 1 too
+    bool waitForFolder = true;  // false (--no-wait): another run into OUTDIR ends this one with 2
 };
 
 [[nodiscard]] ExitCode RunGeneration(CliSession& session, GenerationRequest request);

@@ -2,6 +2,7 @@
 
 #include "cli/picture_source.h"
 #include "cli/source_file.h"
+#include "core/path_text.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string Absolute(const std::string& path) { return FromUtf8(AbsolutePath(path)); }
+// The absolute form of a path given on the command line, its bytes as they were given.
+fs::path Absolute(const std::string& path) { return AbsolutePath(path); }
 
 // Every regular file of `folder` whose name says it is a picture, sorted by name; hidden files left out.
 std::optional<std::vector<std::string>> PicturesIn(const std::string& folder, std::string& error) {
@@ -96,20 +98,21 @@ std::optional<std::vector<SourceSet>> SourceSetsOf(const SourceArguments& argume
     // Several sources: each set goes into OUTDIR/<file name without its extension>/.
     std::map<std::string, std::string> folders;
     for (const auto& source : sources) {
-        const std::string folder = fs::path(source).stem().string();
+        const fs::path stem = fs::path(source).stem();
+        const std::string folder = stem.string();
         if (const auto [it, added] = folders.emplace(folder, source); !added) {
             error = "'" + it->second + "' and '" + source + "' would both be written into OUTDIR/" + folder;
             return std::nullopt;
         }
         SourceSet set = MainOnly(Absolute(source));
-        set.folder = FromUtf8(folder);
+        set.folder = stem;
         sets.push_back(std::move(set));
     }
     return sets;
 }
 
 std::string SourceFileOf(const SourceSet& set, SourceSlot slot) {
-    return ToUtf8(set.Has(slot) ? set.Path(slot) : set.Main());
+    return DisplayPath(set.Has(slot) ? set.Path(slot) : set.Main());
 }
 
 } // namespace xol::cli

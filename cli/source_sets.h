@@ -20,7 +20,7 @@ struct SourceArguments {
 // The sets, or nullopt with `error` (a usage error naming the file or the value).
 [[nodiscard]] std::optional<std::vector<SourceSet>> SourceSetsOf(const SourceArguments& arguments, std::string& error);
 
-// The file a set's output was made from (its slot's, else its main source), as given: for messages.
+// The file a set's output was made from (its slot's, else its main source), readable: for messages.
 [[nodiscard]] std::string SourceFileOf(const SourceSet& set, SourceSlot slot);
 
 } // namespace xol::cli

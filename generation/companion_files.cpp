@@ -1,10 +1,15 @@
 #include "generation/companion_files.h"
 
+#include "core/atomic_file.h"
+#include "core/file_error.h"
+#include "core/folders.h"
 #include "core/logger.h"
+#include "core/path_text.h"
 #include "core/text.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -24,11 +29,10 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool IsSvgFile(const std::u16string& path) {
-    if (path.size() < 4) return false;
-    std::u16string tail = path.substr(path.size() - 4);
-    for (auto& c : tail) c = c < 0x80 ? static_cast<char16_t>(std::tolower(static_cast<int>(c))) : c;
-    return tail == u".svg";
+bool IsSvgFile(const fs::path& path) {
+    std::string extension = path.extension().string();
+    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".svg";
 }
 
 std::u16string Joined(const std::vector<std::u16string>& folders) {
@@ -37,50 +41,76 @@ std::u16string Joined(const std::vector<std::u16string>& folders) {
     return path;
 }
 
+// The bytes of a regular file of at most `limit` bytes; the reason in words when not.
+std::optional<std::string> ReadSmallFile(const fs::path& path, std::uintmax_t limit, std::string& why) {
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    if (error || !fs::is_regular_file(status)) {
+        why = error ? FileErrorReason(error.value()) : "it is not a regular file";
+        return std::nullopt;
+    }
+    const auto size = fs::file_size(path, error);
+    if (error || size > limit) {
+        why = error ? FileErrorReason(error.value()) : "it is larger than " + std::to_string(limit >> 20) + " MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        why = "cannot read the file";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 class Writer {
 public:
-    Writer(const std::u16string& base, CompanionResult& result) : base_(base), result_(result) {}
+    Writer(const CompanionRequest& request, CompanionResult& result) : request_(request), result_(result) {}
 
-    // Writes `text` to base + relative; true when it is on disk.
-    bool Write(const std::u16string& relative, const std::string& text) {
-        const std::u16string path = base_ + relative;
-        const fs::path native(ToUtf8(path));
-        std::error_code error;
-        fs::create_directories(native.parent_path(), error);
-        if (!error) {
-            std::ofstream file(native, std::ios::binary | std::ios::trunc);
-            file.write(text.data(), static_cast<std::streamsize>(text.size()));
-            file.close();
-            if (file) {
-                result_.files.push_back(path);
-                return true;
-            }
+    // Writes `text` to base + relative ('/'-separated names); true when it is on disk.
+    bool Write(const std::u16string& relative, std::string_view text) {
+        const fs::path path = request_.baseFolder / ToUtf8(relative);
+        if (!MakeFolder(path)) return false;
+        const FileWriteResult written = WriteFileAtomically(path, text, request_.write);
+        if (!written.ok()) {
+            Failed(path, FileErrorReason(written.error));
+            return false;
         }
-        Failed(path, error ? error.message() : "cannot write the file");
-        return false;
+        result_.files.push_back(path);
+        return true;
     }
 
-    bool Copy(const std::u16string& from, const std::u16string& relative) {
-        const std::u16string path = base_ + relative;
-        const fs::path native(ToUtf8(path));
-        std::error_code error;
-        fs::create_directories(native.parent_path(), error);
-        if (!error) fs::copy_file(fs::path(ToUtf8(from)), native, fs::copy_options::overwrite_existing, error);
-        if (!error) {
-            result_.files.push_back(path);
-            return true;
+    // The source file copied whole to base + relative.
+    bool Copy(const fs::path& from, const std::u16string& relative) {
+        std::string why;
+        const auto bytes = ReadSmallFile(from, kSvgCopyLimit, why);
+        if (!bytes) {
+            Failed(request_.baseFolder / ToUtf8(relative), "cannot read '" + DisplayPath(from) + "': " + why);
+            return false;
         }
-        Failed(path, error.message());
-        return false;
+        return Write(relative, *bytes);
     }
 
-    void Failed(const std::u16string& path, const std::string& why) {
-        WriteLog(LogLevel::Warning, u"GenerationJob : companion file not written: \"" + path + u"\": " + FromUtf8(why));
-        result_.failed.push_back(path + u": " + FromUtf8(why));
+    void Failed(const fs::path& path, const std::string& why) {
+        const std::u16string shown = FromUtf8(DisplayPath(path));
+        WriteLog(LogLevel::Warning, u"GenerationJob : companion file not written: \"" + shown + u"\": " + FromUtf8(why));
+        result_.failed.push_back(shown + u": " + FromUtf8(why));
     }
 
 private:
-    const std::u16string& base_;
+    // The file's folder, made below the output folder without following a link out of it.
+    bool MakeFolder(const fs::path& path) {
+        FolderCreation made = CreateFoldersBelow(request_.outputFolder, path.parent_path());
+        result_.createdFolders.insert(result_.createdFolders.end(), made.created.begin(), made.created.end());
+        if (made.ok()) return true;
+        if (made.linkOutside)
+            Failed(path, "the folder '" + DisplayPath(made.at) + "' is a link that leads outside the output folder");
+        else
+            Failed(path, "cannot create the folder '" + DisplayPath(made.at) + "': " + FileErrorReason(made.error.value()));
+        return false;
+    }
+
+    const CompanionRequest& request_;
     CompanionResult& result_;
 };
 
@@ -144,10 +174,10 @@ bool WantsCompanions(const GroupOptions& options) { return !options.companions.e
 CompanionResult WriteCompanionFiles(const CompanionRequest& request) {
     CompanionResult result;
     const GroupOptions& options = request.options;
-    if (!WantsCompanions(options) || request.baseFolder.empty()) return result;
+    if (!WantsCompanions(options) || request.baseFolder.empty() || request.outputFolder.empty()) return result;
     // Nothing was written: there is nothing to refer to (and no SVG beside nothing).
     if (request.written.empty()) return result;
-    Writer writer(request.baseFolder, result);
+    Writer writer(request, result);
 
     HeadLinks links;
     if (!options.svgCopy.empty() && IsSvgFile(request.sourcePath) && writer.Copy(request.sourcePath, FromUtf8(options.svgCopy)))

@@ -1,5 +1,6 @@
 #include "generation/folder_check.h"
 
+#include "core/path_text.h"
 #include "core/text.h"
 #include "generation/stale_files.h"
 #include "library/image_format.h"
@@ -26,9 +27,9 @@ std::string FramesText(const std::vector<std::uint16_t>& frames) {
 }
 
 // Whether the engine sees a pixel of the file that is not fully opaque; nullopt when it cannot read it.
-std::optional<bool> Translucent(const std::u16string& path, EngineCall engine) {
+std::optional<bool> Translucent(const std::filesystem::path& path, EngineCall engine) {
     EngineSource source;
-    source.path = path;
+    source.path = PathText(path);
     EngineOutput output;
     output.toMemory = true;
     output.fitMode = 0;
@@ -49,7 +50,7 @@ bool OnlyFromOwnSource(const GenerationItem& item) {
 SourceSet EverySlotGiven() {
     SourceSet sources;
     for (std::size_t slot = 0; slot < kSourceSlotCount; ++slot)
-        sources.Set(static_cast<SourceSlot>(slot), u"<" + FromUtf8(SourceSlotName(static_cast<SourceSlot>(slot))) + u">");
+        sources.Set(static_cast<SourceSlot>(slot), "<" + std::string(SourceSlotName(static_cast<SourceSlot>(slot))) + ">");
     return sources;
 }
 
@@ -82,20 +83,19 @@ ExpectedPicture ExpectedOf(const GenerationItem& item) {
 
 FolderCheck CheckFolder(const GenerationPlan& plan, EngineCall engine) {
     FolderCheck check;
-    std::vector<std::u16string> folders, claimed;
+    std::vector<std::filesystem::path> folders, claimed;
     for (const PlannedOutput& output : plan.outputs) {
         if (output.path.empty()) continue;
         ++check.planned;
         claimed.push_back(output.path);
         const GenerationItem& item = plan.items[output.item];
-        const auto slash = output.path.rfind(u'/');
-        if (slash != std::u16string::npos) folders.push_back(output.path.substr(0, slash));
+        folders.push_back(output.path.parent_path());
         const std::size_t before = check.findings.size();
         const auto add = [&](FolderFinding::Kind kind, std::string detail, bool fails) {
             check.findings.push_back({kind, output.path, std::move(detail), fails, std::nullopt});
         };
 
-        const PictureFile file = InspectPictureFile(ToUtf8(output.path), item.imageFormat);
+        const PictureFile file = InspectPictureFile(output.path.string(), item.imageFormat);
         if (!file.found) {
             if (file.problem.empty() && OnlyFromOwnSource(item)) {
                 --check.planned; // written only when its source is given

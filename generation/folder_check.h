@@ -10,6 +10,7 @@
 #include "generation/output_rules.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace xol {
 struct FolderFinding {
     enum class Kind : std::uint8_t { Missing, Unreadable, WrongFormat, WrongSize, MissingFrames, RuleBroken, Unplanned };
     Kind kind = Kind::Missing;
-    std::u16string path;
+    std::filesystem::path path;
     std::string detail;            // "32×32, expected 48×48", "is a JPEG file, expected PNG"
     bool fails = false;            // the check ends with 1
     std::optional<RuleBreak> rule; // RuleBroken

@@ -10,6 +10,7 @@
 #include "generation/template_source.h"
 #include "generation/test_set.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ namespace xol {
 
 struct GenerationBindings {
     std::shared_ptr<TemplateSource> templates;        // none: Start reports "anErrorOccurred"
-    std::function<std::u16string()> sourcePath;       // the drop zone's source; none: no source
+    std::function<std::filesystem::path()> sourcePath; // the drop zone's source; none: no source
     // The sets to generate (several sources, or a main source with optional slots); when bound it
     // replaces `sourcePath` for template jobs (the test set keeps `sourcePath`).
     std::function<std::vector<SourceSet>()> sources;
@@ -29,8 +30,16 @@ struct GenerationBindings {
     EngineCall engine = kDefaultEngineCall;           // ProcessXol
     PreparedEngine prepared;                          // OpenXol…CloseXol; only with the real engine in
                                                       // `engine` (a test double is called per output)
-    std::function<std::u16string()> desktopFolder;    // none: the XDG desktop directory
+    std::function<std::filesystem::path()> desktopFolder; // none: the XDG desktop directory
     std::vector<TestSetSize> testSetSizes;            // none: kTestSetSizes (tests shrink it)
+    // Another run holding the output folder (core/folder_lock.h): wait for it (the observer's
+    // WaitingForFolder says so), or stop at once with FolderBusy.
+    bool waitForFolder = true;
+    // A missing output folder (or desktop folder) is made with its parents. A front end whose
+    // picker only gives folders that exist may turn it off: a picked name that does not exist is
+    // then one the picker could not give as it is on the disk (not UTF-8), and the job refuses it
+    // (FolderFailed) rather than make another folder.
+    bool makeOutputFolder = true;
 };
 
 } // namespace xol

@@ -1,7 +1,11 @@
 #include "generation/generation_job.h"
 
+#include "core/atomic_file.h"
+#include "core/file_error.h"
+#include "core/folder_lock.h"
 #include "core/folders.h"
 #include "core/logger.h"
+#include "core/path_text.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "generation/companion_files.h"
@@ -18,10 +22,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,10 +37,14 @@ using xol::GenerationOutcome;
 using xol::GenerationSummary;
 using xol::OutputResult;
 
+namespace fs = std::filesystem;
+
 struct GenerationJob::Job {
     xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
-    std::u16string sourcePath;        // the test set's source; for a template job the first set's main source
-    std::u16string outputFolder; // where the files go (a front end may offer to open it)
+    fs::path sourcePath;              // the test set's source; for a template job the first set's main source
+    fs::path root;         // the folder the run writes into (OUTDIR, the desktop): locked, never left
+    fs::path outputFolder; // where the files go (a front end may offer to open it)
+    std::unique_ptr<FolderLock> lock; // on `root`, from before the first folder is made to the last file
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
     std::atomic<bool> finished{false};
     // The job's flag on the runner: outputs not started when it was set are skipped.
@@ -52,41 +62,66 @@ struct GenerationJob::Job {
     xol::GenerationPlan plan;
     std::vector<xol::GenerationTask> tasks;
     xol::CompanionResult companions; // of every set
-    std::vector<std::u16string> stale;
+    std::vector<fs::path> stale;
     std::mutex currentLock;  // guards `current`
-    std::u16string current;  // the output a worker began last
-    std::mutex foldersLock;  // guards `createdFolders` (the test set prepares folders on workers)
-    std::vector<std::u16string> createdFolders;
+    fs::path current;        // the output a worker began last
+    std::mutex foldersLock;  // guards the two lists below (the test set prepares folders on workers)
+    std::vector<fs::path> createdFolders;
+    std::vector<fs::path> usedFolders; // flushed to the disk once the last file is in
 
-    void Began(const std::u16string& path) {
+    void Began(const fs::path& path) {
         std::lock_guard lock(currentLock);
         current = path;
     }
-    [[nodiscard]] std::u16string Current() {
+    [[nodiscard]] fs::path Current() {
         std::lock_guard lock(currentLock);
         return current;
     }
-    void Created(std::vector<std::u16string> folders) {
+    void Created(const std::vector<fs::path>& folders) {
         std::lock_guard lock(foldersLock);
-        for (auto& folder : folders) // two test-set tasks may both find a folder missing
+        for (const auto& folder : folders) // two test-set tasks may both find a folder missing
             if (std::find(createdFolders.begin(), createdFolders.end(), folder) == createdFolders.end())
-                createdFolders.push_back(std::move(folder));
+                createdFolders.push_back(folder);
     }
-    [[nodiscard]] std::vector<std::u16string> CreatedFolders() {
+    void Used(const fs::path& folder) {
+        std::lock_guard lock(foldersLock);
+        usedFolders.push_back(folder);
+    }
+    [[nodiscard]] std::vector<fs::path> CreatedFolders() {
         std::lock_guard lock(foldersLock);
         return createdFolders;
+    }
+    // Once the last file is in: every folder's new names to the disk, then the lock goes.
+    void FilesDone() {
+        std::vector<fs::path> folders;
+        {
+            std::lock_guard lock(foldersLock);
+            folders = usedFolders;
+        }
+        for (const auto& folder : companions.files) folders.push_back(folder.parent_path());
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const auto& folder : folders) (void)FlushFolder(folder);
+        if (lock) lock->Release();
     }
 
     // One task per planned output; a refused name fails its own template and nothing else.
     void MakeTasks();
-    // Creates a folder that files can be written into and keeps the folders that call made;
-    // empty on success, else what went wrong.
-    [[nodiscard]] std::u16string PrepareFolder(const std::u16string& folder);
     struct FolderProblem {
-        std::u16string folder, problem;
+        fs::path folder;
+        std::u16string problem;   // empty: ready for files
+        bool linkOutside = false; // only the outputs in it fail
     };
-    // Every folder in turn; the first that cannot be made stops it.
-    [[nodiscard]] std::optional<FolderProblem> PrepareFolders(const std::set<std::u16string>& folders);
+    // Makes a folder below the root that files can be written into, keeps the folders that call
+    // made and removes what killed writers left in it.
+    [[nodiscard]] FolderProblem PrepareFolder(const fs::path& folder);
+    // Every folder of the plan in turn: a folder that is a link out of the root fails the tasks in
+    // it; the first that cannot be made stops it.
+    [[nodiscard]] std::optional<FolderProblem> PrepareFolders();
+    // The root with its missing parents (a front end that picked it has it already); what went wrong.
+    [[nodiscard]] std::optional<std::u16string> MakeRoot();
+    // On a worker: waits until the root's lock is free and takes it; false when cancelled first.
+    [[nodiscard]] bool WaitForLock(const CancelFlag& cancel);
     // On an output's worker: the output written and its rules checked, or why not (left out by a
     // cancel, a refused name). `small`: the source of an icon file's small frames, if any.
     [[nodiscard]] xol::OutputResult Write(const JobSource* source, const JobSource* small, const xol::GenerationTask& task,
@@ -97,10 +132,10 @@ struct GenerationJob::Job {
 struct GenerationJob::Wave {
     std::size_t firstSet = 0, endSet = 0;
     std::mutex lock; // guards `sources`
-    std::map<std::u16string, std::shared_ptr<JobSource>> sources;
+    std::map<fs::path, std::shared_ptr<JobSource>> sources;
     std::atomic<std::size_t> opening{0};
 
-    [[nodiscard]] std::shared_ptr<JobSource> Source(const std::u16string& path) {
+    [[nodiscard]] std::shared_ptr<JobSource> Source(const fs::path& path) {
         std::lock_guard guard(lock);
         const auto it = sources.find(path);
         return it == sources.end() ? nullptr : it->second;
@@ -111,17 +146,12 @@ namespace {
 
 constexpr std::u16string_view kUnsafeName = u"unsafeName";
 constexpr std::u16string_view kFolderFailed = u"folderFailed";
+constexpr std::u16string_view kFolderLinkOutside = u"folderLinkOutside";
 constexpr std::u16string_view kCancelled = u"cancelled";
+// How often a run that waits for the output folder looks again (a cancel is seen as soon).
+constexpr auto kLockPoll = std::chrono::milliseconds(100);
 
-// Creates `folder` with its missing ancestors and checks that files can be written into it.
-// Empty on success, else what went wrong. The folders it created go to `created`, parents first.
-std::u16string MakeWritableFolder(const std::u16string& folder, std::vector<std::u16string>& created) {
-    xol::FolderCreation made = xol::CreateFolders(folder);
-    created = std::move(made.created);
-    if (made.error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(made.error.message());
-    if (::access(xol::ToUtf8(folder).c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
-    return {};
-}
+std::u16string Shown(const fs::path& path) { return xol::FromUtf8(xol::DisplayPath(path)); }
 
 // Why a collected template list cannot be generated, if it cannot.
 struct EarlyStop {
@@ -143,19 +173,19 @@ PreparedEngine PreparedFor(const xol::GenerationBindings& bindings) {
     return PreparedEngine{nullptr, nullptr, nullptr};
 }
 
-std::u16string WithoutTrailingSeparator(std::u16string folder) {
-    while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+fs::path WithoutTrailingSeparator(fs::path folder) {
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path(); // "out/" is "out"
     return folder;
 }
 
 // The written outputs that show the file-type icon in place of a picture the source should have been.
-std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const std::u16string& sourcePath) {
+std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const fs::path& sourcePath) {
     const auto fromIcon = [](const OutputResult& output) {
         return output.succeeded && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon);
     };
     const auto count = std::count_if(outputs.begin(), outputs.end(), fromIcon);
     // the file is read once, and only when the engine used an icon at all
-    if (count == 0 || !xol::LooksLikePicture(xol::ToUtf8(sourcePath))) return 0;
+    if (count == 0 || !xol::LooksLikePicture(sourcePath.string())) return 0; // the path's bytes
     return static_cast<std::uint16_t>(count);
 }
 
@@ -166,7 +196,7 @@ std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const 
 void GenerationJob::Job::MakeTasks() {
     tasks.reserve(plan.outputs.size());
     for (const xol::PlannedOutput& planned : plan.outputs) {
-        xol::GenerationTask task{planned.sourcePath, plan.items[planned.item], planned.path, planned.slot, {}, 0, planned.set};
+        xol::GenerationTask task{planned.sourcePath, plan.items[planned.item], planned.path, planned.slot, {}, 0, planned.set, {}};
         if (planned.smallFramesUpTo > 0) {
             task.smallSourcePath = plan.sets[planned.set].sources.Path(xol::SourceSlot::Small);
             task.smallFramesUpTo = planned.smallFramesUpTo;
@@ -178,21 +208,49 @@ void GenerationJob::Job::MakeTasks() {
     }
 }
 
-std::u16string GenerationJob::Job::PrepareFolder(const std::u16string& folder) {
-    std::vector<std::u16string> created;
-    std::u16string problem = MakeWritableFolder(folder, created);
-    Created(std::move(created));
-    return problem;
+GenerationJob::Job::FolderProblem GenerationJob::Job::PrepareFolder(const fs::path& folder) {
+    const xol::FolderCreation made = xol::CreateFoldersBelow(root, folder);
+    Created(made.created);
+    if (made.linkOutside) {
+        const std::u16string leadsTo = made.leadsTo.empty() ? u"nowhere" : u"'" + Shown(made.leadsTo) + u"'";
+        return {folder, u"the folder '" + Shown(made.at) + u"' is a link to " + leadsTo + u", outside the output folder '" +
+                            Shown(root) + u"': nothing is written through it",
+                true};
+    }
+    if (made.error)
+        return {folder, u"cannot create the folder '" + Shown(made.at) + u"': " + xol::FromUtf8(xol::FileErrorReason(made.error.value()))};
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return {folder, u"cannot write into the folder '" + Shown(folder) + u"': " + xol::FromUtf8(xol::FileErrorReason(errno))};
+    (void)xol::RemoveLeftovers(folder); // what a killed run left here
+    Used(folder);
+    return {folder, {}};
 }
 
-std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFolders(const std::set<std::u16string>& folders) {
-    for (const auto& folder : folders) {
-        auto problem = PrepareFolder(folder);
-        if (problem.empty()) continue;
-        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-        return FolderProblem{folder, std::move(problem)};
+std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFolders() {
+    for (const auto& folder : plan.folders) {
+        FolderProblem problem = PrepareFolder(folder);
+        if (problem.problem.empty()) continue;
+        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem.problem);
+        if (!problem.linkOutside) return problem;
+        for (auto& task : tasks)
+            if (!task.outputPath.empty() && task.outputPath.parent_path() == folder) task.refusal = kFolderLinkOutside;
     }
     return std::nullopt;
+}
+
+std::optional<std::u16string> GenerationJob::Job::MakeRoot() {
+    const xol::FolderCreation made = xol::CreateFolders(root);
+    Created(made.created);
+    if (!made.error) return std::nullopt;
+    return u"cannot create the folder '" + Shown(root) + u"': " + xol::FromUtf8(xol::FileErrorReason(made.error.value()));
+}
+
+bool GenerationJob::Job::WaitForLock(const CancelFlag& cancel) {
+    while (!cancel.Cancelled()) {
+        if (lock->TryTake() != xol::FolderLock::State::Busy) return true;
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    return false;
 }
 
 namespace {
@@ -209,7 +267,7 @@ void CheckRules(const xol::GenerationTask& task, const EngineOutput& output, Out
     if (result.succeeded) {
         measure.translucent = output.translucent;
         if (xol::RulesReadTheFile(options)) {
-            const xol::PictureFile file = xol::InspectPictureFile(xol::ToUtf8(task.outputPath), task.item.imageFormat);
+            const xol::PictureFile file = xol::InspectPictureFile(task.outputPath.string(), task.item.imageFormat);
             if (file.found) {
                 measure.bytes = file.bytes;
                 measure.alphaChannel = file.facts.alphaChannel;
@@ -231,6 +289,9 @@ OutputResult GenerationJob::Job::Write(const JobSource* source, const JobSource*
         result.message = kCancelled;
     } else if (task.outputPath.empty()) {
         result.message = kUnsafeName;
+    } else if (!task.refusal.empty()) {
+        result.path = task.outputPath;
+        result.message = task.refusal;
     } else if (!source) {
         result.path = task.outputPath;
         result.message = u"anErrorOccurred";
@@ -309,7 +370,32 @@ std::shared_ptr<GenerationJob::Job> GenerationJob::BeginJob() {
     return job;
 }
 
-GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
+GenerationJob::LockStep GenerationJob::LockOutputFolder(const std::shared_ptr<Job>& job) {
+    job->lock = std::make_unique<xol::FolderLock>(job->root);
+    switch (job->lock->TryTake()) {
+    case xol::FolderLock::State::Held: return LockStep::Go;
+    case xol::FolderLock::State::Unavailable:
+        // a file system without such locks (some network mounts): the run goes on unguarded
+        xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : the output folder '" + Shown(job->root) +
+                                                  u"' cannot be locked (" + xol::FromUtf8(xol::FileErrorReason(job->lock->Error())) +
+                                                  u"): another run into it is not kept out");
+        return LockStep::Go;
+    case xol::FolderLock::State::Busy: break;
+    }
+    if (!job->bindings.waitForFolder) return LockStep::Busy;
+    xol::WriteLog(xol::LogLevel::Information, u"GenerationJob : waiting for another run into '" + Shown(job->root) + u"'");
+    job->bindings.observer->WaitingForFolder(job->root);
+    return LockStep::Wait;
+}
+
+std::optional<GenerationOutcome> GenerationJob::MissingOutputFolder(const std::shared_ptr<Job>& job, const fs::path& folder) {
+    std::error_code error;
+    if (job->bindings.makeOutputFolder || fs::is_directory(folder, error)) return std::nullopt;
+    return StopEarly(job, GenerationOutcome::FolderFailed, u"the output folder '" + Shown(folder) + u"' does not exist",
+                     job->progressOpen, folder);
+}
+
+GenerationOutcome GenerationJob::Start(const fs::path& outputFolder) {
     const auto job = BeginJob();
     if (!job) return GenerationOutcome::Busy;
     auto& bindings = job->bindings;
@@ -318,7 +404,7 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     job->overlayShown = true;
     std::vector<xol::SourceSet> sets;
     if (bindings.sources) sets = bindings.sources();
-    else sets.push_back(xol::MainOnly(bindings.sourcePath ? bindings.sourcePath() : std::u16string()));
+    else sets.push_back(xol::MainOnly(bindings.sourcePath ? bindings.sourcePath() : fs::path()));
     if (sets.empty()) sets.emplace_back(); // no source: every output fails as the engine says
     job->sourcePath = sets.front().Main();
 
@@ -329,6 +415,8 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     xol::PlanRefusal refusal;
     auto plan = xol::PlanGeneration(std::move(list), std::move(sets), outputFolder, refusal);
     if (!plan) return StopEarly(job, GenerationOutcome::FolderFailed, std::move(refusal.detail), false);
+    if (auto missing = MissingOutputFolder(job, outputFolder)) return *missing;
+    job->root = outputFolder;
     job->plan = std::move(*plan);
     job->total = static_cast<std::uint32_t>(job->plan.outputs.size());
     job->outputs.resize(job->total);
@@ -337,12 +425,33 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
     job->progressOpen = true;
 
     job->MakeTasks();
-    // Every folder exists before the first output is queued.
-    if (auto failed = job->PrepareFolders(job->plan.folders))
-        return StopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), true, std::move(failed->folder));
+    if (auto problem = job->MakeRoot()) return StopEarly(job, GenerationOutcome::FolderFailed, std::move(*problem), true, job->root);
+    const LockStep lock = LockOutputFolder(job);
+    if (lock == LockStep::Busy)
+        return StopEarly(job, GenerationOutcome::FolderBusy, u"another run is writing into '" + Shown(job->root) + u"'", true,
+                         job->root);
+    // Every folder exists before the first output is queued (after the wait, when there is one).
+    if (lock == LockStep::Go) {
+        if (auto failed = job->PrepareFolders())
+            return StopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), true, std::move(failed->folder));
+    }
     if (bindings.tally) bindings.tally->JobStarted();
-    OpenWave(job, 0);
+    if (lock == LockStep::Wait) WaitThenOpen(job);
+    else OpenWave(job, 0);
     return GenerationOutcome::Queued;
+}
+
+void GenerationJob::WaitThenOpen(const std::shared_ptr<Job>& job) {
+    jobs_.RunParts(job->cancel, {[this, job](const CancelFlag& cancel) {
+        if (job->WaitForLock(cancel)) {
+            if (auto failed = job->PrepareFolders()) {
+                PostStopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), std::move(failed->folder));
+                return;
+            }
+        }
+        // Cancelled while it waited: no folder is made, no source decoded, every output is skipped.
+        OpenWave(job, 0);
+    }});
 }
 
 void GenerationJob::OpenWave(const std::shared_ptr<Job>& job, std::size_t firstSet) {
@@ -351,7 +460,7 @@ void GenerationJob::OpenWave(const std::shared_ptr<Job>& job, std::size_t firstS
     wave->endSet = std::min(job->plan.sets.size(), firstSet + kSetsOpenTogether);
     // Every file the outputs of these sets are made from, with the first task that uses it (its
     // records tell the engine how the source will be used).
-    std::map<std::u16string, std::size_t> files;
+    std::map<fs::path, std::size_t> files;
     for (std::size_t t = 0; t < job->tasks.size(); ++t) {
         const xol::GenerationTask& task = job->tasks[t];
         if (task.set < wave->firstSet || task.set >= wave->endSet) continue;
@@ -369,7 +478,7 @@ void GenerationJob::OpenWave(const std::shared_ptr<Job>& job, std::size_t firstS
                 xol::FillGenerationRecords(job->tasks[first], unused, output);
                 source = JobSource::Open(path, output, job->bindings.engine, PreparedFor(job->bindings));
                 if (source->OpenFailure())
-                    xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source \"" + path + u"\" cannot be used: " +
+                    xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : the source \"" + Shown(path) + u"\" cannot be used: " +
                                                             *source->OpenFailure());
             }
             {
@@ -427,7 +536,7 @@ GenerationOutcome GenerationJob::StartTestSet() {
     auto& bindings = job->bindings;
     job->sendsEvents = false;
 
-    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
+    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : fs::path();
     if (job->sourcePath.empty()) return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
     std::vector<xol::TestSetSize> sizes = bindings.testSetSizes;
     if (sizes.empty()) sizes.assign(xol::kTestSetSizes.begin(), xol::kTestSetSizes.end());
@@ -441,30 +550,40 @@ GenerationOutcome GenerationJob::StartTestSet() {
     bindings.observer->OpenProgress(static_cast<std::uint16_t>(count));
     job->progressOpen = true;
 
-    const std::u16string desktop = bindings.desktopFolder ? bindings.desktopFolder() : xol::DesktopFolder();
+    const fs::path desktop =
+        bindings.desktopFolder ? bindings.desktopFolder() : xol::TextPath(xol::DesktopFolder()).value_or(fs::path());
     if (desktop.empty()) return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
+    if (auto missing = MissingOutputFolder(job, desktop)) return *missing;
     job->outputs.resize(count);
-    job->outputFolder = xol::AppendPath(desktop, xol::kTestSetFolderName);
-    QueueTestSet(job, desktop, std::move(sizes));
+    job->root = desktop;
+    job->outputFolder = desktop / xol::ToUtf8(xol::kTestSetFolderName);
+    if (auto problem = job->MakeRoot()) return StopEarly(job, GenerationOutcome::FolderFailed, std::move(*problem), true, desktop);
+    const LockStep lock = LockOutputFolder(job);
+    if (lock == LockStep::Busy)
+        return StopEarly(job, GenerationOutcome::FolderBusy, u"another run is writing into '" + Shown(desktop) + u"'", true, desktop);
+    QueueTestSet(job, desktop, std::move(sizes), lock == LockStep::Wait);
     return GenerationOutcome::Queued;
 }
 
 // One part of the test set: one format and fit, every size, into the format's folder.
 struct GenerationJob::TestSetFolderPart {
-    std::u16string desktop;
+    fs::path desktop;
     std::vector<xol::TestSetSize> sizes;
     std::uint8_t format = 0;
     bool crop = false;
     std::size_t first = 0; // the slot of its first output
 };
 
-void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop,
-                                 std::vector<xol::TestSetSize> sizes) {
-    // A first part opens the source once and fans out into one part per format and fit.
-    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes](const CancelFlag&) {
+void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const fs::path& desktop, std::vector<xol::TestSetSize> sizes,
+                                 bool waitForLock) {
+    // A first part (after the output folder's lock, when another run holds it) opens the source
+    // once and fans out into one part per format and fit.
+    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes, waitForLock](const CancelFlag& cancel) {
+        if (waitForLock) (void)job->WaitForLock(cancel);
         EngineOutput probe;
         probe.fitMode = 2;
-        const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine, PreparedFor(job->bindings));
+        const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine,
+                                            cancel.Cancelled() ? PreparedEngine{nullptr, nullptr, nullptr} : PreparedFor(job->bindings));
         std::size_t slot = 0;
         std::vector<JobWork> parts;
         for (const auto formatRow : xol::ImageFormatsByLabel()) {
@@ -482,17 +601,17 @@ void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const std::u16
 
 void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
                                        const CancelFlag& cancel) {
-    const std::u16string folder = xol::TestSetFolder(part.desktop, part.format);
-    const std::u16string problem = job->PrepareFolder(folder);
-    if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
+    const fs::path folder = xol::TestSetFolder(part.desktop, part.format);
+    const Job::FolderProblem problem = cancel.Cancelled() ? Job::FolderProblem{} : job->PrepareFolder(folder);
+    if (!problem.problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem.problem);
     for (std::size_t i = 0; i < part.sizes.size(); ++i) {
         const auto [width, height] = part.sizes[i];
         OutputResult result;
-        result.path = folder + xol::TestSetFileName(part.sizes[i], part.crop, part.format);
+        result.path = folder / xol::ToUtf8(xol::TestSetFileName(part.sizes[i], part.crop, part.format));
         if (cancel.Cancelled()) {
             result.message = kCancelled;
-        } else if (!problem.empty()) {
-            result.message = kFolderFailed;
+        } else if (!problem.problem.empty()) {
+            result.message = problem.linkOutside ? kFolderLinkOutside : kFolderFailed;
         } else {
             job->Began(result.path);
             EngineOutput output = xol::TestSetOutput(part.sizes[i], part.crop, part.format, result.path);
@@ -502,7 +621,7 @@ void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSourc
     }
 }
 
-GenerationSummary GenerationJob::RunAndWait(const std::u16string& outputFolder) {
+GenerationSummary GenerationJob::RunAndWait(const fs::path& outputFolder) {
     return WaitForEnd(Start(outputFolder));
 }
 
@@ -543,8 +662,17 @@ void GenerationJob::UpdateProgressBar() {
     if (job) PostStep(job);
 }
 
+void GenerationJob::PostStopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
+                                  fs::path failedFolder) {
+    jobs_.Post([this, job, outcome, detail = std::move(detail), failedFolder = std::move(failedFolder),
+                alive = std::weak_ptr<int>(alive_)]() mutable {
+        if (!alive.expired()) (void)StopEarly(job, outcome, std::move(detail), job->progressOpen, std::move(failedFolder));
+    });
+}
+
 GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
-                                           bool progressOpen, std::u16string failedFolder) {
+                                           bool progressOpen, fs::path failedFolder) {
+    if (job->lock) job->lock->Release();
     auto& observer = *job->bindings.observer;
     if (progressOpen) observer.CloseProgress();
     if (job->overlayShown) {
@@ -569,20 +697,22 @@ GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, Gene
 }
 
 void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, OutputResult result, std::uint8_t imageFormat,
-                          std::uint16_t width, std::uint16_t height, const std::u16string& sourcePath) {
+                          std::uint16_t width, std::uint16_t height, const fs::path& sourcePath) {
     if (result.succeeded) {
         job->succeeded.fetch_add(1);
     } else if (result.message == kCancelled) {
         job->skipped.fetch_add(1);
     } else if (job->sendsEvents && job->bindings.tracker && result.message != kUnsafeName) {
         job->bindings.tracker->GenerationFailed(xol::ToUtf8(xol::ExtensionForImageFormat(imageFormat)), width, height,
-                                                sourcePath);
+                                                Shown(sourcePath.filename()));
     }
     job->outputs[slot] = std::move(result);
-    // The last output to run writes the companion files before the job can end.
+    // The last output to run writes the companion files, lists the stale pictures and flushes
+    // the folders before the job can end.
     if (job->ran.fetch_add(1) + 1 == job->total) {
         WriteCompanions(*job);
         ListStaleFiles(*job);
+        job->FilesDone();
     }
     job->done.fetch_add(1);
     PostStep(job);
@@ -593,19 +723,19 @@ void GenerationJob::WriteCompanions(Job& job) {
     const xol::GenerationPlan& plan = job.plan;
     if (!xol::WantsCompanions(plan.groupOptions) || plan.outputs.size() != job.outputs.size()) return;
     for (std::size_t s = 0; s < plan.sets.size(); ++s) {
-        const std::u16string& base = plan.sets[s].base;
+        const fs::path& base = plan.sets[s].base;
         xol::CompanionRequest request;
+        request.outputFolder = job.root;
         request.baseFolder = base;
         request.options = plan.groupOptions;
         request.sourcePath = plan.sets[s].sources.Main();
         for (const std::size_t slot : xol::OutputsOfSet(plan, s)) {
             const OutputResult& output = job.outputs[slot];
-            if (!output.succeeded || output.path.size() <= base.size() || output.path.compare(0, base.size(), base) != 0)
-                continue;
+            if (!output.succeeded || !xol::IsWithin(output.path, base) || output.path == base) continue;
             const xol::GenerationItem& item = plan.items[plan.outputs[slot].item];
             xol::WrittenOutput written;
-            const std::u16string relative = output.path.substr(base.size());
-            written.folders = xol::SplitFolderText(relative);
+            // the names below the base folder are the items' names, UTF-8 on the disk
+            for (const auto& part : output.path.lexically_relative(base)) written.folders.push_back(xol::FromUtf8(part.string()));
             written.fileName = written.folders.back();
             written.folders.pop_back();
             written.name = item.name;
@@ -618,6 +748,7 @@ void GenerationJob::WriteCompanions(Job& job) {
         xol::CompanionResult result = xol::WriteCompanionFiles(request);
         job.companions.files.insert(job.companions.files.end(), result.files.begin(), result.files.end());
         job.companions.failed.insert(job.companions.failed.end(), result.failed.begin(), result.failed.end());
+        job.Created(result.createdFolders);
         // The head lines of a single set (a run of several has one head.html per set).
         if (plan.sets.size() == 1) job.companions.headSnippet = std::move(result.headSnippet);
     }
@@ -626,13 +757,12 @@ void GenerationJob::WriteCompanions(Job& job) {
 void GenerationJob::ListStaleFiles(Job& job) {
     const xol::GenerationPlan& plan = job.plan;
     if (plan.outputs.size() != job.outputs.size()) return;
-    std::vector<std::u16string> folders, claimed = job.companions.files;
+    std::vector<fs::path> folders, claimed = job.companions.files;
     for (std::size_t slot = 0; slot < plan.outputs.size(); ++slot) {
         const OutputResult& output = job.outputs[slot];
         if (!plan.outputs[slot].path.empty()) claimed.push_back(plan.outputs[slot].path);
         if (!output.succeeded) continue;
-        const auto slash = output.path.rfind(u'/');
-        if (slash != std::u16string::npos) folders.push_back(output.path.substr(0, slash));
+        folders.push_back(output.path.parent_path());
     }
     job.stale = xol::UnclaimedPictures(folders, claimed);
 }
@@ -647,7 +777,7 @@ void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
 void GenerationJob::Step(const std::shared_ptr<Job>& job) {
     if (progressLock_.try_lock()) {
         job->bindings.observer->Progress(static_cast<std::uint16_t>(job->done.load()), static_cast<std::uint16_t>(job->total));
-        job->bindings.observer->Writing(job->Current());
+        job->bindings.observer->Writing(Shown(job->Current()));
         progressLock_.unlock();
     }
     if (job->done.load() == job->total && !job->finished.exchange(true)) Finish(job);
@@ -677,12 +807,12 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
         for (const auto& set : job->plan.sets) summary.setFolders.push_back(set.sources.folder);
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)
-            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
+            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + Shown(output.path) + u"\": " + output.message);
     // every broken rule with its measured value, for the desktop's user (the toast counts them)
     for (const OutputResult& output : summary.outputs)
         for (const RuleBreak& broken : output.ruleBreaks)
             xol::WriteLog(broken.fails ? xol::LogLevel::Error : xol::LogLevel::Warning,
-                          u"GenerationJob : \"" + output.path + u"\": " + xol::FromUtf8(xol::RuleBreakText(broken)));
+                          u"GenerationJob : \"" + Shown(output.path) + u"\": " + xol::FromUtf8(xol::RuleBreakText(broken)));
     summary.outputFolder = job->outputFolder;
     summary.sourcePath = job->sourcePath;
     summary.fromFileIcon = CountFromFileIcon(summary.outputs, job->sourcePath);

@@ -1,18 +1,14 @@
 #include "generation/generation_plan.h"
 
-#include "core/paths.h"
+#include "core/path_text.h"
 #include "generation/output_path.h"
+#include "core/text.h"
 #include "library/image_format.h"
 
 #include <algorithm>
 
 namespace xol {
 namespace {
-
-std::u16string ParentFolder(const std::u16string& path) {
-    const auto slash = path.rfind(u'/');
-    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
-}
 
 bool IsIconFile(const GenerationItem& item) {
     return item.imageFormat == static_cast<std::uint8_t>(ImageFormat::ico) ||
@@ -36,21 +32,23 @@ void CountFallback(std::vector<SlotFallback>& fallbacks, const SlotChoice& slot,
 
 } // namespace
 
-std::optional<GenerationPlan> PlanGeneration(TemplateList list, std::vector<SourceSet> sets, const std::u16string& outputFolder,
-                                             PlanRefusal& refusal) {
+std::optional<GenerationPlan> PlanGeneration(TemplateList list, std::vector<SourceSet> sets,
+                                             const std::filesystem::path& outputFolder, PlanRefusal& refusal) {
     GenerationPlan plan;
     plan.items = std::move(list.items);
     plan.groupOptions = std::move(list.groupOptions);
     std::vector<std::size_t> fallbackSets;
     for (std::size_t s = 0; s < sets.size(); ++s) {
-        std::u16string folder = outputFolder;
+        std::filesystem::path folder = outputFolder;
         if (!sets[s].folder.empty()) {
-            const auto safe = SafePathComponent(sets[s].folder);
-            if (!safe || outputFolder.empty()) {
-                refusal.detail = u"the source name \"" + sets[s].folder + u"\" cannot be used as a folder name";
+            // the name's bytes as they are, without what a file name cannot hold
+            const auto safe = SafePathComponent(PathText(sets[s].folder));
+            const auto name = safe ? TextPath(*safe) : std::nullopt;
+            if (!name || outputFolder.empty()) {
+                refusal.detail = u"the source name \"" + FromUtf8(DisplayPath(sets[s].folder)) + u"\" cannot be used as a folder name";
                 return std::nullopt;
             }
-            folder = AppendPath(outputFolder, *safe);
+            folder = outputFolder / *name;
         }
         const auto base = OutputBaseFolder(folder, list.groupName);
         if (!base) {
@@ -75,7 +73,7 @@ std::optional<GenerationPlan> PlanGeneration(TemplateList list, std::vector<Sour
                 output.smallFramesUpTo = SmallThresholdOf(item, plan.groupOptions.smallThreshold);
             if (auto path = OutputPathFor(set.base, item)) {
                 output.path = std::move(*path);
-                plan.folders.insert(ParentFolder(output.path));
+                plan.folders.insert(output.path.parent_path());
             }
             if (output.slot.FellBack() && item.options.source) CountFallback(plan.fallbacks, output.slot, s, fallbackSets);
             plan.outputs.push_back(std::move(output));

@@ -1,7 +1,8 @@
 // The plan of a generation: every output of every set (a set per source in a run of several
 // sources), with its file path, the source slot it takes and the file it is made from, and the
 // folders the outputs need. The job runs it; `generate --dry-run` prints it and writes nothing;
-// `verify` checks a folder against it. Plain values, no file is touched.
+// `verify` checks a folder against it. Plain values, no file is touched; paths are the file
+// system's bytes.
 #pragma once
 
 #include "generation/generation_item.h"
@@ -10,6 +11,7 @@
 #include "generation/template_source.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,15 +21,15 @@ namespace xol {
 
 struct PlannedSet {
     SourceSet sources;
-    std::u16string base; // where its outputs go: "{output folder}/{set folder}/{group}/", ending with '/'
+    std::filesystem::path base; // where its outputs go: "{output folder}/{set folder}/{group}"
 };
 
 struct PlannedOutput {
     std::size_t set = 0;  // in GenerationPlan::sets
     std::size_t item = 0; // in GenerationPlan::items
-    std::u16string path;  // empty when the item's names cannot be used as file names
+    std::filesystem::path path; // empty when the item's names cannot be used as file names
     SlotChoice slot;
-    std::u16string sourcePath; // the file it is made from
+    std::filesystem::path sourcePath; // the file it is made from
     // An ICO or ICNS file made from the main source while a small one is given: its frames up to
     // this side come from the small source (0: none).
     std::uint16_t smallFramesUpTo = 0;
@@ -47,7 +49,7 @@ struct GenerationPlan {
     std::vector<GenerationItem> items;
     GroupOptions groupOptions;
     std::vector<PlannedOutput> outputs; // set by set, items in order
-    std::set<std::u16string> folders;   // every folder an output is written into
+    std::set<std::filesystem::path> folders; // every folder an output is written into
     std::vector<SlotFallback> fallbacks;
     std::uint32_t skipped = 0; // outputs not planned: their template is skipped without its own source
 };
@@ -60,7 +62,7 @@ struct PlanRefusal {
 // Plans `list` for each of `sets` below `outputFolder`; a set's folder goes between the output
 // folder and the group's folder. Refused when a set folder or the group name cannot be a folder name.
 [[nodiscard]] std::optional<GenerationPlan> PlanGeneration(TemplateList list, std::vector<SourceSet> sets,
-                                                           const std::u16string& outputFolder, PlanRefusal& refusal);
+                                                           const std::filesystem::path& outputFolder, PlanRefusal& refusal);
 
 // The outputs of one set, in item order.
 [[nodiscard]] std::vector<std::size_t> OutputsOfSet(const GenerationPlan& plan, std::size_t set);

@@ -9,29 +9,33 @@
 #include "generation/generation_summary.h"
 #include "generation/slot_choice.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace xol {
 
 struct GenerationTask {
-    std::u16string sourcePath; // the file the output is made from (the dropped source, or a slot's)
+    std::filesystem::path sourcePath; // the file the output is made from (the dropped source, or a slot's)
     GenerationItem item;
-    std::u16string outputPath; // computed by the job
-    SlotChoice slot;           // the source slot asked for and used; its tone goes to the engine
-    std::u16string smallSourcePath;    // an icon file's small frames come from this source, when set
-    std::uint16_t smallFramesUpTo = 0; // … up to this side
-    std::size_t set = 0;               // the set it belongs to
+    std::filesystem::path outputPath; // computed by the job; empty when a name was refused
+    SlotChoice slot;                  // the source slot asked for and used; its tone goes to the engine
+    std::filesystem::path smallSourcePath; // an icon file's small frames come from this source, when set
+    std::uint16_t smallFramesUpTo = 0;     // … up to this side
+    std::size_t set = 0;                   // the set it belongs to
+    std::u16string refusal; // why the output is not written although its name is fine (a message key)
 };
 
-// Fills fresh records (defaults of the engine API) for one task.
+// Fills fresh records (defaults of the engine API) for one task; the paths go in as
+// core/path_text carries them, so any byte of a path reaches the file system as it was.
 void FillGenerationRecords(const GenerationTask& task, EngineSource& source, EngineOutput& output);
 
 // Calls the engine on the records; success is a non-zero outputWidth and outputHeight with
 // status 0 (written). The return value of the call is not used.
 [[nodiscard]] OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output);
 
-// The result of an engine call that has filled `output` (its warning goes to the log).
+// The result of an engine call that has filled `output` (its warning goes to the log); its path
+// is the record's outPath as the file system's bytes.
 [[nodiscard]] OutputResult ResultOf(const EngineOutput& output);
 
 // Task slots ordered by the pixels of their final pictures, largest first (an icon counts as

@@ -1,6 +1,5 @@
 #include "generation/stale_files.h"
 
-#include "core/text.h"
 #include "library/image_format.h"
 
 #include <algorithm>
@@ -19,23 +18,22 @@ bool NamesAWrittenFormat(const std::filesystem::path& file) {
 
 } // namespace
 
-std::vector<std::u16string> UnclaimedPictures(const std::vector<std::u16string>& folders, const std::vector<std::u16string>& claimed) {
-    std::set<std::string> written;
-    for (const auto& path : claimed) written.insert(std::filesystem::path(ToUtf8(path)).lexically_normal().string());
-    std::set<std::string> seenFolders, unclaimed;
+std::vector<std::filesystem::path> UnclaimedPictures(const std::vector<std::filesystem::path>& folders,
+                                                     const std::vector<std::filesystem::path>& claimed) {
+    std::set<std::filesystem::path> written;
+    for (const auto& path : claimed) written.insert(path.lexically_normal());
+    std::set<std::filesystem::path> seenFolders, unclaimed;
     for (const auto& folder : folders) {
-        const std::filesystem::path native = std::filesystem::path(ToUtf8(folder)).lexically_normal();
-        if (!seenFolders.insert(native.string()).second) continue;
+        const std::filesystem::path native = folder.lexically_normal();
+        if (!seenFolders.insert(native).second) continue;
         std::error_code error;
         for (std::filesystem::directory_iterator it(native, error), end; !error && it != end; it.increment(error)) {
             if (!it->is_regular_file(error) || !NamesAWrittenFormat(it->path())) continue;
-            const std::string path = it->path().lexically_normal().string();
-            if (!written.count(path)) unclaimed.insert(path);
+            std::filesystem::path path = it->path().lexically_normal();
+            if (!written.count(path)) unclaimed.insert(std::move(path));
         }
     }
-    std::vector<std::u16string> files;
-    for (const auto& path : unclaimed) files.push_back(FromUtf8(path));
-    return files;
+    return {unclaimed.begin(), unclaimed.end()};
 }
 
 } // namespace xol

@@ -4,14 +4,14 @@
 // lists them after its run, `verify` as files nobody wrote; neither removes anything.
 #pragma once
 
-#include <string>
+#include <filesystem>
 #include <vector>
 
 namespace xol {
 
 // `folders`: where the outputs go; `claimed`: every file the set writes (full paths). The unclaimed
 // pictures, sorted, as full paths. Folders that cannot be read are skipped.
-[[nodiscard]] std::vector<std::u16string> UnclaimedPictures(const std::vector<std::u16string>& folders,
-                                                            const std::vector<std::u16string>& claimed);
+[[nodiscard]] std::vector<std::filesystem::path> UnclaimedPictures(const std::vector<std::filesystem::path>& folders,
+                                                                   const std::vector<std::filesystem::path>& claimed);
 
 } // namespace xol

@@ -36,7 +36,7 @@ protected:
         gentest::WritePng(folder.path() / "blue.png", 64, 64, 0x0000FFFF);
         gentest::WritePng(folder.path() / "green.png", 64, 64, 0x00FF00FF);
     }
-    std::u16string In(const std::string& name) const { return xol::FromUtf8((folder.path() / name).string()); }
+    fs::path In(const std::string& name) const { return folder.path() / name; }
     fs::path Out(const std::string& relative) const { return folder.path() / "out" / relative; }
 
     xol::GenerationSummary Run(std::vector<GenerationItem> items, std::vector<xol::SourceSet> sets, xol::GroupOptions group = {}) {
@@ -44,7 +44,7 @@ protected:
         bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), std::nullopt, std::move(group));
         bindings.sources = [sets] { return sets; };
         xol::GenerationJob job(jobs, bindings);
-        return job.RunAndWait(xol::FromUtf8((folder.path() / "out").string()));
+        return job.RunAndWait(folder.path() / "out");
     }
 
     gentest::TempFolder folder;
@@ -125,7 +125,7 @@ TEST_F(SourcesJobTest, SeveralSourcesEachGetTheirOwnFolderAndCompanions) {
     std::vector<xol::SourceSet> sets;
     for (const auto* name : {"red", "blue", "green"}) {
         xol::SourceSet set = xol::MainOnly(In(std::string(name) + ".png"));
-        set.folder = xol::FromUtf8(name);
+        set.folder = name;
         sets.push_back(set);
     }
     xol::GroupOptions group;
@@ -138,7 +138,7 @@ TEST_F(SourcesJobTest, SeveralSourcesEachGetTheirOwnFolderAndCompanions) {
                                         "green/icon-32.png", "red/head.html", "red/icon-16.png", "red/icon-32.png"}));
     EXPECT_EQ(gentest::ColourAt(Out("blue/icon-32.png"), 4, 4), "0 0 255 255");
     EXPECT_EQ(summary.outputs[4].set, 2u);
-    EXPECT_EQ(summary.setFolders, (std::vector<std::u16string>{u"red", u"blue", u"green"}));
+    EXPECT_EQ(summary.setFolders, (std::vector<fs::path>{"red", "blue", "green"}));
     EXPECT_EQ(summary.companionFiles.size(), 3u);
     EXPECT_TRUE(summary.headSnippet.empty()); // each set has its own head.html
 }
@@ -147,7 +147,7 @@ TEST_F(SourcesJobTest, ManySetsOpenAFewAtATimeAndAllAreWritten) {
     std::vector<xol::SourceSet> sets;
     for (int i = 0; i < static_cast<int>(xol::kSetsOpenTogether) * 2 + 3; ++i) {
         xol::SourceSet set = xol::MainOnly(In(i % 2 ? "red.png" : "blue.png"));
-        set.folder = u"s" + xol::FromUtf8(std::to_string(i));
+        set.folder = "s" + std::to_string(i);
         sets.push_back(set);
     }
     const auto summary = Run({Item(u"a", 16), Item(u"b", 24)}, sets);
@@ -163,7 +163,7 @@ TEST_F(SourcesJobTest, PicturesThisRunDidNotWriteAreListedAndKept) {
     group.companions = {xol::Companion::HtmlHead};
     const auto summary = Run({Item(u"icon-16", 16)}, {xol::MainOnly(In("red.png"))}, group);
     ASSERT_EQ(summary.succeeded, 1);
-    EXPECT_EQ(summary.staleFiles, std::vector<std::u16string>{xol::FromUtf8((folder.path() / "out" / "old-icon.png").string())});
+    EXPECT_EQ(summary.staleFiles, std::vector<fs::path>{folder.path() / "out" / "old-icon.png"});
     EXPECT_TRUE(fs::exists(folder.path() / "out" / "old-icon.png"));
 }
 
@@ -195,14 +195,14 @@ TEST_F(SourcesJobTest, HeadersOfEveryWrittenFormat) {
     ASSERT_EQ(summary.succeeded, summary.total);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(std::string(xol::FormatRow(cases[i].format).name) + (cases[i].opaque ? " opaque" : ""));
-        const auto file = xol::InspectPictureFile(xol::ToUtf8(summary.outputs[i].path), static_cast<std::uint8_t>(cases[i].format));
+        const auto file = xol::InspectPictureFile(summary.outputs[i].path.string(), static_cast<std::uint8_t>(cases[i].format));
         ASSERT_TRUE(file.found);
         EXPECT_EQ(file.facts.imageFormat, static_cast<std::uint8_t>(cases[i].format));
         EXPECT_EQ(file.facts.width, summary.outputs[i].outputWidth);
         EXPECT_EQ(file.facts.height, summary.outputs[i].outputHeight);
         EXPECT_EQ(file.facts.alphaChannel, cases[i].alpha);
     }
-    const auto ico = xol::InspectPictureFile(xol::ToUtf8(summary.outputs[11].path));
+    const auto ico = xol::InspectPictureFile(summary.outputs[11].path.string());
     EXPECT_EQ(ico.facts.frames, (std::vector<std::uint16_t>{16, 32}));
 }
 

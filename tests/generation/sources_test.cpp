@@ -120,7 +120,7 @@ TEST(GenerationPlan, SeveralSourcesEachGoIntoTheirOwnFolder) {
     EXPECT_EQ(plan->outputs[4].path, u"/out/other/Web/out.png");
     EXPECT_EQ(plan->outputs[4].sourcePath, u"/in/other.png");
     EXPECT_EQ(plan->outputs[6].smallFramesUpTo, 0); // no small source in the second set
-    EXPECT_EQ(plan->folders, (std::set<std::u16string>{u"/out/logo/Web", u"/out/other/Web"}));
+    EXPECT_EQ(plan->folders, (std::set<std::filesystem::path>{"/out/logo/Web", "/out/other/Web"}));
     // one line for the slot asked by name and missing in both sets; the small one chosen by size is no news
     ASSERT_EQ(plan->fallbacks.size(), 1u);
     EXPECT_EQ(plan->fallbacks[0].wanted, SourceSlot::Monochrome);

@@ -1,5 +1,6 @@
 #include "ui/app/view_services.h"
 
+#include "core/path_text.h"
 #include "core/text.h"
 #include "generation/library_template_source.h"
 #include "generation/generation_job.h"
@@ -82,10 +83,13 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
             selection.ticked = guard->Logic().CheckedTemplates();
             return selection;
         });
-        bindings.sourcePath = [guard] { return guard ? guard->Logic().SourcePath() : std::u16string{}; };
+        bindings.sourcePath = [guard] {
+            return guard ? xol::TextPath(guard->Logic().SourcePath()).value_or(std::filesystem::path()) : std::filesystem::path();
+        };
         // the drop zone's source with the optional ones of the row under it
         bindings.sources = [guard] {
-            const std::u16string main = guard ? guard->Logic().SourcePath() : std::u16string{};
+            const std::filesystem::path main =
+                guard ? xol::TextPath(guard->Logic().SourcePath()).value_or(std::filesystem::path()) : std::filesystem::path();
             if (!guard || !guard->MoreSources()) return std::vector<xol::SourceSet>{xol::MainOnly(main)};
             return guard->MoreSources()->Sources().Sets(main);
         };

@@ -1,5 +1,6 @@
 #include "ui/drop/more_sources.h"
 
+#include "core/path_text.h"
 #include "core/text.h"
 #include "generation/picture_facts.h"
 #include "library/image_format.h"
@@ -34,7 +35,9 @@ bool MoreSources::Set(SourceSlot slot, const std::u16string& path) {
     if (slot == SourceSlot::Main || path.empty()) return false;
     OptionalSource source;
     source.path = path;
-    const PictureFile file = InspectPictureFile(ToUtf8(path));
+    const auto bytes = TextPath(path);
+    if (!bytes) return false;
+    const PictureFile file = InspectPictureFile(bytes->string());
     if (!file.found) return false;
     if (file.facts.imageFormat != 0) {
         source.kind = Upper(FormatRow(file.facts.imageFormat).name);
@@ -69,10 +72,11 @@ std::u16string MoreSources::Label(SourceSlot slot, const xol::Translator& texts)
 
 std::u16string MoreSources::Detail(SourceSlot slot) const { return Of(slot).path; }
 
-std::vector<SourceSet> MoreSources::Sets(const std::u16string& main) const {
+std::vector<SourceSet> MoreSources::Sets(const std::filesystem::path& main) const {
     SourceSet set = MainOnly(main);
     for (const SourceSlot slot : kOptionalSourceSlots)
-        if (Has(slot)) set.Set(slot, Of(slot).path);
+        if (Has(slot))
+            if (auto path = TextPath(Of(slot).path)) set.Set(slot, std::move(*path));
     return {std::move(set)};
 }
 

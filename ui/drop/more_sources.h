@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ public:
     // The file name and its folder, for a tooltip; empty when not given.
     [[nodiscard]] std::u16string Detail(SourceSlot slot) const;
 
-    // The one set a generation makes: `main` with every optional source given.
-    [[nodiscard]] std::vector<SourceSet> Sets(const std::u16string& main) const;
+    // The one set a generation makes: `main` with every optional source given (their texts as
+    // the file system's bytes again, core/path_text.h).
+    [[nodiscard]] std::vector<SourceSet> Sets(const std::filesystem::path& main) const;
 
 private:
     std::array<OptionalSource, kSourceSlotCount> slots_;
