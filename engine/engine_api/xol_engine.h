@@ -29,6 +29,9 @@ enum class EngineUpscale : std::uint8_t { Allow = 0, Warn = 1, Refuse = 2 };
 enum class EngineBlank : std::uint8_t { None = 0, Transparent = 1, OneColour = 2 };
 // Which loader supplied the picture (EngineOutput::sourceKind); None when nothing was decoded.
 enum class EngineSourceKind : std::uint8_t { None = 0, Vector = 1, CoverArt = 2, Raster = 3, FileTypeIcon = 4, ProgramResources = 5 };
+// The shape an output is cut to (EngineOutput::mask): Circle leaves everything outside the circle
+// inscribed in the canvas transparent, with an antialiased edge.
+enum class EngineMask : std::uint8_t { None = 0, Circle = 1 };
 
 struct EngineSource {
     std::u16string path;        // full path of the source file; empty for an in-memory source
@@ -69,6 +72,13 @@ struct EngineOutput {
     std::uint8_t sourceKind = 0; // EngineSourceKind of the loader that supplied the picture
     std::u16string warning;      // something the caller should log (an unreadable colour profile); empty when none
     std::uint8_t blank = 0;      // EngineBlank of a written picture (of an icon file's largest frame)
+    // Shapes for platforms that cut icons: the picture is shrunk (never enlarged) until its farthest
+    // visible pixel lies inside the circle of this radius, a fraction of the shorter side, centred
+    // on the canvas (0: no safe zone; at most 0.5). Visible: alpha above 8 of 255 and, with a
+    // background, a channel more than 8 levels away from it.
+    float safeZone = 0.0f;
+    std::uint8_t mask = 0;  // EngineMask
+    bool keepAlpha = false; // PNG: an alpha channel even when every pixel is opaque (32-bit RGBA)
 };
 
 // A source decoded once for many outputs; opaque, made by OpenXol and freed by CloseXol.
