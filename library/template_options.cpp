@@ -17,14 +17,18 @@ using namespace option_codecs;
 
 constexpr std::array<std::string_view, 3> kResampleNames{"lanczos", "mitchell", "nearest"};
 constexpr std::array<std::string_view, 3> kUpscaleNames{"allow", "warn", "refuse"};
+constexpr std::array<std::string_view, 2> kMaskNames{"none", "circle"};
+constexpr std::array<NamedNumber, 2> kSafeZoneNames{{{"maskable", kMaskableSafeZone}, {"adaptive", kAdaptiveSafeZone}}};
 
 constexpr std::array<OptionChoice, 4> kResampleChoices{{{"resampleDefault", ""},
                                                          {"resampleLanczos", "lanczos"},
                                                          {"resampleMitchell", "mitchell"},
                                                          {"resampleNearest", "nearest"}}};
 constexpr std::array<OptionChoice, 3> kUpscaleChoices{{{"upscaleAllow", "allow"}, {"upscaleWarn", "warn"}, {"upscaleRefuse", "refuse"}}};
+constexpr std::array<OptionChoice, 2> kMaskChoices{{{"maskNone", "none"}, {"maskCircle", "circle"}}};
 
 constexpr NumberRange kPaddingRange{0.0, kMaxPadding, true}; // % of the shorter side
+constexpr NumberRange kSafeZoneRange{0.05, kMaxSafeZone, false}; // radius over the shorter side
 
 using O = TemplateOptions;
 
@@ -70,6 +74,21 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      "optionUpscale", OptionField::Choice, "", kUpscaleChoices,
      "optionUpscaleForm", "use allow, warn or refuse",
      CodecOf<ChoiceCodec<&O::upscale, kUpscaleNames>>()},
+    {"safeZone", "--safe-zone", "RADIUS",
+     "Circle every visible pixel keeps inside, centred: its radius over the shorter side (0.05-0.5; maskable 0.4, "
+     "adaptive 33/108; none for none); the picture shrinks to fit it",
+     "optionSafeZone", OptionField::Text, "maskable / adaptive / 0.05 - 0.5", {},
+     "optionSafeZoneForm", "use maskable, adaptive, none or a radius from 0.05 to 0.5 of the shorter side",
+     CodecOf<NamedNumberCodec<&O::safeZone, kSafeZoneRange, kSafeZoneNames>>()},
+    {"mask", "--mask", "SHAPE", "Cut the picture to a shape: none (default) or circle (transparent outside, smooth edge)",
+     "optionMask", OptionField::Choice, "", kMaskChoices,
+     "optionMaskForm", "use none or circle",
+     CodecOf<ChoiceCodec<&O::mask, kMaskNames>>()},
+    {"keepAlpha", "--keep-alpha", "BOOL",
+     "PNG: write an alpha channel even when every pixel is opaque (a 32-bit PNG): true or false (default)",
+     "optionKeepAlpha", OptionField::Check, "", {},
+     "optionBooleanForm", "use true or false",
+     CodecOf<BooleanCodec<&O::keepAlpha>>()},
 }};
 
 constexpr bool RowsAreComplete() {
@@ -128,6 +147,7 @@ void ForEachChangedOption(const TemplateOptions& options,
 
 std::string_view ResampleName(Resample resample) { return kResampleNames[static_cast<std::size_t>(resample)]; }
 std::string_view UpscaleName(Upscale upscale) { return kUpscaleNames[static_cast<std::size_t>(upscale)]; }
+std::string_view MaskName(Mask mask) { return kMaskNames[static_cast<std::size_t>(mask)]; }
 
 StoredOptions ReadOptions(std::string_view bytes) {
     StoredOptions stored;
