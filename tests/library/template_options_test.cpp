@@ -30,6 +30,9 @@ TEST(TemplateOptions, EveryValueRoundTrips) {
     options.interlace = false;
     options.opaque = true;
     options.upscale = xol::Upscale::Refuse;
+    options.safeZone = xol::kAdaptiveSafeZone;
+    options.mask = xol::Mask::Circle;
+    options.keepAlpha = true;
     const std::string bytes = WriteOptions(ReadOptions(""), options);
     const auto back = ReadOptions(bytes);
     EXPECT_FALSE(back.foreign);
@@ -39,6 +42,13 @@ TEST(TemplateOptions, EveryValueRoundTrips) {
     TemplateOptions one;
     one.interlace = false;
     EXPECT_EQ(WriteOptions(ReadOptions(""), one), R"({"interlace":false})");
+    // A safe zone with a name of its own is stored by name, another by its number.
+    TemplateOptions zone;
+    zone.safeZone = xol::kMaskableSafeZone;
+    EXPECT_EQ(WriteOptions(ReadOptions(""), zone), R"({"safeZone":"maskable"})");
+    zone.safeZone = 0.25;
+    EXPECT_EQ(WriteOptions(ReadOptions(""), zone), R"({"safeZone":0.25})");
+    EXPECT_EQ(ReadOptions(R"({"safeZone":0.4})").values.safeZone, xol::kMaskableSafeZone);
 }
 
 TEST(TemplateOptions, UnknownKeysAreKeptUnchanged) {
@@ -141,6 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"resample", "cubic", "optionResampleForm", ""}, SetCase{"interlace", "off", "", "false"},
                       SetCase{"opaque", "true", "", "true"}, SetCase{"opaque", "maybe", "optionBooleanForm", ""},
                       SetCase{"upscale", "refuse", "", "refuse"}, SetCase{"upscale", "never", "optionUpscaleForm", ""},
+                      SetCase{"safeZone", "maskable", "", "maskable"}, SetCase{"safeZone", "Adaptive", "", "adaptive"},
+                      SetCase{"safeZone", "0.4", "", "maskable"}, SetCase{"safeZone", "0.3", "", "0.3"},
+                      SetCase{"safeZone", "none", "", ""}, SetCase{"safeZone", "0", "", ""},
+                      SetCase{"safeZone", "0.6", "optionSafeZoneForm", ""}, SetCase{"safeZone", "0.01", "optionSafeZoneForm", ""},
+                      SetCase{"safeZone", "40%", "optionSafeZoneForm", ""}, SetCase{"safeZone", "round", "optionSafeZoneForm", ""},
+                      SetCase{"mask", "Circle", "", "circle"}, SetCase{"mask", "none", "", "none"},
+                      SetCase{"mask", "square", "optionMaskForm", ""}, SetCase{"keepAlpha", "yes", "", "true"},
+                      SetCase{"keepAlpha", "sometimes", "optionBooleanForm", ""},
                       SetCase{"sharpen", "1", "optionUnknown", ""}));
 
 TEST(TemplateOptions, ColourMessageNamesTheAcceptedForms) {
