@@ -2,10 +2,13 @@
 
 #include "core/logger.h"
 #include "core/text.h"
+#include "generation/svg_copy.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace xol {
@@ -18,6 +21,8 @@ constexpr std::u16string_view kBackgroundSuffix = u"_background";
 constexpr std::u16string_view kRoundSuffix = u"_round";
 constexpr std::u16string_view kMipmapPrefix = u"mipmap-";
 constexpr std::string_view kDefaultAdaptiveBackground = "#FFFFFF";
+constexpr std::uintmax_t kLargestManifest = 1024 * 1024;
+constexpr std::uintmax_t kLargestSvgCopy = 16u * 1024u * 1024u;
 
 bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -34,6 +39,17 @@ std::u16string Joined(const std::vector<std::u16string>& folders) {
     std::u16string path;
     for (const auto& folder : folders) path += folder + u'/';
     return path;
+}
+
+// A regular file of at most `limit` bytes, read whole; nullopt otherwise.
+std::optional<std::string> ReadSmallFile(const std::u16string& path, std::uintmax_t limit) {
+    const fs::path native(ToUtf8(path));
+    std::error_code error;
+    if (!fs::is_regular_file(native, error) || fs::file_size(native, error) > limit || error) return std::nullopt;
+    std::ifstream file(native, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file && !file.eof()) return std::nullopt;
+    return text;
 }
 
 class Writer {
@@ -59,18 +75,9 @@ public:
         return false;
     }
 
-    bool Copy(const std::u16string& from, const std::u16string& relative) {
-        const std::u16string path = base_ + relative;
-        const fs::path native(ToUtf8(path));
-        std::error_code error;
-        fs::create_directories(native.parent_path(), error);
-        if (!error) fs::copy_file(fs::path(ToUtf8(from)), native, fs::copy_options::overwrite_existing, error);
-        if (!error) {
-            result_.files.push_back(path);
-            return true;
-        }
-        Failed(path, error.message());
-        return false;
+    // The file at base + relative as it is now, when it is a regular file of at most `limit` bytes.
+    std::optional<std::string> Existing(const std::u16string& relative, std::uintmax_t limit) const {
+        return ReadSmallFile(base_ + relative, limit);
     }
 
     void Failed(const std::u16string& path, const std::string& why) {
@@ -134,6 +141,18 @@ void WriteAdaptiveIcons(Writer& writer, const std::vector<WrittenOutput>& writte
     }
 }
 
+// The SVG source, cleaned, at `target`; false when it is left out (with a warning saying why).
+bool CopySvg(Writer& writer, const std::u16string& source, const std::string& target, CompanionResult& result) {
+    const auto bytes = ReadSmallFile(source, kLargestSvgCopy);
+    const SvgCopy copy = bytes ? CleanSvg(*bytes) : SvgCopy{std::nullopt, false, "the SVG cannot be read or is larger than 16 MiB"};
+    if (!copy.text) {
+        result.warnings.push_back(target + " left out: " + copy.problem);
+        return false;
+    }
+    if (copy.padded) result.warnings.push_back(target + ": the drawing is not square; its viewBox was padded to a square");
+    return writer.Write(FromUtf8(target), *copy.text);
+}
+
 } // namespace
 
 bool WantsCompanions(const GroupOptions& options) { return !options.companions.empty() || !options.svgCopy.empty(); }
@@ -145,22 +164,34 @@ CompanionResult WriteCompanionFiles(const CompanionRequest& request) {
     // Nothing was written: there is nothing to refer to (and no SVG beside nothing).
     if (request.written.empty()) return result;
     Writer writer(request.baseFolder, result);
+    const CompanionContext context{options, request.appName};
 
     HeadLinks links;
-    if (!options.svgCopy.empty() && IsSvgFile(request.sourcePath) && writer.Copy(request.sourcePath, FromUtf8(options.svgCopy)))
-        links.svgIcon = RelativeUrl(options.svgCopy);
+    // Only an SVG that rendered is copied: one that failed gave a stand-in icon, never its own picture.
+    if (!options.svgCopy.empty() && IsSvgFile(request.sourcePath) && request.sourceRendered)
+        if (CopySvg(writer, request.sourcePath, options.svgCopy, result)) links.svgIcon = RelativeUrl(options.svgCopy);
     if (options.Has(Companion::WebManifest)) {
-        if (const auto text = WebManifestText(request.written); text && writer.Write(std::u16string(kWebManifestName), *text))
+        const std::u16string name(kWebManifestName);
+        const auto manifest = WebManifestText(request.written, context, writer.Existing(name, kLargestManifest));
+        if (manifest && writer.Write(name, manifest->text)) {
             links.manifest = RelativeUrl(ToUtf8(kWebManifestName));
+            if (!manifest->kept.empty()) {
+                std::string keys;
+                for (const auto& key : manifest->kept) keys += (keys.empty() ? "'" : ", '") + key + "'";
+                result.notes.push_back(ToUtf8(kWebManifestName) + ": kept " + keys + " of the manifest already there");
+            }
+            if (manifest->replaced)
+                result.notes.push_back(ToUtf8(kWebManifestName) + ": the manifest already there was no JSON object and was replaced");
+        }
     }
     if (options.Has(Companion::IosContents)) WriteIosContents(writer, request.written);
     if (options.Has(Companion::AndroidAdaptive)) WriteAdaptiveIcons(writer, request.written, options);
     if (options.Has(Companion::BrowserConfig)) {
-        if (const auto text = BrowserConfigText(request.written); text && writer.Write(std::u16string(kBrowserConfigName), *text))
+        if (const auto text = BrowserConfigText(request.written, context); text && writer.Write(std::u16string(kBrowserConfigName), *text))
             links.browserConfig = RelativeUrl(ToUtf8(kBrowserConfigName));
     }
     if (options.Has(Companion::HtmlHead)) {
-        std::string snippet = HeadSnippetText(request.written, links);
+        std::string snippet = HeadSnippetText(request.written, links, context);
         if (!snippet.empty() && writer.Write(std::u16string(kHeadSnippetName), snippet)) result.headSnippet = std::move(snippet);
     }
     return result;

@@ -4,6 +4,7 @@
 #include "core/logger.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "generation/app_identity.h"
 #include "generation/companion_files.h"
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
@@ -44,6 +45,7 @@ struct GenerationJob::Job {
     std::uint32_t total = 0; // set before the first task is queued
     // The companion files: what the group asks for, where, and each item's facts.
     xol::GroupOptions groupOptions;
+    std::string appName; // resolved from the options, the group's name or the source's
     std::u16string base;
     std::vector<xol::GenerationItem> items;
     xol::CompanionResult companions;
@@ -73,7 +75,7 @@ struct GenerationJob::Job {
 
     // The plan of a library or icon-set job: the count, where the files go, what the companion
     // files need.
-    void Plan(const xol::TemplateList& list, const std::u16string& baseFolder);
+    void Plan(xol::TemplateList& list, const std::u16string& baseFolder);
     // One task per item with its output path; a refused name fails its own template and nothing
     // else. The folders the paths need go to `folders`.
     [[nodiscard]] std::vector<xol::GenerationTask> Tasks(std::vector<xol::GenerationItem> planned,
@@ -143,8 +145,12 @@ std::u16string WithoutTrailingSeparator(std::u16string folder) {
 
 // --- the steps of a job's record ------------------------------------------------------------
 
-void GenerationJob::Job::Plan(const xol::TemplateList& list, const std::u16string& baseFolder) {
+void GenerationJob::Job::Plan(xol::TemplateList& list, const std::u16string& baseFolder) {
     total = static_cast<std::uint16_t>(list.items.size());
+    // Names that hold the app's identifier get it before any path is made.
+    const xol::AppIdentity identity = xol::ResolveAppIdentity(list.groupOptions, list.groupName, sourcePath);
+    xol::PutAppId(list, identity.id);
+    appName = identity.name;
     if (xol::WantsCompanions(list.groupOptions)) {
         groupOptions = list.groupOptions;
         base = baseFolder;
@@ -497,11 +503,13 @@ void GenerationJob::WriteCompanions(Job& job) {
     xol::CompanionRequest request;
     request.baseFolder = job.base;
     request.options = job.groupOptions;
+    request.appName = job.appName;
     request.sourcePath = job.sourcePath;
     for (std::size_t slot = 0; slot < job.outputs.size(); ++slot) {
         const OutputResult& output = job.outputs[slot];
         if (!output.succeeded || output.path.size() <= job.base.size() || output.path.compare(0, job.base.size(), job.base) != 0)
             continue;
+        if (output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::Vector)) request.sourceRendered = true;
         const xol::GenerationItem& item = job.items[slot];
         xol::WrittenOutput written;
         const std::u16string relative = output.path.substr(job.base.size());
@@ -550,6 +558,8 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.companionFiles = job->companions.files;
     summary.companionsFailed = job->companions.failed;
     summary.headSnippet = job->companions.headSnippet;
+    summary.companionNotes = job->companions.notes;
+    summary.companionWarnings = job->companions.warnings;
     summary.createdFolders = job->CreatedFolders();
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)

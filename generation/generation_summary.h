@@ -66,6 +66,8 @@ struct GenerationSummary {
     std::vector<std::u16string> companionFiles;
     std::vector<std::u16string> companionsFailed;
     std::string headSnippet;
+    std::vector<std::string> companionNotes;    // what was kept of a file already there (English)
+    std::vector<std::string> companionWarnings; // a copy left out or changed, and why (English)
     // Folders this job created (they did not exist before), each after its parent. A front end
     // that wants no empty folder left behind removes the ones still empty, children first.
     std::vector<std::u16string> createdFolders;
