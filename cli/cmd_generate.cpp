@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/generation_run.h"
 #include "cli/library_lookup.h"
+#include "cli/option_flags.h"
 #include "library/icon_set.h"
 #include "library/library_model.h"
 #include "library/presets.h"
@@ -28,6 +29,7 @@ struct GenerateOptions {
     std::vector<std::string> only;
     bool json = false;
     bool allowFileIcon = false;
+    GroupOptionFlags app; // the app's identity over the set's (--set and --preset)
 };
 
 // Marks a node and everything below it as ticked.
@@ -74,6 +76,9 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     const bool fromSet = !options.setFile.empty() || !options.preset.empty();
     const std::string setFlag = options.preset.empty() ? "--set" : "--preset";
     if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with " + setFlag);
+    if (!fromSet && options.app.Any())
+        return Fail(ExitCode::UsageError, options.app.Given() +
+                                              ": only with --set or --preset; a library group keeps its own (group add, or the group editor)");
     if (options.arguments.size() != (fromSet ? 2u : 3u))
         return Fail(ExitCode::UsageError, fromSet ? "generate " + setFlag + " needs SOURCE and OUTDIR"
                                                   : "generate needs GROUP, SOURCE and OUTDIR (or --set SET.json, or --preset KEY)");
@@ -89,6 +94,7 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
         IconSet set = options.preset.empty() ? ReadIconSet(options.setFile) : LoadPreset(options.preset);
         if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
         for (const auto& warning : set.warnings) Warn(warning);
+        if (auto refused = ApplyGroupOptionFlags(options.app, set.group); !refused.empty()) return Fail(ExitCode::UsageError, refused);
         request.groupOptions = set.group;
         for (auto& entry : set.entries) {
             request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
@@ -124,12 +130,14 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
     command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
     command->add_flag("--allow-file-icon", options->allowFileIcon,
                       "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
+    AddGroupOptionFlags(*command, options->app);
     command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for a set or preset.\n"
                     "Set file: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
                     "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)} plus the template options\n"
                     "(\"background\", \"icoSizes\", \"icoPngFrom\", \"padding\", \"resample\", \"interlace\",\n"
-                    "\"opaque\", \"upscale\"); or an object {\"name\", \"description\", \"comment\", \"companions\",\n"
-                    "\"svgCopy\", \"adaptiveBackground\", \"templates\": [that list]}. Any other key is an error.\n"
+                    "\"opaque\", \"upscale\", \"safeZone\", \"mask\", \"keepAlpha\"); or an object {\"name\",\n"
+                    "\"description\", \"comment\", \"companions\", \"svgCopy\", \"adaptiveBackground\", the app's\n"
+                    "\"appName\" … \"appId\" (the flags above), \"templates\": [that list]}. Any other key is an error.\n"
                     "Companion files (\"companions\": webmanifest, htmlHead, iosContents, androidAdaptive,\n"
                     "browserconfig) are written after the pictures and list only those really written;\n"
                     "the HTML head lines are printed too.");

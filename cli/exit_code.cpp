@@ -32,4 +32,6 @@ ExitCode Fail(ExitCode code, std::string_view message) {
 
 void Warn(std::string_view message) { WriteLine("warning: ", message); }
 
+void Note(std::string_view message) { WriteLine("note: ", message); }
+
 } // namespace xol::cli

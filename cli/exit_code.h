@@ -14,5 +14,7 @@ inline constexpr std::string_view kProgramName = "xolDudi-cli";
 ExitCode Fail(ExitCode code, std::string_view message);
 // Writes "xolDudi-cli: warning: {message}" on standard error.
 void Warn(std::string_view message);
+// "xolDudi-cli: note: MESSAGE" on standard error: something done that the user should know of.
+void Note(std::string_view message);
 
 } // namespace xol::cli

@@ -89,6 +89,8 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, bool jso
             for (const auto& file : summary.companionFiles) companions.push_back(ToUtf8(file));
             report["companions"] = std::move(companions);
             report["headSnippet"] = summary.headSnippet;
+            if (!summary.companionNotes.empty()) report["companionNotes"] = summary.companionNotes;
+            if (!summary.companionWarnings.empty()) report["companionWarnings"] = summary.companionWarnings;
         }
         std::fputs((report.dump() + "\n").c_str(), stdout);
     } else {
@@ -116,6 +118,8 @@ bool WarnOfFailures(const GenerationSummary& summary, CliSession& session, const
         Warn((output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + " was not written: " + reason);
     }
     for (const auto& failed : summary.companionsFailed) Warn("companion file not written: " + ToUtf8(failed));
+    for (const auto& warning : summary.companionWarnings) Warn(warning);
+    for (const auto& note : summary.companionNotes) Note(note);
     return fileIcon;
 }
 
