@@ -197,6 +197,7 @@ TEST(Shipping, SafeZonesAreCirclesAndRoundIconsAreRound) {
         const double reach = Reach(foreground, nullptr);
         EXPECT_LE(reach, 33.0 / 108.0) << density;
         EXPECT_GE(reach, 0.28) << density;
+        RecordProperty(std::string("ic_launcher_foreground-") + density, std::to_string(reach));
         const Pixels round = ReadPixels(folder / "ic_launcher_round.png");
         const int last = round.width - 1;
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{last, 0}, std::pair{0, last}, std::pair{last, last}})

@@ -370,6 +370,34 @@ private Q_SLOTS:
         QVERIFY(saved);
         QVERIFY(xol::ReadGroupOptions(saved->options).values.companions == std::vector{xol::Companion::WebManifest});
     }
+
+    // The app's identity appears once the group writes a manifest, and is saved with it.
+    void groupEditorSavesTheAppsIdentity() {
+        const xol::XolGroup group = f_.AddGroup(u"Shop");
+        QTreeWidget* tree = f_.view->Tree();
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        Key(Qt::Key_F2);
+        auto* page = f_.Page<GroupEditorPage>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->CompanionBox(xol::Companion::BrowserConfig)->isVisible());
+        QVERIFY(!page->AppSection()->isVisible());
+        QVERIFY(!page->AppFieldBox("companions"));
+        page->CompanionBox(xol::Companion::WebManifest)->setChecked(true);
+        QVERIFY(page->AppSection()->isVisible());
+        QLineEdit* name = page->AppFieldBox("appName");
+        QLineEdit* colour = page->AppFieldBox("themeColor");
+        QVERIFY(name && colour && page->AppFieldBox("appId"));
+        QTest::keyClicks(name, QStringLiteral("Shop & Co"));
+        QTest::keyClicks(colour, QStringLiteral("#336699"));
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        const auto saved = f_.view->Logic().Model().FindGroup(group.xolId);
+        QVERIFY(saved);
+        const auto options = xol::ReadGroupOptions(saved->options).values;
+        QCOMPARE(QString::fromStdString(options.appName), QStringLiteral("Shop & Co"));
+        QCOMPARE(QString::fromStdString(options.themeColor), QStringLiteral("#336699"));
+    }
 };
 
 QTEST_MAIN(WindowEditorsTest)

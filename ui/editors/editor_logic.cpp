@@ -9,6 +9,7 @@
 #include "ui/widgets/error_report.h"
 #include "ui/views/record_checks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace xol::ui {
@@ -126,7 +127,15 @@ std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
     if (!edit_) group_ = XolGroup{};
     stored_ = xol::ReadGroupOptions(group_.options);
     options_ = stored_.values;
+    const auto rows = xol::GroupOptionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) appFields_[i] = appFieldsOpened_[i] = xol::GroupOptionText(options_, rows[i].key);
+    templateNames_.clear();
     if (!edit_) return std::nullopt;
+    if (xol::LibraryModel* model = host_.model) {
+        std::vector<std::string> folderIds;
+        for (const auto& folder : xol::LoadGroupFolders(model->Database(), group_.xolId)) folderIds.push_back(folder.xolId);
+        for (const auto& image : xol::LoadGroupImages(model->Database(), group_.xolId, folderIds)) templateNames_.push_back(image.name);
+    }
     Call(host_.retitle, std::string("editGroup"));
     if (group_.hasDudi && !group_.icon.data.empty()) return group_.icon.data;
     return std::nullopt;
@@ -135,12 +144,28 @@ std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
 bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16string& description,
                                 const std::optional<std::string>& icon) {
     std::u16string name;
-    if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
+    const bool nameError = NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name);
+    // The changed fields of the app's identity through the options module; the first refusal
+    // names the accepted forms.
+    xol::GroupOptions options = options_;
+    const auto rows = xol::GroupOptionRows();
+    std::string refusal;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].labelKey.empty() || appFields_[i] == appFieldsOpened_[i]) {
+            if (appErrors_[i].Set(false)) Call(host_.errorChanged, static_cast<int>(i + 1), false);
+            continue;
+        }
+        const auto error = xol::SetGroupOption(options, rows[i].key, appFields_[i]);
+        if (appErrors_[i].Set(error.has_value())) Call(host_.errorChanged, static_cast<int>(i + 1), error.has_value());
+        if (error && refusal.empty()) refusal = error->messageKey;
+    }
+    if (!refusal.empty()) WarningToast(host_.toasts.get(), refusal.c_str());
+    if (nameError || !refusal.empty()) return false;
     Call(host_.lockButtons);
     XolGroup group = group_;
     group.name = name;
     group.description = description;
-    group.options = xol::WriteGroupOptions(stored_, options_);
+    group.options = xol::WriteGroupOptions(stored_, options);
     if (icon && !icon->empty()) {
         group.icon.data = *icon;
         group.icon.imageFormat = xol::ImageFormat::png;
@@ -167,6 +192,30 @@ void GroupEditorLogic::SetWrites(xol::Companion companion, bool on) {
         if (each == companion ? on : options_.Has(each)) chosen.push_back(each);
     }
     options_.companions = std::move(chosen);
+}
+
+namespace {
+std::size_t GroupOptionIndex(std::string_view key) {
+    const auto keys = xol::GroupOptionKeys();
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+}
+} // namespace
+
+bool GroupEditorLogic::ShowsAppIdentity() const { return xol::UsesAppIdentity(options_, templateNames_); }
+
+std::string GroupEditorLogic::AppField(std::string_view key) const {
+    const std::size_t i = GroupOptionIndex(key);
+    return i < appFields_.size() ? appFields_[i] : std::string();
+}
+
+void GroupEditorLogic::SetAppField(std::string_view key, std::string text) {
+    const std::size_t i = GroupOptionIndex(key);
+    if (i < appFields_.size()) appFields_[i] = std::move(text);
+}
+
+bool GroupEditorLogic::AppFieldError(std::string_view key) const {
+    const std::size_t i = GroupOptionIndex(key);
+    return i < appErrors_.size() && appErrors_[i].Error();
 }
 
 // --- the template editor -------------------------------------------------------------------
