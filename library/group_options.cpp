@@ -203,7 +203,7 @@ constexpr std::array<GroupOptionRow, kGroupOptionCount> kRows{{
     {"backgroundColor", "--background-color", "#RRGGBB", "The colour shown while the installed app starts (background_color)",
      "optionBackgroundColor", "#RRGGBB", "optionOpaqueColourForm", "use #RRGGBB in hexadecimal digits, e.g. #FFFFFF",
      CodecOf<OpaqueColourCodec<&O::backgroundColor>>()},
-    {"startUrl", "--start-url", "URL", "The page the installed app opens (default: the base URL)",
+    {"startUrl", "--start-url", "URL", "The page the installed app opens (default /)",
      "optionStartUrl", "/", "optionAddressForm", "use an address without spaces or quotes, e.g. / or /app/",
      CodecOf<CheckedTextCodec<&O::startUrl, &IsAddress, &AsIs>>()},
     {"display", "--display", "MODE", "How the installed app opens: standalone (default), fullscreen, minimal-ui, browser",
