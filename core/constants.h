@@ -27,7 +27,6 @@ inline constexpr std::uint16_t kHttpTotalLimit = 4200;   // milliseconds
 inline constexpr char16_t kPathSeparator = u'/';
 inline constexpr std::pair<int, int> kMinWindowSize{808, 560};
 inline constexpr std::pair<int, int> kDefaultWindowSize{1280, 720};
-inline constexpr int kCoolDownMs = 320;
 inline constexpr bool kBuild64 = sizeof(void*) == 8;
 
 struct ColourPair {

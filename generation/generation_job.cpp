@@ -9,6 +9,7 @@
 #include "generation/generation_task.h"
 #include "generation/job_source.h"
 #include "generation/output_path.h"
+#include "generation/picture_source.h"
 #include "library/image_format.h"
 
 #include <unistd.h>
@@ -139,6 +140,17 @@ std::u16string ParentFolder(const std::u16string& path) {
 std::u16string WithoutTrailingSeparator(std::u16string folder) {
     while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
     return folder;
+}
+
+// The written outputs that show the file-type icon in place of a picture the source should have been.
+std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const std::u16string& sourcePath) {
+    const auto fromIcon = [](const OutputResult& output) {
+        return output.succeeded && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon);
+    };
+    const auto count = std::count_if(outputs.begin(), outputs.end(), fromIcon);
+    // the file is read once, and only when the engine used an icon at all
+    if (count == 0 || !xol::LooksLikePicture(xol::ToUtf8(sourcePath))) return 0;
+    return static_cast<std::uint16_t>(count);
 }
 
 } // namespace
@@ -565,6 +577,8 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
         if (!output.succeeded && output.message != kCancelled)
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
     summary.outputFolder = job->outputFolder;
+    summary.sourcePath = job->sourcePath;
+    summary.fromFileIcon = CountFromFileIcon(summary.outputs, job->sourcePath);
     const bool allWritten = summary.succeeded == summary.total;
     if (allWritten && job->sendsEvents && job->bindings.tally) job->bindings.tally->JobSucceeded();
     observer.Finished(summary);

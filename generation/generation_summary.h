@@ -58,6 +58,10 @@ struct GenerationSummary {
     std::uint16_t skipped = 0; // outputs a cancel left out (message "cancelled", no file begun)
     std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
     std::u16string outputFolder; // where the files went (Finished; the test set's folder on the desktop)
+    std::u16string sourcePath;   // the source the outputs were made from
+    // Outputs written from the file-type icon that stood in for a picture the engine could not
+    // read (generation/picture_source.h); their messages say why.
+    std::uint16_t fromFileIcon = 0;
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
     std::u16string failedFolder; // FolderFailed: the folder that could not be made or written into, if any
     std::vector<OutputResult> outputs; // in item order

@@ -3,6 +3,10 @@
 #include "core/logger.h"
 #include "core/text.h"
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 namespace xol {
 
 namespace {
@@ -28,9 +32,25 @@ bool Call(EngineCall engine, EngineSource& source, EngineOutput& output) {
     return output.sourceWidth != 0 && output.sourceHeight != 0;
 }
 
+// The size a vector source declares: opening it parses the document and renders nothing.
+std::optional<std::pair<std::uint16_t, std::uint16_t>> DeclaredSize(const PreviewRequest& request,
+                                                                    const PreparedEngine& prepared) {
+    if (!prepared.open || !prepared.close) return std::nullopt;
+    EngineSource source;
+    source.path = request.sourcePath;
+    EngineOutput output;
+    EngineSource* sourceHandle = &source;
+    EngineOutput* outputHandle = &output;
+    EnginePreparedSource* opened = prepared.open(&sourceHandle, &outputHandle);
+    if (!opened) return std::nullopt;
+    prepared.close(opened);
+    if (output.sourceWidth == 0 || output.sourceHeight == 0) return std::nullopt;
+    return std::pair{output.sourceWidth, output.sourceHeight};
+}
+
 } // namespace
 
-PreviewResult RenderPreview(const PreviewRequest& request, EngineCall engine) {
+PreviewResult RenderPreview(const PreviewRequest& request, EngineCall engine, PreparedEngine prepared) {
     PreviewResult result;
     result.token = request.token;
     result.wantLarge = request.wantLarge;
@@ -47,6 +67,11 @@ PreviewResult RenderPreview(const PreviewRequest& request, EngineCall engine) {
     result.sourceHeight = output.sourceHeight;
     result.sourceKind = output.sourceKind;
     result.message = output.message;
+    result.ownWidth = output.sourceWidth;
+    result.ownHeight = output.sourceHeight;
+    if (decoded && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::Vector)) {
+        if (const auto declared = DeclaredSize(request, prepared)) std::tie(result.ownWidth, result.ownHeight) = *declared;
+    }
 
     if (decoded && request.wantLarge) {
         EngineSource largeSource;

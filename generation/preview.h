@@ -34,12 +34,18 @@ struct PreviewResult {
     std::uint16_t sourceWidth = 0, sourceHeight = 0;
     std::uint8_t sourceKind = 0;
     std::u16string message;
+    // The source's own size: what an SVG declares (the rendering above is the preview's size),
+    // else the decoded picture's.
+    std::uint16_t ownWidth = 0, ownHeight = 0;
 
     // The first preview has bytes and, when a large copy was asked for, so has the large one.
     [[nodiscard]] bool Ready() const { return !first.empty() && (!wantLarge || !large.empty()); }
 };
 
-// Runs the engine once (twice with a large copy) and writes the "targetSize {} {}" debug line.
-[[nodiscard]] PreviewResult RenderPreview(const PreviewRequest& request, EngineCall engine = kDefaultEngineCall);
+// Runs the engine once (twice with a large copy) and writes the "targetSize {} {}" debug line. A
+// vector source is also opened through `prepared`, which reads its declared size without
+// rendering it.
+[[nodiscard]] PreviewResult RenderPreview(const PreviewRequest& request, EngineCall engine = kDefaultEngineCall,
+                                          PreparedEngine prepared = {});
 
 } // namespace xol

@@ -28,6 +28,10 @@ inline constexpr KeyInfo kWebServiceBase{"webServiceBase", "string"};
 inline constexpr KeyInfo kAnalyticsUrl{"analyticsUrl", "string"};
 inline constexpr KeyInfo kCaBundle{"caBundle", "string"};
 inline constexpr KeyInfo kStatistics{"statistics", "bool"};
+// The desktop's memory across restarts, as texts it encodes itself: each group's ticked tree
+// entries, and the size, format and fit of the last image template saved.
+inline constexpr KeyInfo kTickedTemplates{"tickedTemplates", "string"};
+inline constexpr KeyInfo kLastTemplate{"lastTemplate", "string"};
 
 inline constexpr std::u16string_view kDefaultLanguage = u"en-US";
 inline constexpr Int2 kDefaultWindowPosition{-21, -21};

@@ -152,7 +152,7 @@ TEST(ValueAnimation, RunsOnRealTimerThread) {
         void PickSaveFile(std::u16string_view, std::u16string_view, PickCallback) override {}
         void PickOpenFile(std::u16string_view, PickCallback) override {}
         bool OpenAddress(std::string_view) override { return false; }
-        bool OpenFolder(const std::u16string&) override { return false; }
+        void OpenFolder(const std::u16string&, std::function<void(bool)>) override {}
         std::vector<DictionaryEntry> LoadDictionary(std::string_view) override { return {}; }
     } platform(scheduler);
     std::mutex m;

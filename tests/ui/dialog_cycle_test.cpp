@@ -1,5 +1,6 @@
 // The modal host opened and closed many times on the real window: after every close the host
-// and the dimmed layer are gone and a click sent to the window reaches the main view.
+// and the dimmed layer are gone and a click sent to the window reaches the main view, even the
+// moment the page starts to fade.
 #include "core/text.h"
 #include "generation/generation_job.h"
 #include "services/app_context.h"
@@ -131,6 +132,20 @@ private Q_SLOTS:
             const int before = counter.presses;
             QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
             QVERIFY2(counter.presses == before + 1, qPrintable(QStringLiteral("click lost after cycle %1").arg(cycle)));
+        }
+        target->removeEventFilter(&counter);
+
+        // a click the moment a page starts to fade (Validate, then at once the window) reaches the view
+        target->installEventFilter(&counter);
+        for (int round = 0; round < 5; ++round) {
+            window.Open(ShowInformation{});
+            QTest::mouseClick(window.Modal()->ValidateButton(), Qt::LeftButton);
+            QVERIFY(!window.Modal()->IsOpen());
+            QVERIFY(window.Modal()->isVisible()); // still fading
+            const int before = counter.presses;
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+            QVERIFY2(counter.presses == before + 1, qPrintable(QStringLiteral("click lost while fading, round %1").arg(round)));
+            QTRY_VERIFY_WITH_TIMEOUT(!window.Modal()->isVisible() && !window.OverlayLayer()->isVisible(), 3000);
         }
         target->removeEventFilter(&counter);
     }

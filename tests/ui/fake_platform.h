@@ -49,9 +49,9 @@ public:
         opened.emplace_back(url);
         return true;
     }
-    bool OpenFolder(const std::u16string& folder) override {
+    void OpenFolder(const std::u16string& folder, std::function<void(bool)> done) override {
         openedFolders.push_back(folder);
-        return true;
+        if (done) done(true);
     }
     std::vector<xol::ui::DictionaryEntry> LoadDictionary(std::string_view) override { return {}; }
 

@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
              Shown{Level::Warning, "warning", "", u"1 of 4 images generated imagesCancelled", kOut, 2400}},
         Case{"cancelledAfterAFailure", Ended(1, 4, 1, kOut, 2),
              Shown{Level::Warning, "warning", "", u"1 of 4 images generated imagesFailed imagesCancelled", kOut, 2400}},
+        // the file-type icon stood in for an unreadable picture: never a success, and it stays longer
+        Case{"fromFileIcon", [] {
+                 GenerationSummary s = Ended(9, 9, 0, kOut);
+                 s.fromFileIcon = 9;
+                 return s;
+             }(),
+             Shown{Level::Warning, "warning", "", u"9 of 9 images generated imagesFromFileIcon", kOut, 6400}},
         // written, but pictures that show nothing are no success to ship: counted in a warning
         Case{"someShowNothing", WithBlank(Ended(3, 3, 0, kOut), 2),
              Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesBlank", kOut, 2400}},

@@ -21,7 +21,10 @@ public:
     std::unique_ptr<xol::ui::TimerHandle> StartUiTimer(std::chrono::milliseconds i, xol::ui::UiTask t) override {
         return inner.StartUiTimer(i, std::move(t));
     }
-    void PickFolder(xol::ui::PickCallback done) override { done(folder); }
+    void PickFolder(xol::ui::PickCallback done) override {
+        ++folderPicks;
+        done(folder);
+    }
     void PickSaveFile(std::u16string_view name, std::u16string_view extension, xol::ui::PickCallback done) override {
         suggestedName = name;
         suggestedExtension = extension;
@@ -29,17 +32,19 @@ public:
     }
     void PickOpenFile(std::u16string_view, xol::ui::PickCallback done) override { done(openFile); }
     bool OpenAddress(std::string_view) override { return false; }
-    bool OpenFolder(const std::u16string& shown) override {
+    void OpenFolder(const std::u16string& shown, std::function<void(bool)> done) override {
         openedFolders.push_back(shown);
-        return true;
+        if (done) done(fileManager);
     }
     std::vector<xol::ui::DictionaryEntry> LoadDictionary(std::string_view a) override { return inner.LoadDictionary(a); }
 
     xol::ui::QtUiPlatform inner;
     xol::ui::PickedPath folder;   // the folder picker's answer (none: cancelled)
+    int folderPicks = 0;          // how often the folder picker was asked
     xol::ui::PickedPath saveFile; // the save picker's
     xol::ui::PickedPath openFile; // the open picker's
     std::vector<std::u16string> openedFolders;
+    bool fileManager = true; // whether a file manager opens them
     std::u16string suggestedName, suggestedExtension; // the save picker's last suggestion
 };
 

@@ -6,6 +6,8 @@
 #include "tests/library/library_fixture.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/preset_choice.h"
+#include "services/translations.h"
+#include "core/clean_name.h"
 
 #include "recording_toasts.h"
 
@@ -53,6 +55,41 @@ TEST(PresetChoices, EveryPresetHasAGlyphANameAndALine) {
         EXPECT_NE(choice.glyph, 0);
         EXPECT_GE(choice.templates, 9u);
     }
+}
+
+// Every preset is named and described in each language of the program.
+TEST(PresetChoices, NamedAndDescribedInEveryLanguage) {
+    for (const char* code : {"en-US", "fr-FR", "de-DE", "es-ES", "pt-BR", "ja-JP"}) {
+        const auto dictionary = xol::Translations::ReadLanguage(code);
+        ASSERT_TRUE(dictionary) << code;
+        for (const auto& choice : PresetChoices()) {
+            SCOPED_TRACE(std::string(code) + " " + choice.key);
+            const auto name = dictionary->find(PresetNameKey(choice.key));
+            const auto description = dictionary->find(PresetDescriptionKey(choice.key));
+            ASSERT_NE(name, dictionary->end());
+            ASSERT_NE(description, dictionary->end());
+            EXPECT_FALSE(name->second.empty());
+            EXPECT_LE(name->second.size(), std::size_t{xol::kGroupNameLimit}) << "a group takes the name";
+            EXPECT_EQ(description->second.find(u'\n'), std::u16string::npos) << "one line";
+        }
+    }
+    EXPECT_EQ(PresetNameKey("pwa-splash"), "presetPwaSplashName");
+}
+
+// With the window's texts the choices are in its language.
+TEST(PresetChoices, TakeTheirTextsFromTheTranslator) {
+    class German final : public xol::Translator {
+    public:
+        std::u16string Text(std::string_view key) const override {
+            const auto dictionary = xol::Translations::ReadLanguage("de-DE");
+            return dictionary->at(std::string(key));
+        }
+    } german;
+    const auto choices = PresetChoices(&german);
+    ASSERT_FALSE(choices.empty());
+    EXPECT_EQ(choices[1].key, "pwa-splash");
+    EXPECT_EQ(choices[1].name, u"PWA-Startbilder");
+    EXPECT_NE(choices[1].description, PresetChoices()[1].description);
 }
 
 struct NameCase {

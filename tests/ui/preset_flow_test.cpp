@@ -1,6 +1,7 @@
 // "From a preset…" on the real window: the empty library's hint and the group editor both lead
-// to the preset list; a chosen preset becomes the selected group, and generating it writes the
-// pictures with their companion files.
+// to the preset list, drawn on screen as it should be whichever way it was opened; a chosen
+// preset (Validate or a double click) becomes the selected group with its platform's icon, and
+// generating it writes the pictures with their companion files.
 #include "window_fixture.h"
 
 #include "ui/editors/preset_page.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 
 using namespace xol::ui;
@@ -18,6 +20,39 @@ class PresetFlowTest : public QObject {
     Q_OBJECT
 private:
     xol_test::WindowFixture f_;
+    // The window as the screen shows it: its backing store, where a part that is never painted
+    // keeps what the window showed there before.
+    QImage OnScreen() const {
+        return f_.window->screen()->grabWindow(f_.window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The share of `widget`'s place on screen that still shows exactly what `before` showed there,
+    // once its page has faded in.
+    double StaleShare(QWidget* widget, const QImage& before) {
+        QTest::qWait(700); // the page's fade-in (320 ms) and the paints after it
+        QCoreApplication::processEvents();
+        const QImage after = OnScreen();
+        const QRect place(widget->mapTo(f_.window.get(), QPoint(0, 0)), widget->size());
+        int same = 0, total = 0;
+        for (int y = place.top(); y <= place.bottom(); y += 2)
+            for (int x = place.left(); x <= place.right(); x += 2, ++total)
+                if (after.pixel(x, y) == before.pixel(x, y)) ++same;
+        return total ? double(same) / total : 1.0;
+    }
+    // The share of the row's place on screen in the selection's colour.
+    double SelectedShare(QListWidget* list, int row) {
+        const QImage shown = OnScreen();
+        const QRect place(list->viewport()->mapTo(f_.window.get(), list->visualItemRect(list->item(row)).topLeft()),
+                          list->visualItemRect(list->item(row)).size());
+        const QColor selection = list->palette().color(QPalette::Highlight);
+        int selected = 0, total = 0;
+        for (int y = place.top(); y <= place.bottom(); y += 2)
+            for (int x = place.left(); x <= place.right(); x += 2, ++total) {
+                const QColor c = shown.pixelColor(x, y);
+                if (std::abs(c.red() - selection.red()) + std::abs(c.green() - selection.green()) + std::abs(c.blue() - selection.blue()) < 40)
+                    ++selected;
+            }
+        return total ? double(selected) / total : 0.0;
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -33,9 +68,13 @@ private Q_SLOTS:
         QPushButton* offer = f_.view->EmptyLibraryPresetButton();
         QVERIFY(offer && offer->isVisible());
         QVERIFY(!offer->text().isEmpty());
-        offer->click();
+        const QImage before = OnScreen();
+        QTest::mouseClick(offer, Qt::LeftButton);
         auto* page = f_.Page<PresetPickerPage>();
         QVERIFY(page);
+        // the list drawn on screen, not a stale copy of the main view under the page
+        QVERIFY2(StaleShare(page->List()->viewport(), before) < 0.2, "the list is not drawn on screen");
+        QVERIFY(SelectedShare(page->List(), 0) > 0.5);
         QCOMPARE(page->List()->count(), 7);
         QCOMPARE(page->List()->currentRow(), 0); // Web
         QVERIFY(page->List()->item(0)->text().contains(QStringLiteral("Web")));
@@ -70,7 +109,7 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(web.filePath(QString::fromLatin1(file))), file);
         QFile head(web.filePath(QStringLiteral("head.html")));
         QVERIFY(head.open(QIODevice::ReadOnly));
-        QVERIFY(head.readAll().contains("<link rel=\"manifest\" href=\"site.webmanifest\"/>"));
+        QVERIFY(head.readAll().contains("<link rel=\"manifest\" href=\"/site.webmanifest\"/>")); // from the site's root
         QTRY_VERIFY(f_.WaitClosed()); // the progress page has gone
     }
 
@@ -85,14 +124,25 @@ private Q_SLOTS:
         QVERIFY(editor->rect().contains(editor->FromPresetButton()->geometry()));
         QVERIFY(editor->FromPresetButton()->geometry().top() >=
                 editor->CompanionBox(xol::Companion::BrowserConfig)->geometry().bottom());
+        const QImage before = OnScreen();
         editor->FromPresetButton()->click();
         auto* page = f_.Page<PresetPickerPage>();
         QVERIFY(page);
-        page->List()->setCurrentRow(3); // Android
-        f_.window->Modal()->ValidateButton()->click();
+        QVERIFY(StaleShare(page->List()->viewport(), before) < 0.2);
+        QVERIFY(SelectedShare(page->List(), 0) > 0.5);
+        // a double click on Android chooses it
+        QListWidget* list = page->List();
+        const QPoint android = list->visualItemRect(list->item(3)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, android); // a double click's first press
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, android);
         QVERIFY(f_.WaitClosed());
         QCOMPARE(f_.view->GroupList()->count(), 2);
         QCOMPARE(f_.view->Logic().SelectedGroup().name, std::u16string(u"Android"));
+        // with its platform's glyph as its icon, not the generic box
+        QVERIFY(f_.view->Logic().SelectedGroup().hasDudi);
+        QImage icon;
+        QVERIFY(icon.loadFromData(QByteArray::fromStdString(f_.view->Logic().SelectedGroup().icon.data)));
+        QCOMPARE(icon.size(), QSize(256, 256));
         // editing a group offers no preset
         f_.window->Open(EditRequest{EditGroup{f_.view->Logic().SelectedGroup()}});
         QVERIFY(f_.Page<GroupEditorPage>());

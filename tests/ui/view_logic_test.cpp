@@ -1,5 +1,5 @@
+#include "ui/widgets/toast_placement.h"
 #include "ui/modal/delete_confirmation.h"
-#include "ui/shell/escape_gate.h"
 #include "ui/shell/language_menu.h"
 #include "ui/shell/menu_bar_reveal.h"
 #include "ui/shell/menu_dispatcher.h"
@@ -159,13 +159,14 @@ struct LabelCase {
     std::u16string label;
 };
 class PerCentLabelTest : public testing::TestWithParam<LabelCase> {};
-TEST_P(PerCentLabelTest, TwoDecimalsLeadingZeroAndClamp) {
+TEST_P(PerCentLabelTest, TwoDecimalsNoLeadingZeroAndClamp) {
     EXPECT_EQ(PerCentLabel(GetParam().x), GetParam().label);
 }
 INSTANTIATE_TEST_SUITE_P(Values, PerCentLabelTest,
-                         testing::Values(LabelCase{0.0525, u"05.25 %"}, LabelCase{1.7, u"100.00 %"},
-                                         LabelCase{0.05, u"05.00 %"}, LabelCase{0.0, u"00.00 %"},
-                                         LabelCase{-0.4, u"00.00 %"}, LabelCase{0.1, u"10.00 %"},
+                         testing::Values(LabelCase{0.0525, u"5.25 %"}, LabelCase{1.7, u"100.00 %"},
+                                         LabelCase{0.05, u"5.00 %"}, LabelCase{0.0, u"0.00 %"},
+                                         LabelCase{-0.4, u"0.00 %"}, LabelCase{0.1, u"10.00 %"},
+                                         LabelCase{0.0833, u"8.33 %"},
                                          LabelCase{0.999, u"99.90 %"}, LabelCase{1.0, u"100.00 %"}));
 
 TEST(Progress, ClampAndSheen) {
@@ -231,32 +232,15 @@ TEST(Placement, SecondMonitorAndNoMonitors) {
     EXPECT_EQ(RestorePlacement(two, onSecond, {0, 0, 1920, 1080}), onSecond);
     const WindowRect anywhere{-21, -21, 1280, 720};
     EXPECT_EQ(RestorePlacement({}, anywhere, {0, 0, 800, 600}), anywhere);
-    EXPECT_EQ(ScaledMinimum(96), (std::pair<int, int>{808, 560}));
-    EXPECT_EQ(ScaledMinimum(192), (std::pair<int, int>{1616, 1120}));
+    // the minimum size in the window's own units, whatever the scale: the program's, or the
+    // screen's area where that is smaller (a 1440 × 900 screen at scale 2)
+    EXPECT_EQ(MinimumWithin({808, 560}, {0, 0, 1920, 1050}), (std::pair<int, int>{808, 560}));
+    EXPECT_EQ(MinimumWithin({808, 560}, {0, 0, 720, 420}), (std::pair<int, int>{720, 420}));
+    EXPECT_EQ(MinimumWithin({808, 560}, {}), (std::pair<int, int>{808, 560}));
     EXPECT_EQ(StoredSize(70000, 720), (std::pair<std::uint16_t, std::uint16_t>{4464, 720}));
 }
 
 // ---- keys and menus -------------------------------------------------------------------------
-
-TEST(EscapeGate, TwoPressesWithin320MillisecondsClose) {
-    xol_test::FakePlatform platform;
-    EscapeGate gate(platform);
-    EXPECT_FALSE(gate.Press());
-    ASSERT_EQ(platform.oneShots.size(), 1u);
-    EXPECT_EQ(platform.oneShots[0]->delay, std::chrono::milliseconds(320));
-    EXPECT_TRUE(gate.Press());
-}
-
-TEST(EscapeGate, PressesFurtherApartDoNothing) {
-    xol_test::FakePlatform platform;
-    EscapeGate gate(platform);
-    EXPECT_FALSE(gate.Press());
-    platform.FireOneShots(); // 320 ms passed
-    EXPECT_TRUE(gate.Ready());
-    EXPECT_FALSE(gate.Press());
-    platform.FireOneShots();
-    EXPECT_FALSE(gate.Press());
-}
 
 TEST(LanguageMenu, SortedByDisplayNameWithTheCurrentChecked) {
     const std::vector<DictionaryEntry> list{
@@ -513,3 +497,29 @@ TEST(ExportName, ProductNameAndLocalDateTime) {
     EXPECT_EQ(ExportSuggestedName(local), u"XOL\u2022DUDI 2026-01-02 07-05-09");
     EXPECT_EQ(ExportSuggestedNameNow().substr(0, 10), u"XOL\u2022DUDI 2"); // then the year
 }
+
+// ---- where a toast goes ---------------------------------------------------------------------
+
+struct ToastPlaceCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    std::vector<xol::ui::Box> keepClear;
+    int x, y;
+};
+class ToastPlacement : public testing::TestWithParam<ToastPlaceCase> {};
+TEST_P(ToastPlacement, ClearOfThePrimaryAction) {
+    const auto& c = GetParam();
+    const xol::ui::Box at = xol::ui::PlaceToast(c.windowWidth, c.windowHeight, 360, 100, 24, c.keepClear);
+    EXPECT_EQ(at.x, c.x);
+    EXPECT_EQ(at.y, c.y);
+    for (const auto& b : c.keepClear) EXPECT_FALSE(at.Intersects(b));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToastPlacement,
+    testing::Values(ToastPlaceCase{"nothingToAvoid", 1280, 720, {}, 896, 596},
+                    ToastPlaceCase{"elsewhere", 1280, 720, {{0, 0, 200, 200}}, 896, 596},
+                    // the source column's Generate and lines at the bottom right: beside them
+                    ToastPlaceCase{"besideGenerate", 1280, 720, {{1020, 560, 240, 140}}, 636, 596},
+                    // no room on their left: above them
+                    ToastPlaceCase{"aboveGenerate", 500, 720, {{260, 560, 240, 140}}, 116, 436}),
+    [](const auto& info) { return std::string(info.param.name); });

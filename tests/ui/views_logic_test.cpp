@@ -13,6 +13,7 @@
 #include "ui/editors/editor_logic.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/name_order.h"
+#include "ui/views/tick_memory.h"
 #include "ui/views/tree_node.h"
 
 #include "recording_toasts.h"
@@ -199,6 +200,37 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{{{"g", C}, {"i2", U}}, P, P, C, U, C},            // one unticked child: partial
                       TickCase{{{"i1", C}, {"i2", C}, {"i3", C}}, C, C, C, C, C}, // all children alike: the parent too
                       TickCase{{{"g", C}, {"g", U}}, U, U, U, U, U}));
+
+// The ticks a tree was left with come back on a tree loaded again: the same states everywhere,
+// whatever order the ticks were given in; entries gone since are ignored.
+TEST_P(TriState, RestoredFromTheTickedIds) {
+    auto left = SmallTree();
+    for (const auto& [id, state] : GetParam().ticks) left->Find(id)->SetIsSelected(state);
+    std::set<std::string> kept = left->CheckedIds();
+    kept.insert("gone since");
+    auto loaded = SmallTree();
+    loaded->RestoreChecked(kept);
+    for (const char* id : {"g", "f", "i1", "i2", "i3"}) EXPECT_EQ(loaded->Find(id)->IsSelected(), left->Find(id)->IsSelected()) << id;
+    // and through the kept text
+    const auto decoded = xol::ui::TickMemory::Decode(xol::ui::TickMemory::Encode({{"g", kept}}));
+    EXPECT_EQ(decoded.at("g"), kept);
+}
+
+TEST(TickMemory, KeepsEachGroupAndReadsNothingFromJunk) {
+    std::string kept;
+    xol::ui::TickMemory memory({}, [&kept](const std::string& text) { kept = text; });
+    memory.Remember("web", {"a", "b"});
+    memory.Remember("phone", {"c"});
+    xol::ui::TickMemory again([&kept] { return kept; });
+    EXPECT_EQ(again.Ticked("web"), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(again.Ticked("phone"), (std::set<std::string>{"c"}));
+    memory.Forget("web");
+    memory.Remember("phone", {});
+    EXPECT_EQ(kept, "{}");
+    for (const char* junk : {"", "[1,2]", "{\"web\": 3}", "{\"web\": [1, \"a\"]}", "not json"})
+        EXPECT_TRUE(xol::ui::TickMemory::Decode(junk).size() <= 1) << junk;
+    EXPECT_EQ(xol::ui::TickMemory::Decode("{\"web\": [1, \"a\"]}").at("web"), (std::set<std::string>{"a"}));
+}
 
 TEST(TreeNode, Badges) {
     XolImage i;
@@ -647,11 +679,41 @@ TEST_F(ViewsTest, TemplateEditorKeepsForeignOptionsUntouched) {
     EXPECT_EQ(page.Image().options, image.options);
 }
 
+// A new template starts as the last one saved, 512 × 512 PNG (resized, padded) the first time.
+TEST_F(ViewsTest, NewTemplatesStartAsTheLastOneSaved) {
+    const XolGroup g = AddGroup(u"g");
+    EditorHost host = ModelHost();
+    std::optional<TemplateDefaults> kept;
+    host.templateSaved = [&kept](const TemplateDefaults& d) { kept = d; };
+    TemplateEditorLogic first(host);
+    ASSERT_TRUE(first.Open(NewTemplate{g.xolId, ""}));
+    EXPECT_EQ(first.Width(), 512);
+    EXPECT_EQ(first.Height(), 512);
+    EXPECT_EQ(first.Image().imageFormat, xol::ImageFormat::png);
+    first.SetWidth(180);
+    first.SetHeight(120);
+    first.SetSelectedIndex(IndexForFormat(xol::ImageFormat::webp));
+    first.SelectedSideIndex = 0; // crop
+    ASSERT_TRUE(first.Validate(u"banner"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, (TemplateDefaults{180, 120, xol::ImageFormat::webp, true, false}));
+    EXPECT_EQ(TemplateDefaults::Decode(kept->Encode()), *kept);
+    host.newTemplate = *kept;
+    TemplateEditorLogic second(host);
+    ASSERT_TRUE(second.Open(NewTemplate{g.xolId, ""}));
+    EXPECT_EQ(second.Width(), 180);
+    EXPECT_EQ(second.Image().imageFormat, xol::ImageFormat::webp);
+    EXPECT_EQ(second.SelectedSideIndex, 0);
+    for (const char* junk : {"", "0x0 png pad", "512x512 none pad", "300x300 ico pad", "512x512 png round", "words"})
+        EXPECT_EQ(TemplateDefaults::Decode(junk), TemplateDefaults{}) << junk;
+}
+
 TEST_F(ViewsTest, IcoLimitsTheSides) {
     const XolGroup g = AddGroup(u"g");
     TemplateEditorLogic page(ToastsOnly());
     ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
-    EXPECT_EQ(page.Width(), 4096);
+    page.SetWidth(4096);
+    page.SetHeight(4096);
     (void)toasts->Take();
     page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::ico));
     EXPECT_EQ(page.Width(), 256);
@@ -671,6 +733,8 @@ TEST_F(ViewsTest, IcnsLimitsTheSidesToItsLargestElement) {
     const XolGroup g = AddGroup(u"g");
     TemplateEditorLogic page(ToastsOnly());
     ASSERT_TRUE(page.Open(NewTemplate{g.xolId, ""}));
+    page.SetWidth(4096);
+    page.SetHeight(4096);
     (void)toasts->Take();
     page.SetSelectedIndex(IndexForFormat(xol::ImageFormat::icns));
     EXPECT_EQ(page.Width(), 1024);
@@ -700,6 +764,39 @@ TEST_F(ViewsTest, GroupEditorIconAndEditMode) {
     EXPECT_EQ(sink.names, (std::vector<std::u16string>{u"renamed"}));
     EXPECT_EQ(logic->Groups()[0].icon.imageFormat, xol::ImageFormat::png);
     EXPECT_TRUE(logic->Groups()[0].hasDudi);
+}
+
+// A name another group has is refused (both would generate into one folder); a group keeps its own.
+TEST_F(ViewsTest, GroupNamesAreOneEach) {
+    const XolGroup web = AddGroup(u"Web");
+    GroupEditorLogic page(ModelHost());
+    (void)page.Open(xol::ui::NewGroup{});
+    (void)toasts->Take();
+    EXPECT_FALSE(page.Validate(u"Web", u"", std::nullopt));
+    EXPECT_TRUE(page.NameError());
+    const auto shown = toasts->Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "groupNameTaken");
+    EXPECT_TRUE(page.Validate(u"web", u"", std::nullopt)); // names differ by case: two folders
+    GroupEditorLogic edit(ModelHost());
+    (void)edit.Open(EditGroup{web});
+    EXPECT_TRUE(edit.Validate(u"Web", u"kept its name", std::nullopt));
+}
+
+// The Android adaptive icon's background: "#RRGGBB" is kept (upper case), anything else refused.
+TEST_F(ViewsTest, GroupEditorSetsTheAdaptiveBackground) {
+    GroupEditorLogic page(ModelHost());
+    (void)page.Open(xol::ui::NewGroup{});
+    page.SetWrites(xol::Companion::AndroidAdaptive, true);
+    page.SetAdaptiveBackground("red");
+    (void)toasts->Take();
+    EXPECT_FALSE(page.Validate(u"Android", u"", std::nullopt));
+    EXPECT_TRUE(page.BackgroundError());
+    EXPECT_EQ(toasts->Take().at(0).text, "optionColourForm");
+    page.SetAdaptiveBackground("#12ab56");
+    ASSERT_TRUE(page.Validate(u"Android", u"", std::nullopt));
+    EXPECT_FALSE(page.BackgroundError());
+    EXPECT_EQ(xol::ReadGroupOptions(page.Group().options).values.adaptiveBackground, "#12AB56");
 }
 
 TEST_F(ViewsTest, GroupEditorChoosesTheCompanionFilesAndKeepsTheOtherOptions) {
@@ -1005,42 +1102,71 @@ INSTANTIATE_TEST_SUITE_P(
 struct SourceReportCase {
     const char* name;
     std::u16string path;
-    std::uint16_t width, height;
+    std::uint16_t width, height;       // what the engine rendered from
+    std::uint16_t ownWidth, ownHeight; // what the source declares (an SVG)
     std::uint8_t sourceKind;
     std::u16string message;
     bool shown;
+    bool looksLikePicture;
     xol::ui::SourceReport::Kind kind;
-    std::u16string info;
+    std::u16string line; // in a language whose texts are the keys
 };
 class SourceReportTest : public testing::TestWithParam<SourceReportCase> {};
 
-TEST_P(SourceReportTest, NamesSizeFormatAndWhenToWarn) {
+TEST_P(SourceReportTest, NamesSizeKindAndTheReasonOfARefusal) {
     xol::PreviewResult result;
     result.sourceWidth = GetParam().width;
     result.sourceHeight = GetParam().height;
+    result.ownWidth = GetParam().ownWidth;
+    result.ownHeight = GetParam().ownHeight;
     result.sourceKind = GetParam().sourceKind;
     result.message = GetParam().message;
-    const auto report = xol::ui::ReportSource(GetParam().path, result, GetParam().shown);
+    const auto report = xol::ui::ReportSource(GetParam().path, result, GetParam().shown, GetParam().looksLikePicture);
     EXPECT_EQ(report.kind, GetParam().kind);
-    EXPECT_EQ(report.info, GetParam().info);
-    if (report.kind != xol::ui::SourceReport::Kind::Picture) {
-        EXPECT_FALSE(report.reason.empty());
-    }
+    EXPECT_EQ(report.Line(xol::KeysAsText()), GetParam().line);
+    EXPECT_EQ(report.Refusal(), !report.reason.empty());
+    EXPECT_EQ(report.Usable(), report.kind != xol::ui::SourceReport::Kind::Refused);
 }
 
+using SourceKind = xol::ui::SourceReport::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SourceReportTest,
     testing::Values(
-        SourceReportCase{"Picture", u"/tmp/a/logo.png", 512, 256, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
-                         u"logo.png \u00B7 512 \u00D7 256 \u00B7 PNG"},
-        SourceReportCase{"TextShowsItsIconQuietly", u"/tmp/notes.txt", 256, 256, 4, u"", true,
-                         xol::ui::SourceReport::Kind::Picture, u"notes.txt \u00B7 256 \u00D7 256 \u00B7 TXT"},
-        SourceReportCase{"DamagedPictureWarns", u"/tmp/broken.jpg", 256, 256, 4, u"corrupt image", true,
-                         xol::ui::SourceReport::Kind::FileTypeIcon, u"broken.jpg \u00B7 256 \u00D7 256 \u00B7 JPG"},
-        SourceReportCase{"FailedGivesTheReason", u"/tmp/x.svg", 0, 0, 0, u"anErrorOccurred", false,
-                         xol::ui::SourceReport::Kind::Failed, u""},
-        SourceReportCase{"FailedWithoutMessage", u"/tmp/x.svg", 0, 0, 0, u"", false, xol::ui::SourceReport::Kind::Failed,
-                         u""},
-        SourceReportCase{"NoExtension", u"/tmp/README", 64, 64, 3, u"", true, xol::ui::SourceReport::Kind::Picture,
-                         u"README \u00B7 64 \u00D7 64"}),
+        SourceReportCase{"Picture", u"/tmp/a/logo.png", 512, 256, 512, 256, 3, u"", true, true, SourceKind::Picture,
+                         u"logo.png \u00B7 512 \u00D7 256 \u00B7 sourceRaster"},
+        // an SVG: the size it declares, not the preview's
+        SourceReportCase{"VectorsOwnSize", u"/tmp/icon.svg", 218, 218, 48, 48, 1, u"", true, true, SourceKind::Picture,
+                         u"icon.svg \u00B7 48 \u00D7 48 \u00B7 sourceVector"},
+        SourceReportCase{"CoverArt", u"/tmp/song.flac", 600, 600, 600, 600, 2, u"", true, false, SourceKind::Picture,
+                         u"song.flac \u00B7 600 \u00D7 600 \u00B7 sourceCoverArt"},
+        SourceReportCase{"ProgramIcon", u"/tmp/app.exe", 256, 256, 256, 256, 5, u"", true, false, SourceKind::Picture,
+                         u"app.exe \u00B7 256 \u00D7 256 \u00B7 sourceProgramIcon"},
+        // a file that is no picture shows its icon without a word, and no size of the icon's
+        SourceReportCase{"TextShowsItsIconQuietly", u"/tmp/notes.txt", 256, 256, 256, 256, 4, u"", true, false,
+                         SourceKind::FileIcon, u"notes.txt \u00B7 sourceFileIcon"},
+        // one that should have been a picture: the icon stands in, and the engine's words say why
+        SourceReportCase{"DamagedPictureStandsIn", u"/tmp/broken.png", 256, 256, 256, 256, 4,
+                         u"the source declares 20000 x 20000 pixels", true, true, SourceKind::StandIn,
+                         u"broken.png \u00B7 sourceFileIcon \u00B7 the source declares 20000 x 20000 pixels"},
+        SourceReportCase{"EmptyPictureStandsInWithoutAReason", u"/tmp/empty.png", 256, 256, 256, 256, 4, u"", true, true,
+                         SourceKind::StandIn, u"empty.png \u00B7 sourceFileIcon \u00B7 sourceNotAPicture"},
+        // nothing could be shown: a refusal with the engine's reason, a key or its own words
+        SourceReportCase{"RefusedWithAKey", u"/tmp/x.svg", 0, 0, 0, 0, 0, u"noSourceFound", false, true, SourceKind::Refused,
+                         u"x.svg \u00B7 noSourceFound"},
+        SourceReportCase{"RefusedWithWords", u"/tmp/x.svg", 0, 0, 0, 0, 0, u"the SVG renderer crashed on this file", false,
+                         true, SourceKind::Refused, u"x.svg \u00B7 the SVG renderer crashed on this file"},
+        SourceReportCase{"RefusedWithoutMessage", u"/tmp/x.svg", 0, 0, 0, 0, 0, u"", false, true, SourceKind::Refused,
+                         u"x.svg \u00B7 anErrorOccurred"},
+        SourceReportCase{"NoExtension", u"/tmp/README", 64, 64, 64, 64, 3, u"", true, false, SourceKind::Picture,
+                         u"README \u00B7 64 \u00D7 64 \u00B7 sourceRaster"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Engine reasons that are message keys are translated; its sentences are shown as they are.
+TEST(SourceReport, OnlyMessageKeysAreLookedUp) {
+    EXPECT_TRUE(xol::ui::IsMessageKey(u"sourceTooSmall"));
+    EXPECT_TRUE(xol::ui::IsMessageKey(u"anErrorOccurred"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u"the source declares 20000 x 20000 pixels"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u"improper image header `/tmp/empty.png'"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u"Capitalised"));
+    EXPECT_FALSE(xol::ui::IsMessageKey(u""));
+}

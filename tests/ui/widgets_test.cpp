@@ -138,6 +138,9 @@ private Q_SLOTS:
         QCOMPARE(deletes_, 0);
         QVERIFY(window_->Modal()->IsOpen());
         window_->Modal()->UnlockButtons();
+        // the confirmation starts on "No": Enter there keeps the item; on "Yes" it deletes
+        QCOMPARE(QApplication::focusWidget(), window_->Modal()->CancelButton());
+        window_->Modal()->ValidateButton()->setFocus();
         QTest::keyClick(window_.get(), Qt::Key_Return);
         QCOMPARE(deletes_, 1);
         WaitClosed();
@@ -150,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(bar.Label(), QStringLiteral("100.00 %"));
         QCOMPARE(bar.Value(), 1.0);
         bar.PerCent(0.05);
-        QCOMPARE(bar.Label(), QStringLiteral("05.00 %"));
+        QCOMPARE(bar.Label(), QStringLiteral("5.00 %"));
         bar.SetMode(1);
         QVERIFY(bar.SheenRunning());
         bar.SetMode(0);
@@ -158,7 +161,7 @@ private Q_SLOTS:
         bar.SetColour(2);
         QCOMPARE(bar.ColourState(), QStringLiteral("Yellow"));
         bar.SetPerCentAsync(0.0525);
-        QTRY_COMPARE(bar.Label(), QStringLiteral("05.25 %"));
+        QTRY_COMPARE(bar.Label(), QStringLiteral("5.25 %"));
     }
 
     void toastsAppearOneAfterTheOther() {
@@ -224,11 +227,11 @@ private Q_SLOTS:
         QCOMPARE(window_->MenuBarOpacity(), 1.0);
     }
 
-    void doubleEscapeClosesTheWindow() {
+    // Escape closes pages only: pressed twice quickly on the bare window it leaves the window up
+    void escapeNeverClosesTheWindow() {
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         QVERIFY(window_->isVisible());
-        QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!window_->isVisible());
     }
 
     void fiveNamedCursors() {

@@ -2,7 +2,7 @@
 // too large, back to valid, a second shake), two templates that would write one file, the
 // counters and group counts after delete and duplicate, a renamed group's top row, the fit
 // badges and natural order of the tree, the delete confirmation of a folder, and the export
-// selection (glyph, marking, what to do with nothing chosen).
+// selection (glyph, marking, what to do with nothing chosen), the wheel over the Options.
 #include "window_fixture.h"
 
 #include "library/group_options.h"
@@ -13,12 +13,18 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+#include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVariantAnimation>
 
@@ -383,8 +389,10 @@ private Q_SLOTS:
         QTRY_VERIFY(page->CompanionBox(xol::Companion::BrowserConfig)->isVisible());
         QVERIFY(!page->AppSection()->isVisible());
         QVERIFY(!page->AppFieldBox("companions"));
+        const QSize before = f_.window->Modal()->Frame()->size();
         page->CompanionBox(xol::Companion::WebManifest)->setChecked(true);
         QVERIFY(page->AppSection()->isVisible());
+        QTRY_VERIFY(f_.window->Modal()->Frame()->height() > before.height()); // the page makes room for it
         QLineEdit* name = page->AppFieldBox("appName");
         QLineEdit* colour = page->AppFieldBox("themeColor");
         QVERIFY(name && colour && page->AppFieldBox("appId"));
@@ -397,6 +405,60 @@ private Q_SLOTS:
         const auto options = xol::ReadGroupOptions(saved->options).values;
         QCOMPARE(QString::fromStdString(options.appName), QStringLiteral("Shop & Co"));
         QCOMPARE(QString::fromStdString(options.themeColor), QStringLiteral("#336699"));
+    }
+
+    // The wheel over the template editor's Options scrolls the page and changes no value on the
+    // way; a field takes the wheel only once it has the focus (a click, Tab).
+    void theWheelChangesOnlyAFocusedField() {
+        f_.window->resize(1280, 720);
+        const xol::XolImage image =
+            f_.AddTemplate(u"wheel", f_.view->Logic().SelectedGroup().xolId, "", xol::ImageFormat::png, 64, 64);
+        f_.view->Logic().SetRightClicked(f_.view->Logic().Root()->Find(image.xolId));
+        QVERIFY(f_.view->Logic().TreeMenu("mnEditTemplate"));
+        auto* page = f_.Page<TemplateEditorPage>();
+        QVERIFY(page);
+        QTest::mouseClick(static_cast<QWidget*>(page->OptionsToggle()), Qt::LeftButton);
+        QTRY_VERIFY(page->OptionsSection()->isVisible());
+        auto* resample = qobject_cast<QComboBox*>(page->OptionWidget("resample"));
+        QVERIFY(resample);
+        QTRY_VERIFY(resample->isVisible());
+        QCOMPARE(resample->currentIndex(), 0); // Automatic
+        QVERIFY(!resample->hasFocus());
+        // the window system gives the focus to a field the wheel turns over when it asks for it;
+        // the fields take it by a click or Tab only
+        QCOMPARE(resample->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(page->WidthBox()->focusPolicy(), Qt::StrongFocus);
+        const auto wheel = [](QWidget* over, int notches) {
+            for (int i = 0; i < notches; ++i) {
+                const QPointF at = QPointF(over->rect().center());
+                QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QSpontaneKeyEvent::setSpontaneous(&event); // as from the window system (QTest's own way)
+                QApplication::sendEvent(over, &event);
+            }
+        };
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(page->OptionsSection());
+        QVERIFY(scroll);
+        const int scrolledBefore = scroll->verticalScrollBar()->value();
+        wheel(resample, 8);
+        QCOMPARE(resample->currentIndex(), 0);
+        if (scroll->verticalScrollBar()->maximum() > scrolledBefore)
+            QVERIFY(scroll->verticalScrollBar()->value() > scrolledBefore); // the section scrolled instead
+        // the sizes' spin boxes alike
+        QSpinBox* width = page->WidthBox();
+        wheel(width, 5);
+        QCOMPARE(width->value(), 64);
+        // with the focus, the wheel is the field's
+        resample->setFocus(Qt::TabFocusReason);
+        wheel(resample, 1);
+        QVERIFY(resample->currentIndex() != 0);
+        resample->setCurrentIndex(0);
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        const auto saved = f_.view->Logic().Root()->Find(image.xolId);
+        QVERIFY(saved);
+        QCOMPARE(std::get<xol::XolImage>(saved->record()).options, image.options); // nothing chosen by the wheel
+        QCOMPARE(std::get<xol::XolImage>(saved->record()).size, image.size);
     }
 };
 

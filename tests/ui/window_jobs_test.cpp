@@ -140,11 +140,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(toasts->ActionButton()->isVisible(), 10000);
         QVERIFY(toasts->ShownMessage().contains(QStringLiteral("1 of 1")));
         QCOMPARE(toasts->ActionButton()->text(), QStringLiteral("Open folder"));
-        QVERIFY(!toasts->testAttribute(Qt::WA_TransparentForMouseEvents)); // the button takes the click
+        // it covers neither Generate nor the source's lines, and lets every click but its
+        // button's through to the window
+        QTRY_VERIFY(!toasts->geometry().intersects(f_.view->PrimaryActionArea()));
+        QVERIFY(toasts->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QPoint body = toasts->geometry().topLeft() + QPoint(8, 8);
+        QCOMPARE(f_.window->childAt(body) == toasts, false);
         QTest::mouseClick(toasts->ActionButton(), Qt::LeftButton);
         QCOMPARE(platform_->openedFolders.size(), std::size_t{1});
         QCOMPARE(ToQ(platform_->openedFolders[0]), out + QStringLiteral("/Phone"));
         QTRY_VERIFY_WITH_TIMEOUT(!toasts->isVisible(), 5000); // the click also dismissed it
+    }
+
+    // No file manager takes the folder: a warning says so and where the files are.
+    void withoutAFileManagerTheFolderIsNamed() {
+        ToastHost* toasts = f_.window->Toasts();
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts->Showing(), 20000);
+        platform_->fileManager = false;
+        const QString out = GenerateInto(QStringLiteral("unopened"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f_.generation->Running() && toasts->ActionButton()->isVisible(), 30000);
+        QSignalSpy shown(toasts, &ToastHost::shown);
+        QTest::mouseClick(toasts->ActionButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+        QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Warning"));
+        QVERIFY2(shown.first().at(1).toString().contains(out + QStringLiteral("/Phone")), qPrintable(shown.first().at(1).toString()));
+        platform_->fileManager = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts->Showing(), 20000);
     }
 
     // Many outputs, Cancel while most are queued: no new output begins, nothing half-written

@@ -4,11 +4,15 @@
 #include "window_fixture.h"
 
 #include "ui/modal/own_pages.h"
+#include "ui/widgets/toast_host.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QSpinBox>
 #include <QMenuBar>
+#include <QImage>
 #include <QTreeWidget>
 
 using namespace xol::ui;
@@ -59,6 +63,54 @@ private Q_SLOTS:
         Key(Qt::Key_Return);
         QVERIFY(f_.WaitClosed());
         QTRY_COMPARE_WITH_TIMEOUT(f_.view->GroupList()->count(), 1, 5000);
+        // the new group is the one shown
+        QVERIFY(f_.view->Logic().HasSelection());
+        QCOMPARE(f_.view->Logic().SelectedGroup().name, std::u16string(u"Phone"));
+        QCOMPARE(f_.view->GroupList()->currentRow(), 0);
+    }
+
+    // A second group of the same name is refused: the page stays, the warning says why.
+    void aTakenGroupNameIsRefused() {
+        Key(Qt::Key_N, Qt::ControlModifier);
+        auto* page = f_.Page<GroupEditorPage>();
+        QVERIFY(page);
+        Type(QStringLiteral("Phone"));
+        QSignalSpy shown(f_.window->Toasts(), &ToastHost::shown);
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(shown.count(), 1);
+        QVERIFY(shown.first().at(1).toString().startsWith(QStringLiteral("Another group already has this name")));
+        QVERIFY(f_.window->Modal()->IsOpen());
+        QCOMPARE(f_.view->GroupList()->count(), 1);
+        Key(Qt::Key_Escape);
+        QVERIFY(f_.WaitClosed());
+    }
+
+    // Enter presses the focused button, as Space does; the focused row of the group list and of
+    // the tree carries a ring.
+    void enterPressesTheFocusedButtonAndFocusShows() {
+        f_.view->GroupList()->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Home);
+        QTRY_VERIFY(f_.view->Logic().HasSelection());
+        // the ring: the current card drawn otherwise with the focus than without it
+        QListWidget* list = f_.view->GroupList();
+        const QRect card = list->visualItemRect(list->currentItem());
+        const QImage focused = list->viewport()->grab(card).toImage();
+        f_.view->Tree()->setFocus(Qt::TabFocusReason);
+        QTreeWidget* tree = f_.view->Tree();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QCOMPARE(QApplication::focusWidget(), tree);
+        QVERIFY(list->viewport()->grab(card).toImage() != focused);
+        const QRect row = tree->visualItemRect(tree->currentItem());
+        const QImage treeFocused = tree->viewport()->grab(row).toImage();
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(tree->viewport()->grab(row).toImage() != treeFocused);
+        // Tab to "+ Folder", then Enter
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->metaObject()->className(), "QPushButton");
+        Key(Qt::Key_Return);
+        QVERIFY(f_.Page<FolderEditorPage>());
+        Key(Qt::Key_Escape);
+        QVERIFY(f_.WaitClosed());
     }
 
     // Escape cancels: nothing is made.
@@ -140,6 +192,17 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : f_.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
 
+        // the main view's keys are File menu items that name them
+        const std::pair<const char*, QString> items[] = {
+            {"mnNewGroup", QStringLiteral("Ctrl+N")}, {"mnOpenSource", QStringLiteral("Ctrl+O")}, {"mnGenerate", QStringLiteral("Ctrl+G")}};
+        for (const auto& [name, keys] : items) {
+            auto* action = f_.window->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(action, name);
+            QCOMPARE(action->shortcut().toString(), keys);
+            QVERIFY(!action->text().isEmpty());
+            QVERIFY(f_.window->Menu()->actions().first()->menu()->actions().contains(action));
+        }
+        QCOMPARE(f_.window->findChild<QAction*>(QStringLiteral("mnGenerate"))->isEnabled(), f_.view->GenerateButton()->isEnabled());
         Key(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(f_.Page<GroupEditorPage>());
         Key(Qt::Key_N, Qt::ControlModifier); // no second page, no change

@@ -70,6 +70,8 @@ private Q_SLOTS:
 
     void noOverlapNoCut_data() {
         QTest::addColumn<QSize>("size");
+        // a 1440 × 900 screen at scale 2: what is left of 720 × 450 once the panel and frame are off
+        QTest::newRow("small screen at scale 2") << QSize(700, 400);
         QTest::newRow("minimum") << QSize(808, 560);
         QTest::newRow("1000") << QSize(1000, 640);
         QTest::newRow("1200") << QSize(1200, 760);
@@ -78,6 +80,8 @@ private Q_SLOTS:
 
     void noOverlapNoCut() {
         QFETCH(QSize, size);
+        // the minimum the window takes on a screen of that size (the test's screen is another)
+        f_.window->setMinimumSize(size.boundedTo(QSize(808, 560)));
         f_.window->resize(size);
         QTRY_COMPARE(f_.window->size(), size);
         // let every layout settle: a row that wraps asks its parents for more height in turn
@@ -86,6 +90,12 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         QVERIFY2(f_.view->width() <= f_.window->width(), "the view is wider than the window");
+        // Generate, whole, in the window's sight: the window never needs scrolling to reach it
+        QPushButton* generate = f_.view->GenerateButton();
+        const QRect shown(generate->mapTo(f_.window.get(), QPoint(0, 0)), generate->size());
+        QVERIFY2(f_.window->rect().contains(shown), qPrintable(QStringLiteral("Generate at %1,%2 %3×%4")
+                                                                   .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QCOMPARE(generate->visibleRegion().boundingRect(), generate->rect());
         QString needs;
         for (QObject* child : f_.view->children())
             if (auto* column = qobject_cast<QWidget*>(child))

@@ -1,14 +1,20 @@
 // xolDudi-views-screens: fills a fresh library with a few groups (nested folders, templates of
-// every format), drops a picture on the source zone and saves the main view, each editor, the
-// export selection and a generation in progress as PNG files. scripts/screenshots.sh runs it
-// under Xvfb with a fresh data folder. Argument: the output folder.
+// every format), drops a picture on the source zone and saves the main view at three sizes, the
+// keyboard's focus, each editor, the export selection, the preset list, a generation in progress
+// and its end toast, a source that could not be read (its file icon standing in, the question
+// before generating, a refusal), a delete confirmation and the light look as PNG files.
+// scripts/screenshots.sh runs it under Xvfb with a fresh data folder, in English and Japanese and
+// at scale 2. Arguments: the output folder, then --lang CODE (the window's language), --suffix
+// TEXT (after every file name), --scaled (the window as large as the screen, fewer shots).
 #include "core/random_id.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "generation/app_icon.h"
 #include "library/library_database.h"
 #include "ui/app/desktop.h"
+#include "ui/app/generation_toast.h"
 #include "ui/drop/image_drop_control.h"
+#include "ui/editors/template_editor_page.h"
 #include "ui/modal/modal_host.h"
 #include "ui/modal/own_pages.h"
 #include "ui/platform/qt_text.h"
@@ -24,7 +30,11 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QImage>
+#include <QScreen>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <clocale>
 #include <functional>
@@ -92,7 +102,10 @@ void Populate(MainView& view) {
     using enum xol::ImageFormat;
     const std::vector<G> groups{
         {u"Web & PWA", u"Favicons, touch icons and social cards", u'\uF0AC', QColor(0x3D, 0x9B, 0xFF),
-         {{u"favicons", {{u"favicon", ico, 48, 48}, {u"favicon-32", png, 32, 32}, {u"favicon-legacy", bmp, 32, 32}}, {}},
+         {{u"favicons",
+           {{u"favicon", ico, 48, 48}, {u"favicon-16x16", png, 16, 16}, {u"favicon-32x32", png, 32, 32},
+            {u"favicon-48x48", png, 48, 48}, {u"favicon-legacy", bmp, 32, 32}},
+           {}},
           {u"manifest",
            {{u"icon-192", png, 192, 192}, {u"icon-512", webp, 512, 512}, {u"maskable-512", avif, 512, 512}},
            {{u"splash", {{u"splash-portrait", jpg, 1242, 2688}, {u"splash-landscape", jpg, 2688, 1242}}, {}}}},
@@ -153,20 +166,59 @@ TreeNode* FindByName(TreeNode& node, std::u16string_view name) {
 }
 } // namespace
 
+namespace {
+// A PNG cut short: the engine reads its header and no pixels, so its file icon stands in.
+QString WriteCutPng(const QString& path) {
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(QColor(0x3D, 0x9B, 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes.left(100));
+    return path;
+}
+// An SVG whose filter stops the renderer's process: refused outright.
+QString WriteStoppingSvg(const QString& path) {
+    QString kernel;
+    for (int i = 0; i < 900; ++i) kernel += QStringLiteral("1 ");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><filter id='f'>"
+                              "<feConvolveMatrix order='30' kernelMatrix='%1'/></filter>"
+                              "<rect width='64' height='64' fill='red' filter='url(#f)'/></svg>")
+                   .arg(kernel)
+                   .toUtf8());
+    return path;
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
     std::setlocale(LC_ALL, "C.UTF-8");
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    QString out = QStringLiteral("docs/screenshots"), language, suffix;
+    bool scaled = false;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--lang") && i + 1 < args.size()) language = args[++i];
+        else if (args[i] == QStringLiteral("--suffix") && i + 1 < args.size()) suffix = args[++i];
+        else if (args[i] == QStringLiteral("--scaled")) scaled = true;
+        else out = args[i];
+    }
     QDir().mkpath(out);
     Desktop desktop(app, {.statistics = false});
     MainWindow& window = desktop.Window();
-    window.resize(1360, 800);
     MainView* view = desktop.View();
     if (!view) return 1;
+    if (!language.isEmpty()) window.MenuItemClicked(QStringLiteral("mnLng_") + language);
+    const QSize screen = window.screen()->availableGeometry().size();
+    window.resize(scaled ? screen : QSize(1280, 720));
     window.show();
 
-    // the picture dropped on the source zone: the program's own icon
     QTemporaryDir temp;
+    // the picture dropped on the source zone: the program's own icon
     const QString source = temp.filePath(QStringLiteral("xolDudi.svg"));
     {
         QFile file(source);
@@ -174,8 +226,14 @@ int main(int argc, char* argv[]) {
         const std::string_view svg = xol::ApplicationIconData();
         file.write(svg.data(), static_cast<qint64>(svg.size()));
     }
+    const QString cut = WriteCutPng(temp.filePath(QStringLiteral("holiday-photo.png")));
+    const QString stopping = WriteStoppingSvg(temp.filePath(QStringLiteral("drawing.svg")));
 
-    const auto save = [&](const char* name) { window.grab().save(out + QLatin1Char('/') + QLatin1String(name)); };
+    const auto save = [&](const char* name) {
+        QString file = QString::fromLatin1(name);
+        file.insert(file.lastIndexOf(QLatin1Char('.')), suffix);
+        window.grab().save(out + QLatin1Char('/') + file);
+    };
     const auto selectGroup = [&](std::u16string_view name) {
         for (std::size_t i = 0; i < view->Logic().Groups().size(); ++i)
             if (view->Logic().Groups()[i].name == name) view->SelectGroupIndex(static_cast<int>(i));
@@ -191,9 +249,18 @@ int main(int argc, char* argv[]) {
         (void)view->Logic().TreeMenu(node->IsImage() ? (edit ? "mnEditTemplate" : "mnAddTemplate")
                                                      : (edit ? "mnEditFolder" : "mnAddFolder"));
     };
+    const auto sized = [&](QSize size) { window.resize(scaled ? screen : size); };
+    const auto focusTreeRow = [&](std::u16string_view name) {
+        QTreeWidget* tree = view->Tree();
+        window.activateWindow(); // the focus shows in the active window only
+        tree->setFocus(Qt::TabFocusReason);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == ToQ(std::u16string(name))) tree->setCurrentItem(*it);
+    };
 
-    std::vector<std::pair<int, std::function<void()>>> steps{
-        {600, [&] { save("main-empty.png"); }},
+    using Step = std::pair<int, std::function<void()>>;
+    std::vector<Step> steps{
+        {600, [&] { save(scaled ? "main-empty-scale2.png" : "main-empty.png"); }},
         {0, [&] {
              Populate(*view);
              selectGroup(u"Web & PWA");
@@ -203,21 +270,35 @@ int main(int argc, char* argv[]) {
              tick(u"apple-touch-icon");
              view->Drop()->LoadFile(FromQ(source));
          }},
-        {2500, [&] { save("main-view.png"); }},
-        // the same at the window's minimum size and on a full-HD screen
-        {0, [&] { window.resize(808, 560); }},
+        {2500, [&] { save(scaled ? "main-scale2.png" : "main-view.png"); }},
+    };
+    const std::vector<Step> sizes{
+        {0, [&] { sized({808, 560}); }},
         {800, [&] { save("main-minimum.png"); }},
-        {0, [&] { window.resize(1920, 1080); }},
+        {0, [&] { sized({1920, 1080}); }},
         {800, [&] { save("main-1920.png"); }},
-        {0, [&] { window.resize(1360, 800); }},
+        {0, [&] { sized({1280, 720}); }},
+        // where the keyboard is: a ring on the tree's current row
+        {600, [&] { focusTreeRow(u"favicon-32x32"); }},
+        {400, [&] { save("main-focus.png"); }},
+    };
+    const std::vector<Step> pages{
         {0, [&] { view->Logic().GroupMenu("mnEditGroup"); }},
-        {900, [&] { save("editor-group.png"); }},
-        {0, [&] { window.CloseModal(); }},
-        {600, [&] { slotFor(u"manifest", true); }},
-        {900, [&] { save("editor-folder.png"); }},
+        {900, [&] { save(scaled ? "editor-group-scale2.png" : "editor-group.png"); }},
         {0, [&] { window.CloseModal(); }},
         {600, [&] { slotFor(u"icon-512", true); }},
-        {900, [&] { save("editor-template.png"); }},
+        {500, [&] {
+             if (auto* page = dynamic_cast<TemplateEditorPage*>(window.Modal()->CurrentPage())) page->OptionsToggle()->setChecked(true);
+         }},
+        {600, [&] { save(scaled ? "editor-template-scale2.png" : "editor-template.png"); }},
+        {0, [&] { window.CloseModal(); }},
+        {600, [&] { window.Open(PickPreset{}); }},
+        {900, [&] { save(scaled ? "presets-scale2.png" : "presets.png"); }},
+        {0, [&] { window.CloseModal(); }},
+    };
+    const std::vector<Step> rest{
+        {600, [&] { slotFor(u"manifest", true); }},
+        {900, [&] { save("editor-folder.png"); }},
         {0, [&] { window.CloseModal(); }},
         {600, [&] { window.Open(SelectExportGroups{}); }},
         {900, [&] {
@@ -239,17 +320,15 @@ int main(int argc, char* argv[]) {
          }},
         {1300, [&] { save("generation.png"); }},
         {0, [&] { window.CloseModal(); }},
-        // the end of a generation: the toast that opens the output folder
+        // the end of a generation: the toast that opens the output folder, beside Generate
         {600, [&] {
-             ToastRecord done;
-             done.level = 4;
-             done.title = window.Texts().Text("success");
-             done.message = u"12 of 12 images generated.";
-             done.action = ToastAction{window.Texts().Text("openFolder"), u"/home/user/Icons/Android"};
-             window.Toasts()->Show(done);
+             xol::GenerationSummary done;
+             done.succeeded = done.total = 12;
+             done.outputFolder = u"/home/user/Icons/Android";
+             ShowGenerationEnd(*window.Toasts()->Sink(), done, window.Texts());
          }},
         {1200, [&] { save("generation-done.png"); }},
-        // a folder's delete confirmation says what goes with it
+        // a folder's delete confirmation says what goes with it, and starts on "No"
         {0, [&] {
              if (TreeNode* node = view->Logic().Root() ? FindByName(*view->Logic().Root(), u"mipmap") : nullptr) {
                  view->Logic().SetRightClicked(node);
@@ -258,15 +337,28 @@ int main(int argc, char* argv[]) {
          }},
         {900, [&] { save("confirm-delete-folder.png"); }},
         {0, [&] { window.CloseModal(); }},
+        // a picture that could not be read: its file icon stands in, and Generate asks first
+        {4000, [&] { view->Drop()->LoadFile(FromQ(cut)); }},
+        {2500, [&] { save("source-standin.png"); }},
+        {0, [&] { view->Generate(); }},
+        {900, [&] { save("confirm-standin.png"); }},
+        {0, [&] { window.CloseModal(); }},
+        // a file the decoder refuses outright
+        {600, [&] { view->Drop()->LoadFile(FromQ(stopping)); }},
+        {3000, [&] { save("source-refused.png"); }},
         // the light look
-        {600, [&] {
+        {0, [&] {
+             view->Drop()->LoadFile(FromQ(source));
              selectGroup(u"Web & PWA");
              window.MenuItemClicked(QStringLiteral("mnStl_S1"));
          }},
-        {900, [&] { save("main-light.png"); }},
+        {2000, [&] { save("main-light.png"); }},
         {0, [&] { window.MenuItemClicked(QStringLiteral("mnStl_S0")); }},
-        {0, [&] { app.quit(); }},
     };
+    if (!scaled) steps.insert(steps.end(), sizes.begin(), sizes.end());
+    steps.insert(steps.end(), pages.begin(), pages.end());
+    if (!scaled) steps.insert(steps.end(), rest.begin(), rest.end());
+    steps.emplace_back(0, [&] { app.quit(); });
     // each step waits for the one before it (filling the library takes a while)
     std::function<void(std::size_t)> run = [&](std::size_t i) {
         if (i >= steps.size()) return;

@@ -70,6 +70,9 @@ Desktop::Desktop(QApplication& app, DesktopOptions options) : platform_(std::mak
 Desktop::~Desktop() {
     // the window goes before the platform its timers and posts run on
     window_.reset();
+    // what the window kept last (its ticks, its place) is written now, not after a delay that
+    // the end of the program would cut short
+    if (context_ && context_->settingsStore) (void)context_->settingsStore->save();
     exchange_.reset();
     generation_.reset(); // waits for its queued outputs
     context_.reset();    // ends the background jobs, then joins the pool

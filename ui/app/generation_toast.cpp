@@ -5,15 +5,20 @@
 namespace xol::ui {
 namespace {
 
+// A toast whose reader has a reason to take in stays longer.
+constexpr int kStandInToastMs = 6400;
+
 // Written outputs that show nothing (fully transparent or one colour).
 std::uint16_t BlankCount(const xol::GenerationSummary& summary) {
     return static_cast<std::uint16_t>(xol::CountWarning(summary.outputs, "outputTransparent") +
                                       xol::CountWarning(summary.outputs, "outputOneColour"));
 }
 
-// The counts, then how many failed, how many show nothing and how many a cancel left out.
+// The counts, then how many show the file's icon in place of the picture, how many failed, how
+// many show nothing and how many a cancel left out.
 std::u16string CountsText(const xol::GenerationSummary& summary, const xol::Translator& texts) {
     std::u16string text = xol::FillCounts(texts.Text("generatedImages"), summary.succeeded, summary.total);
+    if (summary.fromFileIcon > 0) text += u" " + xol::FillCounts(texts.Text("imagesFromFileIcon"), summary.fromFileIcon);
     if (summary.failed > 0) text += u" " + xol::FillCounts(texts.Text("imagesFailed"), summary.failed);
     if (const auto blank = BlankCount(summary); blank > 0) text += u" " + xol::FillCounts(texts.Text("imagesBlank"), blank);
     if (summary.cancelled) text += u" " + xol::FillCounts(texts.Text("imagesCancelled"), summary.skipped);
@@ -40,14 +45,16 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
         return;
     case GenerationOutcome::Finished: break;
     }
-    // A set in which some pictures show nothing is not a success to ship.
-    const bool allWritten = summary.succeeded == summary.total && BlankCount(summary) == 0;
+    // a success only when every output was written from the picture itself and shows something:
+    // a set in which some pictures show nothing, or the file's icon, is not one to ship
+    const bool allWritten = summary.succeeded == summary.total && summary.fromFileIcon == 0 && BlankCount(summary) == 0;
     const auto level = allWritten ? ToastLevel::Success : ToastLevel::Warning;
     const char* title = allWritten ? "success" : "warning";
+    const int duration = summary.fromFileIcon > 0 ? kStandInToastMs : kToastDefaultMs;
     if (summary.succeeded > 0 && !summary.outputFolder.empty())
-        toasts.ShowFolderToast(level, title, "", kToastDefaultMs, CountsText(summary, texts), summary.outputFolder);
+        toasts.ShowFolderToast(level, title, "", duration, CountsText(summary, texts), summary.outputFolder);
     else
-        toasts.ShowToast(level, title, "", kToastDefaultMs, CountsText(summary, texts));
+        toasts.ShowToast(level, title, "", duration, CountsText(summary, texts));
 }
 
 } // namespace xol::ui

@@ -5,6 +5,8 @@
 #include "generation/generation_job.h"
 #include "library/exchange_job.h"
 #include "services/app_context.h"
+#include "services/settings_access.h"
+#include "services/settings_catalogue.h"
 #include "ui/app/job_binding.h"
 #include "ui/editors/editor_pages.h"
 #include "ui/platform/qt_text.h"
@@ -23,13 +25,19 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
     const auto database = context.database;
     if (!database) return nullptr;
 
-    auto* view = new MainView(window, database, generation, *context.jobs); // previews render as background jobs
+    // previews render as background jobs; each group's ticks are kept in the settings
+    auto* view = new MainView(window, database, generation, *context.jobs, context.settings);
     window.SetMainView(view);
     QPointer<MainView> guard(view);
     QPointer<MainWindow> owner(&window);
 
+    // what a new template starts with: the last one saved, kept in the settings
+    const auto settings = context.settings;
+    const auto lastTemplate = std::make_shared<TemplateDefaults>(
+        settings ? TemplateDefaults::Decode(settings->GetString(xol::settings::kLastTemplate.key, "", false)) : TemplateDefaults{});
     // the editors and the export selection, built over the view's state
-    window.SetPageBuilder([guard, owner, jobs = context.jobs.get()](const PageRequest& request, ModalHost& host) -> ModalPage* {
+    window.SetPageBuilder([guard, owner, jobs = context.jobs.get(), settings, lastTemplate](const PageRequest& request,
+                                                                                           ModalHost& host) -> ModalPage* {
         if (!guard || !owner) return nullptr;
         EditorContext context;
         context.view = &guard->Logic();
@@ -47,6 +55,14 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
         };
         context.openPage = [owner](PageRequest next) {
             if (owner) owner->Open(std::move(next));
+        };
+        context.newTemplate = *lastTemplate;
+        context.templateSaved = [settings, lastTemplate](const TemplateDefaults& made) {
+            *lastTemplate = made;
+            if (settings) settings->SetString(xol::settings::kLastTemplate.key, made.Encode(), true);
+        };
+        context.selectGroup = [guard](const std::string& xolId) {
+            if (guard) (void)guard->Logic().SelectGroup(xolId);
         };
         return BuildEditorPage(request, host, context);
     });
@@ -78,6 +94,12 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
             if (!selected.empty()) (void)model.SelectGroup(selected);
         }));
     }
+    // the end toast of a generation, and every other, stays clear of Generate and the source's lines
+    window.Toasts()->SetKeepClear([guard] {
+        std::vector<QRect> areas;
+        if (guard) areas.push_back(guard->PrimaryActionArea());
+        return areas;
+    });
     window.languageChanged.connect([guard, &platform = window.Platform()](const bool&) {
         platform.Post([guard] {
             if (guard) guard->Retranslate();

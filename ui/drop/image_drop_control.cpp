@@ -4,6 +4,7 @@
 #include "core/colour.h"
 #include "core/logger.h"
 #include "core/text.h"
+#include "generation/picture_source.h"
 #include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
 #include "ui/look/look.h"
@@ -37,30 +38,14 @@ ToastRecord FileNotFoundToast(const xol::Translator& texts) {
     toast.duration = 2400;
     return toast;
 }
-ToastRecord SourceToast(const SourceReport& report, const xol::Translator& texts) {
-    ToastRecord toast;
-    toast.duration = 4000;
-    if (report.kind == SourceReport::Kind::FileTypeIcon) {
-        toast.level = 2;
-        toast.title = texts.Text("warning");
-        toast.message = texts.Text("fileTypeIconShown");
-    } else {
-        toast.level = 3;
-        toast.title = texts.Text("sourceFailed");
-        // the engine's reason: a message key when it has one, else its own words
-        const std::u16string translated = texts.Text(xol::ToUtf8(report.reason));
-        toast.message = report.fileName + u": " + (translated.empty() ? report.reason : translated);
-    }
-    return toast;
-}
 } // namespace
 
-void ImageDropControl::Report(const SourceReport& report) {
-    if (report.kind != SourceReport::Kind::Picture) {
+void ImageDropControl::SetReport(SourceReport report) {
+    if (report.Refusal())
         xol::WriteLog(xol::LogLevel::Warning, u"drop zone: " + report.fileName + u": " + report.reason);
-        if (host_.toast) host_.toast(SourceToast(report, *host_.texts));
-    }
-    info_ = report.kind == SourceReport::Kind::Failed ? QString() : ToQ(report.info);
+    report_ = std::move(report);
+    info_ = ToQ(report_.Line(*host_.texts));
+    update();
     Q_EMIT sourceInfoChanged(info_);
 }
 
@@ -120,10 +105,7 @@ ImageDropControl::ImageDropControl(UiPlatform& platform, const Look& look, DropH
     });
     // leaving the shown state (cleared, or a new load) empties the line under the zone
     logic_.imageChanged.connect([self](const std::u16string& path) {
-        if (self && path.empty() && !self->info_.isEmpty()) {
-            self->info_.clear();
-            Q_EMIT self->sourceInfoChanged(self->info_);
-        }
+        if (self && path.empty() && self->report_.kind != SourceReport::Kind::None) self->SetReport({});
     });
     // the machine started in idle before the animations existed: show the drop icon now
     dropOpacity_ = 1.0f;
@@ -145,6 +127,10 @@ void ImageDropControl::SetHintKey(std::string key) {
 
 void ImageDropControl::Retranslate() {
     hint_ = Tr(hintKey_);
+    if (report_.kind != SourceReport::Kind::None) {
+        info_ = ToQ(report_.Line(*host_.texts));
+        Q_EMIT sourceInfoChanged(info_);
+    }
     update();
 }
 
@@ -157,6 +143,7 @@ void ImageDropControl::Rotation(bool on) {
 }
 
 void ImageDropControl::LoadFile(const std::u16string& path) {
+    if (report_.kind != SourceReport::Kind::None) SetReport({}); // a refusal shown in the empty zone goes too
     const xol::PreviewRequest request = logic_.BeginLoad(path, static_cast<std::uint16_t>(std::max(0, width())),
                                                          static_cast<std::uint16_t>(std::max(0, height())));
     if (!host_.jobs) { // a zone without a runner makes no preview: it ends in idle as after an empty result
@@ -166,32 +153,41 @@ void ImageDropControl::LoadFile(const std::u16string& path) {
         return;
     }
     QPointer<ImageDropControl> self(this);
-    // worker: the file check and the render; UI thread: the result, if the control still stands
-    auto outcome = std::make_shared<std::pair<bool, xol::PreviewResult>>(false, xol::PreviewResult{});
+    // worker: the file check, the render and, for a file-type icon, whether the file should have
+    // been a picture; UI thread: the result, if the control still stands
+    struct Outcome {
+        bool exists = false;
+        xol::PreviewResult result;
+        bool looksLikePicture = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
     host_.jobs->Run(
         [request, outcome](const xol::CancelFlag&) {
+            const std::string file = xol::ToUtf8(request.sourcePath);
             std::error_code ec;
-            const bool exists = std::filesystem::exists(std::filesystem::path(xol::ToUtf8(request.sourcePath)), ec);
-            outcome->first = exists && !ec;
-            if (!outcome->first) return;
+            const bool exists = std::filesystem::exists(std::filesystem::path(file), ec);
+            outcome->exists = exists && !ec;
+            if (!outcome->exists) return;
             try {
-                outcome->second = xol::RenderPreview(request);
+                outcome->result = xol::RenderPreview(request);
+                if (outcome->result.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon))
+                    outcome->looksLikePicture = xol::LooksLikePicture(file);
             } catch (...) {
-                outcome->second = {}; // a failing engine call ends in idle like an empty result
-                outcome->second.token = request.token;
+                outcome->result = {}; // a failing engine call ends in idle like an empty result
+                outcome->result.token = request.token;
             }
         },
         [self, outcome, token = request.token, path = request.sourcePath] {
             if (!self) return;
-            if (!outcome->first) {
+            if (!outcome->exists) {
                 self->logic_.FileMissing(token);
                 return;
             }
-            const auto& result = outcome->second;
+            const auto& result = outcome->result;
             const auto current = self->logic_.Token();
             const bool isCurrent = current && *current == result.token;
             const bool shown = self->logic_.Result(result);
-            if (isCurrent) self->Report(ReportSource(path, result, shown));
+            if (isCurrent) self->SetReport(ReportSource(path, result, shown, outcome->looksLikePicture));
         });
 }
 
@@ -213,7 +209,9 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     const ThemeColours& look = look_.Colours();
     p.fillPath(path, look.dropZone);
     // the border between its rest and hover colours, with an accent dash while dragging over
-    p.setPen(QPen(FromArgbText(xol::interpolate(ArgbText(look.dropBorder), ArgbText(look.dropHover), hover_, true)), 2));
+    QColor border = FromArgbText(xol::interpolate(ArgbText(look.dropBorder), ArgbText(look.dropHover), hover_, true));
+    if (report_.Refusal()) border = Readable(ThemeColour(report_.kind == SourceReport::Kind::Refused ? "xolColorRed" : "xolColorOrange"));
+    p.setPen(QPen(border, 2));
     p.drawPath(path);
     if (hasFocus()) {
         // the keyboard focus: an accent ring inside the border
@@ -229,26 +227,43 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
     p.setPen(dashed);
     p.drawRoundedRect(zone.adjusted(7, 7, -7, -7), 10, 10);
 
+    const bool refused = report_.kind == SourceReport::Kind::Refused;
     if (dropOpacity_ > 0.0f) {
         p.setOpacity(dropOpacity_);
         p.setFont(IconFont(40));
-        p.setPen(look.dropGlyph);
+        // a refusal takes the hint's place until the next source or Clear: why the file was not read
+        p.setPen(refused ? Readable(ThemeColour("xolColorRed")) : look.dropGlyph);
         const QRectF iconRect(zone.left(), zone.center().y() - 52, zone.width(), 56);
-        p.drawText(iconRect, Qt::AlignCenter, QString(QChar(NearestGlyph(u'\uF093'))));
+        p.drawText(iconRect, Qt::AlignCenter, QString(QChar(NearestGlyph(refused ? u'\uF05E' : u'\uF093'))));
         QFont text = font();
         text.setPointSizeF(9.5);
         p.setFont(text);
         p.setPen(look.muted);
-        p.drawText(QRectF(zone.left() + 18, zone.center().y() + 8, zone.width() - 36, 48),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hint_);
+        const QRectF below(zone.left() + 18, zone.center().y() + 8, zone.width() - 36, zone.bottom() - zone.center().y() - 20);
+        if (refused) DrawRefusal(p, below, Tr("sourceRefused"), ToQ(report_.ReasonText(*host_.texts)));
+        else p.drawText(below, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hint_);
     }
+    const bool standIn = report_.kind == SourceReport::Kind::StandIn;
     if (imageOpacity_ > 0.0f && !preview_.isNull()) {
-        p.setOpacity(imageOpacity_);
+        // the icon that stands in for an unreadable picture is shown faded, under its warning
+        p.setOpacity(imageOpacity_ * (standIn ? 0.35f : 1.0f));
         const QSizeF room = zone.adjusted(14, 14, -14, -14).size();
         QSizeF shown = QSizeF(preview_.size()).scaled(room, Qt::KeepAspectRatio);
         const QRectF target(zone.center().x() - shown.width() / 2, zone.center().y() - shown.height() / 2, shown.width(),
                             shown.height());
         p.drawPixmap(target, preview_, QRectF(preview_.rect()));
+        if (standIn) {
+            p.setOpacity(imageOpacity_);
+            const QRectF band = zone.adjusted(18, 18, -18, -18);
+            p.setFont(IconFont(28));
+            p.setPen(Readable(ThemeColour("xolColorOrange")));
+            p.drawText(QRectF(band.left(), band.top(), band.width(), 36), Qt::AlignCenter,
+                       QString(QChar(NearestGlyph(u'\uF071'))));
+            QFont text = font();
+            text.setPointSizeF(9.5);
+            p.setFont(text);
+            DrawRefusal(p, band.adjusted(0, 44, 0, 0), Tr("sourceStandIn"), ToQ(report_.ReasonText(*host_.texts)));
+        }
     }
     if (loaderOpacity_ > 0.0f) {
         p.setOpacity(loaderOpacity_);
@@ -260,6 +275,25 @@ void ImageDropControl::paintEvent(QPaintEvent*) {
         p.drawArc(QRectF(-20, -20, 40, 40), 0, 270 * 16);
         p.restore();
     }
+}
+
+QColor ImageDropControl::Readable(const QColor& colour) const { return look_.Readable(colour); }
+
+void ImageDropControl::DrawRefusal(QPainter& p, const QRectF& area, const QString& title, const QString& reason) const {
+    // the title in the text colour, the reason under it, both wrapped inside the zone
+    QFont bold = p.font();
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetricsF titleMetrics(bold);
+    const QRectF titleRect = titleMetrics.boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, title);
+    p.save();
+    p.setFont(bold);
+    p.setPen(look_.Colours().text);
+    p.drawText(QRectF(area.left(), area.top(), area.width(), titleRect.height()), Qt::AlignHCenter | Qt::TextWordWrap, title);
+    p.restore();
+    p.setPen(look_.Colours().muted);
+    const QRectF rest(area.left(), area.top() + titleRect.height() + 4, area.width(), area.height() - titleRect.height() - 4);
+    const QString shown = QFontMetricsF(p.font()).elidedText(reason, Qt::ElideRight, rest.width() * 4);
+    p.drawText(rest, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
 }
 
 void ImageDropControl::mousePressEvent(QMouseEvent* event) {
@@ -286,7 +320,10 @@ void ImageDropControl::Choose() {
     });
 }
 
-void ImageDropControl::Clear() { logic_.RightClick(); }
+void ImageDropControl::Clear() {
+    if (report_.kind == SourceReport::Kind::Refused) SetReport({}); // the refusal note of the empty zone
+    logic_.RightClick();
+}
 
 void ImageDropControl::OpenMenu(const QPoint& at) {
     auto* menu = new QMenu(this);

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QMenu;
+class QPainter;
 class QTemporaryDir;
 class QVariantAnimation;
 
@@ -62,12 +63,16 @@ public:
     [[nodiscard]] ImageDropLogic& Logic() { return logic_; }
     [[nodiscard]] bool HasImage() const { return logic_.HasImage(); }
     [[nodiscard]] const QPixmap& Preview() const { return preview_; }
-    // "name · width × height · FORMAT" of the shown source; empty when none is shown.
+    // What the zone says about its source (SourceReport::Kind::None when it holds none).
+    [[nodiscard]] const SourceReport& Report() const { return report_; }
+    // "name · width × height · kind" of the shown source (with the reason of a refusal); empty
+    // when none is shown.
     [[nodiscard]] const QString& SourceInfo() const { return info_; }
 
     QSize sizeHint() const override { return {260, 220}; }
 
 Q_SIGNALS:
+    // The report changed (a new source, a refusal, or none); `info` is its one-line text.
     void sourceInfoChanged(const QString& info);
 
 protected:
@@ -80,13 +85,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void Report(const SourceReport& report);
+    void SetReport(SourceReport report);
     void UpdateOpacityImage(float v) { imageOpacity_ = v, update(); }
     void UpdateOpacityLoader(float v) { loaderOpacity_ = v, update(); }
     void UpdateOpacityDropDudi(float v) { dropOpacity_ = v, update(); }
     void UpdateHoverDropZone(float v) { hover_ = v, update(); }
     void Rotation(bool on);
     void OpenMenu(const QPoint& at); // the empty zone's menu: choose, paste
+    // A colour readable on the look's background.
+    [[nodiscard]] QColor Readable(const QColor& colour) const;
+    // A refusal inside the zone: its title, then the reason, wrapped in `area`.
+    void DrawRefusal(QPainter& p, const QRectF& area, const QString& title, const QString& reason) const;
     [[nodiscard]] QString Tr(std::string_view key) const;
 
     UiPlatform& platform_;
@@ -96,6 +105,7 @@ private:
     std::unique_ptr<ValueAnimation> imageAnimation_, loaderAnimation_, dropAnimation_, hoverAnimation_;
     QVariantAnimation* rotation_ = nullptr;
     QPixmap preview_;
+    SourceReport report_;
     QString info_; // the line under the zone
     std::unique_ptr<QTemporaryDir> pasted_; // pasted pictures, removed with the control
     int pastedCount_ = 0;

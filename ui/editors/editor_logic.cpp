@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace xol::ui {
 namespace {
@@ -66,6 +67,11 @@ NameCheck CheckName(const std::u16string& typed, std::uint8_t limit, ToastSink* 
     if (removedInvalid) WarningToast(toasts, "adjustedFileName");
     out.error = out.cleaned.empty() || out.cleaned.size() > limit;
     return out;
+}
+
+bool GroupNameTaken(const std::vector<xol::XolGroup>& groups, const std::u16string& name, const std::string& exceptId) {
+    return std::any_of(groups.begin(), groups.end(),
+                       [&](const xol::XolGroup& g) { return g.name == name && g.xolId != exceptId; });
 }
 
 // --- the folder editor ---------------------------------------------------------------------
@@ -127,6 +133,7 @@ std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
     if (!edit_) group_ = XolGroup{};
     stored_ = xol::ReadGroupOptions(group_.options);
     options_ = stored_.values;
+    adaptiveBackground_ = options_.adaptiveBackground;
     const auto rows = xol::GroupOptionRows();
     for (std::size_t i = 0; i < rows.size(); ++i) appFields_[i] = appFieldsOpened_[i] = xol::GroupOptionText(options_, rows[i].key);
     templateNames_.clear();
@@ -144,23 +151,35 @@ std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
 bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16string& description,
                                 const std::optional<std::string>& icon) {
     std::u16string name;
-    const bool nameError = NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name);
+    if (NameInError(host_, nameError_, typedName, xol::kGroupNameLimit, name)) return false;
+    // two groups of one name: the command line could not tell them apart, and both would
+    // generate into the same folder
+    xol::LibraryModel* model = host_.model;
+    if (model && GroupNameTaken(xol::LoadGroups(model->Database()), name, edit_ ? group_.xolId : std::string())) {
+        if (nameError_.Set(true)) Call(host_.errorChanged, 0, true);
+        WarningToast(host_.toasts.get(), "groupNameTaken");
+        return false;
+    }
+    xol::GroupOptions options = options_;
+    const auto refused = xol::SetGroupOption(options, "adaptiveBackground", adaptiveBackground_);
+    if (backgroundError_.Set(refused.has_value())) Call(host_.errorChanged, 1, refused.has_value());
+    std::string refusal = refused ? refused->messageKey : std::string();
     // The changed fields of the app's identity through the options module; the first refusal
     // names the accepted forms.
-    xol::GroupOptions options = options_;
     const auto rows = xol::GroupOptionRows();
-    std::string refusal;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].labelKey.empty() || appFields_[i] == appFieldsOpened_[i]) {
-            if (appErrors_[i].Set(false)) Call(host_.errorChanged, static_cast<int>(i + 1), false);
+            if (appErrors_[i].Set(false)) Call(host_.errorChanged, static_cast<int>(i + 2), false);
             continue;
         }
         const auto error = xol::SetGroupOption(options, rows[i].key, appFields_[i]);
-        if (appErrors_[i].Set(error.has_value())) Call(host_.errorChanged, static_cast<int>(i + 1), error.has_value());
+        if (appErrors_[i].Set(error.has_value())) Call(host_.errorChanged, static_cast<int>(i + 2), error.has_value());
         if (error && refusal.empty()) refusal = error->messageKey;
     }
-    if (!refusal.empty()) WarningToast(host_.toasts.get(), refusal.c_str());
-    if (nameError || !refusal.empty()) return false;
+    if (!refusal.empty()) {
+        WarningToast(host_.toasts.get(), refusal.c_str());
+        return false;
+    }
     Call(host_.lockButtons);
     XolGroup group = group_;
     group.name = name;
@@ -177,9 +196,11 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     }
     if (!edit_) group.xolId = NewId();
     group.xolVersion = NewId();
-    xol::LibraryModel* model = host_.model;
     const bool saved = model && (edit_ ? model->UpdateXolGroup(group) : model->AddXolGroup(group));
-    if (saved) group_ = group;
+    if (saved) {
+        group_ = group;
+        options_ = options;
+    }
     else ErrorToast(host_.toasts.get());
     Call(host_.unlockButtons);
     return saved;
@@ -220,11 +241,34 @@ bool GroupEditorLogic::AppFieldError(std::string_view key) const {
 
 // --- the template editor -------------------------------------------------------------------
 
+std::string TemplateDefaults::Encode() const {
+    return std::to_string(width) + "x" + std::to_string(height) + " " + std::string(xol::FormatRow(format).name) + " " +
+           (!resize ? "off" : pad ? "pad" : "crop");
+}
+
+TemplateDefaults TemplateDefaults::Decode(std::string_view text) {
+    TemplateDefaults d;
+    unsigned w = 0, h = 0;
+    char format[16] = {}, fit[8] = {};
+    if (std::sscanf(std::string(text).c_str(), "%ux%u %15s %7s", &w, &h, format, fit) != 4) return d;
+    const auto kind = xol::ImageFormatFromName(format);
+    if (!kind || *kind == xol::ImageFormat::none || w < 1 || h < 1 || w > LargestSide(*kind) || h > LargestSide(*kind)) return d;
+    const std::string_view how(fit);
+    if (how != "pad" && how != "crop" && how != "off") return d;
+    return {static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), *kind, how != "off", how != "crop"};
+}
+
 bool TemplateEditorLogic::Open(const EditRequest& request) {
-    XolImage image; // the defaults of a new template: 4096 × 4096, resized, padded, no format
+    XolImage image;
     if (const auto* add = std::get_if<NewTemplate>(&request)) {
+        // a new template starts as the last one saved (512 × 512 PNG the first time)
+        const TemplateDefaults& d = host_.newTemplate;
         image.groupId = add->groupId;
         image.folderId = add->groupId.empty() ? add->folderId : "";
+        image.size = {d.width, d.height};
+        image.imageFormat = d.format;
+        image.resizeMode = d.resize;
+        image.outSideMode = d.pad;
     } else if (const auto* edit = std::get_if<EditTemplate>(&request)) {
         edit_ = true;
         image = edit->image;
@@ -351,6 +395,8 @@ bool TemplateEditorLogic::Validate(const std::u16string& typedName) {
         model->UpdateImageFormatCountUi(formatBefore_, image.imageFormat);
         image_ = image;
         stored_ = xol::ReadOptions(image_.options);
+        Call(host_.templateSaved, TemplateDefaults{image.width(), image.height(), image.imageFormat, image.resizeMode,
+                                                   image.outSideMode});
     } else {
         ErrorToast(host_.toasts.get());
     }

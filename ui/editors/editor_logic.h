@@ -40,6 +40,11 @@ struct NameCheck {
 // and the limit.
 [[nodiscard]] NameCheck CheckName(const std::u16string& typed, std::uint8_t limit, ToastSink* toasts);
 
+// Whether a group other than `exceptId` is named `name` (the command line could not pick one, and
+// both would generate into the same folder).
+[[nodiscard]] bool GroupNameTaken(const std::vector<xol::XolGroup>& groups, const std::u16string& name,
+                                  const std::string& exceptId);
+
 // An input box's error state; Set returns true when it changed (the animation and, on an
 // error, the shake run then).
 class ErrorFlag {
@@ -55,6 +60,19 @@ private:
     bool error_ = false;
 };
 
+// What a new image template starts with: the size, format and fit of the last one saved, or
+// 512 × 512 PNG, resized and padded. Kept in the settings ("lastTemplate") as "512x512 png pad".
+struct TemplateDefaults {
+    std::uint16_t width = 512, height = 512;
+    xol::ImageFormat format = xol::ImageFormat::png;
+    bool resize = true;
+    bool pad = true; // outSideMode: pad (true) or crop
+    bool operator==(const TemplateDefaults&) const = default;
+    [[nodiscard]] std::string Encode() const;
+    // A text that is not one gives the defaults.
+    [[nodiscard]] static TemplateDefaults Decode(std::string_view text);
+};
+
 // What a page asks of its host while it saves.
 struct EditorHost {
     std::function<void()> lockButtons, unlockButtons;
@@ -64,6 +82,8 @@ struct EditorHost {
     std::function<void(const std::string& titleKey)> retitle;         // edit mode's title
     xol::LibraryModel* model = nullptr;                               // where the page saves; none: the save fails
     std::shared_ptr<ToastSink> toasts;                                // the window's; none: no toast shown
+    TemplateDefaults newTemplate;                                     // what a new template starts with
+    std::function<void(const TemplateDefaults&)> templateSaved;       // a template was saved with these
 };
 
 class FolderEditorLogic {
@@ -88,7 +108,9 @@ public:
     explicit GroupEditorLogic(EditorHost host = {}) : host_(std::move(host)) {}
     // A new group or the group to edit; the icon bytes to show (edit mode with an icon), if any.
     std::optional<std::string> Open(const EditRequest& request);
-    // `icon`: the drop control's PNG bytes when it holds an image.
+    // `icon`: the drop control's PNG bytes when it holds an image. Refuses (and names the fault of)
+    // an empty or too long name, a name another group has, and an adaptive background colour not
+    // in the "#RRGGBB" form.
     bool Validate(const std::u16string& typedName, const std::u16string& description, const std::optional<std::string>& icon);
     [[nodiscard]] bool EditMode() const { return edit_; }
     [[nodiscard]] const xol::XolGroup& Group() const { return group_; }
@@ -97,11 +119,17 @@ public:
     // group; its other options (and keys written by another program) are kept as they are.
     [[nodiscard]] bool Writes(xol::Companion companion) const { return options_.Has(companion); }
     void SetWrites(xol::Companion companion, bool on);
+    // The Android adaptive icon's background colour as typed ("#RRGGBB"; empty: white); judged at
+    // Validate, its box is number 1 of errorChanged.
+    [[nodiscard]] const std::string& AdaptiveBackground() const { return adaptiveBackground_; }
+    void SetAdaptiveBackground(std::string text) { adaptiveBackground_ = std::move(text); }
+    [[nodiscard]] bool NameError() const { return nameError_.Error(); }
+    [[nodiscard]] bool BackgroundError() const { return backgroundError_.Error(); }
 
     // The app's identity (the group options with a field of their own: name, colours, addresses,
     // identifier), shown only while the group's files carry it: a manifest or browserconfig.xml,
     // or a file named after the app's identifier. One text per field as the options module shows
-    // it; a changed field is checked at validate (error box i + 1 for row i of GroupOptionRows),
+    // it; a changed field is checked at validate (error box i + 2 for row i of GroupOptionRows),
     // an unchanged one leaves the stored value as it was.
     [[nodiscard]] bool ShowsAppIdentity() const;
     [[nodiscard]] std::string AppField(std::string_view key) const;
@@ -112,9 +140,10 @@ private:
     EditorHost host_;
     xol::XolGroup group_;
     bool edit_ = false;
-    ErrorFlag nameError_;
+    ErrorFlag nameError_, backgroundError_;
     xol::StoredGroupOptions stored_;
     xol::GroupOptions options_;
+    std::string adaptiveBackground_;
     std::vector<std::u16string> templateNames_; // the edited group's, for names made of the identifier
     std::array<std::string, xol::kGroupOptionCount> appFields_, appFieldsOpened_; // GroupOptionRows() order
     std::array<ErrorFlag, xol::kGroupOptionCount> appErrors_;
@@ -171,7 +200,7 @@ private:
 
     EditorHost host_;
     xol::XolImage image_;
-    double width_ = 4096, height_ = 4096;
+    double width_ = 512, height_ = 512;
     std::uint16_t maximum_ = 16383;
     xol::ImageFormat formatBefore_ = xol::ImageFormat::none;
     bool edit_ = false;

@@ -10,7 +10,7 @@ ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const Ed
     xol::LibraryModel* model = &context.view->Model();
     if (std::holds_alternative<SelectExportGroups>(request))
         return new GroupSelectionPage(look, context.view->Groups(), context.setPendingExport, host.Toasts(), host.Texts());
-    if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(look, context.view, host.Texts());
+    if (std::holds_alternative<PickPreset>(request)) return new PresetPickerPage(host, look, context.view);
     const auto* edit = std::get_if<EditRequest>(&request);
     if (!edit) return nullptr;
     switch (edit->index()) {
@@ -18,11 +18,11 @@ ModalPage* BuildEditorPage(const PageRequest& request, ModalHost& host, const Ed
     case 1: {
         std::function<void()> fromPreset;
         if (context.openPage) fromPreset = [open = context.openPage] { open(PickPreset{}); };
-        return new GroupEditorPage(host, look, *edit, model, context.drop, std::move(fromPreset));
+        return new GroupEditorPage(host, look, *edit, model, context.drop, std::move(fromPreset), context.selectGroup);
     }
     case 2:
     case 3: return new FolderEditorPage(host, look, *edit, model);
-    default: return new TemplateEditorPage(host, look, *edit, model);
+    default: return new TemplateEditorPage(host, look, *edit, model, context.newTemplate, context.templateSaved);
     }
 }
 

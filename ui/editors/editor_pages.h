@@ -29,6 +29,9 @@ struct EditorContext {
     DropHost drop;
     std::function<void(std::vector<std::string> groupIds)> setPendingExport;
     std::function<void(PageRequest)> openPage; // replaces the shown page (the group editor's "From a preset…")
+    TemplateDefaults newTemplate;              // what a new template starts with
+    std::function<void(const TemplateDefaults&)> templateSaved; // remembers the last template saved
+    std::function<void(const std::string& xolId)> selectGroup;  // selects a group just created
 };
 
 // The page of an editor, export-selection or preset request; null for any other request or

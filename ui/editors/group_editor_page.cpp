@@ -21,8 +21,9 @@
 namespace xol::ui {
 
 GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
-                                 DropHost drop, std::function<void()> fromPreset)
-    : ModalPage(host.Texts()), host_(host) {
+                                 DropHost drop, std::function<void()> fromPreset,
+                                 std::function<void(const std::string& xolId)> select)
+    : ModalPage(host.Texts()), host_(host), select_(std::move(select)) {
     setStyleSheet(ViewStyleSheet(look));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -51,7 +52,23 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
         companions_[i] = new QCheckBox(ToQ(files[i]), this);
         companions_[i]->setObjectName(QStringLiteral("xolCompanion_") +
                                       QString::fromUtf8(xol::CompanionName(static_cast<xol::Companion>(i)).data()));
-        companions->addWidget(companions_[i]);
+        if (static_cast<xol::Companion>(i) != xol::Companion::AndroidAdaptive) {
+            companions->addWidget(companions_[i]);
+            continue;
+        }
+        // the Android adaptive icon's background colour beside the files that use it
+        auto* adaptive = new QHBoxLayout;
+        adaptive->setSpacing(10);
+        adaptive->addWidget(companions_[i]);
+        background_ = new QLineEdit(this);
+        background_->setObjectName(QStringLiteral("InputBox"));
+        background_->setPlaceholderText(QStringLiteral("#FFFFFF"));
+        background_->setToolTip(Tr("adaptiveBackground"));
+        background_->setMaxLength(9);
+        background_->setFixedWidth(background_->fontMetrics().horizontalAdvance(QStringLiteral("#FFFFFFFF")) + 28);
+        adaptive->addWidget(background_);
+        adaptive->addStretch(1);
+        companions->addLayout(adaptive);
     }
     fields->addLayout(companions);
     BuildAppSection(*fields);
@@ -74,10 +91,11 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
     drop_->SetTargetHeight(256);
     row->addWidget(drop_, 0, Qt::AlignTop);
     nameLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, name_);
-    std::vector<InputErrorLook*> looks{nameLook_.get()};
+    backgroundLook_ = std::make_unique<InputErrorLook>(host_.Platform(), look, background_);
+    std::vector<InputErrorLook*> looks{nameLook_.get(), backgroundLook_.get()};
     for (std::size_t i = 0; i < appFields_.size(); ++i) {
         if (appFields_[i]) appLooks_[i] = std::make_unique<InputErrorLook>(host_.Platform(), look, appFields_[i]);
-        looks.push_back(appLooks_[i].get()); // box i + 1: row i
+        looks.push_back(appLooks_[i].get()); // box i + 2: row i
     }
     logic_ = GroupEditorLogic(HostFor(host_, model, name_, std::move(looks)));
     const std::optional<std::string> icon = logic_.Open(request);
@@ -88,9 +106,15 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
         companions_[i]->setChecked(logic_.Writes(companion));
         connect(companions_[i], &QCheckBox::toggled, this, [this, companion](bool on) {
             logic_.SetWrites(companion, on);
-            appSection_->setVisible(logic_.ShowsAppIdentity());
+            ShowAppSection();
         });
     }
+    background_->setText(QString::fromStdString(logic_.AdaptiveBackground()));
+    connect(background_, &QLineEdit::textChanged, this, [this](const QString& text) { logic_.SetAdaptiveBackground(text.trimmed().toStdString()); });
+    // the colour matters only with the adaptive icon's files
+    QCheckBox* adaptiveBox = CompanionBox(xol::Companion::AndroidAdaptive);
+    background_->setEnabled(adaptiveBox->isChecked() || !logic_.AdaptiveBackground().empty());
+    connect(adaptiveBox, &QCheckBox::toggled, this, [this](bool on) { background_->setEnabled(on || !background_->text().isEmpty()); });
     BindAppSection();
     if (icon) drop_->SetImage(*icon);
     name_->setFocus();
@@ -125,7 +149,7 @@ void GroupEditorPage::BuildAppSection(QVBoxLayout& fields) {
     scroll->setWidget(section);
     appSection_ = scroll;
     fields.addSpacing(6);
-    fields.addWidget(appSection_, 1);
+    fields.addWidget(appSection_, 100); // all the room there is, not shared with the stretch below
 }
 
 // The fields show the group's values; every change goes to the logic as text.
@@ -140,6 +164,16 @@ void GroupEditorPage::BindAppSection() {
     appSection_->setVisible(logic_.ShowsAppIdentity());
 }
 
+// The page grows while the app's identity is shown, and shrinks back when it goes.
+QSize GroupEditorPage::PageSize() const { return logic_.ShowsAppIdentity() ? QSize(640, 555) : QSize(540, 450); }
+
+void GroupEditorPage::ShowAppSection() {
+    const bool show = logic_.ShowsAppIdentity();
+    if (show == appSection_->isVisibleTo(this)) return;
+    appSection_->setVisible(show);
+    if (host_.CurrentPage() == this) host_.ResizePage(PageSize());
+}
+
 QLineEdit* GroupEditorPage::AppFieldBox(std::string_view key) const {
     const auto keys = xol::GroupOptionKeys();
     const auto i = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
@@ -147,10 +181,14 @@ QLineEdit* GroupEditorPage::AppFieldBox(std::string_view key) const {
 }
 
 ModalPageDescription GroupEditorPage::Describe() {
-    return EditorDescription(*Texts(), 640, 555, u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
+    const QSize size = PageSize();
+    return EditorDescription(*Texts(), static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()), u'\uF187', logic_.EditMode() ? "editGroup" : "createGroup", [this] {
         std::optional<std::string> icon;
         if (drop_->HasImage()) icon = drop_->Logic().IconBytes();
-        return logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon);
+        const bool created = !logic_.EditMode();
+        if (!logic_.Validate(FromQ(name_->text()), FromQ(description_->text()), icon)) return false;
+        if (created && select_) select_(logic_.Group().xolId); // a new group is the one shown
+        return true;
     });
 }
 

@@ -9,6 +9,8 @@
 #include "ui/editors/input_error_look.h"
 #include "ui/modal/modal_host.h"
 
+#include <QSize>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -25,12 +27,16 @@ class GroupEditorPage : public ModalPage {
     Q_OBJECT
 public:
     // `fromPreset`: shown as "From a preset…" for a new group (the button opens the preset page).
+    // `select`: a group this page creates becomes the selected one.
     GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
-                    DropHost drop, std::function<void()> fromPreset = {});
+                    DropHost drop, std::function<void()> fromPreset = {},
+                    std::function<void(const std::string& xolId)> select = {});
     ModalPageDescription Describe() override;
     [[nodiscard]] GroupEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }
     [[nodiscard]] QLineEdit* DescriptionBox() const { return description_; }
+    // The Android adaptive icon's background colour, beside its companion box.
+    [[nodiscard]] QLineEdit* BackgroundBox() const { return background_; }
     [[nodiscard]] ImageDropControl* Drop() const { return drop_; }
     [[nodiscard]] QPushButton* FromPresetButton() const { return fromPreset_; }
     // One box per companion file, in enumeration order.
@@ -45,18 +51,22 @@ public:
 private:
     void BuildAppSection(QVBoxLayout& fields);
     void BindAppSection();
+    void ShowAppSection();
+    [[nodiscard]] QSize PageSize() const;
 
     ModalHost& host_;
     QLineEdit* name_;
     QLineEdit* description_;
+    QLineEdit* background_ = nullptr;
     std::array<QCheckBox*, xol::kCompanionCount> companions_{};
     QWidget* appSection_ = nullptr;
     std::array<QLineEdit*, xol::kGroupOptionCount> appFields_{}; // GroupOptionRows() order
     std::array<std::unique_ptr<InputErrorLook>, xol::kGroupOptionCount> appLooks_;
     QPushButton* fromPreset_ = nullptr;
     ImageDropControl* drop_;
-    std::unique_ptr<InputErrorLook> nameLook_;
+    std::unique_ptr<InputErrorLook> nameLook_, backgroundLook_;
     GroupEditorLogic logic_;
+    std::function<void(const std::string& xolId)> select_;
 };
 
 } // namespace xol::ui

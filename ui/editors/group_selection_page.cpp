@@ -6,6 +6,7 @@
 #include "ui/platform/qt_text.h"
 #include "ui/views/view_style.h"
 
+#include "ui/views/template_count.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -42,10 +43,12 @@ GroupSelectionPage::GroupSelectionPage(const Look& look, const std::vector<XolGr
         "QListWidget#xolExportList { background: transparent; outline: none; }"
         "QListWidget#xolExportList::item { border: 1px solid transparent; border-radius: 8px; padding: 4px; }"
         "QListWidget#xolExportList::item:hover { background: %1; }"
-        "QListWidget#xolExportList::item:selected { background: %2; border-color: #3D9BFF; color: %3; }")
+        "QListWidget#xolExportList::item:selected { background: %2; border-color: #3D9BFF; color: %3; }"
+        // where the keyboard is, chosen or not
+        "QListWidget#xolExportList::item:focus { border: 1px dashed #3D9BFF; }")
                              .arg(colours.rowHover.name(), colours.cardSelected.name(), colours.strongText.name()));
     for (const XolGroup& g : groups) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2 %3").arg(ToQ(g.name)).arg(g.childrensCount).arg(Tr("templatesCount")), list_);
+        auto* item = new QListWidgetItem(QStringLiteral("%1   ·   %2").arg(ToQ(g.name), ToQ(TemplateCountText(*Texts(), g.childrensCount))), list_);
         item->setData(Qt::UserRole, QString::fromStdString(g.xolId));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

@@ -1,6 +1,7 @@
 // The "From a preset…" page ("xolPresets"): the built-in presets as a list with their platform
-// glyph, name, template count and one-line description; Validate adds the chosen one as a new
-// group (preset_choice.h holds the rules). Opened from the group editor and the empty library.
+// glyph, name, template count and description, in the window's language; Validate (or a double
+// click on a preset) adds the chosen one as a new group with its platform's glyph as its icon
+// (preset_choice.h holds the rules). Opened from the group editor and the empty library.
 #pragma once
 
 #include "ui/modal/modal_host.h"
@@ -15,13 +16,17 @@ class Look;
 class PresetPickerPage : public ModalPage {
     Q_OBJECT
 public:
-    // `texts`: what the page shows its texts with (the window's).
-    PresetPickerPage(const Look& look, MainViewLogic* view, std::shared_ptr<const xol::Translator> texts);
+    // Shown in `host`, with its texts and its validate action.
+    PresetPickerPage(ModalHost& host, const Look& look, MainViewLogic* view);
     ModalPageDescription Describe() override;
     [[nodiscard]] QListWidget* List() const { return list_; }
     [[nodiscard]] PresetPickerLogic& Logic() { return logic_; }
 
 private:
+    // The chosen preset as a new group, its icon drawn from its platform's glyph.
+    bool Create();
+
+    ModalHost& host_;
     QListWidget* list_;
     PresetPickerLogic logic_;
 };

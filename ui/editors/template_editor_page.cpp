@@ -26,7 +26,8 @@
 namespace xol::ui {
 
 TemplateEditorPage::TemplateEditorPage(ModalHost& host, const Look& look, const EditRequest& request,
-                                       xol::LibraryModel* model)
+                                       xol::LibraryModel* model, TemplateDefaults defaults,
+                                       std::function<void(const TemplateDefaults&)> saved)
     : ModalPage(host.Texts()), host_(host) {
     setStyleSheet(ViewStyleSheet(look));
     auto* column = new QVBoxLayout(this);
@@ -45,7 +46,10 @@ TemplateEditorPage::TemplateEditorPage(ModalHost& host, const Look& look, const 
     BuildFit(*column);
     BuildOptionsSection(*column);
 
-    logic_ = TemplateEditorLogic(HostFor(host_, model, name_, MakeErrorLooks(look)));
+    EditorHost editorHost = HostFor(host_, model, name_, MakeErrorLooks(look));
+    editorHost.newTemplate = defaults;
+    editorHost.templateSaved = std::move(saved);
+    logic_ = TemplateEditorLogic(std::move(editorHost));
     if (logic_.Open(request)) {
         name_->setText(ToQ(logic_.Image().name));
         if (QAbstractButton* b = formats_->button(logic_.SelectedIndex())) b->setChecked(true);
@@ -133,6 +137,8 @@ void TemplateEditorPage::BuildOptionsSection(QVBoxLayout& column) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(BuildOptions());
     optionsSection_ = scroll;
+    // opened, a few rows of it at least: in a small window the page scrolls around it instead
+    optionsSection_->setMinimumHeight(120);
     optionsSection_->setVisible(false); // collapsed by default
     column.addWidget(optionsSection_, 1);
     column.addStretch(0);

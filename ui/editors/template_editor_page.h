@@ -31,7 +31,9 @@ class SizeBox;
 class TemplateEditorPage : public ModalPage {
     Q_OBJECT
 public:
-    TemplateEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model);
+    // A new template starts with `defaults`; `saved` learns what every saved one was made of.
+    TemplateEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
+                       TemplateDefaults defaults = {}, std::function<void(const TemplateDefaults&)> saved = {});
     ModalPageDescription Describe() override;
     [[nodiscard]] TemplateEditorLogic& Logic() { return logic_; }
     [[nodiscard]] QLineEdit* NameBox() const { return name_; }

@@ -198,6 +198,13 @@ void ApplyTheme(QApplication& app, ThemeKind kind) {
     p.setColor(QPalette::Disabled, QPalette::Text, disabled);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
     app.setPalette(p);
+    // tick boxes and option buttons: a box that stands out from the page it is on, framed in a
+    // grey that both looks can see (Fusion draws the frame from the Window colour, darkened)
+    QPalette box = p;
+    box.setColor(QPalette::Window, kind == ThemeKind::Light ? QColor(0xC8, 0xC8, 0xD0) : QColor(0x9A, 0x9A, 0xA6));
+    box.setColor(QPalette::Base, kind == ThemeKind::Light ? QColor(Qt::white) : QColor(0x12, 0x12, 0x15));
+    QApplication::setPalette(box, "QCheckBox");
+    QApplication::setPalette(box, "QRadioButton");
     QFont font = QApplication::font();
     font.setPointSizeF(10.0);
     app.setFont(font);

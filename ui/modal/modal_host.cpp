@@ -4,6 +4,9 @@
 #include "ui/platform/qt_text.h"
 #include "ui/look/theme.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -11,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -77,9 +81,16 @@ ModalHost::ModalHost(UiPlatform& platform, std::shared_ptr<ToastSink> toasts, st
     headerRow->addWidget(icon_);
     headerRow->addWidget(title_, 1);
     outer->addWidget(header_);
-    body_ = new QVBoxLayout;
-    body_->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(body_, 1);
+    // the page scrolls inside the frame when the window is smaller than the page's size
+    pageScroll_ = new QScrollArea(frame_);
+    pageScroll_->setObjectName(QStringLiteral("modalPageScroll"));
+    pageScroll_->setFrameShape(QFrame::NoFrame);
+    pageScroll_->setWidgetResizable(true);
+    pageScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageScroll_->setAutoFillBackground(false);
+    pageScroll_->viewport()->setAutoFillBackground(false);
+    pageScroll_->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(pageScroll_, 1);
     buttonRow_ = new QWidget(frame_);
     auto* buttons = new QHBoxLayout(buttonRow_);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -118,24 +129,49 @@ ModalHost::~ModalHost() {
     buttons_.reset();
 }
 
+namespace {
+constexpr int kFrameMargin = 12; // between the frame and the window's edges, at least
+// The frame fades in and out through an opacity effect, which draws the page with it. A view
+// whose viewport fills its own background counts as opaque, so nothing under it is drawn, and
+// through the effect it is not drawn either: its place would keep whatever the window showed
+// there before (a stale main view in the list). The frame paints the page's background instead.
+void LetTheFramePaintBehindViews(QWidget& page) {
+    for (auto* area : page.findChildren<QAbstractScrollArea*>()) {
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+        if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget())
+            scroll->widget()->setAutoFillBackground(false); // which setWidget turned on
+    }
+}
+
+// A value field takes the focus by a click or Tab, never from the wheel passing over it: the
+// window system would give it the focus first, and the wheel would then change its value.
+void NoFocusFromTheWheel(QWidget& page) {
+    for (QWidget* field : page.findChildren<QWidget*>())
+        if ((qobject_cast<QComboBox*>(field) || qobject_cast<QAbstractSpinBox*>(field)) && field->focusPolicy() == Qt::WheelFocus)
+            field->setFocusPolicy(Qt::StrongFocus);
+}
+} // namespace
+
 bool ModalHost::Show(ModalPage* page, std::string name) {
     if (!page) {
         Close();
         return false;
     }
-    if (page_) {
-        body_->removeWidget(page_);
-        page_->deleteLater();
-    }
+    if (page_) page_->deleteLater(); // taken out of the scroll area below
     if (QWidget* focused = QApplication::focusWidget(); focused && !isAncestorOf(focused)) focusBefore_ = focused;
     page_ = page;
     name_ = std::move(name);
-    page_->setParent(frame_);
-    body_->addWidget(page_);
+    LetTheFramePaintBehindViews(*page_);
+    NoFocusFromTheWheel(*page_);
+    if (QWidget* old = pageScroll_->takeWidget(); old && old != page_) old->hide();
+    pageScroll_->setWidget(page_);
+    page_->setAutoFillBackground(false); // the frame paints behind the page (see above)
     page_->show();
     ApplyDescription(page_->Describe());
     Q_EMIT opened();
     open_.store(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     show();
     raise();
     Centre();
@@ -183,6 +219,8 @@ void ModalHost::FocusFirstField() {
     const std::vector<QWidget*> ring = FocusRing();
     QWidget* first = ring.empty() ? nullptr : ring.front();
     if (first == cancel_ && validate_->isVisibleTo(frame_) && validate_->isEnabled()) first = validate_;
+    // a question whose safe answer is "no" starts there
+    if (controller_.Page().focusCancel && cancel_->isVisibleTo(frame_) && cancel_->isEnabled()) first = cancel_;
     if (first) first->setFocus(Qt::TabFocusReason);
     else setFocus(Qt::OtherFocusReason);
 }
@@ -190,12 +228,21 @@ void ModalHost::FocusFirstField() {
 void ModalHost::Close() {
     popup_->Pulls(false);
     open_.store(false);
+    // the window takes clicks and keys again as soon as the page starts to fade
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    RestoreFocus();
     Q_EMIT closing();
 }
 
+void ModalHost::RestoreFocus() {
+    if (focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+    focusBefore_.clear();
+}
+
 void ModalHost::ApplyDescription(ModalPageDescription page) {
-    if (page.width) frame_->setFixedWidth(*page.width);
-    if (page.height) frame_->setFixedHeight(*page.height);
+    if (page.width) describedSize_.setWidth(*page.width);
+    if (page.height) describedSize_.setHeight(*page.height);
     title_->setVisible(page.title.has_value());
     title_->setText(page.title ? ToQ(*page.title) : QString());
     const bool icon = ShowsIcon(page) && *page.iconFamily == u"fas";
@@ -217,7 +264,7 @@ void ModalHost::ApplyDescription(ModalPageDescription page) {
     if (page.validate) {
         validate_->setText(ToQ(page.validate->text));
         StyleButton(validate_, page.validate->colourKey);
-        validate_->setDefault(true);
+        validate_->setDefault(!page.focusCancel);
     }
     buttonRow_->setVisible(page.cancel.has_value() || page.validate.has_value());
     controller_.Apply(std::move(page));
@@ -247,7 +294,7 @@ void ModalHost::Buttons(float v) {
 void ModalHost::Reset() {
     hide();
     if (page_) {
-        body_->removeWidget(page_);
+        (void)pageScroll_->takeWidget();
         page_->deleteLater();
         page_ = nullptr;
     }
@@ -260,12 +307,20 @@ void ModalHost::Reset() {
     buttonRow_->hide();
     controller_.Reset();
     popupEffect_->setOpacity(0.0);
-    if (focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
-    focusBefore_.clear();
     Q_EMIT reset();
 }
 
+void ModalHost::ResizePage(QSize size) {
+    describedSize_ = size;
+    Centre();
+}
+
 void ModalHost::Centre() {
+    // the page's size, within the window less a margin all round: a small window (a small
+    // screen at a large scale) never cuts the frame or its buttons off
+    const QSize room = (size() - QSize(2 * kFrameMargin, 2 * kFrameMargin)).expandedTo(QSize(120, 120));
+    if (describedSize_.width() > 0) frame_->setFixedWidth(std::min(describedSize_.width(), room.width()));
+    if (describedSize_.height() > 0) frame_->setFixedHeight(std::min(describedSize_.height(), room.height()));
     frame_->adjustSize();
     frame_->move((width() - frame_->width()) / 2, (height() - frame_->height()) / 2);
 }

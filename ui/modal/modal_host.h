@@ -24,7 +24,7 @@
 class QFrame;
 class QLabel;
 class QGraphicsOpacityEffect;
-class QVBoxLayout;
+class QScrollArea;
 
 namespace xol::ui {
 
@@ -83,6 +83,9 @@ public:
     [[nodiscard]] const std::shared_ptr<ToastSink>& Toasts() const { return toasts_; }
     [[nodiscard]] const std::shared_ptr<const xol::Translator>& Texts() const { return texts_; }
     void ApplyDescription(ModalPageDescription page);
+    // The shown page grows or shrinks (a section it opens): the frame takes the new size, centred,
+    // within the window as always.
+    void ResizePage(QSize size);
     void LockButtons();
     void UnlockButtons();
 
@@ -118,6 +121,8 @@ private:
     void Buttons(float v);
     void Reset();
     void Centre();
+    // Gives the focus back to where it was before the page opened.
+    void RestoreFocus();
 
     UiPlatform& platform_;
     std::shared_ptr<ToastSink> toasts_;
@@ -128,7 +133,8 @@ private:
     QLabel* icon_;
     QLabel* title_;
     QWidget* header_;
-    QVBoxLayout* body_;
+    QScrollArea* pageScroll_;
+    QSize describedSize_; // the page's own size; the frame is no larger than the window allows
     QWidget* buttonRow_;
     FadingButton* cancel_;
     FadingButton* validate_;

@@ -33,6 +33,9 @@ struct ModalPageDescription {
     std::optional<ModalCancelButton> cancel;
     std::optional<ModalValidateButton> validate;
     std::function<bool()> closeHook; // asked before Escape closes the page
+    // The focus starts on the cancel button (a question whose safe answer is "no"), not on the
+    // page's first field or the validate button.
+    bool focusCancel = false;
 };
 
 // Colour key → button style key; none or unknown gives the gray background style.

@@ -109,6 +109,38 @@ ModalPageDescription DeleteConfirmationPage::Describe() {
     d.iconGlyph = u"\uF071";
     d.cancel = ModalCancelButton{Text("no"), "sGreen", true, {}};
     d.validate = ModalValidateButton{Text("yes"), "sRed", [this] { return logic_.Validate(); }};
+    d.focusCancel = true; // Delete then Enter keeps the item
+    return d;
+}
+
+ConfirmActionPage::ConfirmActionPage(UiPlatform& platform, ConfirmAction request,
+                                     std::shared_ptr<const xol::Translator> texts, QWidget* parent)
+    : ModalPage(std::move(texts), parent), platform_(platform), request_(std::move(request)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    message_ = new QLabel(ToQ(request_.message), this);
+    message_->setObjectName(QStringLiteral("confirmMessage"));
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(message_);
+    column->addStretch(1);
+}
+
+ModalPageDescription ConfirmActionPage::Describe() {
+    ModalPageDescription d;
+    d.closable = true;
+    d.width = 560;
+    d.height = 260;
+    d.title = request_.title;
+    d.iconFamily = u"fas";
+    d.iconGlyph = u"\uF071";
+    d.cancel = ModalCancelButton{Text("no"), "sGreen", true, {}};
+    d.validate = ModalValidateButton{request_.yes, "sOrange", [this] {
+                                         // after the page has closed: what comes next may dim the window again
+                                         if (request_.proceed) platform_.Post(request_.proceed);
+                                         return true;
+                                     }};
+    d.focusCancel = true;
     return d;
 }
 

@@ -41,6 +41,22 @@ private:
     QLabel* contents_ = nullptr;
 };
 
+// "confirmAction": a question with its message; "yes" closes the page and then goes on, "no"
+// (the default answer) only closes it.
+class ConfirmActionPage : public ModalPage {
+    Q_OBJECT
+public:
+    ConfirmActionPage(UiPlatform& platform, ConfirmAction request, std::shared_ptr<const xol::Translator> texts,
+                      QWidget* parent = nullptr);
+    ModalPageDescription Describe() override;
+    [[nodiscard]] QLabel* Message() const { return message_; }
+
+private:
+    UiPlatform& platform_;
+    ConfirmAction request_;
+    QLabel* message_;
+};
+
 class ProgressPage : public ModalPage {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@ std::string PageName(const PageRequest& request) {
         std::string operator()(const ConfirmDelete&) const { return "confirmDelete"; }
         std::string operator()(const SelectExportGroups&) const { return "xolGroupSelect"; }
         std::string operator()(const PickPreset&) const { return "xolPresets"; }
+        std::string operator()(const ConfirmAction&) const { return "confirmAction"; }
         std::string operator()(const EditRequest& edit) const {
             switch (edit.index()) {
             case 0:

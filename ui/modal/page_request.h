@@ -22,6 +22,12 @@ struct ConfirmDelete {
     DeleteItem item;
     DeleteFunction remove;
 };
+// A question before going on: its title and message (already translated), the text of the
+// answer that goes on, and what that answer does once the page has closed. "No" is the default.
+struct ConfirmAction {
+    std::u16string title, message, yes;
+    std::function<void()> proceed;
+};
 struct SelectExportGroups {};
 // "From a preset…": the built-in presets, one of which becomes a new group.
 struct PickPreset {};
@@ -45,10 +51,11 @@ struct EditTemplate {
 };
 using EditRequest = std::variant<NewGroup, EditGroup, NewFolder, EditFolder, NewTemplate, EditTemplate>;
 
-using PageRequest = std::variant<ShowInformation, ShowProgress, ConfirmDelete, SelectExportGroups, EditRequest, PickPreset>;
+using PageRequest =
+    std::variant<ShowInformation, ShowProgress, ConfirmDelete, SelectExportGroups, EditRequest, PickPreset, ConfirmAction>;
 
 // The page's element name: "information", "progressBar_", "confirmDelete", "xolGroupSelect",
-// "xolGroup", "xolFolder", "xolImage_" or "xolPresets".
+// "xolGroup", "xolFolder", "xolImage_", "xolPresets" or "confirmAction".
 [[nodiscard]] std::string PageName(const PageRequest& request);
 
 } // namespace xol::ui

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QProcess>
 #include <QUrl>
 
 
@@ -91,8 +92,29 @@ bool QtUiPlatform::OpenAddress(std::string_view url) {
     return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
-bool QtUiPlatform::OpenFolder(const std::u16string& folder) {
-    return !folder.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(folder)));
+void QtUiPlatform::OpenFolder(const std::u16string& folder, std::function<void(bool opened)> done) {
+    const auto report = [done](bool opened) {
+        if (done) done(opened);
+    };
+    if (folder.empty()) {
+        report(false);
+        return;
+    }
+    // xdg-open ends with a non-zero status when no application takes the folder (the desktop's
+    // own URL opener starts it too, but cannot tell); it is started on its own, never waited for
+    auto* process = new QProcess;
+    QObject::connect(process, &QProcess::finished, process, [process, report](int code, QProcess::ExitStatus status) {
+        report(status == QProcess::NormalExit && code == 0);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return; // the others end in finished
+        report(false);
+        process->deleteLater();
+    });
+    process->setStandardOutputFile(QProcess::nullDevice()); // what it says, the toast says better
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(ToQ(folder)).toString()});
 }
 
 std::vector<DictionaryEntry> QtUiPlatform::LoadDictionary(std::string_view address) {

@@ -25,7 +25,8 @@ public:
     void PickSaveFile(std::u16string_view suggestedName, std::u16string_view extension, PickCallback done) override;
     void PickOpenFile(std::u16string_view extension, PickCallback done) override;
     bool OpenAddress(std::string_view url) override;
-    bool OpenFolder(const std::u16string& folder) override;
+    // Through xdg-open, whose exit status says whether a file manager took the folder.
+    void OpenFolder(const std::u16string& folder, std::function<void(bool opened)> done) override;
     std::vector<DictionaryEntry> LoadDictionary(std::string_view address) override;
 
 private:

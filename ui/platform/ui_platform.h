@@ -53,8 +53,9 @@ public:
     virtual void PickOpenFile(std::u16string_view extension, PickCallback done) = 0;
     // Opens an address in the default browser; false when nothing could open it.
     virtual bool OpenAddress(std::string_view url) = 0;
-    // Shows a local folder in the desktop's file manager; false when nothing could open it.
-    virtual bool OpenFolder(const std::u16string& folder) = 0;
+    // Shows a local folder in the desktop's file manager; `done` learns on the UI thread whether
+    // something opened it (false: no file manager, or it failed).
+    virtual void OpenFolder(const std::u16string& folder, std::function<void(bool opened)> done) = 0;
     // A JSON object file (a path or a ":/" resource) as key/value entries, in file order.
     [[nodiscard]] virtual std::vector<DictionaryEntry> LoadDictionary(std::string_view address) = 0;
 };

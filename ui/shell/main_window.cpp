@@ -12,19 +12,29 @@
 #include "ui/look/look.h"
 #include "ui/widgets/toast_host.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace xol::ui {
 
@@ -53,6 +63,29 @@ QWidget* Placeholder(QWidget* parent, const QPixmap& logoPicture, const xol::Tra
     column->addStretch(1);
     return box;
 }
+// A value field the pointer merely passes over while the wheel scrolls the page: a combo box or
+// spin box (or a part of one) that does not have the keyboard focus. Only a focused field takes
+// the wheel, so scrolling never changes a value on the way.
+bool WheelPassesBy(QWidget* widget) {
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) return !w->hasFocus();
+        if (qobject_cast<QAbstractScrollArea*>(w)) break; // a list or a page: not part of a field
+    }
+    return false;
+}
+
+// Hands a wheel turn over a field to the scrolling area that holds the field.
+void PassWheelOn(QWidget* field, const QWheelEvent& wheel) {
+    QWidget* w = field->parentWidget();
+    while (w && !w->isWindow() && !qobject_cast<QAbstractScrollArea*>(w)) w = w->parentWidget();
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    if (!area) return;
+    const QPointF at = area->viewport()->mapFromGlobal(wheel.globalPosition());
+    QWheelEvent passed(at, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
+                       wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source(), wheel.pointingDevice());
+    QApplication::sendEvent(area->viewport(), &passed);
+}
+
 } // namespace
 
 void ModalOverlayLayer::SetOpacity(double opacity) {
@@ -68,7 +101,7 @@ void ModalOverlayLayer::paintEvent(QPaintEvent*) {
 }
 
 MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services, QWidget* parent)
-    : QMainWindow(parent), platform_(platform), look_(look), services_(std::move(services)), escape_(platform_) {
+    : QMainWindow(parent), platform_(platform), look_(look), services_(std::move(services)) {
     if (!services_.texts) services_.texts = std::make_shared<xol::KeysAsText>(); // bindings without translations
     setObjectName(QStringLiteral("MainWindow"));
     UpdateTitle();
@@ -85,8 +118,8 @@ MainWindow::MainWindow(UiPlatform& platform, Look& look, ShellServices services,
     mainView_ = Placeholder(root, ProgramLogo(96, services_.logoPng(96)), Texts());
     mainView_->setMouseTracking(true);
     rootLayout->addWidget(mainView_);
+    ApplyMinimumSize();
     RestorePlacement();
-    setMinimumSize(xol::kMinWindowSize.first, xol::kMinWindowSize.second);
 
     QIcon icon;
     for (const int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramLogo(side, services_.logoPng(side)));
@@ -149,6 +182,14 @@ void MainWindow::BuildMenus() {
         return action;
     };
     fileMenu_ = menuBar_->addMenu(QString());
+    // the main view's own commands, off until it binds them (OnMenuItem)
+    for (const auto& [name, key] : {std::pair{"mnNewGroup", Qt::Key_N}, std::pair{"mnOpenSource", Qt::Key_O},
+                                    std::pair{"mnGenerate", Qt::Key_G}}) {
+        QAction* action = item(fileMenu_, name);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setEnabled(false);
+    }
+    fileMenu_->addSeparator();
     item(fileMenu_, "mnImport")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     fileMenu_->addSeparator();
     item(fileMenu_, "mnExportAll")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -230,7 +271,8 @@ void MainWindow::Retranslate() {
         {QStringLiteral("mnExportSelect"), "exportSelection"}, {QStringLiteral("mnQuit"), "quit"},
         {QStringLiteral("mnDocumentation"), "documentation"}, {QStringLiteral("mnCheckUpdate"), "checkUpdate"},
         {QStringLiteral("mnInfo"), "information"},    {QStringLiteral("mnStl_S0"), "styleS0"},
-        {QStringLiteral("mnStl_S1"), "styleS1"},
+        {QStringLiteral("mnStl_S1"), "styleS1"},      {QStringLiteral("mnNewGroup"), "createGroup"},
+        {QStringLiteral("mnOpenSource"), "chooseSource"}, {QStringLiteral("mnGenerate"), "generate"},
     };
     for (QAction* a : findChildren<QAction*>()) {
         const auto it = texts.find(a->objectName());
@@ -239,6 +281,15 @@ void MainWindow::Retranslate() {
 }
 
 void MainWindow::MenuItemClicked(const QString& elementName) { dispatcher_.Dispatch(elementName.toStdString()); }
+
+void MainWindow::OnMenuItem(const char* elementName, std::function<void()> command) {
+    dispatcher_.On(elementName, std::move(command));
+    SetMenuItemEnabled(elementName, true);
+}
+
+void MainWindow::SetMenuItemEnabled(const char* elementName, bool enabled) {
+    if (auto* action = findChild<QAction*>(QString::fromLatin1(elementName))) action->setEnabled(enabled);
+}
 
 void MainWindow::Open(PageRequest request) {
     const std::string name = PageName(request);
@@ -253,12 +304,16 @@ ModalPage* MainWindow::BuildPage(PageRequest request) {
         return new ProgressPage(platform_, look_, services_.texts, progress->cancel);
     if (auto* confirm = std::get_if<ConfirmDelete>(&request))
         return new DeleteConfirmationPage(std::move(*confirm), toast_->Sink(), services_.texts);
+    if (auto* question = std::get_if<ConfirmAction>(&request))
+        return new ConfirmActionPage(platform_, std::move(*question), services_.texts);
     return pageBuilder_ ? pageBuilder_(request, *modal_) : nullptr;
 }
 
 void MainWindow::CloseModal() { modal_->Close(); }
 
 void MainWindow::ShowModalOverlay(bool show) {
+    // while it fades out the dimmed layer lets clicks through to the window
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents, !show);
     overlay_->show();
     overlay_->raise();
     modal_->raise();
@@ -289,10 +344,20 @@ void MainWindow::SetMainView(QWidget* view) {
     auto* layout = static_cast<QVBoxLayout*>(viewHost_->layout());
     layout->removeWidget(mainView_);
     mainView_->deleteLater();
-    mainView_ = view;
-    view->setParent(viewHost_);
+    // a window smaller than what the view needs (a small screen at a large scale) scrolls it
+    // rather than cutting its side off
+    auto* scroll = new QScrollArea(viewHost_);
+    scroll->setObjectName(QStringLiteral("xolViewScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setMouseTracking(true);
+    scroll->viewport()->setMouseTracking(true);
+    scroll->setWidget(view);
+    mainView_ = scroll;
     view->setMouseTracking(true);
-    layout->addWidget(view);
+    layout->addWidget(scroll);
     LayoutLayers();
 }
 
@@ -344,6 +409,51 @@ void MainWindow::RunTestSet() {
     if (!services_.runTestSet()) toast_->Show(ErrorToastRecord(Texts()));
 }
 
+WindowRect MainWindow::AvailableArea() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return {};
+    const QRect g = shown->availableGeometry();
+    // the window system's frame around the window is part of what must fit
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : QMargins();
+    return {g.x(), g.y(), g.width() - frame.left() - frame.right(), g.height() - frame.top() - frame.bottom()};
+}
+
+void MainWindow::ApplyMinimumSize() {
+    const auto [width, height] = MinimumWithin(xol::kMinWindowSize, AvailableArea());
+    setMinimumSize(width, height);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    ApplyMinimumSize(); // now with the frame the window system gave it
+    // once the frame is known, the whole window (frame and all) is brought onto the screen
+    QPointer<MainWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->FitOnScreen();
+    });
+    if (windowHandle() && !screenWatched_) {
+        screenWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen*) { ApplyMinimumSize(); });
+    }
+}
+
+void MainWindow::FitOnScreen() {
+    if (isMaximized() || isFullScreen() || !screen()) return;
+    ApplyMinimumSize();
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame)) return;
+    const QSize extra = frame.size() - size(); // the window system's frame
+    const QSize inside = (area.size() - extra).boundedTo(size()).expandedTo(minimumSize());
+    if (inside != size()) resize(inside);
+    const QSize whole = inside + extra;
+    move(std::clamp(frame.x(), area.x(), std::max(area.x(), area.right() + 1 - whole.width())),
+         std::clamp(frame.y(), area.y(), std::max(area.y(), area.bottom() + 1 - whole.height())));
+}
+
 void MainWindow::RestorePlacement() {
     const WindowRect saved = services_.loadPlacement();
     QScreen* screen = QGuiApplication::screenAt(QPoint(saved.x + saved.width / 2, saved.y + saved.height / 2));
@@ -360,7 +470,7 @@ void MainWindow::RestorePlacement() {
         screens.push_back(xol::MakeMonitorRect(g.x(), g.y(), g.width(), g.height()));
     }
     WindowRect r = xol::ui::RestorePlacement(screens, saved, area);
-    if (screen) r = ClampToArea(r, area, xol::kMinWindowSize);
+    if (screen) r = ClampToArea(r, area, MinimumWithin(xol::kMinWindowSize, area));
     resize(r.width, r.height);
     move(r.x, r.y);
     placementRestored_ = true;
@@ -418,17 +528,24 @@ void MainWindow::PointerMoved(const QPoint& p) {
 
 bool MainWindow::HandleKey(QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        if (modal_->IsOpen()) {
-            modal_->PressEscape();
-            return true;
-        }
-        if (escape_.Press()) close();
+    // Escape closes a page and nothing else: the program ends by Ctrl+Q or the window's close button
+    if (key == Qt::Key_Escape && modal_->IsOpen()) {
+        modal_->PressEscape();
         return true;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modal_->IsOpen()) {
-        // Enter on the focused Cancel button cancels; anywhere else it validates
-        if (QApplication::focusWidget() == modal_->CancelButton()) modal_->Controller().ClickCancel();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter on a focused button presses it, as Space does; on a page, Enter on the focused
+        // Cancel button cancels and anywhere else it validates
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        const bool pressable = button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) &&
+                               button->isEnabled() && button->isVisible();
+        if (!modal_->IsOpen()) {
+            if (!pressable) return false;
+            button->click();
+            return true;
+        }
+        if (button == modal_->CancelButton()) modal_->Controller().ClickCancel();
+        else if (pressable && button != modal_->ValidateButton() && modal_->Frame()->isAncestorOf(button)) button->click();
         else modal_->PressEnter();
         return true;
     }
@@ -507,6 +624,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseMove:
         PointerMoved(widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::Wheel:
+        if (WheelPassesBy(widget)) {
+            // the field lets it by: the page or the list it sits in scrolls instead
+            PassWheelOn(widget, *static_cast<QWheelEvent*>(event));
+            return true;
+        }
         break;
     default: break;
     }

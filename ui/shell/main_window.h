@@ -5,7 +5,6 @@
 #pragma once
 
 #include "ui/platform/animation.h"
-#include "ui/shell/escape_gate.h"
 #include "ui/shell/language_menu.h"
 #include "ui/shell/menu_dispatcher.h"
 #include "ui/modal/page_request.h"
@@ -70,6 +69,10 @@ public:
     void UpdateTitle();
     // The one handler of every menu item, by element name.
     void MenuItemClicked(const QString& elementName);
+    // Binds (and turns on) a File menu item the window holds for its main view: "mnNewGroup"
+    // (Ctrl+N), "mnOpenSource" (Ctrl+O), "mnGenerate" (Ctrl+G).
+    void OnMenuItem(const char* elementName, std::function<void()> command);
+    void SetMenuItemEnabled(const char* elementName, bool enabled);
     [[nodiscard]] UiPlatform& Platform() const { return platform_; }
     // The look the window and everything in it paint with.
     [[nodiscard]] Look& CurrentLook() const { return look_; }
@@ -103,6 +106,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -111,7 +115,11 @@ private:
     void Retranslate();
     void RestorePlacement();
     void SavePlacement();
+    // The minimum size within the screen's available area (MinimumWithin), the frame taken off.
     void ApplyMinimumSize();
+    [[nodiscard]] WindowRect AvailableArea() const;
+    // Moves and shrinks the window so that it lies on its screen's available area, frame and all.
+    void FitOnScreen();
     void UpdateOpacityMenuBar(float v);
     void UpdateOpacityModalOverlay(float v, bool finished);
     void PointerMoved(const QPoint& windowPos);
@@ -143,12 +151,12 @@ private:
     std::unique_ptr<ValueAnimation> menuBarAnimation_;
     std::unique_ptr<ValueAnimation> overlayAnimation_;
     std::unique_ptr<TimerHandle> menuBarFadeTimer_;
-    EscapeGate escape_;
     MenuDispatcher dispatcher_;
     LanguageMenu languages_;
     std::map<int, bool> pressedModifiers_;
     std::vector<std::string> pendingExportSelection_;
     bool placementRestored_ = false;
+    bool screenWatched_ = false;
     bool altAlone_ = false; // Alt is down and no other key came since
 };
 

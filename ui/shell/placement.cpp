@@ -42,10 +42,9 @@ WindowRect ClampToArea(WindowRect r, const WindowRect& area, std::pair<int, int>
     return r;
 }
 
-std::pair<int, int> ScaledMinimum(double dpi) {
-    const double scale = dpi > 0 ? dpi / 96.0 : 1.0;
-    return {static_cast<int>(std::lround(xol::kMinWindowSize.first * scale)),
-            static_cast<int>(std::lround(xol::kMinWindowSize.second * scale))};
+std::pair<int, int> MinimumWithin(std::pair<int, int> wanted, const WindowRect& area) {
+    if (area.width <= 0 || area.height <= 0) return wanted;
+    return {std::min(wanted.first, area.width), std::min(wanted.second, area.height)};
 }
 
 std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int32_t height) {

@@ -25,8 +25,10 @@ struct WindowRect {
 [[nodiscard]] WindowRect ClampToArea(WindowRect r, const WindowRect& area, std::pair<int, int> minimum);
 // Centres the default-size window in `area`.
 [[nodiscard]] WindowRect CentredDefault(const WindowRect& area);
-// The minimum size scaled by DPI/96.
-[[nodiscard]] std::pair<int, int> ScaledMinimum(double dpi);
+// The window's smallest size on a screen whose available area (in the window's own units, the
+// window system's frame already taken off) is `area`: `wanted`, or the area where the screen is
+// smaller, so the whole window (its Generate button with it) always fits on the screen.
+[[nodiscard]] std::pair<int, int> MinimumWithin(std::pair<int, int> wanted, const WindowRect& area);
 // The value stored as "winSize": each side kept modulo 65,536.
 [[nodiscard]] std::pair<std::uint16_t, std::uint16_t> StoredSize(std::int32_t width, std::int32_t height);
 

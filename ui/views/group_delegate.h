@@ -4,6 +4,7 @@
 
 #include "core/translator.h"
 
+#include <QAbstractItemView>
 #include <QStyledItemDelegate>
 
 namespace xol::ui {
@@ -12,8 +13,9 @@ class Look;
 
 class GroupDelegate final : public QStyledItemDelegate {
 public:
-    GroupDelegate(const Look& look, const xol::Translator& texts, QObject* parent)
-        : QStyledItemDelegate(parent), look_(look), texts_(texts) {}
+    // `list`: the list it paints (its focus shows as a ring on the current card).
+    GroupDelegate(const Look& look, const xol::Translator& texts, QAbstractItemView* list)
+        : QStyledItemDelegate(list), look_(look), texts_(texts), list_(list) {}
     // as wide as the list gives (names are elided), never wider: no sideways scrolling
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {120, 58}; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -21,6 +23,7 @@ public:
 private:
     const Look& look_;
     const xol::Translator& texts_; // the window's, which outlives the list
+    QAbstractItemView* list_;
 };
 
 } // namespace xol::ui

@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "generation/generation_job.h"
+#include "services/settings_catalogue.h"
 #include "ui/drop/image_drop_control.h"
 #include "ui/look/look.h"
 #include "ui/modal/modal_host.h"
@@ -10,12 +11,14 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell_services.h"
 #include "ui/views/badge_delegate.h"
+#include "ui/views/column_widths.h"
 #include "ui/views/view_roles.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/error_report.h"
 #include "ui/widgets/toast_host.h"
 
+#include "ui/views/template_count.h"
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -35,6 +39,8 @@
 namespace xol::ui {
 namespace {
 constexpr int kFitGlyphColumn = 20; // the fit column of a narrow tree: its glyph
+constexpr int kTreeRowsShown = 3;   // the fewest tree rows the window keeps in view
+constexpr int kTightTree = 300;     // narrower than this, the tree shows the names and formats only
 
 // The fit badge's glyph where the tree is too narrow for its text: crop, compress (pad), ban (off).
 char16_t FitGlyph(std::string_view fitKey) {
@@ -68,6 +74,10 @@ QTreeWidgetItem* MakeItem(TreeNode& node, const Look& look, const xol::Translato
         item->setData(2, kFormatRole, node.FormatNumber());
         item->setText(3, Tr(texts, node.FitKey()));
         item->setToolTip(3, Tr(texts, node.FitKey()));
+        // the whole name, and what the badges say where the tree is too narrow for them
+        item->setToolTip(0, QStringLiteral("%1\n%2 \u00B7 %3 \u00B7 %4")
+                                .arg(ToQ(node.Name()), ToQ(node.GetImageSizeSms()), ToQ(node.GetImageFormatSms()),
+                                     Tr(texts, node.FitKey())));
         item->setData(3, kGlyphRole, static_cast<uint>(FitGlyph(node.FitKey())));
     } else {
         item->setIcon(0, QIcon(GlyphTile(u'\uF07B', 20, look.Colours().folderGlyph, false)));
@@ -81,7 +91,7 @@ Qt::CheckState ToQt(CheckState s) {
 } // namespace
 
 MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std::shared_ptr<GenerationJob> generation,
-                   xol::JobRunner& jobs, QWidget* parent)
+                   xol::JobRunner& jobs, std::shared_ptr<xol::SettingsAccess> settings, QWidget* parent)
     : QWidget(parent), window_(window), look_(window.CurrentLook()), generation_(std::move(generation)), jobs_(jobs) {
     UiPlatform& platform = window_.Platform();
     setObjectName(QStringLiteral("mainControl"));
@@ -112,6 +122,11 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     logic_ = std::make_unique<MainViewLogic>(std::move(db), this, window_.Toasts()->Sink(), [w = QPointer<MainWindow>(&window_)] {
         return w && w->Bindings().exchangeAvailable();
     });
+    if (settings) {
+        const auto key = xol::settings::kTickedTemplates.key;
+        logic_->SetTickMemory(TickMemory([settings, key] { return settings->GetString(key, "", false); },
+                                         [settings, key](const std::string& text) { settings->SetString(key, text, true); }));
+    }
     // 2. the groups, 3. the drop zone's image-changed signal
     (void)logic_->Load();
     imageChangedId_ = drop_->Logic().imageChanged.connect([self](const std::u16string& path) {
@@ -122,27 +137,71 @@ MainView::MainView(MainWindow& window, std::shared_ptr<LibraryDatabase> db, std:
     generate_->setEnabled(false);
     InstallKeys();
     Retranslate();
+    ShowSource();
 }
 
 void MainView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    Relayout();
+}
+
+void MainView::Relayout() {
+    // the side panels grow with the window within their bounds; the tree takes the rest
+    SideWidths side = SideColumnWidths(width());
+    // never narrower than their texts in this language need
+    side.groups = std::max(side.groups, groupColumn_->minimumSizeHint().width());
+    side.source = std::max(side.source, sourceColumn_->minimumSizeHint().width());
+    groupColumn_->setFixedWidth(side.groups);
+    sourceColumn_->setFixedWidth(side.source);
     // the header's buttons go under the names when the tree column cannot hold both in a row
-    const int sides = groupColumn_->minimumWidth() + sourceColumn_->minimumWidth();
+    const int sides = side.groups + side.source;
     const QMargins outer = layout()->contentsMargins();
     const int spacing = 2 * static_cast<QBoxLayout*>(layout())->spacing();
     const QMargins inner = treeColumn_->layout()->contentsMargins();
     const int room = width() - sides - outer.left() - outer.right() - spacing - inner.left() - inner.right();
+    // where even both labels side by side do not fit, the buttons show their glyphs (the label
+    // stays their tooltip); their width with labels is measured while they show them
+    if (!addFolder_->text().isEmpty()) {
+        addFolder_->ensurePolished();
+        addTemplate_->ensurePolished();
+        fullButtonsWidth_ = addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width();
+    }
+    ShowHeaderButtonLabels(room >= fullButtonsWidth_);
     // in a row: the icon, room for a readable name, and both buttons whole
     headerButtons_->ensurePolished();
     const int inRow = 44 + 8 + headerName_->minimumSizeHint().width() * 2 + headerBox_->spacing() +
                       addFolder_->sizeHint().width() + 8 + addTemplate_->sizeHint().width() + 16;
     const auto direction = room >= inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (headerBox_->direction() != direction) headerBox_->setDirection(direction);
-    // a narrow tree keeps room for its names: slimmer badge columns and indentation
+    // a narrow tree keeps room for its names: slimmer badge columns and indentation; a very
+    // narrow one shows only the format beside them (the size and fit stay in the row's tooltip)
     const bool narrow = room < 460;
     tree_->setIndentation(narrow ? 14 : 22);
+    tree_->setIconSize(narrow ? QSize(0, 0) : QSize(18, 18)); // folders keep their arrows, templates their badges
     narrowTree_ = narrow;
+    tightTree_ = room < kTightTree;
+    tree_->header()->setSectionHidden(1, tightTree_);
+    tree_->header()->setSectionHidden(3, tightTree_);
     SizeBadgeColumns();
+    ShowCounters();
+    // the tree column is as tall as its wrapped rows need, with a few rows of tree; a window
+    // lower than that scrolls the view rather than squeezing them over each other
+    const int between = treeColumn_->layout()->spacing();
+    const auto tall = [room](QWidget* w) {
+        const int h = w->heightForWidth(room);
+        return h > 0 ? h : w->sizeHint().height();
+    };
+    treeColumn_->setMinimumHeight(inner.top() + tall(header_) + between + tall(counterBar_) + between + kTreeRowsShown * 30 +
+                                  inner.bottom());
+}
+
+void MainView::ShowHeaderButtonLabels(bool labels) {
+    if (labels == !addFolder_->text().isEmpty()) return;
+    const QColor glyph = look_.Colours().text;
+    addFolder_->setText(labels ? QStringLiteral("+  ") + Tr("folder") : QString());
+    addTemplate_->setText(labels ? QStringLiteral("+  ") + Tr("imageTemplate") : QString());
+    addFolder_->setIcon(labels ? QIcon() : QIcon(GlyphTile(u'\uF07B', 18, glyph, false)));
+    addTemplate_->setIcon(labels ? QIcon() : QIcon(GlyphTile(u'\uF1C5', 18, glyph, false)));
 }
 
 void MainView::SizeBadgeColumns() {
@@ -165,19 +224,24 @@ void MainView::InstallKeys() {
             if (!window_.Modal()->IsOpen()) action();
         });
     };
-    add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { drop_->Choose(); });
-    add(QKeySequence(QKeySequence::Paste), [this] { drop_->Paste(); }); // a picture or a path from the clipboard
-    add(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
-        if (generate_->isEnabled()) Generate();
+    // Ctrl+N, Ctrl+O and Ctrl+G are the window's File menu items, named there with their keys
+    QPointer<MainView> self(this);
+    window_.OnMenuItem("mnNewGroup", [self] {
+        if (self) self->NewGroup();
     });
-    add(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewGroup(); });
+    window_.OnMenuItem("mnOpenSource", [self] {
+        if (self) self->drop_->Choose();
+    });
+    window_.OnMenuItem("mnGenerate", [self] {
+        if (self && self->generate_->isEnabled()) self->Generate();
+    });
+    window_.SetMenuItemEnabled("mnGenerate", generate_->isEnabled());
+    add(QKeySequence(QKeySequence::Paste), [this] { drop_->Paste(); }); // a picture or a path from the clipboard
     add(QKeySequence(Qt::Key_Delete), [this] { ActOnCurrent(true); });
     add(QKeySequence(Qt::Key_F2), [this] { ActOnCurrent(false); });
     // reading order: the groups, then the group's header buttons, the tree, the source, Generate
     QWidget* order[] = {newGroup_, groups_, addFolder_, addTemplate_, tree_, drop_, clearSource_, generate_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    for (QPushButton* counter : counters_)
-        if (counter) counter->setFocusPolicy(Qt::NoFocus); // filters by mouse, not stops on the way
 }
 
 void MainView::ActOnCurrent(bool remove) {
@@ -217,8 +281,13 @@ void MainView::Retranslate() {
     emptyLibrary_->setText(Tr("emptyLibrary"));
     emptyFromPreset_->setText(Tr("fromPreset"));
     noGroup_->setText(Tr("noGroupSelected"));
+    // with their labels, then measured: narrower than that, they show their glyphs
     addFolder_->setText(QStringLiteral("+  ") + Tr("folder"));
     addTemplate_->setText(QStringLiteral("+  ") + Tr("imageTemplate"));
+    addFolder_->setIcon(QIcon());
+    addTemplate_->setIcon(QIcon());
+    fullButtonsWidth_ = 0; // measured again, in this language
+    if (groupColumn_) Relayout();
     addFolder_->setToolTip(Tr("addFolder"));
     addTemplate_->setToolTip(Tr("addImageTemplate"));
     for (QLabel* l : findChildren<QLabel*>())
@@ -246,8 +315,26 @@ void MainView::UpdateHeader() {
     const XolGroup& g = logic_->SelectedGroup();
     headerIcon_->setPixmap(GroupPixmap(g, 44));
     headerName_->SetFullText(ToQ(g.name));
-    headerDescription_->SetFullText(g.description.empty() ? QStringLiteral("%1 %2").arg(g.childrensCount).arg(Tr("templatesCount"))
+    headerDescription_->SetFullText(g.description.empty() ? ToQ(TemplateCountText(window_.Texts(), g.childrensCount))
                                                       : ToQ(g.description));
+}
+
+void MainView::ShowSource() {
+    const SourceReport& report = drop_->Report();
+    if (logic_) logic_->SourceReported(report);
+    const bool any = report.kind != SourceReport::Kind::None;
+    sourceName_->SetFullText(ToQ(report.fileName));
+    sourceName_->setToolTip(any ? ToQ(drop_->Logic().SourcePath()) : QString());
+    sourceDetails_->SetFullText(ToQ(report.Details(window_.Texts())));
+    sourceName_->setVisible(any);
+    sourceDetails_->setVisible(any && !sourceDetails_->FullText().isEmpty());
+    clearSource_->setVisible(any);
+    // a refusal says why, in the colour of its kind: the icon stood in (orange) or nothing shows (red)
+    sourceReason_->setVisible(report.Refusal());
+    sourceReason_->setText(ToQ(report.ReasonText(window_.Texts())));
+    sourceReason_->setProperty("refused", report.kind == SourceReport::Kind::Refused);
+    sourceReason_->style()->unpolish(sourceReason_);
+    sourceReason_->style()->polish(sourceReason_);
 }
 
 void MainView::UpdateOpacityHeader(float v) { headerEffect_->setOpacity(0.32 + 0.68 * v); }
@@ -304,6 +391,10 @@ void MainView::TreeReset(TreeNode* root) {
         top->setExpanded(true);
     }
     syncing_ = false;
+    // another group starts at its top; the same group, changed, keeps its place
+    const std::string shown = root ? root->GetXolId() : std::string();
+    if (shown != shownGroupId_) tree_->scrollToTop();
+    shownGroupId_ = shown;
     SizeBadgeColumns();
     UpdateHeader();
 }
@@ -330,16 +421,25 @@ void MainView::ItemChanged(QTreeWidgetItem* item, int column) {
     const CheckState state = item->checkState(0) == Qt::Unchecked ? CheckState::Unchecked : CheckState::Checked;
     if (node->IsSelected() != state) node->SetIsSelected(state);
     else NodeCheckChanged(*node);
+    logic_->RememberTicks();
 }
 
 void MainView::CounterChanged(std::size_t entry, std::uint16_t count) {
     if (entry < counterLabels_.size()) counterLabels_[entry]->setText(QString::number(count));
+    ShowCounters();
+}
+
+void MainView::ShowCounters() {
+    // a narrow column keeps its rows for the tree: only the formats the group uses, and "all"
+    for (std::size_t i = 0; i < counters_.size(); ++i)
+        if (counters_[i]) counters_[i]->setVisible(!tightTree_ || i == 0 || counterLabels_[i]->text() != QStringLiteral("0"));
 }
 
 void MainView::HeaderSelected(bool selected) { headerAnimation_->Pulls(selected); }
 
 void MainView::GenerateEnabled(bool enabled) {
     generate_->setEnabled(enabled);
+    window_.SetMenuItemEnabled("mnGenerate", enabled);
     generateAnimation_->Pulls(enabled);
 }
 
@@ -430,11 +530,38 @@ void MainView::TreeContextMenu(const QPoint& pos) {
 }
 
 void MainView::Generate() {
-    const auto job = generation_;
-    if (!job || !logic_->HasSelection()) {
-        window_.Toasts()->Show(ErrorToastRecord(window_.Texts()));
+    switch (generation_ ? logic_->NextGenerateStep() : GenerateStep::Refuse) {
+    case GenerateStep::Refuse: window_.Toasts()->Show(ErrorToastRecord(window_.Texts())); return;
+    case GenerateStep::NothingTicked:
+        // said before any folder is asked for
+        logic_->Toasts()->ShowToast(ToastLevel::Warning, "warning", "noImageTemplateFound");
+        return;
+    case GenerateStep::AskStandIn: {
+        const SourceReport& source = logic_->Source();
+        QString message = Tr("useFileIconMessage");
+        message.replace(QStringLiteral("{0}"), ToQ(source.fileName)).replace(QStringLiteral("{1}"), ToQ(source.ReasonText(window_.Texts())));
+        QPointer<MainView> self(this);
+        window_.Open(ConfirmAction{FromQ(Tr("useFileIconTitle")), FromQ(message), FromQ(Tr("useFileIcon")), [self] {
+                                       if (self) self->PickFolderAndGenerate();
+                                   }});
         return;
     }
+    case GenerateStep::PickFolder: PickFolderAndGenerate(); return;
+    }
+}
+
+QRect MainView::PrimaryActionArea() const {
+    QRect area;
+    for (const QWidget* w : {static_cast<const QWidget*>(sourceName_), static_cast<const QWidget*>(sourceDetails_),
+                             static_cast<const QWidget*>(sourceReason_), static_cast<const QWidget*>(clearSource_),
+                             static_cast<const QWidget*>(generate_)})
+        if (w->isVisible()) area |= QRect(w->mapTo(&window_, QPoint(0, 0)), w->size());
+    return area;
+}
+
+void MainView::PickFolderAndGenerate() {
+    const auto job = generation_;
+    if (!job) return;
     window_.ShowModalOverlay(true);
     QPointer<MainWindow> w(&window_);
     window_.Platform().PickFolder([job, w](PickedPath folder) {

@@ -8,13 +8,16 @@
 #include "ui/platform/qt_text.h"
 #include "ui/shell/main_window.h"
 #include "ui/views/badge_delegate.h"
+#include "ui/views/column_widths.h"
 #include "ui/views/group_delegate.h"
+#include "ui/views/template_tree.h"
 #include "ui/views/view_style.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/toast_host.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,9 +58,7 @@ QString CounterCaptionStyle(const CounterEntry& entry, const Look& look) {
 QWidget* MainView::BuildGroupColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    // gives way first down to its minimum; the tree keeps the room it needs
-    column->setMinimumWidth(170);
-    column->setMaximumWidth(286);
+    column->setFixedWidth(SideColumnWidths(0).groups); // its width follows the view's (resizeEvent)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(10, 12, 10, 10);
     layout->setSpacing(8);
@@ -142,9 +143,9 @@ QWidget* MainView::BuildHeader(QWidget* column) {
     head->addWidget(headerIcon_);
     head->addLayout(titles, 1);
     headerButtons_ = new QWidget(header_);
-    auto* buttonRow = new QHBoxLayout(headerButtons_);
+    // side by side, or one under the other where the column is narrower than both
+    auto* buttonRow = new FlowLayout(headerButtons_, 8);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
     addFolder_ = new QPushButton(headerButtons_);
     addTemplate_ = new QPushButton(headerButtons_);
     for (QPushButton* b : {addFolder_, addTemplate_}) {
@@ -153,7 +154,6 @@ QWidget* MainView::BuildHeader(QWidget* column) {
         b->setCursor(Qt::PointingHandCursor);
         buttonRow->addWidget(b);
     }
-    buttonRow->addStretch(1);
     headerBox_->addWidget(titleBlock, 1);
     headerBox_->addWidget(headerButtons_);
     connect(addFolder_, &QPushButton::clicked, this, [this] { AddAtRoot("mnAddFolder"); });
@@ -166,12 +166,13 @@ QWidget* MainView::BuildHeader(QWidget* column) {
 QWidget* MainView::BuildCounterBar(QWidget* column) {
     // the format counter bar: wraps onto a second row when the column is narrow
     auto* barHost = new QWidget(column);
+    counterBar_ = barHost;
     auto* bar = new FlowLayout(barHost, 4);
     for (std::size_t i = 0; i < kCounterCount; ++i) {
-        auto* button = new QPushButton(barHost);
-        button->setObjectName(QStringLiteral("xolButtonStyleImageType"));
+        // a pill that says how many templates of its format the group holds; not a button
+        auto* button = new QFrame(barHost);
+        button->setObjectName(QStringLiteral("xolCounter"));
         button->setProperty("tag", QString::fromLatin1(CounterEntries()[i].label.data(), CounterEntries()[i].label.size()));
-        button->setCursor(Qt::PointingHandCursor);
         auto* inner = new QHBoxLayout(button);
         inner->setContentsMargins(8, 0, 8, 0);
         inner->setSpacing(5);
@@ -195,8 +196,7 @@ QWidget* MainView::BuildCounterBar(QWidget* column) {
         count->ensurePolished();
         count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("000")));
         button->setMinimumWidth(label->sizeHint().width() + count->minimumWidth() + inner->spacing() + 16 + 4);
-        // a counter button reads its tag and changes nothing else
-        connect(button, &QPushButton::clicked, this, [button] { (void)button->property("tag"); });
+        button->setMinimumHeight(26);
         counters_[i] = button;
         counterCaptions_[i] = label;
         counterLabels_[i] = count;
@@ -212,13 +212,15 @@ QWidget* MainView::BuildTreeStack(QWidget* column) {
     noGroup_->setObjectName(QStringLiteral("xolEmptyState"));
     noGroup_->setAlignment(Qt::AlignCenter);
     noGroup_->setWordWrap(true);
-    tree_ = new QTreeWidget(treeStack_);
+    tree_ = new TemplateTree(treeStack_);
     tree_->setObjectName(QStringLiteral("xolTree"));
     tree_->setColumnCount(4); // name, size, format, fit
     tree_->setHeaderHidden(true);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setIndentation(22);
     tree_->setUniformRowHeights(true);
+    // names that differ only at their ends ("favicon-16x16", "favicon-32x32") stay apart
+    tree_->setTextElideMode(Qt::ElideMiddle);
     tree_->setIconSize(QSize(18, 18));
     tree_->setMouseTracking(true);
     tree_->header()->setStretchLastSection(false);
@@ -240,8 +242,7 @@ QWidget* MainView::BuildTreeStack(QWidget* column) {
 QWidget* MainView::BuildSourceColumn() {
     auto* column = new QFrame(this);
     column->setObjectName(QStringLiteral("xolPanel"));
-    column->setMinimumWidth(200);
-    column->setMaximumWidth(300);
+    column->setFixedWidth(SideColumnWidths(0).source);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
@@ -252,25 +253,33 @@ QWidget* MainView::BuildSourceColumn() {
     drop_ = new ImageDropControl(window_.Platform(), look_, DropHostOf(window_, jobs_), column);
     drop_->setMinimumHeight(180);
     layout->addWidget(drop_, 1);
-    // under the zone: the source's name, size and format, and the button that clears it
-    auto* sourceRow = new QHBoxLayout;
-    sourceRow->setSpacing(8);
-    sourceInfo_ = new ElidedLabel(column, Qt::ElideMiddle);
-    sourceInfo_->setObjectName(QStringLiteral("muted"));
+    // under the zone: the source's name (elided at its end), its own size and kind, the button
+    // that clears it, and for a file that could not be read as a picture the engine's reason
+    // the name beside Clear, its size and kind under both (the whole width), then the reason
+    auto* sourceLines = new QGridLayout;
+    sourceLines->setHorizontalSpacing(8);
+    sourceLines->setVerticalSpacing(2);
+    sourceName_ = new ElidedLabel(column, Qt::ElideRight);
+    sourceName_->setObjectName(QStringLiteral("xolSourceName"));
+    sourceDetails_ = new ElidedLabel(column, Qt::ElideRight);
+    sourceDetails_->setObjectName(QStringLiteral("muted"));
     clearSource_ = new QPushButton(column);
     clearSource_->setObjectName(QStringLiteral("xolClearSource"));
     clearSource_->setProperty("xolStyle", QStringLiteral("xolButtonStyleGrayBackground"));
     clearSource_->setCursor(Qt::PointingHandCursor);
     clearSource_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    clearSource_->hide();
-    sourceRow->addWidget(sourceInfo_, 1);
-    sourceRow->addWidget(clearSource_);
-    layout->addLayout(sourceRow);
+    sourceReason_ = new QLabel(column);
+    sourceReason_->setObjectName(QStringLiteral("xolSourceReason"));
+    sourceReason_->setWordWrap(true);
+    sourceReason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sourceLines->addWidget(sourceName_, 0, 0);
+    sourceLines->addWidget(clearSource_, 0, 1);
+    sourceLines->addWidget(sourceDetails_, 1, 0, 1, 2);
+    sourceLines->addWidget(sourceReason_, 2, 0, 1, 2);
+    sourceLines->setColumnStretch(0, 1);
+    layout->addLayout(sourceLines);
     connect(clearSource_, &QPushButton::clicked, this, [this] { drop_->Clear(); });
-    connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this](const QString& info) {
-        sourceInfo_->SetFullText(info);
-        clearSource_->setVisible(!info.isEmpty());
-    });
+    connect(drop_, &ImageDropControl::sourceInfoChanged, this, [this] { ShowSource(); });
     generate_ = new QPushButton(column);
     generate_->setObjectName(QStringLiteral("xolGenerate"));
     generate_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueBackground"));

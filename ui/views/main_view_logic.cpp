@@ -56,7 +56,12 @@ int MainViewLogic::SelectedIndex() const {
     return -1;
 }
 
+void MainViewLogic::RememberTicks() {
+    if (hasSelection_ && root_ && root_->GetXolId() == selected_.xolId) ticks_.Remember(selected_.xolId, root_->CheckedIds());
+}
+
 void MainViewLogic::SelectIndex(int index) {
+    RememberTicks(); // the group being left keeps its ticks
     const bool has = index >= 0 && static_cast<std::size_t>(index) < groups_.size();
     if (has != hasSelection_) {
         hasSelection_ = has;
@@ -76,6 +81,16 @@ void MainViewLogic::SelectIndex(int index) {
         for (std::size_t i = 0; i < counts_.size(); ++i) sink_->CounterChanged(i, 0);
     }
     RefreshGenerateButton();
+}
+
+bool MainViewLogic::SelectGroup(const std::string& xolId) {
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        if (groups_[i].xolId != xolId) continue;
+        SelectIndex(static_cast<int>(i));
+        sink_->GroupsReset(groups_, static_cast<int>(i)); // the list shows the selection too
+        return true;
+    }
+    return false;
 }
 
 void MainViewLogic::ClearTree() {
@@ -104,6 +119,13 @@ void MainViewLogic::SourceChanged(const std::u16string& path) {
 void MainViewLogic::RefreshGenerateButton() {
     generateEnabled_ = !source_.empty() && hasSelection_;
     sink_->GenerateEnabled(generateEnabled_);
+}
+
+GenerateStep MainViewLogic::NextGenerateStep() const {
+    if (!hasSelection_ || source_.empty()) return GenerateStep::Refuse;
+    if (!root_ || root_->CheckedTemplates().empty()) return GenerateStep::NothingTicked;
+    if (report_.kind == SourceReport::Kind::StandIn) return GenerateStep::AskStandIn;
+    return GenerateStep::PickFolder;
 }
 
 bool MainViewLogic::GroupMenu(std::string_view item) {
@@ -233,6 +255,7 @@ void MainViewLogic::GroupsChanged(const std::vector<XolGroup>& groups) {
 }
 
 void MainViewLogic::GroupRemoved(const std::string& xolId) {
+    ticks_.Forget(xolId);
     std::erase_if(groups_, [&xolId](const XolGroup& g) { return g.xolId == xolId; });
     const bool wasSelected = hasSelection_ && selected_.xolId == xolId;
     if (wasSelected) {
@@ -255,6 +278,7 @@ void MainViewLogic::GroupCountChanged(std::uint32_t groupRowId, std::uint32_t co
 
 void MainViewLogic::TreeLoaded(const xol::LibraryTreeNode& root) {
     root_ = TreeNode::FromLibrary(root);
+    root_->RestoreChecked(ticks_.Ticked(root_->GetXolId())); // as the group was last left
     root_->SetChangeHook([this](TreeNode& node) { sink_->NodeCheckChanged(node); });
     sink_->TreeReset(root_.get());
 }

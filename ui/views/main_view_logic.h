@@ -7,8 +7,10 @@
 
 #include "library/library_listener.h"
 #include "library/library_model.h"
+#include "ui/drop/source_report.h"
 #include "ui/modal/page_request.h"
 #include "ui/views/record_checks.h"
+#include "ui/views/tick_memory.h"
 #include "ui/views/tree_node.h"
 #include "ui/widgets/toast_sink.h"
 
@@ -56,6 +58,11 @@ inline constexpr std::size_t kCounterCount = xol::kImageFormatCount + 1;
 // The text a counter button shows: the label upper-cased, "•" for "all".
 [[nodiscard]] std::u16string CounterCaption(const CounterEntry& entry);
 
+// What the generate button does next: nothing to generate with (the error toast), nothing ticked
+// (the warning, before any folder is asked for), a question first (the file-type icon stands in
+// for an unreadable picture), or the folder picker.
+enum class GenerateStep : std::uint8_t { Refuse, NothingTicked, AskStandIn, PickFolder };
+
 class MainViewLogic final : public xol::LibraryListener {
 public:
     // `toasts`: where failures are shown (the window's toast host). `exportAvailable`: whether
@@ -70,6 +77,8 @@ public:
     bool Load();
     // The list's selection changed (index -1: none).
     void SelectIndex(int index);
+    // Selects the group with that identifier, in the list too (a group just made); false when none has it.
+    bool SelectGroup(const std::string& xolId);
     [[nodiscard]] int SelectedIndex() const;
     [[nodiscard]] bool HasSelection() const { return hasSelection_; }
     [[nodiscard]] const XolGroup& SelectedGroup() const { return selected_; }
@@ -83,6 +92,10 @@ public:
     // Recomputes and reports the generate button: a source and a selected group.
     void RefreshGenerateButton();
     [[nodiscard]] bool GenerateEnabled() const { return generateEnabled_; }
+    // What the drop zone said about its source (a stand-in is generated only after a question).
+    void SourceReported(SourceReport report) { report_ = std::move(report); }
+    [[nodiscard]] const SourceReport& Source() const { return report_; }
+    [[nodiscard]] GenerateStep NextGenerateStep() const;
 
     // Group list menu: "mnEditGroup", "mnExportGroup", "mnDeleteGroup".
     bool GroupMenu(std::string_view item);
@@ -99,6 +112,11 @@ public:
     [[nodiscard]] xol::LibraryModel& Model() { return model_; }
     // The ticked templates of the shown tree, in tree order.
     [[nodiscard]] std::vector<XolImage> CheckedTemplates() const;
+    // Where each group's ticks are kept (the session only until one is set). A group's tree is
+    // shown with its remembered ticks.
+    void SetTickMemory(TickMemory memory) { ticks_ = std::move(memory); }
+    // Remembers the shown group's ticks (the view calls it after each tick; leaving a group does too).
+    void RememberTicks();
     [[nodiscard]] LibraryDatabase& Database() { return *db_; }
     // Where the view's failures are shown; the editors built over this view show theirs there too.
     [[nodiscard]] const std::shared_ptr<ToastSink>& Toasts() const { return toasts_; }
@@ -132,9 +150,11 @@ private:
     XolGroup selected_;
     bool hasSelection_ = false;
     std::unique_ptr<TreeNode> root_;
+    TickMemory ticks_;
     TreeNode* rightClicked_ = nullptr;
     std::array<std::uint16_t, kCounterCount> counts_{};
     std::u16string source_;
+    SourceReport report_;
     bool generateEnabled_ = false;
     bool loadingTree_ = false;
 };

@@ -8,29 +8,58 @@
 #include "ui/views/main_view_logic.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace xol::ui {
 namespace {
 
-// Font Awesome 4 glyphs of the platforms; a generic one for a preset added later.
-char16_t GlyphFor(std::string_view key) {
-    if (key == "web") return u'\uF0AC';        // globe
-    if (key == "pwa-splash") return u'\uF10B'; // mobile
-    if (key == "ios" || key == "macos") return u'\uF179'; // apple
-    if (key == "android") return u'\uF17B';
-    if (key == "windows") return u'\uF17A';
-    if (key == "linux") return u'\uF17C';
-    return u'\uF03E'; // picture
+// Font Awesome 4 glyphs of the platforms and their colours; a generic one for a preset added later.
+struct PlatformLook {
+    char16_t glyph;
+    std::uint32_t colour;
+};
+PlatformLook LookFor(std::string_view key) {
+    if (key == "web") return {u'\uF0AC', 0x3D9BFF};        // globe
+    if (key == "pwa-splash") return {u'\uF10B', 0x8C7CFF}; // mobile
+    if (key == "ios" || key == "macos") return {u'\uF179', 0xD8D8DE}; // apple
+    if (key == "android") return {u'\uF17B', 0x2FD07A};
+    if (key == "windows") return {u'\uF17A', 0x5CC8FF};
+    if (key == "linux") return {u'\uF17C', 0xF5C83B};
+    return {u'\uF03E', 0x3D9BFF}; // picture
+}
+
+// "pwa-splash" → "PwaSplash"
+std::string CamelKey(std::string_view presetKey) {
+    std::string out;
+    bool upper = true;
+    for (const char c : presetKey) {
+        if (c == '-' || c == '_') {
+            upper = true;
+            continue;
+        }
+        out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return out;
 }
 
 } // namespace
 
-std::vector<PresetChoice> PresetChoices() {
+std::string PresetNameKey(std::string_view presetKey) { return "preset" + CamelKey(presetKey) + "Name"; }
+std::string PresetDescriptionKey(std::string_view presetKey) { return "preset" + CamelKey(presetKey) + "Description"; }
+
+std::vector<PresetChoice> PresetChoices(const xol::Translator* texts) {
     std::vector<PresetChoice> choices;
     for (const auto& preset : PresetResources()) {
         const IconSet set = LoadPreset(preset.key);
         if (!set.error.empty()) continue;
-        choices.push_back({std::string(preset.key), set.name, set.description, set.entries.size(), GlyphFor(preset.key)});
+        const PlatformLook look = LookFor(preset.key);
+        PresetChoice choice{std::string(preset.key), set.name, set.description, set.entries.size(), look.glyph, look.colour};
+        if (texts) {
+            choice.name = texts->Text(PresetNameKey(preset.key));
+            choice.description = texts->Text(PresetDescriptionKey(preset.key));
+        }
+        choices.push_back(std::move(choice));
     }
     return choices;
 }
@@ -47,24 +76,25 @@ std::u16string FreeGroupName(const std::u16string& wanted, const std::vector<Xol
     }
 }
 
-PresetPickerLogic::PresetPickerLogic(MainViewLogic* view) : view_(view), choices_(PresetChoices()) {}
+PresetPickerLogic::PresetPickerLogic(MainViewLogic* view, const xol::Translator* texts)
+    : view_(view), choices_(PresetChoices(texts)) {}
 
-bool PresetPickerLogic::Validate() {
+bool PresetPickerLogic::Validate(const std::string& iconPng) {
     created_.reset();
     if (!view_ || selected_ < 0 || static_cast<std::size_t>(selected_) >= choices_.size()) return false;
     const PresetChoice& choice = choices_[static_cast<std::size_t>(selected_)];
     const IconSet set = LoadPreset(choice.key);
     if (!set.error.empty()) return false;
     thread_local RandomGenerator random;
-    GroupRecords records = RecordsFromSet(set, FreeGroupName(set.name, view_->Groups()), random);
+    GroupRecords records = RecordsFromSet(set, FreeGroupName(choice.name, view_->Groups()), random);
+    records.group.description = choice.description;
+    if (!iconPng.empty()) {
+        records.group.icon = {iconPng, ImageFormat::png};
+        records.group.hasDudi = true;
+    }
     if (!AddGroupRecords(view_->Model(), records)) return false;
     created_ = records.group.xolId;
-    const auto groups = view_->Groups();
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i].xolId != records.group.xolId) continue;
-        view_->SelectIndex(static_cast<int>(i));
-        view_->GroupsChanged(groups); // the list shows the selection too
-    }
+    view_->SelectGroup(records.group.xolId);
     return true;
 }
 

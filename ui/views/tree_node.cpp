@@ -161,4 +161,28 @@ std::vector<XolImage> TreeNode::CheckedTemplates() const {
     return out;
 }
 
+std::set<std::string> TreeNode::CheckedIds() const {
+    std::set<std::string> out;
+    auto walk = [&out](const TreeNode& node, auto& self) -> void {
+        if (node.state_ == CheckState::Checked) out.insert(node.GetXolId());
+        for (const auto& child : node.children_) self(*child, self);
+    };
+    walk(*this, walk);
+    return out;
+}
+
+void TreeNode::RestoreChecked(const std::set<std::string>& checked) {
+    if (children_.empty()) {
+        state_ = checked.contains(GetXolId()) ? CheckState::Checked : CheckState::Unchecked;
+        return;
+    }
+    for (auto& child : children_) child->RestoreChecked(checked);
+    state_ = children_.front()->state_;
+    for (const auto& child : children_)
+        if (child->state_ != state_) {
+            state_ = CheckState::Partial;
+            break;
+        }
+}
+
 } // namespace xol::ui

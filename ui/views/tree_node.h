@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -72,6 +73,13 @@ public:
 
     // The image-template records in state 1, depth first in tree order.
     [[nodiscard]] std::vector<xol::XolImage> CheckedTemplates() const;
+    // Every node in state 1 (templates, folders, empty ones too), by identifier.
+    [[nodiscard]] std::set<std::string> CheckedIds() const;
+    // Gives a whole tree the ticks of `checked` (CheckedIds of an earlier tree): a node without
+    // children is ticked when it is listed, any other takes its children's state (partly
+    // ticked when they differ). Nodes gone since are ignored, new ones start unticked. No change
+    // hook runs: meant for a tree just loaded.
+    void RestoreChecked(const std::set<std::string>& checked);
 
     // Recomputes the parents of this node up to the root (after an add or a removal).
     void RecomputeUp();

@@ -27,9 +27,7 @@ QTreeWidget#xolTree::item { height: 30px; border-radius: 6px; padding-left: 2px;
 QTreeWidget#xolTree::item:hover { background: @rowHover@; }
 QTreeWidget#xolTree::item:selected { background: @rowSelected@; color: @strong@; }
 QTreeWidget#xolTree::indicator { width: 16px; height: 16px; }
-QPushButton#xolButtonStyleImageType { min-height: 26px; padding: 0; border-radius: 13px; background: @counter@;
-                                      border: 1px solid @counterBorder@; }
-QPushButton#xolButtonStyleImageType:hover { background: @counterHover@; }
+QFrame#xolCounter { border-radius: 13px; background: @counter@; border: 1px solid @counterBorder@; }
 QPushButton#xolNewGroup { min-height: 28px; padding: 0 12px; font-size: 9pt; }
 QPushButton#xolGenerate { font-size: 12pt; border-radius: 12px; }
 QPushButton#xolGenerate:disabled { background: @generateOff@; border-color: @generateOffBorder@; color: @generateOffText@; }
@@ -37,6 +35,9 @@ QLineEdit, QPlainTextEdit, QSpinBox { background: rgba(@field@,0.06); border: 1p
                                       border-radius: 8px; padding: 6px 10px; color: @text@; selection-background-color: #2F7FE0; }
 QLabel#fieldLabel { color: @label@; font-size: 9pt; font-weight: 600; }
 QLabel#fieldHint { color: #FF6A6A; font-size: 8.5pt; }
+QLabel#xolSourceName { color: @strong@; font-weight: 600; }
+QLabel#xolSourceReason { color: @standIn@; font-size: 8.5pt; }
+QLabel#xolSourceReason[refused="true"] { color: @refused@; }
 QRadioButton, QCheckBox { spacing: 8px; }
 )");
     const std::pair<const char*, QString> tokens[] = {
@@ -49,11 +50,12 @@ QRadioButton, QCheckBox { spacing: 8px; }
         {"@empty@", light ? QStringLiteral("#86868E") : QStringLiteral("#7A7A82")},
         {"@counter@", light ? QStringLiteral("#F1F1F4") : QStringLiteral("#232327")},
         {"@counterBorder@", light ? QStringLiteral("#DADAE0") : QStringLiteral("#2E2E33")},
-        {"@counterHover@", light ? QStringLiteral("#E6E6EB") : QStringLiteral("#2B2B30")},
         {"@generateOff@", light ? QStringLiteral("#C9DBF5") : QStringLiteral("#26324A")},
         {"@generateOffBorder@", light ? QStringLiteral("#B4CDF0") : QStringLiteral("#2E3E5A")},
         {"@generateOffText@", light ? QStringLiteral("#5F7AA6") : QStringLiteral("#8FA5C8")},
         {"@label@", light ? QStringLiteral("#55555E") : QStringLiteral("#A4A4AC")},
+        {"@standIn@", look.Readable(ThemeColour("xolColorOrange")).name()},
+        {"@refused@", look.Readable(ThemeColour("xolColorRed")).name()},
     };
     for (const auto& [token, value] : tokens) sheet.replace(QLatin1String(token), value);
     return sheet;

@@ -1,5 +1,5 @@
 // ProgressBar: the progress control of long jobs. A rounded track, a coloured fill of width
-// W·PerCent, the "05.25 %" label and, while animating, two highlights sweeping the fill on a
+// W·PerCent, the "5.25 %" label and, while animating, two highlights sweeping the fill on a
 // 20 ms UI timer. Setters are for the UI thread; SetPerCentAsync may be called from any thread.
 #pragma once
 

@@ -20,7 +20,7 @@ double ClampPerCent(double x) {
 std::u16string PerCentLabel(double x) {
     const double p = 100.0 * ClampPerCent(x);
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, p < 10.0 ? "0%.2f %%" : "%.2f %%", p);
+    std::snprintf(buffer, sizeof buffer, "%.2f %%", p);
     return xol::FromUtf8(buffer);
 }
 

@@ -1,4 +1,4 @@
-// The arithmetic of the progress bar: the clamped fraction, its "05.25 %" label and the
+// The arithmetic of the progress bar: the clamped fraction, its "5.25 %" label and the
 // sheen that sweeps the fill (one counter shared by every bar). Plain C++.
 #pragma once
 
@@ -8,7 +8,7 @@
 namespace xol::ui {
 
 [[nodiscard]] double ClampPerCent(double x); // to [0, 1]; NaN gives 0
-// 100·x with two decimals and " %", a leading 0 below 10: 0.0525 → "05.25 %".
+// 100·x with two decimals and " %", no leading zero: 0.0525 → "5.25 %".
 [[nodiscard]] std::u16string PerCentLabel(double x);
 
 // The shared sheen counter: +8 per 20 ms tick, back to 0 once it exceeds 2002.

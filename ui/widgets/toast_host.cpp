@@ -3,6 +3,7 @@
 #include "ui/look/icon_font.h"
 #include "ui/platform/qt_text.h"
 #include "ui/look/theme.h"
+#include "ui/widgets/toast_placement.h"
 
 #include <QEvent>
 
@@ -21,12 +22,15 @@ namespace xol::ui {
 namespace {
 constexpr int kToastWidth = 360;
 constexpr int kMargin = 24;
+constexpr int kNoFileManagerMs = 8000; // the folder's path is there to be read
 } // namespace
 
 ToastHost::ToastHost(UiPlatform& platform, std::shared_ptr<const xol::Translator> translator, QWidget* parent)
     : QFrame(parent), platform_(platform) {
     setObjectName(QStringLiteral("toast"));
     setFixedWidth(kToastWidth);
+    // the toast lets every click through to the window; only its button (a widget of the window
+    // laid over the toast, see below) takes one
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 18, 16);
@@ -44,20 +48,25 @@ ToastHost::ToastHost(UiPlatform& platform, std::shared_ptr<const xol::Translator
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("toastMessage"));
     message_->setWordWrap(true);
-    action_ = new QPushButton(this);
+    action_ = new QPushButton(parent);
     action_->setObjectName(QStringLiteral("toastAction"));
     action_->setProperty("xolStyle", QStringLiteral("xolButtonStyleBlueSms"));
     action_->setCursor(Qt::PointingHandCursor);
     action_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    actionEffect_ = new QGraphicsOpacityEffect(action_);
+    action_->setGraphicsEffect(actionEffect_);
     action_->hide();
     connect(action_, &QPushButton::clicked, this, [this] {
-        if (!actionFolder_.empty()) (void)platform_.OpenFolder(actionFolder_);
+        if (!actionFolder_.empty()) OpenActionFolder(actionFolder_);
         Leave();
     });
+    // the button's place in the toast; the button itself is laid over it
+    actionSlot_ = new QWidget(this);
+    actionSlot_->hide();
     texts->addWidget(title_);
     texts->addWidget(message_);
     texts->addSpacing(2);
-    texts->addWidget(action_, 0, Qt::AlignLeft);
+    texts->addWidget(actionSlot_, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
     auto* effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(0.0);
@@ -114,11 +123,12 @@ void ToastHost::Present(const ToastRecord& record) {
     title_->setText(record.title ? ToQ(WithBreakOpportunities(*record.title)) : QString());
     message_->setVisible(record.message.has_value() && !record.message->empty());
     message_->setText(record.message ? ToQ(WithBreakOpportunities(*record.message)) : QString());
-    // only a toast with a button takes the mouse; any other lets clicks through to the window
-    action_->setVisible(record.action.has_value());
     action_->setText(record.action ? ToQ(record.action->label) : QString());
+    action_->ensurePolished();
+    actionSlot_->setFixedSize(action_->sizeHint());
+    actionSlot_->setVisible(record.action.has_value());
+    action_->setVisible(record.action.has_value());
     actionFolder_ = record.action ? record.action->folder : std::u16string();
-    setAttribute(Qt::WA_TransparentForMouseEvents, !record.action.has_value());
     timeout_ = 0.0f;
     timeoutAnimation_->Stop();
     timeoutAnimation_->SetValue(0.0f);
@@ -133,6 +143,7 @@ void ToastHost::Present(const ToastRecord& record) {
     ApplyEntry(0.0f);
     show();
     raise();
+    PlaceAction();
     entry_->Pulls(true);
     Q_EMIT shown(ShownTitle(), ShownMessage());
 }
@@ -147,22 +158,50 @@ void ToastHost::Leave() {
 
 void ToastHost::ApplyEntry(float v) {
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect())) effect->setOpacity(v);
+    actionEffect_->setOpacity(v);
     Reposition();
     const int offset = static_cast<int>(64.0f * (1.0f - v));
     move(x(), y() + (appearing_ ? offset : -offset));
+    PlaceAction();
     if (appearing_ && v >= 1.0f) timeoutAnimation_->Pulls(true);
     if (!appearing_ && v <= 0.0f) FadedOut();
 }
 
 void ToastHost::FadedOut() {
     hide();
+    action_->hide();
     if (auto next = queue_.FinishCurrent()) Present(*next);
 }
 
 void ToastHost::Reposition() {
     if (!parentWidget()) return;
     const QWidget* p = parentWidget();
-    move(p->width() - width() - kMargin, p->height() - height() - kMargin);
+    std::vector<xol::ui::Box> keepClear;
+    if (keepClear_)
+        for (const QRect& r : keepClear_()) keepClear.push_back({r.x(), r.y(), r.width(), r.height()});
+    const xol::ui::Box at = PlaceToast(p->width(), p->height(), width(), height(), kMargin, keepClear);
+    move(at.x, at.y);
+    PlaceAction();
+}
+
+void ToastHost::PlaceAction() {
+    if (!action_->isVisible() && !actionSlot_->isVisible()) return;
+    action_->setGeometry(QRect(actionSlot_->mapTo(parentWidget(), QPoint(0, 0)), actionSlot_->size()));
+    action_->raise();
+}
+
+void ToastHost::SetKeepClear(std::function<std::vector<QRect>()> areas) {
+    keepClear_ = std::move(areas);
+    if (isVisible()) Reposition();
+}
+
+void ToastHost::OpenActionFolder(const std::u16string& folder) {
+    QPointer<ToastHost> self(this);
+    // without a file manager nothing opens: say so, with where the files are
+    platform_.OpenFolder(folder, [self, folder](bool opened) {
+        if (!self || opened) return;
+        self->sink_->ShowToast(ToastLevel::Warning, "warning", "noFileManager", kNoFileManagerMs, u"\n" + folder);
+    });
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {

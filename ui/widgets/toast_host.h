@@ -1,8 +1,9 @@
 // ToastHost: the toast host of the main window. Any thread may queue a toast (through its
 // Sink(), which the window hands to what it builds); the UI thread shows them
-// one at a time: rise and fade in, a thin timeout bar, then move up and fade out. A toast with
-// an action shows its button (the file manager on a folder, through the platform); without
-// one the toast lets clicks through to the window below.
+// one at a time: rise and fade in, a thin timeout bar, then move up and fade out, placed clear
+// of the window's primary action (toast_placement.h). A toast with an action shows its button
+// (the file manager on a folder, through the platform; a warning with the folder's path when
+// nothing opens it); everywhere else the toast lets clicks through to the window below.
 #pragma once
 
 #include "core/translator.h"
@@ -13,8 +14,11 @@
 #include <QFrame>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 #include <memory>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;
 
@@ -39,8 +43,10 @@ public:
     [[nodiscard]] QString ShownMessage() const;
     // The button of a toast with an action (hidden otherwise).
     [[nodiscard]] QPushButton* ActionButton() const { return action_; }
-    // Keeps the toast at its place inside the parent (bottom right).
+    // Keeps the toast at its place inside the parent (bottom right, clear of the keep-clear areas).
     void Reposition();
+    // What a toast must not cover, in the parent's coordinates (the main view's Generate, …).
+    void SetKeepClear(std::function<std::vector<QRect>()> areas);
 
 Q_SIGNALS:
     void shown(QString title, QString message);
@@ -54,13 +60,18 @@ private:
     void ApplyEntry(float v);
     void FadedOut();
     void Leave(); // starts the move up and fade out
+    void PlaceAction(); // the button over its place in the toast
+    void OpenActionFolder(const std::u16string& folder);
 
     UiPlatform& platform_;
     ToastQueue queue_;
     QLabel* icon_;
     QLabel* title_;
     QLabel* message_;
-    QPushButton* action_;
+    QPushButton* action_; // a child of the parent, laid over actionSlot_
+    QWidget* actionSlot_;
+    QGraphicsOpacityEffect* actionEffect_;
+    std::function<std::vector<QRect>()> keepClear_;
     std::u16string actionFolder_;
     QColor colour_;
     float timeout_ = 0.0f;
