@@ -2,7 +2,9 @@
 # Lean files: every built-in preset generated from each benchmark source, its pictures' total bytes
 # beside the same pictures after `optipng -o2` (PNG files as they are; the PNG elements inside ICO
 # and ICNS files optimised one by one, their other bytes counted as they are), and the ratio.
-# Every preset should stay within 5 % (ratio at most 1.05); the last column says so.
+# Every preset should stay within 5 % (ratio at most 1.05); the last column says so. A picture its
+# template writes as 32-bit on purpose (keepAlpha: the Play Store icon) is optimised with
+# `optipng -nc`, which keeps its colour type: a 24-bit copy would not be the file the platform asks for.
 #
 #   bench/preset_sizes.sh [SOURCE...]      default: the shared benchmark's icon.svg, icon-2048.png
 #                                          and photo-2048.jpg
@@ -73,13 +75,16 @@ for source in "${sources[@]}"; do
     files=$(find "$out" -type f \( -name '*.png' -o -name '*.ico' -o -name '*.icns' \) | wc -l)
     ours=$(find "$out" -type f \( -name '*.png' -o -name '*.ico' -o -name '*.icns' \) -printf '%s\n' | awk '{s += $1} END {print s + 0}')
     # optipng works on copies: PNG files and the PNG elements of the icon files.
+    keep=$("$CLI" presets --json | jq -r --arg key "$preset" \
+      '.[] | select(.key == $key) | .templates[] | select(.options.keepAlpha == true) | .path')
     n=0
     while IFS= read -r -d '' png; do
       n=$((n + 1))
-      cp "$png" "$opt/file-$n.png"
+      if grep -qxF "${png#"$out"/}" <<<"$keep"; then cp "$png" "$opt/rgba-$n.png"; else cp "$png" "$opt/file-$n.png"; fi
     done < <(find "$out" -type f -name '*.png' -print0)
     rest=$(split_containers "$out" "$opt")
-    find "$opt" -name '*.png' -print0 | xargs -0 -r -n 1 -P "$JOBS" optipng -quiet -o2
+    find "$opt" -name '*.png' ! -name 'rgba-*' -print0 | xargs -0 -r -n 1 -P "$JOBS" optipng -quiet -o2
+    find "$opt" -name 'rgba-*.png' -print0 | xargs -0 -r -n 1 -P "$JOBS" optipng -quiet -o2 -nc
     optimised=$(( $(find "$opt" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}') + rest ))
     ratio=$(awk -v a="$ours" -v b="$optimised" 'BEGIN {printf "%.3f", (b > 0 ? a / b : 0)}')
     within=$(awk -v r="$ratio" 'BEGIN {print (r <= 1.05 ? "yes" : "NO")}')

@@ -11,6 +11,7 @@
 #include "icns_file.h"
 #include "ico_file.h"
 #include "output_file.h"
+#include "png_strategies.h"
 #include "safe_zone.h"
 #include "text_path.h"
 
@@ -331,6 +332,7 @@ std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& ou
         other.write(&otherBlob);
         if (otherBlob.length() < bytes.size()) bytes.assign(static_cast<const char*>(otherBlob.data()), otherBlob.length());
     }
+    if (PlainPng(output)) bytes = SmallestPng(picture, std::move(bytes));
     return bytes;
 }
 
