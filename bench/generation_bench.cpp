@@ -126,7 +126,7 @@ int RunJob(const fs::path& library, const fs::path& source, const fs::path& out)
     xol::LibrarySelection selection{*bench, xol::TemplatesOf(xol::LoadGroupTree(*db, *bench))};
     xol::GenerationBindings bindings;
     bindings.templates = std::make_shared<xol::LibraryTemplateSource>(db, [selection] { return selection; });
-    bindings.sourcePath = [source] { return xol::FromUtf8(source.string()); };
+    bindings.sourcePath = [source] { return source; };
     // The program's start, without a library of its own: the job runner on the sized pool.
     xol::StartOptions options;
     options.dataFolder = xol::FromUtf8(library.string());
@@ -135,10 +135,10 @@ int RunJob(const fs::path& library, const fs::path& source, const fs::path& out)
     const auto context = xol::StartApplication(std::move(options)).context;
     if (!context) throw std::runtime_error("cannot start in " + library.string());
     xol::GenerationJob job(*context->jobs, std::move(bindings));
-    const auto summary = job.RunAndWait(xol::FromUtf8(out.string()));
+    const auto summary = job.RunAndWait(out);
     if (summary.succeeded != summary.total || summary.total == 0) {
         for (const auto& o : summary.outputs)
-            if (!o.succeeded) std::cerr << "  not written: " << xol::ToUtf8(o.path) << " " << xol::ToUtf8(o.message) << "\n";
+            if (!o.succeeded) std::cerr << "  not written: " << o.path.string() << " " << xol::ToUtf8(o.message) << "\n";
         return 1;
     }
     return 0;
@@ -216,7 +216,7 @@ void Profile(const fs::path& iconSet, const fs::path& source, const fs::path& ou
     std::vector<std::pair<double, std::string>> each;
     double sum = 0;
     for (const auto& item : items) {
-        xol::GenerationTask task{xol::FromUtf8(source.string()), item, xol::FromUtf8((out / "p").string()) + item.name};
+        xol::GenerationTask task{source, item, out / ("p" + xol::ToUtf8(item.name)), {}};
         fs::create_directories(out);
         const auto start = Clock::now();
         (void)xol::RunGenerationTask(task, xol::kDefaultEngineCall);

@@ -30,6 +30,7 @@ struct GenerateOptions {
     bool json = false;
     bool allowFileIcon = false;
     GroupOptionFlags app; // the app's identity over the set's (--set and --preset)
+    bool noWait = false;
 };
 
 // Marks a node and everything below it as ticked.
@@ -89,6 +90,7 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     request.outputFolder = options.arguments.back();
     request.json = options.json;
     request.allowFileIcon = options.allowFileIcon;
+    request.waitForFolder = !options.noWait;
     if (fromSet) {
         // A preset is a set file compiled into the program: both take this one path.
         IconSet set = options.preset.empty() ? ReadIconSet(options.setFile) : LoadPreset(options.preset);
@@ -131,6 +133,8 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
     command->add_flag("--allow-file-icon", options->allowFileIcon,
                       "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
     AddGroupOptionFlags(*command, options->app);
+    command->add_flag("--no-wait", options->noWait,
+                      "When another run is writing into OUTDIR, exit with 2 at once instead of waiting for its end");
     command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for a set or preset.\n"
                     "Set file: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
                     "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)} plus the template options\n"

@@ -17,6 +17,7 @@ namespace {
 struct TestSetOptions {
     std::string source;
     std::string outDir;
+    bool noWait = false;
 };
 
 ExitCode RunTestSet(const TestSetOptions& options, CliSession& session) {
@@ -26,6 +27,7 @@ ExitCode RunTestSet(const TestSetOptions& options, CliSession& session) {
     request.outputFolder = options.outDir.empty() ? ToUtf8(DesktopFolder()) : options.outDir;
     if (request.outputFolder.empty()) return Fail(ExitCode::UsageError, "no desktop folder: give OUTDIR");
     request.testSet = true;
+    request.waitForFolder = !options.noWait;
     request.allowFileIcon = true; // the test set shows what the engine makes of any file; the warning still tells
     if (!session.StartGeneration()) return session.StartFailure();
     return RunGeneration(session, std::move(request));
@@ -39,6 +41,8 @@ void AddTestSetCommand(CLI::App& app, CommandTable& table) {
         "testset", "Write every format at five sizes, padded and cropped, into OUTDIR/XOL\xE2\x80\xA2" "DUDI - TEST");
     command->add_option("SOURCE", options->source, "Source picture")->required();
     command->add_option("OUTDIR", options->outDir, "Folder to write into (default: the desktop folder)");
+    command->add_flag("--no-wait", options->noWait,
+                      "When another run is writing into OUTDIR, exit with 2 at once instead of waiting for its end");
     command->callback(
         [options, &table] { table.selected = [options, &table] { return RunTestSet(*options, table.session); }; });
 }

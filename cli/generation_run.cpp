@@ -4,6 +4,7 @@
 #include "cli/picture_source.h"
 #include "cli/progress_bar.h"
 #include "core/folders.h"
+#include "core/path_text.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "generation/generation_item.h"
@@ -28,6 +29,12 @@ public:
         bar_.Update(0, total);
     }
     void Progress(std::uint16_t done, std::uint16_t total) override { bar_.Update(done, total); }
+    void WaitingForFolder(const std::filesystem::path& folder) override {
+        bar_.Clear();
+        std::fputs((std::string(kProgramName) + ": waiting for another run into '" + DisplayPath(folder) + "'\xE2\x80\xA6\n").c_str(),
+                   stderr);
+        std::fflush(stderr);
+    }
     // A step that found the progress busy skips its count: the end shows the job complete itself.
     void CloseProgress() override {
         bar_.Update(total_, total_);
@@ -51,15 +58,16 @@ std::string WhyStopped(const GenerationSummary& summary, CliSession& session) {
     case GenerationOutcome::TooMany: return "more templates than one job can hold (65535)";
     case GenerationOutcome::NoDesktop: return "no output folder for the test set";
     case GenerationOutcome::Busy: return "a generation is already running";
+    case GenerationOutcome::FolderBusy: return "the output folder is in use (--no-wait)";
     default: return session.Text("anErrorOccurred");
     }
 }
 
 // Removes the folders a run created and left empty (a job that stopped early, outputs that all
 // failed), children before parents; folders that hold anything stay.
-void RemoveEmptyFolders(const std::vector<std::u16string>& created) {
+void RemoveEmptyFolders(const std::vector<std::filesystem::path>& created) {
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
-        const std::filesystem::path folder(ToUtf8(*it));
+        const std::filesystem::path& folder = *it;
         std::error_code error;
         if (std::filesystem::is_directory(folder, error) && std::filesystem::is_empty(folder, error) && !error)
             std::filesystem::remove(folder, error);
@@ -71,7 +79,7 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, bool jso
     if (json) {
         nlohmann::ordered_json outputs = nlohmann::ordered_json::array();
         for (const auto& output : summary.outputs) {
-            outputs.push_back({{"path", ToUtf8(output.path)},
+            outputs.push_back({{"path", DisplayPath(output.path)},
                                {"success", output.succeeded},
                                {"message", ToUtf8(output.message)},
                                {"width", output.outputWidth},
@@ -86,7 +94,7 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, bool jso
                                     {"outputs", std::move(outputs)}};
         if (!summary.companionFiles.empty() || !summary.companionsFailed.empty()) {
             nlohmann::ordered_json companions = nlohmann::ordered_json::array();
-            for (const auto& file : summary.companionFiles) companions.push_back(ToUtf8(file));
+            for (const auto& file : summary.companionFiles) companions.push_back(DisplayPath(file));
             report["companions"] = std::move(companions);
             report["headSnippet"] = summary.headSnippet;
             if (!summary.companionNotes.empty()) report["companionNotes"] = summary.companionNotes;
@@ -111,11 +119,11 @@ bool WarnOfFailures(const GenerationSummary& summary, CliSession& session, const
     const bool fileIcon = iconOutput != summary.outputs.end();
     if (fileIcon) Warn(FileIconWarning(sourcePath, ToUtf8(iconOutput->message)));
     for (const auto& output : summary.outputs)
-        for (const std::string& warning : output.warnings) Warn("'" + ToUtf8(output.path) + "': " + session.Text(warning));
+        for (const std::string& warning : output.warnings) Warn("'" + DisplayPath(output.path) + "': " + session.Text(warning));
     for (const auto& output : summary.outputs) {
         if (output.succeeded) continue;
         const std::string reason = output.message.empty() ? session.Text("anErrorOccurred") : session.Text(ToUtf8(output.message));
-        Warn((output.path.empty() ? std::string("a refused name") : "'" + ToUtf8(output.path) + "'") + " was not written: " + reason);
+        Warn((output.path.empty() ? std::string("a refused name") : "'" + DisplayPath(output.path) + "'") + " was not written: " + reason);
     }
     for (const auto& failed : summary.companionsFailed) Warn("companion file not written: " + ToUtf8(failed));
     for (const auto& warning : summary.companionWarnings) Warn(warning);
@@ -140,22 +148,25 @@ ExitCode Stopped(const GenerationSummary& summary, CliSession& session) {
     std::string why = WhyStopped(summary, session);
     if (!summary.detail.empty()) why += ": " + ToUtf8(summary.detail);
     const bool input = summary.outcome == GenerationOutcome::NoTemplates || summary.outcome == GenerationOutcome::FolderFailed ||
-                       summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop;
+                       summary.outcome == GenerationOutcome::TooMany || summary.outcome == GenerationOutcome::NoDesktop ||
+                       summary.outcome == GenerationOutcome::FolderBusy;
     return Fail(input ? ExitCode::UsageError : ExitCode::WorkFailed, why);
 }
 
 } // namespace
 
 ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
-    const std::u16string source = FromUtf8(std::filesystem::absolute(request.source).lexically_normal().string());
-    const std::u16string outputFolder =
-        FromUtf8(std::filesystem::absolute(request.outputFolder).lexically_normal().string());
+    // Paths stay the bytes they were given, whatever they are (a Latin-1 name included).
+    const std::filesystem::path source = std::filesystem::absolute(request.source).lexically_normal();
+    std::filesystem::path outputFolder = std::filesystem::absolute(request.outputFolder).lexically_normal();
+    if (!outputFolder.has_filename() && outputFolder.has_relative_path()) outputFolder = outputFolder.parent_path();
     // OUTDIR and its missing parents, when this run makes them
     FolderCreation outdir = CreateFolders(outputFolder);
-    std::vector<std::u16string> created = std::move(outdir.created);
+    std::vector<std::filesystem::path> created = std::move(outdir.created);
     if (outdir.error) {
         RemoveEmptyFolders(created);
-        return Fail(ExitCode::UsageError, "cannot create output folder '" + request.outputFolder + "': " + outdir.error.message());
+        return Fail(ExitCode::UsageError,
+                    "cannot create output folder '" + DisplayPath(request.outputFolder) + "': " + outdir.error.message());
     }
     GenerationBindings bindings;
     bindings.templates = request.templates ? request.templates
@@ -164,6 +175,7 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
     bindings.sourcePath = [source] { return source; };
     bindings.observer = std::make_shared<TerminalObserver>(ProgressBar::TerminalAttached());
     bindings.desktopFolder = [outputFolder] { return outputFolder; };
+    bindings.waitForFolder = request.waitForFolder;
     auto* job = &session.Generation();
     job->Bind(std::move(bindings));
     const GenerationSummary summary = request.testSet ? job->RunTestSetAndWait() : job->RunAndWait(outputFolder);
@@ -172,7 +184,7 @@ ExitCode RunGeneration(CliSession& session, GenerationRequest request) {
 
     if (summary.outcome != GenerationOutcome::Finished) return Stopped(summary, session);
     PrintResult(summary, session, request.json);
-    const bool fileIcon = WarnOfFailures(summary, session, request.source);
+    const bool fileIcon = WarnOfFailures(summary, session, request.source.string());
     return ExitOf(summary, fileIcon, request.allowFileIcon);
 }
 

@@ -8,8 +8,8 @@
 #include "generation/template_source.h"
 #include "library/group_options.h"
 
+#include <filesystem>
 #include <memory>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +19,8 @@ namespace xol::cli {
 class CliSession;
 
 struct GenerationRequest {
-    std::string source;                      // the source picture (checked readable)
-    std::string outputFolder;                // created when missing
+    std::filesystem::path source;            // the source picture (checked readable), bytes as given
+    std::filesystem::path outputFolder;      // created when missing
     std::optional<std::u16string> groupName; // outputs go below OUTDIR/GROUP/ when set
     std::vector<GenerationItem> items;       // an icon set's entries (unused with `templates`)
     GroupOptions groupOptions;               // the set's companion files (unused with `templates`)
@@ -28,6 +28,7 @@ struct GenerationRequest {
     bool testSet = false;                    // the test set into OUTDIR/"XOL•DUDI - TEST"
     bool json = false;
     bool allowFileIcon = false; // a file-type icon standing in for an unreadable picture is no failure
+    bool waitForFolder = true;  // false (--no-wait): another run into OUTDIR ends this one with 2
 };
 
 [[nodiscard]] ExitCode RunGeneration(CliSession& session, GenerationRequest request);

@@ -54,8 +54,8 @@ int OpenLocked(const std::filesystem::path& target, std::filesystem::path& tempo
 
 } // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target, WriteCall write)
-    : target_(std::move(target)), write_(write ? std::move(write) : WriteCall(PlainWrite)) {
+AtomicFile::AtomicFile(std::filesystem::path target, WriteCall write, FolderFlush folderFlush)
+    : target_(std::move(target)), write_(write ? std::move(write) : WriteCall(PlainWrite)), folderFlush_(folderFlush) {
     (void)RemoveLeftovers(FolderOf(target_));
     // A file or a link is replaced; a folder, a device or a pipe of that name is not.
     struct stat existing {};
@@ -100,15 +100,12 @@ bool AtomicFile::Write(std::string_view bytes) {
 
 bool AtomicFile::Commit() {
     if (error_ != 0 || fd_ < 0) return false;
-    if (::fsync(fd_) != 0) return Fail(errno);
+    // The data (and the size it needs) reach the disk before the name does.
+    if (::fdatasync(fd_) != 0) return Fail(errno);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
     committed_ = true;
     // The rename itself reaches the disk with the folder.
-    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        (void)::fsync(folder);
-        ::close(folder);
-    }
+    if (folderFlush_ == FolderFlush::Now) (void)FlushFolder(FolderOf(target_));
     const int closed = ::close(fd_); // releases the lock
     fd_ = -1;
     return closed == 0 || Fail(errno);
@@ -153,6 +150,14 @@ std::size_t RemoveLeftovers(const std::filesystem::path& folder) {
     }
     ::closedir(dir);
     return removed;
+}
+
+int FlushFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 } // namespace xol

@@ -21,10 +21,16 @@ namespace xol {
 // failing writer (a full disk) or one that kills its process half-way.
 using WriteCall = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
+// Whether Commit flushes the folder after the rename (the rename itself reaches the disk), or
+// leaves that to a caller that writes many files into few folders and flushes each folder once
+// when it is done (the generation job). The file's data is flushed before the rename either way,
+// so its name never holds less than a whole file, even after a power cut.
+enum class FolderFlush { Now, ByCaller };
+
 class AtomicFile {
 public:
     // Opens the temporary file beside `target`; ok() tells whether that worked.
-    explicit AtomicFile(std::filesystem::path target, WriteCall write = {});
+    explicit AtomicFile(std::filesystem::path target, WriteCall write = {}, FolderFlush folderFlush = FolderFlush::Now);
     ~AtomicFile(); // removes the temporary file unless Commit succeeded
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -32,7 +38,8 @@ public:
     [[nodiscard]] bool ok() const { return error_ == 0; }
     // Appends bytes; false (and nothing more is written) after the first failure.
     [[nodiscard]] bool Write(std::string_view bytes);
-    // Flushes the file to the disk, renames it over the target and flushes the folder.
+    // Flushes the file to the disk, renames it over the target and flushes the folder (unless
+    // the caller does that).
     [[nodiscard]] bool Commit();
 
     // errno of the first failure (0 when none) and the message naming the target:
@@ -48,6 +55,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     WriteCall write_;
+    FolderFlush folderFlush_ = FolderFlush::Now;
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;
@@ -68,5 +76,7 @@ struct FileWriteResult {
 // Deletes the temporary files that killed writers left in `folder` (those no writer holds
 // locked); returns how many went. Links and folders of such names are left alone.
 std::size_t RemoveLeftovers(const std::filesystem::path& folder);
+// Flushes a folder's entries (the renames done in it) to the disk; errno, 0 on success.
+int FlushFolder(const std::filesystem::path& folder);
 
 } // namespace xol

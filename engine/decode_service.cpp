@@ -20,7 +20,7 @@ constexpr const char* kRenderedFormat = "PNG"; // what a rendering is named, as 
 EngineSource SourceOf(const decoder::Request& request, const std::optional<std::string>& sourceBytes) {
     EngineSource source;
     if (!request.path.empty()) {
-        source.path = TextToUtf16(request.path);
+        source.path = PathToUtf16(request.path); // the path's bytes, kept whole
     } else if (sourceBytes) {
         source.data = *sourceBytes;
         source.dataSize = static_cast<std::uint32_t>(sourceBytes->size());

@@ -1,32 +1,21 @@
 #include "output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "core/file_error.h"
 
 #include <cerrno>
 
 namespace xol::engine {
 
-std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::string(kCannotOpenText);
-    std::size_t done = 0;
-    bool failed = false;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            failed = true;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
+std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes, xol::WriteCall write) {
+    // The generation job flushes each of its folders once, when its last file is in.
+    xol::AtomicFile file{std::filesystem::path(path), std::move(write), xol::FolderFlush::ByCaller};
+    if (!file.ok()) {
+        // A full disk says so even when it stops the file before its first byte.
+        if (file.Error() == ENOSPC || file.Error() == EDQUOT) return xol::FileErrorReason(file.Error());
+        return std::string(kCannotOpenText);
     }
-    if (::close(fd) != 0) failed = true;
-    if (failed) {
-        ::unlink(path.c_str());
-        return std::string(kCannotWriteText);
-    }
-    return std::nullopt;
+    if (file.Write(bytes) && file.Commit()) return std::nullopt;
+    return xol::FileErrorReason(file.Error());
 }
 
 } // namespace xol::engine

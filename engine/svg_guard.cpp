@@ -182,7 +182,7 @@ private:
         while (!href.empty() && (href.front() == ' ' || href.front() == '\t' || href.front() == '\n')) href.remove_prefix(1);
         if (href.empty() || href.front() == '#') return;
         if (auto bytes = DataUriBytes(href)) {
-            Picture(*bytes, "an embedded picture", nesting);
+            Picture(*bytes, "embeds a picture", nesting);
             return;
         }
         if (baseFolder_.empty()) return; // a document in memory has nothing beside it to load
@@ -195,9 +195,10 @@ private:
         if (error || !std::filesystem::is_regular_file(resolved, error)) return;
         const auto bytes = ReadFileUpTo(resolved.string(), kMaxSvgBytes);
         if (!bytes) throw ResourceRefusal("the SVG refers to a picture larger than " + std::to_string(kMaxSvgBytes >> 20) + " MiB");
-        Picture(*bytes, "the picture '" + local + "' it refers to", nesting);
+        Picture(*bytes, "refers to the picture '" + local + "'", nesting);
     }
 
+    // `what` says how the SVG holds the picture: "embeds a picture", "refers to the picture 'x.png'".
     void Picture(const std::string& bytes, const std::string& what, int nesting) {
         if (LooksLikeSvg(bytes) || IsGzip(bytes)) {
             if (nesting >= kMaxNesting) throw ResourceRefusal("the SVG nests SVG pictures more than " + std::to_string(kMaxNesting) + " deep");
@@ -205,10 +206,10 @@ private:
             return;
         }
         const auto size = DeclaredSize(bytes);
-        if (!size) throw ResourceRefusal("the SVG embeds " + what + " of a kind whose size cannot be read before decoding");
+        if (!size) throw ResourceRefusal("the SVG " + what + " of a kind whose size cannot be read before decoding");
         const std::uint64_t pixels = size->width * size->height;
         if (pixels == 0 || pixels > kMaxEmbeddedPixels || size->width > kMaxSourceSide || size->height > kMaxSourceSide)
-            throw ResourceRefusal("the SVG embeds " + what + " of " + std::to_string(size->width) + " x " +
+            throw ResourceRefusal("the SVG " + what + " of " + std::to_string(size->width) + " x " +
                                 std::to_string(size->height) + " pixels, beyond the limit of " +
                                 std::to_string(kMaxEmbeddedPixels / 1'000'000) + " megapixels");
         total_ += pixels;
@@ -216,7 +217,7 @@ private:
             throw ResourceRefusal("the SVG embeds more than " + std::to_string(kMaxEmbeddedPixelsInAll / 1'000'000) +
                                 " megapixels of pictures");
         if (const std::string beyond = CompressedChunkBeyond(bytes, kMaxEmbeddedInflation); !beyond.empty())
-            throw ResourceRefusal("the SVG embeds " + what + " in which " + beyond);
+            throw ResourceRefusal("the SVG " + what + " in which " + beyond);
     }
 
     std::string baseFolder_;

@@ -53,9 +53,7 @@ void SetFailure(EngineOutput& output, std::u16string message) {
 }
 
 std::u16string ErrorText(const std::string& failure) {
-    std::u16string text = u"Error : ";
-    for (unsigned char c : failure) text += static_cast<char16_t>(c); // the failure texts are ASCII
-    return text;
+    return u"Error : " + TextToUtf16(failure); // a reason from the system may be in the user's language
 }
 
 bool PlainPng(const EngineOutput& output) {

@@ -5,7 +5,10 @@
 // Usage: fuzz_make_seeds <corpus root> [<regressions root>]. scripts/fuzz_seeds.sh runs it.
 #include "core/text.h"
 #include "library/codec.h"
+#include "library/editor_rules.h"
 #include "library/export_file.h"
+#include "library/json_depth.h"
+#include "library/options_column.h"
 #include "library/records.h"
 #include "library/store_form.h"
 #include "tests/engine/pe_builder.h"
@@ -248,6 +251,61 @@ void ExportRegressions(const fs::path& regressions) {
     put("ids-listed-twice", ExportOf({Group("gE"), Template("idup", "gE", ""), Template("idup", "gE", "")}, 0));
 }
 
+// Small seeds at the bounds the readers keep, so that mutations start on both sides of each: options
+// that inflate to just within and just past their bound and a bomb of megabytes in few bytes, folder
+// chains at the depth limit and one past it (also reached by a move), and set files whose lists
+// nest, or whose folders chain, to the limit and one past it.
+void BoundSeeds() {
+    const std::string fill = "{\"comment\":\"\"}";
+    const auto inflatingTo = [&](std::size_t size) {
+        return xol::compress("{\"comment\":\"" + std::string(size - fill.size(), 'a') + "\"}").bytes;
+    };
+    for (const auto& [name, options] :
+         {std::pair<std::string, std::string>{"options-at-the-bound", inflatingTo(xol::kOptionsLimit)},
+          {"options-one-past-the-bound", inflatingTo(xol::kOptionsLimit + 1)},
+          {"options-bomb-of-8-mib", inflatingTo(8u << 20)}}) {
+        auto group = Group("gO");
+        group.options = options;
+        auto image = Template("io", "gO", "");
+        image.options = options;
+        Put("export_file", name, ExportOf({group, image}, 0));
+    }
+    const auto chain = [](std::size_t depth, std::vector<Record> records, const std::string& group) {
+        std::string parent;
+        for (std::size_t level = 1; level <= depth; ++level) {
+            const std::string stem = "c" + std::to_string(level);
+            records.push_back(Folder(stem, parent.empty() ? group : "", parent));
+            parent = stem;
+        }
+        records.push_back(Template("leaf", "", parent));
+        return records;
+    };
+    Put("export_file", "folder-chain-at-the-depth-limit", ExportOf(chain(xol::kMaxFolderDepth, {Group("gC")}, "gC"), 0));
+    Put("export_file", "folder-chain-one-past-the-depth-limit", ExportOf(chain(xol::kMaxFolderDepth + 1, {Group("gC")}, "gC"), 0));
+    // The library holds a chain one short of the limit and a folder with a child; the second half
+    // moves that folder below the chain's end, which puts its child one past the limit.
+    std::vector<Record> library = chain(xol::kMaxFolderDepth - 1, {Group("gC"), Group("gM"), Folder("m1", "gM", ""), Folder("m2", "", "m1")}, "gC");
+    std::vector<Record> moved = library;
+    moved.push_back(Folder("m1", "", "c" + std::to_string(xol::kMaxFolderDepth - 1), "v2"));
+    while (moved.size() < 2 * library.size()) moved.push_back(Group("pad" + std::to_string(moved.size())));
+    Put("export_file", "folder-moved-one-past-the-depth-limit", ExportOf(moved, 2));
+
+    const std::string entry = R"([{"name": "a", "format": "png", "width": 16, "height": 16, )";
+    const auto nested = [&](int depth) { // the set's list and entry are two levels already
+        return entry + "\"background\": " + std::string(static_cast<std::size_t>(depth - 2), '[') +
+               std::string(static_cast<std::size_t>(depth - 2), ']') + "}]";
+    };
+    Put("icon_set", "nesting-at-the-limit.json", nested(xol::kMaxJsonDepth));
+    Put("icon_set", "nesting-one-past-the-limit.json", nested(xol::kMaxJsonDepth + 1));
+    const auto folders = [&](std::size_t depth) {
+        std::string path;
+        for (std::size_t level = 0; level < depth; ++level) path += level ? "/d" : "d";
+        return entry + "\"folder\": \"" + path + "\"}]";
+    };
+    Put("icon_set", "folder-chain-at-the-depth-limit.json", folders(xol::kMaxFolderDepth));
+    Put("icon_set", "folder-chain-one-past-the-depth-limit.json", folders(xol::kMaxFolderDepth + 1));
+}
+
 // Set files that once crashed or bloated the readers.
 void SetFileRegressions(const fs::path& regressions) {
     const auto put = [&](const std::string& name, const std::string& bytes) {
@@ -277,6 +335,7 @@ int main(int argc, char** argv) {
     ExportSeeds();
     SettingsAndCodecSeeds();
     PeSeeds();
+    BoundSeeds();
     if (argc == 3) {
         ExportRegressions(argv[2]);
         SetFileRegressions(argv[2]);

@@ -1,6 +1,10 @@
 #include "generation/companion_files.h"
 
+#include "core/atomic_file.h"
+#include "core/file_error.h"
+#include "core/folders.h"
 #include "core/logger.h"
+#include "core/path_text.h"
 #include "core/text.h"
 #include "generation/svg_copy.h"
 
@@ -22,17 +26,15 @@ constexpr std::u16string_view kRoundSuffix = u"_round";
 constexpr std::u16string_view kMipmapPrefix = u"mipmap-";
 constexpr std::string_view kDefaultAdaptiveBackground = "#FFFFFF";
 constexpr std::uintmax_t kLargestManifest = 1024 * 1024;
-constexpr std::uintmax_t kLargestSvgCopy = 16u * 1024u * 1024u;
 
 bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool IsSvgFile(const std::u16string& path) {
-    if (path.size() < 4) return false;
-    std::u16string tail = path.substr(path.size() - 4);
-    for (auto& c : tail) c = c < 0x80 ? static_cast<char16_t>(std::tolower(static_cast<int>(c))) : c;
-    return tail == u".svg";
+bool IsSvgFile(const fs::path& path) {
+    std::string extension = path.extension().string();
+    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".svg";
 }
 
 std::u16string Joined(const std::vector<std::u16string>& folders) {
@@ -41,52 +43,71 @@ std::u16string Joined(const std::vector<std::u16string>& folders) {
     return path;
 }
 
-// A regular file of at most `limit` bytes, read whole; nullopt otherwise.
-std::optional<std::string> ReadSmallFile(const std::u16string& path, std::uintmax_t limit) {
-    const fs::path native(ToUtf8(path));
+// The bytes of a regular file of at most `limit` bytes; the reason in words when not.
+std::optional<std::string> ReadSmallFile(const fs::path& path, std::uintmax_t limit, std::string& why) {
     std::error_code error;
-    if (!fs::is_regular_file(native, error) || fs::file_size(native, error) > limit || error) return std::nullopt;
-    std::ifstream file(native, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) return std::nullopt;
-    return text;
+    const auto status = fs::status(path, error);
+    if (error || !fs::is_regular_file(status)) {
+        why = error ? FileErrorReason(error.value()) : "it is not a regular file";
+        return std::nullopt;
+    }
+    const auto size = fs::file_size(path, error);
+    if (error || size > limit) {
+        why = error ? FileErrorReason(error.value()) : "it is larger than " + std::to_string(limit >> 20) + " MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        why = "cannot read the file";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 class Writer {
 public:
-    Writer(const std::u16string& base, CompanionResult& result) : base_(base), result_(result) {}
+    Writer(const CompanionRequest& request, CompanionResult& result) : request_(request), result_(result) {}
 
-    // Writes `text` to base + relative; true when it is on disk.
-    bool Write(const std::u16string& relative, const std::string& text) {
-        const std::u16string path = base_ + relative;
-        const fs::path native(ToUtf8(path));
-        std::error_code error;
-        fs::create_directories(native.parent_path(), error);
-        if (!error) {
-            std::ofstream file(native, std::ios::binary | std::ios::trunc);
-            file.write(text.data(), static_cast<std::streamsize>(text.size()));
-            file.close();
-            if (file) {
-                result_.files.push_back(path);
-                return true;
-            }
+    // Writes `text` to base + relative ('/'-separated names); true when it is on disk.
+    bool Write(const std::u16string& relative, std::string_view text) {
+        const fs::path path = request_.baseFolder / ToUtf8(relative);
+        if (!MakeFolder(path)) return false;
+        const FileWriteResult written = WriteFileAtomically(path, text, request_.write);
+        if (!written.ok()) {
+            Failed(path, FileErrorReason(written.error));
+            return false;
         }
-        Failed(path, error ? error.message() : "cannot write the file");
-        return false;
+        result_.files.push_back(path);
+        return true;
     }
 
     // The file at base + relative as it is now, when it is a regular file of at most `limit` bytes.
     std::optional<std::string> Existing(const std::u16string& relative, std::uintmax_t limit) const {
-        return ReadSmallFile(base_ + relative, limit);
+        std::string why;
+        return ReadSmallFile(request_.baseFolder / ToUtf8(relative), limit, why);
     }
 
-    void Failed(const std::u16string& path, const std::string& why) {
-        WriteLog(LogLevel::Warning, u"GenerationJob : companion file not written: \"" + path + u"\": " + FromUtf8(why));
-        result_.failed.push_back(path + u": " + FromUtf8(why));
+    void Failed(const fs::path& path, const std::string& why) {
+        const std::u16string shown = FromUtf8(DisplayPath(path));
+        WriteLog(LogLevel::Warning, u"GenerationJob : companion file not written: \"" + shown + u"\": " + FromUtf8(why));
+        result_.failed.push_back(shown + u": " + FromUtf8(why));
     }
 
 private:
-    const std::u16string& base_;
+    // The file's folder, made below the output folder without following a link out of it.
+    bool MakeFolder(const fs::path& path) {
+        FolderCreation made = CreateFoldersBelow(request_.outputFolder, path.parent_path());
+        result_.createdFolders.insert(result_.createdFolders.end(), made.created.begin(), made.created.end());
+        if (made.ok()) return true;
+        if (made.linkOutside)
+            Failed(path, "the folder '" + DisplayPath(made.at) + "' is a link that leads outside the output folder");
+        else
+            Failed(path, "cannot create the folder '" + DisplayPath(made.at) + "': " + FileErrorReason(made.error.value()));
+        return false;
+    }
+
+    const CompanionRequest& request_;
     CompanionResult& result_;
 };
 
@@ -142,9 +163,10 @@ void WriteAdaptiveIcons(Writer& writer, const std::vector<WrittenOutput>& writte
 }
 
 // The SVG source, cleaned, at `target`; false when it is left out (with a warning saying why).
-bool CopySvg(Writer& writer, const std::u16string& source, const std::string& target, CompanionResult& result) {
-    const auto bytes = ReadSmallFile(source, kLargestSvgCopy);
-    const SvgCopy copy = bytes ? CleanSvg(*bytes) : SvgCopy{std::nullopt, false, "the SVG cannot be read or is larger than 16 MiB"};
+bool CopySvg(Writer& writer, const fs::path& source, const std::string& target, CompanionResult& result) {
+    std::string why;
+    const auto bytes = ReadSmallFile(source, kSvgCopyLimit, why);
+    const SvgCopy copy = bytes ? CleanSvg(*bytes) : SvgCopy{std::nullopt, false, "cannot read '" + DisplayPath(source) + "': " + why};
     if (!copy.text) {
         result.warnings.push_back(target + " left out: " + copy.problem);
         return false;
@@ -160,10 +182,10 @@ bool WantsCompanions(const GroupOptions& options) { return !options.companions.e
 CompanionResult WriteCompanionFiles(const CompanionRequest& request) {
     CompanionResult result;
     const GroupOptions& options = request.options;
-    if (!WantsCompanions(options) || request.baseFolder.empty()) return result;
+    if (!WantsCompanions(options) || request.baseFolder.empty() || request.outputFolder.empty()) return result;
     // Nothing was written: there is nothing to refer to (and no SVG beside nothing).
     if (request.written.empty()) return result;
-    Writer writer(request.baseFolder, result);
+    Writer writer(request, result);
     const CompanionContext context{options, request.appName};
 
     HeadLinks links;

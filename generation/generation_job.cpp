@@ -1,7 +1,11 @@
 #include "generation/generation_job.h"
 
+#include "core/atomic_file.h"
+#include "core/file_error.h"
+#include "core/folder_lock.h"
 #include "core/folders.h"
 #include "core/logger.h"
+#include "core/path_text.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "generation/app_identity.h"
@@ -15,9 +19,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,10 +34,14 @@ using xol::GenerationOutcome;
 using xol::GenerationSummary;
 using xol::OutputResult;
 
+namespace fs = std::filesystem;
+
 struct GenerationJob::Job {
     xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
-    std::u16string sourcePath;
-    std::u16string outputFolder; // where the files go (a front end may offer to open it)
+    fs::path sourcePath;
+    fs::path root;         // the folder the run writes into (OUTDIR, the desktop): locked, never left
+    fs::path outputFolder; // where the files go (a front end may offer to open it)
+    std::unique_ptr<FolderLock> lock; // on `root`, from before the first folder is made to the last file
     std::vector<OutputResult> outputs; // one slot per task output, written by its task only
     std::atomic<bool> finished{false};
     // The job's flag on the runner: outputs not started when it was set are skipped.
@@ -47,49 +58,74 @@ struct GenerationJob::Job {
     // The companion files: what the group asks for, where, and each item's facts.
     xol::GroupOptions groupOptions;
     std::string appName; // resolved from the options, the group's name or the source's
-    std::u16string base;
+    fs::path base;
     std::vector<xol::GenerationItem> items;
     xol::CompanionResult companions;
     std::mutex currentLock;  // guards `current`
-    std::u16string current;  // the output a worker began last
-    std::mutex foldersLock;  // guards `createdFolders` (the test set prepares folders on workers)
-    std::vector<std::u16string> createdFolders;
+    fs::path current;        // the output a worker began last
+    std::mutex foldersLock;  // guards the two lists below (the test set prepares folders on workers)
+    std::vector<fs::path> createdFolders;
+    std::vector<fs::path> usedFolders; // flushed to the disk once the last file is in
 
-    void Began(const std::u16string& path) {
+    void Began(const fs::path& path) {
         std::lock_guard lock(currentLock);
         current = path;
     }
-    [[nodiscard]] std::u16string Current() {
+    [[nodiscard]] fs::path Current() {
         std::lock_guard lock(currentLock);
         return current;
     }
-    void Created(std::vector<std::u16string> folders) {
+    void Created(const std::vector<fs::path>& folders) {
         std::lock_guard lock(foldersLock);
-        for (auto& folder : folders) // two test-set tasks may both find a folder missing
+        for (const auto& folder : folders) // two test-set tasks may both find a folder missing
             if (std::find(createdFolders.begin(), createdFolders.end(), folder) == createdFolders.end())
-                createdFolders.push_back(std::move(folder));
+                createdFolders.push_back(folder);
     }
-    [[nodiscard]] std::vector<std::u16string> CreatedFolders() {
+    void Used(const fs::path& folder) {
+        std::lock_guard lock(foldersLock);
+        usedFolders.push_back(folder);
+    }
+    [[nodiscard]] std::vector<fs::path> CreatedFolders() {
         std::lock_guard lock(foldersLock);
         return createdFolders;
+    }
+    // Once the last file is in: every folder's new names to the disk, then the lock goes.
+    void FilesDone() {
+        std::vector<fs::path> folders;
+        {
+            std::lock_guard lock(foldersLock);
+            folders = usedFolders;
+        }
+        for (const auto& folder : companions.files) folders.push_back(folder.parent_path());
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const auto& folder : folders) (void)FlushFolder(folder);
+        if (lock) lock->Release();
     }
 
     // The plan of a library or icon-set job: the count, where the files go, what the companion
     // files need.
-    void Plan(xol::TemplateList& list, const std::u16string& baseFolder);
+    void Plan(xol::TemplateList& list, const fs::path& baseFolder);
     // One task per item with its output path; a refused name fails its own template and nothing
     // else. The folders the paths need go to `folders`.
-    [[nodiscard]] std::vector<xol::GenerationTask> Tasks(std::vector<xol::GenerationItem> planned,
-                                                         const std::u16string& baseFolder,
-                                                         std::set<std::u16string>& folders) const;
-    // Creates a folder that files can be written into and keeps the folders that call made;
-    // empty on success, else what went wrong.
-    [[nodiscard]] std::u16string PrepareFolder(const std::u16string& folder);
+    [[nodiscard]] std::vector<xol::GenerationTask> Tasks(std::vector<xol::GenerationItem> planned, const fs::path& baseFolder,
+                                                         std::set<fs::path>& folders) const;
     struct FolderProblem {
-        std::u16string folder, problem;
+        fs::path folder;
+        std::u16string problem; // empty: ready for files
+        bool linkOutside = false; // only the outputs in it fail
     };
-    // Every folder in turn; the first that cannot be made stops it.
-    [[nodiscard]] std::optional<FolderProblem> PrepareFolders(const std::set<std::u16string>& folders);
+    // Makes a folder below the root that files can be written into, keeps the folders that call
+    // made and removes what killed writers left in it.
+    [[nodiscard]] FolderProblem PrepareFolder(const fs::path& folder);
+    // Every folder in turn: a folder that is a link out of the root fails the tasks in it; the
+    // first that cannot be made stops it.
+    [[nodiscard]] std::optional<FolderProblem> PrepareFolders(const std::set<fs::path>& folders,
+                                                              std::vector<xol::GenerationTask>& tasks);
+    // The root with its missing parents (a front end that picked it has it already); what went wrong.
+    [[nodiscard]] std::optional<std::u16string> MakeRoot();
+    // On a worker: waits until the root's lock is free and takes it; false when cancelled first.
+    [[nodiscard]] bool WaitForLock(const CancelFlag& cancel);
     // On the first part's worker: the source opened once for every output.
     [[nodiscard]] std::shared_ptr<JobSource> OpenSource(const xol::GenerationTask& first) const;
     // On an output's worker: the output written, or why not (left out by a cancel, a refused name).
@@ -100,17 +136,12 @@ namespace {
 
 constexpr std::u16string_view kUnsafeName = u"unsafeName";
 constexpr std::u16string_view kFolderFailed = u"folderFailed";
+constexpr std::u16string_view kFolderLinkOutside = u"folderLinkOutside";
 constexpr std::u16string_view kCancelled = u"cancelled";
+// How often a run that waits for the output folder looks again (a cancel is seen as soon).
+constexpr auto kLockPoll = std::chrono::milliseconds(100);
 
-// Creates `folder` with its missing ancestors and checks that files can be written into it.
-// Empty on success, else what went wrong. The folders it created go to `created`, parents first.
-std::u16string MakeWritableFolder(const std::u16string& folder, std::vector<std::u16string>& created) {
-    xol::FolderCreation made = xol::CreateFolders(folder);
-    created = std::move(made.created);
-    if (made.error) return u"cannot create the folder " + folder + u": " + xol::FromUtf8(made.error.message());
-    if (::access(xol::ToUtf8(folder).c_str(), W_OK | X_OK) != 0) return u"cannot write into the folder " + folder;
-    return {};
-}
+std::u16string Shown(const fs::path& path) { return xol::FromUtf8(xol::DisplayPath(path)); }
 
 // Why a collected template list cannot be generated, if it cannot.
 struct EarlyStop {
@@ -132,24 +163,14 @@ PreparedEngine PreparedFor(const xol::GenerationBindings& bindings) {
     return PreparedEngine{nullptr, nullptr, nullptr};
 }
 
-std::u16string ParentFolder(const std::u16string& path) {
-    const auto slash = path.rfind(u'/');
-    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
-}
-
-std::u16string WithoutTrailingSeparator(std::u16string folder) {
-    while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
-    return folder;
-}
-
 // The written outputs that show the file-type icon in place of a picture the source should have been.
-std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const std::u16string& sourcePath) {
+std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const fs::path& sourcePath) {
     const auto fromIcon = [](const OutputResult& output) {
         return output.succeeded && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::FileTypeIcon);
     };
     const auto count = std::count_if(outputs.begin(), outputs.end(), fromIcon);
     // the file is read once, and only when the engine used an icon at all
-    if (count == 0 || !xol::LooksLikePicture(xol::ToUtf8(sourcePath))) return 0;
+    if (count == 0 || !xol::LooksLikePicture(sourcePath.string())) return 0; // the path's bytes
     return static_cast<std::uint16_t>(count);
 }
 
@@ -157,10 +178,10 @@ std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const 
 
 // --- the steps of a job's record ------------------------------------------------------------
 
-void GenerationJob::Job::Plan(xol::TemplateList& list, const std::u16string& baseFolder) {
+void GenerationJob::Job::Plan(xol::TemplateList& list, const fs::path& baseFolder) {
     total = static_cast<std::uint16_t>(list.items.size());
     // Names that hold the app's identifier get it before any path is made.
-    const xol::AppIdentity identity = xol::ResolveAppIdentity(list.groupOptions, list.groupName, sourcePath);
+    const xol::AppIdentity identity = xol::ResolveAppIdentity(list.groupOptions, list.groupName, xol::PathText(sourcePath));
     xol::PutAppId(list, identity.id);
     appName = identity.name;
     if (xol::WantsCompanions(list.groupOptions)) {
@@ -168,20 +189,19 @@ void GenerationJob::Job::Plan(xol::TemplateList& list, const std::u16string& bas
         base = baseFolder;
         items = list.items;
     }
-    outputFolder = WithoutTrailingSeparator(baseFolder);
+    outputFolder = baseFolder;
     outputs.resize(total);
 }
 
-std::vector<xol::GenerationTask> GenerationJob::Job::Tasks(std::vector<xol::GenerationItem> planned,
-                                                          const std::u16string& baseFolder,
-                                                          std::set<std::u16string>& folders) const {
+std::vector<xol::GenerationTask> GenerationJob::Job::Tasks(std::vector<xol::GenerationItem> planned, const fs::path& baseFolder,
+                                                          std::set<fs::path>& folders) const {
     std::vector<xol::GenerationTask> tasks;
     tasks.reserve(planned.size());
     for (auto& item : planned) {
-        xol::GenerationTask task{sourcePath, std::move(item), {}};
+        xol::GenerationTask task{sourcePath, std::move(item), {}, {}};
         if (auto path = xol::OutputPathFor(baseFolder, task.item)) {
             task.outputPath = std::move(*path);
-            folders.insert(ParentFolder(task.outputPath));
+            folders.insert(task.outputPath.parent_path());
         } else {
             xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
                                                       task.item.name + u"\"");
@@ -191,21 +211,50 @@ std::vector<xol::GenerationTask> GenerationJob::Job::Tasks(std::vector<xol::Gene
     return tasks;
 }
 
-std::u16string GenerationJob::Job::PrepareFolder(const std::u16string& folder) {
-    std::vector<std::u16string> created;
-    std::u16string problem = MakeWritableFolder(folder, created);
-    Created(std::move(created));
-    return problem;
+GenerationJob::Job::FolderProblem GenerationJob::Job::PrepareFolder(const fs::path& folder) {
+    const xol::FolderCreation made = xol::CreateFoldersBelow(root, folder);
+    Created(made.created);
+    if (made.linkOutside) {
+        const std::u16string leadsTo = made.leadsTo.empty() ? u"nowhere" : u"'" + Shown(made.leadsTo) + u"'";
+        return {folder, u"the folder '" + Shown(made.at) + u"' is a link to " + leadsTo + u", outside the output folder '" +
+                            Shown(root) + u"': nothing is written through it",
+                true};
+    }
+    if (made.error)
+        return {folder, u"cannot create the folder '" + Shown(made.at) + u"': " + xol::FromUtf8(xol::FileErrorReason(made.error.value()))};
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return {folder, u"cannot write into the folder '" + Shown(folder) + u"': " + xol::FromUtf8(xol::FileErrorReason(errno))};
+    (void)xol::RemoveLeftovers(folder); // what a killed run left here
+    Used(folder);
+    return {folder, {}};
 }
 
-std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFolders(const std::set<std::u16string>& folders) {
+std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFolders(const std::set<fs::path>& folders,
+                                                                                    std::vector<xol::GenerationTask>& tasks) {
     for (const auto& folder : folders) {
-        auto problem = PrepareFolder(folder);
-        if (problem.empty()) continue;
-        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
-        return FolderProblem{folder, std::move(problem)};
+        FolderProblem problem = PrepareFolder(folder);
+        if (problem.problem.empty()) continue;
+        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem.problem);
+        if (!problem.linkOutside) return problem;
+        for (auto& task : tasks)
+            if (!task.outputPath.empty() && task.outputPath.parent_path() == folder) task.refusal = kFolderLinkOutside;
     }
     return std::nullopt;
+}
+
+std::optional<std::u16string> GenerationJob::Job::MakeRoot() {
+    const xol::FolderCreation made = xol::CreateFolders(root);
+    Created(made.created);
+    if (!made.error) return std::nullopt;
+    return u"cannot create the folder '" + Shown(root) + u"': " + xol::FromUtf8(xol::FileErrorReason(made.error.value()));
+}
+
+bool GenerationJob::Job::WaitForLock(const CancelFlag& cancel) {
+    while (!cancel.Cancelled()) {
+        if (lock->TryTake() != xol::FolderLock::State::Busy) return true;
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    return false;
 }
 
 std::shared_ptr<JobSource> GenerationJob::Job::OpenSource(const xol::GenerationTask& first) const {
@@ -225,6 +274,9 @@ OutputResult GenerationJob::Job::Write(JobSource& source, const xol::GenerationT
         result.message = kCancelled;
     } else if (task.outputPath.empty()) {
         result.message = kUnsafeName;
+    } else if (!task.refusal.empty()) {
+        result.path = task.outputPath;
+        result.message = task.refusal;
     } else {
         Began(task.outputPath);
         EngineSource unusedSource;
@@ -291,14 +343,39 @@ std::shared_ptr<GenerationJob::Job> GenerationJob::BeginJob() {
     return job;
 }
 
-GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
+GenerationJob::LockStep GenerationJob::LockOutputFolder(const std::shared_ptr<Job>& job) {
+    job->lock = std::make_unique<xol::FolderLock>(job->root);
+    switch (job->lock->TryTake()) {
+    case xol::FolderLock::State::Held: return LockStep::Go;
+    case xol::FolderLock::State::Unavailable:
+        // a file system without such locks (some network mounts): the run goes on unguarded
+        xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : the output folder '" + Shown(job->root) +
+                                                  u"' cannot be locked (" + xol::FromUtf8(xol::FileErrorReason(job->lock->Error())) +
+                                                  u"): another run into it is not kept out");
+        return LockStep::Go;
+    case xol::FolderLock::State::Busy: break;
+    }
+    if (!job->bindings.waitForFolder) return LockStep::Busy;
+    xol::WriteLog(xol::LogLevel::Information, u"GenerationJob : waiting for another run into '" + Shown(job->root) + u"'");
+    job->bindings.observer->WaitingForFolder(job->root);
+    return LockStep::Wait;
+}
+
+std::optional<GenerationOutcome> GenerationJob::MissingOutputFolder(const std::shared_ptr<Job>& job, const fs::path& folder) {
+    std::error_code error;
+    if (job->bindings.makeOutputFolder || fs::is_directory(folder, error)) return std::nullopt;
+    return StopEarly(job, GenerationOutcome::FolderFailed, u"the output folder '" + Shown(folder) + u"' does not exist",
+                     job->progressOpen, folder);
+}
+
+GenerationOutcome GenerationJob::Start(const fs::path& outputFolder) {
     const auto job = BeginJob();
     if (!job) return GenerationOutcome::Busy;
     auto& bindings = job->bindings;
     if (!bindings.templates) return StopEarly(job, GenerationOutcome::NoSelection, u"no template source", false);
     bindings.observer->ShowOverlay();
     job->overlayShown = true;
-    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
+    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : fs::path();
 
     xol::TemplateList list = bindings.templates->Collect();
     if (auto refused = Refusal(list)) return StopEarly(job, refused->outcome, std::move(refused->detail), false);
@@ -308,25 +385,46 @@ GenerationOutcome GenerationJob::Start(const std::u16string& outputFolder) {
                          outputFolder.empty() ? u"no output folder" : u"the group name cannot be used as a folder name",
                          false);
     }
+    if (auto missing = MissingOutputFolder(job, outputFolder)) return *missing;
+    job->root = outputFolder;
     job->Plan(list, *base);
     bindings.observer->OpenProgress(static_cast<std::uint16_t>(job->total));
     job->progressOpen = true;
 
-    std::set<std::u16string> folders;
+    std::set<fs::path> folders;
     std::vector<xol::GenerationTask> tasks = job->Tasks(std::move(list.items), *base, folders);
-    // Every folder exists before the first output is queued.
-    if (auto failed = job->PrepareFolders(folders))
-        return StopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), true, std::move(failed->folder));
+    if (auto problem = job->MakeRoot()) return StopEarly(job, GenerationOutcome::FolderFailed, std::move(*problem), true, job->root);
+    const LockStep lock = LockOutputFolder(job);
+    if (lock == LockStep::Busy)
+        return StopEarly(job, GenerationOutcome::FolderBusy, u"another run is writing into '" + Shown(job->root) + u"'", true,
+                         job->root);
+    // Every folder exists before the first output is queued (after the wait, when there is one).
+    if (lock == LockStep::Go) {
+        if (auto failed = job->PrepareFolders(folders, tasks))
+            return StopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), true, std::move(failed->folder));
+    }
     if (bindings.tally) bindings.tally->JobStarted();
-    QueueOutputs(job, std::move(tasks));
+    QueueOutputs(job, std::move(tasks), lock == LockStep::Wait ? std::move(folders) : std::set<fs::path>{}, lock == LockStep::Wait);
     return GenerationOutcome::Queued;
 }
 
-void GenerationJob::QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks) {
-    // A first part opens the source once and fans out into one part per template, the largest
-    // outputs first (so no big output starts last and leaves one core working alone).
-    jobs_.RunParts(job->cancel, {[this, job, tasks = std::move(tasks)](const CancelFlag&) mutable {
-        auto source = job->OpenSource(tasks.front());
+void GenerationJob::QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks,
+                                 std::set<fs::path> foldersToMake, bool waits) {
+    // A first part (waits for the output folder when another run holds it, and makes the folders
+    // then) opens the source once and fans out into one part per template, the largest outputs
+    // first (so no big output starts last and leaves one core working alone).
+    jobs_.RunParts(job->cancel, {[this, job, waits, tasks = std::move(tasks),
+                                  folders = std::move(foldersToMake)](const CancelFlag& cancel) mutable {
+        if (waits && job->WaitForLock(cancel)) {
+            if (auto failed = job->PrepareFolders(folders, tasks)) {
+                PostStopEarly(job, GenerationOutcome::FolderFailed, std::move(failed->problem), std::move(failed->folder));
+                return;
+            }
+        }
+        // Cancelled while it waited: every output is skipped, nothing is decoded.
+        auto source = cancel.Cancelled() ? JobSource::Open(job->sourcePath, EngineOutput{}, job->bindings.engine,
+                                                           PreparedEngine{nullptr, nullptr, nullptr})
+                                         : job->OpenSource(tasks.front());
         const auto order = xol::LargestFirst(tasks);
         std::vector<JobWork> parts;
         parts.reserve(order.size());
@@ -351,7 +449,7 @@ GenerationOutcome GenerationJob::StartTestSet() {
     auto& bindings = job->bindings;
     job->sendsEvents = false;
 
-    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : std::u16string();
+    job->sourcePath = bindings.sourcePath ? bindings.sourcePath() : fs::path();
     if (job->sourcePath.empty()) return StopEarly(job, GenerationOutcome::NoSource, u"no source picture", false);
     std::vector<xol::TestSetSize> sizes = bindings.testSetSizes;
     if (sizes.empty()) sizes.assign(xol::kTestSetSizes.begin(), xol::kTestSetSizes.end());
@@ -365,30 +463,40 @@ GenerationOutcome GenerationJob::StartTestSet() {
     bindings.observer->OpenProgress(static_cast<std::uint16_t>(count));
     job->progressOpen = true;
 
-    const std::u16string desktop = bindings.desktopFolder ? bindings.desktopFolder() : xol::DesktopFolder();
+    const fs::path desktop =
+        bindings.desktopFolder ? bindings.desktopFolder() : xol::TextPath(xol::DesktopFolder()).value_or(fs::path());
     if (desktop.empty()) return StopEarly(job, GenerationOutcome::NoDesktop, u"no desktop folder", true);
+    if (auto missing = MissingOutputFolder(job, desktop)) return *missing;
     job->outputs.resize(count);
-    job->outputFolder = xol::AppendPath(desktop, xol::kTestSetFolderName);
-    QueueTestSet(job, desktop, std::move(sizes));
+    job->root = desktop;
+    job->outputFolder = desktop / xol::ToUtf8(xol::kTestSetFolderName);
+    if (auto problem = job->MakeRoot()) return StopEarly(job, GenerationOutcome::FolderFailed, std::move(*problem), true, desktop);
+    const LockStep lock = LockOutputFolder(job);
+    if (lock == LockStep::Busy)
+        return StopEarly(job, GenerationOutcome::FolderBusy, u"another run is writing into '" + Shown(desktop) + u"'", true, desktop);
+    QueueTestSet(job, desktop, std::move(sizes), lock == LockStep::Wait);
     return GenerationOutcome::Queued;
 }
 
 // One part of the test set: one format and fit, every size, into the format's folder.
 struct GenerationJob::TestSetFolderPart {
-    std::u16string desktop;
+    fs::path desktop;
     std::vector<xol::TestSetSize> sizes;
     std::uint8_t format = 0;
     bool crop = false;
     std::size_t first = 0; // the slot of its first output
 };
 
-void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop,
-                                 std::vector<xol::TestSetSize> sizes) {
-    // A first part opens the source once and fans out into one part per format and fit.
-    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes](const CancelFlag&) {
+void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const fs::path& desktop, std::vector<xol::TestSetSize> sizes,
+                                 bool waitForLock) {
+    // A first part (after the output folder's lock, when another run holds it) opens the source
+    // once and fans out into one part per format and fit.
+    jobs_.RunParts(job->cancel, {[this, job, desktop, sizes, waitForLock](const CancelFlag& cancel) {
+        if (waitForLock) (void)job->WaitForLock(cancel);
         EngineOutput probe;
         probe.fitMode = 2;
-        const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine, PreparedFor(job->bindings));
+        const auto source = JobSource::Open(job->sourcePath, probe, job->bindings.engine,
+                                            cancel.Cancelled() ? PreparedEngine{nullptr, nullptr, nullptr} : PreparedFor(job->bindings));
         std::size_t slot = 0;
         std::vector<JobWork> parts;
         for (const auto formatRow : xol::ImageFormatsByLabel()) {
@@ -406,17 +514,17 @@ void GenerationJob::QueueTestSet(const std::shared_ptr<Job>& job, const std::u16
 
 void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
                                        const CancelFlag& cancel) {
-    const std::u16string folder = xol::TestSetFolder(part.desktop, part.format);
-    const std::u16string problem = job->PrepareFolder(folder);
-    if (!problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem);
+    const fs::path folder = xol::TestSetFolder(part.desktop, part.format);
+    const Job::FolderProblem problem = cancel.Cancelled() ? Job::FolderProblem{} : job->PrepareFolder(folder);
+    if (!problem.problem.empty()) xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem.problem);
     for (std::size_t i = 0; i < part.sizes.size(); ++i) {
         const auto [width, height] = part.sizes[i];
         OutputResult result;
-        result.path = folder + xol::TestSetFileName(part.sizes[i], part.crop, part.format);
+        result.path = folder / xol::ToUtf8(xol::TestSetFileName(part.sizes[i], part.crop, part.format));
         if (cancel.Cancelled()) {
             result.message = kCancelled;
-        } else if (!problem.empty()) {
-            result.message = kFolderFailed;
+        } else if (!problem.problem.empty()) {
+            result.message = problem.linkOutside ? kFolderLinkOutside : kFolderFailed;
         } else {
             job->Began(result.path);
             EngineOutput output = xol::TestSetOutput(part.sizes[i], part.crop, part.format, result.path);
@@ -426,7 +534,7 @@ void GenerationJob::WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSourc
     }
 }
 
-GenerationSummary GenerationJob::RunAndWait(const std::u16string& outputFolder) {
+GenerationSummary GenerationJob::RunAndWait(const fs::path& outputFolder) {
     return WaitForEnd(Start(outputFolder));
 }
 
@@ -467,8 +575,17 @@ void GenerationJob::UpdateProgressBar() {
     if (job) PostStep(job);
 }
 
+void GenerationJob::PostStopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
+                                  fs::path failedFolder) {
+    jobs_.Post([this, job, outcome, detail = std::move(detail), failedFolder = std::move(failedFolder),
+                alive = std::weak_ptr<int>(alive_)]() mutable {
+        if (!alive.expired()) (void)StopEarly(job, outcome, std::move(detail), job->progressOpen, std::move(failedFolder));
+    });
+}
+
 GenerationOutcome GenerationJob::StopEarly(const std::shared_ptr<Job>& job, GenerationOutcome outcome, std::u16string detail,
-                                           bool progressOpen, std::u16string failedFolder) {
+                                           bool progressOpen, fs::path failedFolder) {
+    if (job->lock) job->lock->Release();
     auto& observer = *job->bindings.observer;
     if (progressOpen) observer.CloseProgress();
     if (job->overlayShown) {
@@ -500,11 +617,14 @@ void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, Out
         job->skipped.fetch_add(1);
     } else if (job->sendsEvents && job->bindings.tracker && result.message != kUnsafeName) {
         job->bindings.tracker->GenerationFailed(xol::ToUtf8(xol::ExtensionForImageFormat(imageFormat)), width, height,
-                                                job->sourcePath);
+                                                Shown(job->sourcePath.filename()));
     }
     job->outputs[slot] = std::move(result);
-    // The last output to run writes the companion files before the job can end.
-    if (job->ran.fetch_add(1) + 1 == job->total) WriteCompanions(*job);
+    // The last output to run writes the companion files and flushes the folders before the job can end.
+    if (job->ran.fetch_add(1) + 1 == job->total) {
+        WriteCompanions(*job);
+        job->FilesDone();
+    }
     job->done.fetch_add(1);
     PostStep(job);
 }
@@ -513,19 +633,19 @@ void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, Out
 void GenerationJob::WriteCompanions(Job& job) {
     if (!xol::WantsCompanions(job.groupOptions) || job.items.size() != job.outputs.size()) return;
     xol::CompanionRequest request;
+    request.outputFolder = job.root;
     request.baseFolder = job.base;
     request.options = job.groupOptions;
     request.appName = job.appName;
     request.sourcePath = job.sourcePath;
     for (std::size_t slot = 0; slot < job.outputs.size(); ++slot) {
         const OutputResult& output = job.outputs[slot];
-        if (!output.succeeded || output.path.size() <= job.base.size() || output.path.compare(0, job.base.size(), job.base) != 0)
-            continue;
+        if (!output.succeeded || !xol::IsWithin(output.path, job.base) || output.path == job.base) continue;
         if (output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::Vector)) request.sourceRendered = true;
         const xol::GenerationItem& item = job.items[slot];
         xol::WrittenOutput written;
-        const std::u16string relative = output.path.substr(job.base.size());
-        written.folders = xol::SplitFolderText(relative);
+        // the names below the base folder are the items' names, UTF-8 on the disk
+        for (const auto& part : output.path.lexically_relative(job.base)) written.folders.push_back(xol::FromUtf8(part.string()));
         written.fileName = written.folders.back();
         written.folders.pop_back();
         written.name = item.name;
@@ -536,6 +656,7 @@ void GenerationJob::WriteCompanions(Job& job) {
         request.written.push_back(std::move(written));
     }
     job.companions = xol::WriteCompanionFiles(request);
+    job.Created(job.companions.createdFolders);
 }
 
 void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
@@ -548,7 +669,7 @@ void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {
 void GenerationJob::Step(const std::shared_ptr<Job>& job) {
     if (progressLock_.try_lock()) {
         job->bindings.observer->Progress(static_cast<std::uint16_t>(job->done.load()), static_cast<std::uint16_t>(job->total));
-        job->bindings.observer->Writing(job->Current());
+        job->bindings.observer->Writing(Shown(job->Current()));
         progressLock_.unlock();
     }
     if (job->done.load() == job->total && !job->finished.exchange(true)) Finish(job);
@@ -575,7 +696,7 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.createdFolders = job->CreatedFolders();
     for (const OutputResult& output : summary.outputs)
         if (!output.succeeded && output.message != kCancelled)
-            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + output.path + u"\": " + output.message);
+            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : not written: \"" + Shown(output.path) + u"\": " + output.message);
     summary.outputFolder = job->outputFolder;
     summary.sourcePath = job->sourcePath;
     summary.fromFileIcon = CountFromFileIcon(summary.outputs, job->sourcePath);

@@ -6,6 +6,11 @@
 // done == total ends the job exactly once (progress closed, the summary handed to the
 // observer). One job at a time; Cancel sets the job's flag, which skips the outputs not yet
 // started. The job reports and shows nothing itself: each front end decides what to show.
+// Files: a run holds the output folder's lock (core/folder_lock.h) from before its first folder
+// is made until its last file is in, waiting on a worker while another run holds it; its folders
+// are made below the output folder without following a link out of it (an output whose folder
+// is such a link fails alone, "folderLinkOutside"); every file is written whole (the engine's
+// outputs and the companion files), and each folder is flushed to the disk once at the end.
 #pragma once
 
 #include "core/job_runner.h"
@@ -16,8 +21,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,13 +48,13 @@ public:
 
     // Generates the bound template source's items below `outputFolder`. Returns Queued when the
     // tasks are queued (the job then ends on the pool); any other value means nothing was queued.
-    [[nodiscard]] xol::GenerationOutcome Start(const std::u16string& outputFolder);
+    [[nodiscard]] xol::GenerationOutcome Start(const std::filesystem::path& outputFolder);
     // The test set from the bound source path into the desktop folder.
     [[nodiscard]] xol::GenerationOutcome StartTestSet();
 
     // Blocking forms for the command line and tests: start, wait for the end, return the summary.
     // Not to be called on the thread the runner posts its steps to (the UI thread in the desktop).
-    [[nodiscard]] xol::GenerationSummary RunAndWait(const std::u16string& outputFolder);
+    [[nodiscard]] xol::GenerationSummary RunAndWait(const std::filesystem::path& outputFolder);
     [[nodiscard]] xol::GenerationSummary RunTestSetAndWait();
 
     // Asks the running job to stop: outputs not started yet are skipped (no file is begun for
@@ -75,10 +83,23 @@ private:
     [[nodiscard]] std::shared_ptr<Job> BeginJob();
     [[nodiscard]] xol::GenerationOutcome StopEarly(const std::shared_ptr<Job>& job, xol::GenerationOutcome outcome,
                                                    std::u16string detail, bool progressOpen,
-                                                   std::u16string failedFolder = {});
-    // On the runner: the first part opens the source and fans out into one part per output.
-    void QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks);
-    void QueueTestSet(const std::shared_ptr<Job>& job, const std::u16string& desktop, std::vector<xol::TestSetSize> sizes);
+                                                   std::filesystem::path failedFolder = {});
+    // StopEarly from a worker, through the runner's poster.
+    void PostStopEarly(const std::shared_ptr<Job>& job, xol::GenerationOutcome outcome, std::u16string detail,
+                       std::filesystem::path failedFolder);
+    // Stops the job when the output folder is missing and the bindings say a missing one is not made.
+    [[nodiscard]] std::optional<xol::GenerationOutcome> MissingOutputFolder(const std::shared_ptr<Job>& job,
+                                                                            const std::filesystem::path& folder);
+    enum class LockStep : std::uint8_t { Go, Wait, Busy };
+    // Takes the output folder's lock, or says the first part has to wait for it (the observer is
+    // told), or that the job stops (bound not to wait).
+    [[nodiscard]] LockStep LockOutputFolder(const std::shared_ptr<Job>& job);
+    // On the runner: the first part (after the lock and the folders, when it had to wait for
+    // them) opens the source and fans out into one part per output.
+    void QueueOutputs(const std::shared_ptr<Job>& job, std::vector<xol::GenerationTask> tasks,
+                      std::set<std::filesystem::path> foldersToMake, bool waitForLock);
+    void QueueTestSet(const std::shared_ptr<Job>& job, const std::filesystem::path& desktop, std::vector<xol::TestSetSize> sizes,
+                      bool waitForLock);
     void WriteTestSetFolder(const std::shared_ptr<Job>& job, JobSource& source, const TestSetFolderPart& part,
                             const CancelFlag& cancel);
     void Count(const std::shared_ptr<Job>& job, std::size_t slot, xol::OutputResult result, std::uint8_t imageFormat,

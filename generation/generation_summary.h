@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,15 @@ enum class GenerationOutcome : std::uint8_t {
     FolderFailed, // an output folder could not be created or is not writable (failedFolder); nothing queued
     TooMany,      // more templates than the 16-bit counters hold
     Busy,         // a job is still running
+    FolderBusy,   // another run holds the output folder and the job was bound not to wait (failedFolder)
 };
 
+// Paths are the file system's bytes; a front end shows them with core/path_text's DisplayPath.
 struct OutputResult {
-    std::u16string path;    // empty when the item's names were refused
+    std::filesystem::path path; // empty when the item's names were refused
     bool succeeded = false; // the engine produced a picture (outputWidth and outputHeight non-zero)
-    std::u16string message; // the engine's message; "unsafeName" for a refused name
+    std::u16string message; // the engine's message; "unsafeName" for a refused name, "folderLinkOutside"
+                            // for an output whose folder is a link leading out of the output folder
     std::uint16_t outputWidth = 0;
     std::uint16_t outputHeight = 0;
     std::uint8_t sourceKind = 0; // the engine's EngineSourceKind: which loader supplied the picture
@@ -57,24 +61,25 @@ struct GenerationSummary {
     bool cancelled = false;    // Cancel was asked while the job ran
     std::uint16_t skipped = 0; // outputs a cancel left out (message "cancelled", no file begun)
     std::uint16_t failed = 0;  // outputs that ran and were not written (messages in `outputs`)
-    std::u16string outputFolder; // where the files went (Finished; the test set's folder on the desktop)
-    std::u16string sourcePath;   // the source the outputs were made from
+    std::filesystem::path outputFolder; // where the files went (Finished; the test set's folder on the desktop)
+    std::filesystem::path sourcePath;   // the source the outputs were made from
     // Outputs written from the file-type icon that stood in for a picture the engine could not
     // read (generation/picture_source.h); their messages say why.
     std::uint16_t fromFileIcon = 0;
     std::u16string detail; // for a job that stopped early: what went wrong, for a developer or a terminal
-    std::u16string failedFolder; // FolderFailed: the folder that could not be made or written into, if any
+    std::filesystem::path failedFolder; // FolderFailed: the folder that could not be made or written into,
+                                        // if any; FolderBusy: the output folder another run holds
     std::vector<OutputResult> outputs; // in item order
     // The companion files the group's options asked for, written after the outputs
     // (generation/companion_files.h): their paths, those that failed, and the HTML head lines.
-    std::vector<std::u16string> companionFiles;
-    std::vector<std::u16string> companionsFailed;
+    std::vector<std::filesystem::path> companionFiles;
+    std::vector<std::u16string> companionsFailed; // "path: reason", for display
     std::string headSnippet;
     std::vector<std::string> companionNotes;    // what was kept of a file already there (English)
     std::vector<std::string> companionWarnings; // a copy left out or changed, and why (English)
     // Folders this job created (they did not exist before), each after its parent. A front end
     // that wants no empty folder left behind removes the ones still empty, children first.
-    std::vector<std::u16string> createdFolders;
+    std::vector<std::filesystem::path> createdFolders;
 };
 
 } // namespace xol

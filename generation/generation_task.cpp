@@ -3,6 +3,7 @@
 #include "generation/engine_format.h"
 
 #include "core/logger.h"
+#include "core/path_text.h"
 #include "core/text.h"
 #include "generation/engine_options.h"
 #include "library/image_format.h"
@@ -14,9 +15,9 @@ namespace xol {
 
 void FillGenerationRecords(const GenerationTask& task, EngineSource& source, EngineOutput& output) {
     source = EngineSource{};
-    source.path = task.sourcePath;
+    source.path = PathText(task.sourcePath);
     output = EngineOutput{};
-    output.outPath = task.outputPath;
+    output.outPath = PathText(task.outputPath);
     output.format = EngineFormatFor(task.item.imageFormat);
     output.targetWidth = task.item.width;
     output.targetHeight = task.item.height;
@@ -36,7 +37,7 @@ OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& o
 
 OutputResult ResultOf(const EngineOutput& output) {
     OutputResult result;
-    result.path = output.outPath;
+    result.path = TextPath(output.outPath).value_or(std::filesystem::path());
     // A picture is only written when the engine also says so: the fitted size is recorded
     // before the encoder runs, so a file that could not be written still carries it.
     result.succeeded = output.outputWidth != 0 && output.outputHeight != 0 && output.status == 0;

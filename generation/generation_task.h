@@ -8,25 +8,29 @@
 #include "generation/generation_item.h"
 #include "generation/generation_summary.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace xol {
 
 struct GenerationTask {
-    std::u16string sourcePath; // the dropped source file
+    std::filesystem::path sourcePath; // the dropped source file
     GenerationItem item;
-    std::u16string outputPath; // computed by the job
+    std::filesystem::path outputPath; // computed by the job; empty when a name was refused
+    std::u16string refusal;           // why the output is not written although its name is fine (a message key)
 };
 
-// Fills fresh records (defaults of the engine API) for one task.
+// Fills fresh records (defaults of the engine API) for one task; the paths go in as
+// core/path_text carries them, so any byte of a path reaches the file system as it was.
 void FillGenerationRecords(const GenerationTask& task, EngineSource& source, EngineOutput& output);
 
 // Calls the engine on the records; success is a non-zero outputWidth and outputHeight with
 // status 0 (written). The return value of the call is not used.
 [[nodiscard]] OutputResult CallEngine(EngineCall engine, EngineSource& source, EngineOutput& output);
 
-// The result of an engine call that has filled `output` (its warning goes to the log).
+// The result of an engine call that has filled `output` (its warning goes to the log); its path
+// is the record's outPath as the file system's bytes.
 [[nodiscard]] OutputResult ResultOf(const EngineOutput& output);
 
 // Task slots ordered by the pixels of their final pictures, largest first (an icon counts as

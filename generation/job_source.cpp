@@ -1,5 +1,6 @@
 #include "generation/job_source.h"
 
+#include "core/path_text.h"
 #include "generation/generation_task.h"
 
 namespace xol {
@@ -11,12 +12,12 @@ JobSource::~JobSource() {
     if (handle_ && prepared_.close) prepared_.close(handle_);
 }
 
-std::shared_ptr<JobSource> JobSource::Open(const std::u16string& path, const EngineOutput& first, EngineCall engine,
+std::shared_ptr<JobSource> JobSource::Open(const std::filesystem::path& path, const EngineOutput& first, EngineCall engine,
                                            const PreparedEngine& prepared) {
-    std::shared_ptr<JobSource> source(new JobSource(path, engine, prepared));
+    std::shared_ptr<JobSource> source(new JobSource(PathText(path), engine, prepared));
     if (!prepared.open || !prepared.process || !prepared.close) return source;
     EngineSource request;
-    request.path = path;
+    request.path = source->path_;
     EngineOutput outcome = first;
     EngineSource* requestHandle = &request;
     EngineOutput* outcomeHandle = &outcome;

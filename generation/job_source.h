@@ -8,6 +8,7 @@
 #include "generation/engine_call.h"
 #include "generation/generation_summary.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,8 @@ class JobSource {
 public:
     // Opens `path` for outputs like `first` (any output record of the job). `prepared` with null
     // calls: no decoding ahead, each Write calls `engine`.
-    [[nodiscard]] static std::shared_ptr<JobSource> Open(const std::u16string& path, const EngineOutput& first, EngineCall engine,
-                                                         const PreparedEngine& prepared);
+    [[nodiscard]] static std::shared_ptr<JobSource> Open(const std::filesystem::path& path, const EngineOutput& first,
+                                                         EngineCall engine, const PreparedEngine& prepared);
     ~JobSource();
     JobSource(const JobSource&) = delete;
     JobSource& operator=(const JobSource&) = delete;
@@ -32,7 +33,7 @@ public:
 private:
     JobSource(std::u16string path, EngineCall engine, const PreparedEngine& prepared);
 
-    std::u16string path_;
+    std::u16string path_; // as the engine's records carry it (core/path_text.h)
     EngineCall engine_;
     PreparedEngine prepared_;
     EnginePreparedSource* handle_ = nullptr; // owned; closed with the last output's task

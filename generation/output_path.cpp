@@ -2,8 +2,7 @@
 
 #include "library/image_format.h"
 
-#include "core/constants.h"
-#include "core/paths.h"
+#include "core/text.h"
 
 #include <algorithm>
 
@@ -31,19 +30,20 @@ bool EndsWithExtension(std::u16string_view name, std::u16string_view ext) {
 std::optional<std::u16string> SafePathComponent(std::u16string_view name) {
     std::u16string safe(name);
     std::erase_if(safe, IsDropped);
-    if (safe.empty() || safe == u"." || safe == u"..") return std::nullopt;
+    safe.erase(0, safe.find_first_not_of(u'.')); // also "." and ".." (nothing left)
+    if (safe.empty()) return std::nullopt;
     return safe;
 }
 
-std::optional<std::u16string> OutputBaseFolder(const std::u16string& outputFolder,
-                                               const std::optional<std::u16string>& groupName) {
+std::optional<std::filesystem::path> OutputBaseFolder(const std::filesystem::path& outputFolder,
+                                                      const std::optional<std::u16string>& groupName) {
     if (outputFolder.empty()) return std::nullopt;
-    std::u16string base = outputFolder;
-    if (base.back() != kPathSeparator) base += kPathSeparator;
+    std::filesystem::path base = outputFolder;
+    if (!base.has_filename() && base.has_relative_path()) base = base.parent_path(); // "out/" is "out"
     if (!groupName) return base;
     const auto group = SafePathComponent(*groupName);
     if (!group) return std::nullopt;
-    return AppendPath(base, *group) + kPathSeparator;
+    return base / ToUtf8(*group);
 }
 
 std::u16string OutputFileName(std::u16string_view name, std::uint8_t imageFormat) {
@@ -59,17 +59,16 @@ std::u16string OutputFileName(std::u16string_view name, std::uint8_t imageFormat
     return file;
 }
 
-std::optional<std::u16string> OutputPathFor(const std::u16string& base, const GenerationItem& item) {
-    std::u16string path = base;
+std::optional<std::filesystem::path> OutputPathFor(const std::filesystem::path& base, const GenerationItem& item) {
+    std::filesystem::path path = base;
     for (const auto& folder : item.folders) {
         const auto safe = SafePathComponent(folder);
         if (!safe) return std::nullopt;
-        path += *safe;
-        path += kPathSeparator;
+        path /= ToUtf8(*safe);
     }
     const auto name = SafePathComponent(item.name);
     if (!name) return std::nullopt;
-    path += OutputFileName(*name, item.imageFormat);
+    path /= ToUtf8(OutputFileName(*name, item.imageFormat));
     return path;
 }
 

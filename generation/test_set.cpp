@@ -1,17 +1,17 @@
 #include "test_set.h"
 
-#include "core/constants.h"
-#include "core/paths.h"
+#include "core/path_text.h"
+#include "core/text.h"
 #include "generation/engine_format.h"
 #include "generation/generation_item.h"
 
 namespace xol {
 
-std::u16string TestSetFolder(const std::u16string& desktop, std::uint8_t imageFormat) {
+std::filesystem::path TestSetFolder(const std::filesystem::path& desktop, std::uint8_t imageFormat) {
     std::u16string extension(ExtensionForImageFormat(imageFormat));
     for (auto& c : extension)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    return AppendPath(AppendPath(desktop, kTestSetFolderName), extension) + kPathSeparator;
+    return desktop / ToUtf8(kTestSetFolderName) / ToUtf8(extension);
 }
 
 std::u16string TestSetFileName(TestSetSize size, bool crop, std::uint8_t imageFormat) {
@@ -23,7 +23,7 @@ std::u16string TestSetFileName(TestSetSize size, bool crop, std::uint8_t imageFo
     return name;
 }
 
-EngineOutput TestSetOutput(TestSetSize size, bool crop, std::uint8_t imageFormat, const std::u16string& path) {
+EngineOutput TestSetOutput(TestSetSize size, bool crop, std::uint8_t imageFormat, const std::filesystem::path& path) {
     EngineOutput output;
     output.format = EngineFormatFor(imageFormat);
     output.targetWidth = size.first;
@@ -32,7 +32,7 @@ EngineOutput TestSetOutput(TestSetSize size, bool crop, std::uint8_t imageFormat
     output.toMemory = false;
     output.asBase64 = false;
     output.cropToFit = crop;
-    output.outPath = path;
+    output.outPath = PathText(path);
     return output;
 }
 

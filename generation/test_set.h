@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -17,12 +18,12 @@ using TestSetSize = std::pair<std::uint16_t, std::uint16_t>; // width, height
 inline constexpr std::array<TestSetSize, 5> kTestSetSizes{{{64, 64}, {1024, 1024}, {8192, 8192}, {512, 1024}, {1024, 512}}};
 inline constexpr std::u16string_view kTestSetFolderName = u"XOL\u2022DUDI - TEST";
 
-// "{desktop}/XOL•DUDI - TEST/{EXT}/" with the extension in capitals.
-[[nodiscard]] std::u16string TestSetFolder(const std::u16string& desktop, std::uint8_t imageFormat);
+// "{desktop}/XOL•DUDI - TEST/{EXT}" with the extension in capitals.
+[[nodiscard]] std::filesystem::path TestSetFolder(const std::filesystem::path& desktop, std::uint8_t imageFormat);
 // "{width}-{height}.{ext}", or "{width}-{height}_Inside.{ext}" for the cropped form.
 [[nodiscard]] std::u16string TestSetFileName(TestSetSize size, bool crop, std::uint8_t imageFormat);
 // The engine request of one test-set output: the format at the size, resized to fit, padded or
 // cropped, into the file at `path`.
-[[nodiscard]] EngineOutput TestSetOutput(TestSetSize size, bool crop, std::uint8_t imageFormat, const std::u16string& path);
+[[nodiscard]] EngineOutput TestSetOutput(TestSetSize size, bool crop, std::uint8_t imageFormat, const std::filesystem::path& path);
 
 } // namespace xol

@@ -2,6 +2,14 @@
 // shared with the program, the engine's format codes and its C exports.
 // The caller creates, owns and frees both records. ProcessXol keeps nothing between calls; a
 // prepared source (OpenXol … CloseXol) keeps one decoded source for many outputs.
+// Paths (EngineSource::path, EngineOutput::outPath) are the file system's bytes as UTF-16: a
+// UTF-8 sequence is its character, and each byte that is not part of one (a Latin-1 name) is the
+// lone surrogate U+DC80 + byte (U+DC80–U+DCFF), written back as that byte; any path travels
+// whole. A path holding a NUL or another lone surrogate is refused. An output file is written to
+// a hidden temporary file beside outPath, its data flushed to the disk, then renamed over
+// outPath: outPath never holds a partial picture, and a link at outPath is replaced, never
+// followed. The folder is not flushed: a caller that wants the new name itself on the disk
+// before it goes on flushes the folder (the generation job does, once per folder).
 #pragma once
 
 #include <cstdint>

@@ -45,6 +45,7 @@ RunResult CliSandbox::Run(const std::vector<std::string>& args) const { return R
 
 struct CliSandbox::Started {
     pid_t pid = -1;
+    int status = -1; // the wait status when the process was collected already
     std::filesystem::path outFile, errFile;
     std::string startError;
 };
@@ -75,6 +76,23 @@ RunResult CliSandbox::RunOnTerminal(const std::vector<std::string>& args) const 
     RunResult result = Finish(std::move(started));
     result.out = std::move(screen);
     return result;
+}
+
+RunResult CliSandbox::RunUntilSaid(const std::vector<std::string>& args, const std::string& said,
+                                   const std::function<void()>& then) const {
+    Started started = Start(args, {});
+    while (started.pid >= 0 && ReadFile(started.errFile).find(said) == std::string::npos) {
+        int status = 0;
+        const pid_t ended = ::waitpid(started.pid, &status, WNOHANG);
+        if (ended == started.pid) {
+            started.status = status;
+            break;
+        }
+        if (ended < 0 && errno != EINTR) break;
+        ::usleep(20000);
+    }
+    then();
+    return Finish(std::move(started));
 }
 
 std::vector<RunResult> CliSandbox::RunTogether(const std::vector<std::vector<std::string>>& commands) const {
@@ -145,9 +163,10 @@ RunResult CliSandbox::Finish(Started started) {
         result.err = started.startError;
         return result;
     }
-    int status = 0;
-    while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    int status = started.status;
+    if (status == -1)
+        while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
+        }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadFile(started.outFile);
     result.err = ReadFile(started.errFile);

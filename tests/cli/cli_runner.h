@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
 
     // Same as Run, with standard output and standard error on one pseudo-terminal (read as `out`).
     [[nodiscard]] RunResult RunOnTerminal(const std::vector<std::string>& args) const;
+    // Runs `args` and, once its standard error holds `said` (or it has ended), calls `then`
+    // while it still runs; then waits for its end. Lets a test act at a point the program reached.
+    [[nodiscard]] RunResult RunUntilSaid(const std::vector<std::string>& args, const std::string& said,
+                                         const std::function<void()>& then) const;
     // Starts every command at once and waits for all of them (results in the same order).
     [[nodiscard]] std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& commands) const;
 

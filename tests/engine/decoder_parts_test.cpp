@@ -162,14 +162,15 @@ TEST(PngGuard, TextChunksGoAndPixelsStay) {
 TEST(PngGuard, ColourProfilesAreKeptWithinTheirBound) {
     const std::string small = Chunk("iCCP", std::string("icc\0\0", 5) + Deflated(1000));
     const std::string vast = Chunk("iCCP", std::string("icc\0\0", 5) + Deflated(xol::engine::kMaxProfileBytes + 1));
-    std::string withSmall = PlainPng();
+    const std::string plain = PlainPng(); // once: the encoder writes the time into each one
+    std::string withSmall = plain;
     withSmall.insert(8 + 8 + 13 + 4, small);
     EXPECT_FALSE(xol::engine::WithoutInflatingExtras(withSmall)) << "a profile within the bound stays";
-    std::string withVast = PlainPng();
+    std::string withVast = plain;
     withVast.insert(8 + 8 + 13 + 4, vast);
     const auto guarded = xol::engine::WithoutInflatingExtras(withVast);
     ASSERT_TRUE(guarded);
-    EXPECT_EQ(guarded->bytes, PlainPng());
+    EXPECT_EQ(guarded->bytes, plain);
     EXPECT_NE(guarded->warning.find("profile"), std::string::npos);
 }
 

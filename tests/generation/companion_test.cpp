@@ -15,6 +15,10 @@
 #include <libxml/tree.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -375,3 +379,60 @@ TEST_F(CompanionJobTest, AdaptiveIconSitsBesideTheMipmapFolders) {
 }
 
 } // namespace
+
+namespace {
+// A file's bytes.
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// A disk that fills up while the companion files are written: each one that fails keeps the
+// good file of the last run under its name, leaves no hidden file, and says why in words.
+TEST(CompanionWrites, AFullDiskKeepsTheLastFilesAndSaysSoInWords) {
+    gentest::TempFolder folder;
+    const std::filesystem::path out = folder.path() / "out";
+    std::filesystem::create_directories(out);
+    for (const char* name : {"head.html", "site.webmanifest"}) std::ofstream(out / name) << "the last run's " << name;
+    xol::CompanionRequest request;
+    request.outputFolder = out;
+    request.baseFolder = out;
+    request.options.companions = {xol::Companion::WebManifest, xol::Companion::HtmlHead};
+    xol::WrittenOutput written;
+    written.fileName = u"icon-192.png";
+    written.name = u"icon-192";
+    written.imageFormat = kPng;
+    written.width = written.height = 192;
+    request.written.push_back(written);
+    written.fileName = u"favicon-32x32.png";
+    written.name = u"favicon-32x32";
+    written.width = written.height = 32;
+    request.written.push_back(written);
+    auto room = std::make_shared<std::size_t>(10); // a few bytes, then nothing
+    request.write = [room](int fd, const char* data, std::size_t size) -> ssize_t {
+        if (*room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t take = std::min(size, *room);
+        *room -= take;
+        return ::write(fd, data, take);
+    };
+    const xol::CompanionResult result = xol::WriteCompanionFiles(request);
+    EXPECT_TRUE(result.files.empty());
+    ASSERT_EQ(result.failed.size(), 2u);
+    for (const auto& failure : result.failed) {
+        const std::string text = xol::ToUtf8(failure);
+        EXPECT_NE(text.find(out.string()), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(": the disk is full")) << text;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"head.html", "site.webmanifest"}));
+    EXPECT_EQ(ReadAll(out / "head.html"), "the last run's head.html");
+    EXPECT_EQ(ReadAll(out / "site.webmanifest"), "the last run's site.webmanifest");
+}

@@ -148,9 +148,9 @@ TEST_F(EngineJobTest, HostileNamesNeverWriteOutsideTheOutputFolder) {
                       u"G/../.."));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.total, 6);
-    EXPECT_EQ(summary.succeeded, 3);
+    EXPECT_EQ(summary.succeeded, 2); // "../.." keeps nothing once its leading dots go
     EXPECT_EQ(gentest::FilesBelow(folder.path()),
-              (std::vector<std::string>{"out/G..../..../deep.png", "out/G..../....escape.png", "out/G..../ab.png", "wide.png"}));
+              (std::vector<std::string>{"out/G..../ab.png", "out/G..../escape.png", "wide.png"}));
 }
 
 TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
@@ -176,16 +176,16 @@ TEST_F(EngineJobTest, TestSetWritesEveryFormatPaddedAndCropped) {
         EXPECT_EQ(gentest::ImageSize(dir / ("64-64_Inside." + ext)), ico ? "256 256" : "64 64") << folders[f];
     }
     for (const auto& o : summary.outputs) {
-        const bool ico = o.path.ends_with(u".ico");
-        const bool icns = o.path.ends_with(u".icns");
-        const bool wide = o.path.find(u"/48-24") != std::u16string::npos;
+        const bool ico = o.path.extension() == ".ico";
+        const bool icns = o.path.extension() == ".icns";
+        const bool wide = o.path.filename().string().starts_with("48-24");
         if (icns) { // the largest element up to the larger side: 32 for 48 × 24, 64 for 64 × 64
-            EXPECT_EQ(o.outputWidth, wide ? 32 : 64) << xol::ToUtf8(o.path);
-            EXPECT_EQ(o.outputHeight, wide ? 32 : 64) << xol::ToUtf8(o.path);
+            EXPECT_EQ(o.outputWidth, wide ? 32 : 64) << o.path;
+            EXPECT_EQ(o.outputHeight, wide ? 32 : 64) << o.path;
             continue;
         }
-        EXPECT_EQ(o.outputWidth, ico ? 256 : (wide ? 48 : 64)) << xol::ToUtf8(o.path);
-        EXPECT_EQ(o.outputHeight, ico ? 256 : (wide ? 24 : 64)) << xol::ToUtf8(o.path);
+        EXPECT_EQ(o.outputWidth, ico ? 256 : (wide ? 48 : 64)) << o.path;
+        EXPECT_EQ(o.outputHeight, ico ? 256 : (wide ? 24 : 64)) << o.path;
     }
 }
 

@@ -5,12 +5,14 @@
 #include "fake_engine.h"
 #include "test_support.h"
 
+#include "core/folder_lock.h"
 #include "core/text.h"
 #include "generation/generation_job.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -182,9 +184,10 @@ TEST_F(JobTest, FolderThatCannotBeCreatedStopsBeforeAnyTask) {
     xol::GenerationJob job(jobs, Bindings({Item({u"sub"}, u"a"), Item({}, u"b")}));
     const auto summary = job.RunAndWait(folder.wide() + u"/plain-file");
     EXPECT_EQ(summary.outcome, GenerationOutcome::FolderFailed);
-    EXPECT_NE(summary.detail.find(u"plain-file/App"), std::u16string::npos);
+    EXPECT_NE(summary.detail.find(u"plain-file'"), std::u16string::npos);
     EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
-    EXPECT_EQ(summary.failedFolder, folder.wide() + u"/plain-file/App"); // the first folder made, parents first
+    // the output folder itself, made (and locked) before any folder below it
+    EXPECT_EQ(summary.failedFolder, std::filesystem::path(folder.wide() + u"/plain-file"));
     EXPECT_EQ(observer->Events(),
               (std::vector<std::string>{"showOverlay", "open 2", "close", "hideOverlay", "finished"}));
     EXPECT_EQ(tally->started, 0);
@@ -207,9 +210,9 @@ TEST_F(JobTest, TheSummaryListsTheFoldersTheJobCreated) {
     std::filesystem::remove(folder.path() / "out/App/Blocked");
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
-    EXPECT_EQ(summary.createdFolders,
-              (std::vector<std::u16string>{output + u"/App/Blocked", output + u"/App/Blocked/x", output + u"/App/New",
-                                           output + u"/App/New/Deep"}));
+    const std::filesystem::path out(output);
+    EXPECT_EQ(summary.createdFolders, (std::vector<std::filesystem::path>{out / "App/Blocked", out / "App/Blocked/x",
+                                                                          out / "App/New", out / "App/New/Deep"}));
     EXPECT_TRUE(job.RunAndWait(output).createdFolders.empty()); // everything is there now
 }
 
@@ -218,17 +221,17 @@ TEST_F(JobTest, RefusedNamesFailTheirOwnTemplateOnly) {
                            Item({u"../.."}, u"z")}));
     const auto summary = job.RunAndWait(output);
     EXPECT_EQ(summary.total, 6);
-    EXPECT_EQ(summary.succeeded, 2);
+    EXPECT_EQ(summary.succeeded, 1);
     ASSERT_EQ(summary.outputs.size(), 6u);
-    EXPECT_EQ(summary.outputs[1].path, output + u"/App/ab.png");
-    EXPECT_EQ(summary.outputs[5].path, output + u"/App/..../z.png");
-    for (std::size_t i : {0u, 2u, 3u, 4u}) {
+    EXPECT_EQ(summary.outputs[1].path, std::filesystem::path(output + u"/App/ab.png"));
+    // "../.." loses its leading dots and with them everything: refused like ".."
+    for (std::size_t i : {0u, 2u, 3u, 4u, 5u}) {
         EXPECT_TRUE(summary.outputs[i].path.empty());
         EXPECT_EQ(summary.outputs[i].message, u"unsafeName");
     }
     for (const auto& request : gentest::FakeEngine::Requests())
         EXPECT_EQ(request.outPath.rfind(output + u"/App/", 0), 0u) << xol::ToUtf8(request.outPath);
-    EXPECT_EQ(gentest::FakeEngine::Requests().size(), 2u);
+    EXPECT_EQ(gentest::FakeEngine::Requests().size(), 1u);
     EXPECT_TRUE(tracker->Names().empty()); // a refused name is no engine failure
     EXPECT_EQ(gentest::FilesBelow(folder.path()), (std::vector<std::string>{"source.png"}));
 }
@@ -381,14 +384,76 @@ TEST_F(JobTest, CancelSkipsQueuedOutputsAndLetsTheRunningOneFinish) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FALSE(summary.outputs[i].succeeded);
         EXPECT_EQ(summary.outputs[i].message, u"cancelled");
-        EXPECT_FALSE(std::filesystem::exists(xol::ToUtf8(summary.outputs[i].path))) << i; // no file begun
+        EXPECT_FALSE(std::filesystem::exists(summary.outputs[i].path)) << i; // no file begun
     }
     EXPECT_EQ(gentest::FakeEngine::Requests().size(), 1u); // the engine never saw the skipped outputs
     EXPECT_TRUE(tracker->Names().empty());                   // a skipped output is no failure
     EXPECT_EQ(observer->Count("finished"), 1);
-    EXPECT_EQ(summary.outputFolder, output + u"/App"); // what was written can be opened
+    EXPECT_EQ(summary.outputFolder, std::filesystem::path(output + u"/App")); // what was written can be opened
     EXPECT_FALSE(job.CancelRequested()); // the next job starts afresh
 }
+
+// Another run holds the output folder and the job is bound not to wait: it stops before it makes
+// a folder or calls the engine, naming the output folder.
+TEST_F(JobTest, AFolderAnotherRunHoldsStopsAJobThatDoesNotWait) {
+    std::filesystem::create_directories(folder.path() / "out");
+    xol::FolderLock other(folder.path() / "out");
+    ASSERT_EQ(other.TryTake(), xol::FolderLock::State::Held);
+    auto bindings = Bindings({Item({u"f"}, u"a"), Item({}, u"b")});
+    bindings.waitForFolder = false;
+    xol::GenerationJob job(jobs, bindings);
+    const auto summary = job.RunAndWait(output);
+    EXPECT_EQ(summary.outcome, GenerationOutcome::FolderBusy);
+    EXPECT_EQ(summary.failedFolder, std::filesystem::path(output));
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+    EXPECT_EQ(observer->Count("waitingForFolder"), 0);
+    EXPECT_EQ(observer->Count("finished"), 1);
+    EXPECT_FALSE(job.Running());
+}
+
+// A job that waits for the folder says so once, calls no engine and makes no folder while it
+// waits; then it writes everything once the other run lets go, or skips everything when
+// cancelled first.
+struct WaitCase {
+    const char* name;
+    bool cancel; // Cancel while it waits, else the other run lets go
+};
+
+class FolderWait : public JobTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(FolderWait, WritesNothingUntilTheOtherRunLetsGo) {
+    std::filesystem::create_directories(folder.path() / "out");
+    xol::FolderLock other(folder.path() / "out");
+    ASSERT_EQ(other.TryTake(), xol::FolderLock::State::Held);
+    xol::GenerationJob job(jobs, Bindings({Item({u"f"}, u"a"), Item({}, u"b"), Item({}, u"c")}));
+    xol::GenerationSummary summary;
+    std::thread run([&] { summary = job.RunAndWait(output); });
+    while (observer->Count("waitingForFolder") == 0) std::this_thread::yield();
+    EXPECT_TRUE(job.Running());
+    EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+    if (GetParam().cancel) EXPECT_TRUE(job.Cancel());
+    else other.Release();
+    run.join();
+    EXPECT_EQ(summary.outcome, GenerationOutcome::Finished);
+    EXPECT_EQ(observer->Count("waitingForFolder"), 1);
+    EXPECT_EQ(observer->Count("finished"), 1);
+    if (GetParam().cancel) {
+        EXPECT_TRUE(summary.cancelled);
+        EXPECT_EQ(summary.skipped, 3);
+        EXPECT_TRUE(gentest::FakeEngine::Requests().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+    } else {
+        EXPECT_EQ(summary.succeeded, 3);
+        EXPECT_EQ(gentest::FakeEngine::Requests().size(), 3u);
+        EXPECT_EQ(gentest::FakeEngine::CallsWithoutFolder(), 0); // the folders were made after the wait, before the engine
+        EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "out" / "App" / "f"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FolderWait, ::testing::Values(WaitCase{"LetGo", false}, WaitCase{"Cancelled", true}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JobTest, TheSummarySaysHowManyFailed) {
     sourcePath = folder.wide() + u"/vanished.svg";

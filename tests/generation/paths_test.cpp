@@ -1,5 +1,6 @@
 // Output naming: the extension table, safe name components, the base folder, names that
-// already carry their extension, whole item paths and the test set's names.
+// already carry their extension, whole item paths and the test set's names. Paths are bytes:
+// names go in as UTF-8, the output folder as it was given (a Latin-1 byte included).
 #include "generation/generation_item.h"
 #include "generation/generation_task.h"
 #include "generation/output_path.h"
@@ -49,26 +50,32 @@ struct SafeCase {
     std::optional<std::u16string> expected;
 };
 class SafeComponentTest : public ::testing::TestWithParam<SafeCase> {};
-TEST_P(SafeComponentTest, DropsSeparatorsAndControlsAndRefusesDots) {
+TEST_P(SafeComponentTest, DropsSeparatorsControlsAndLeadingDotsAndRefusesNothing) {
     EXPECT_EQ(xol::SafePathComponent(GetParam().name), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, SafeComponentTest,
-    ::testing::Values(SafeCase{u"icon", u"icon"}, SafeCase{u"a/b", u"ab"}, SafeCase{u"..\\..\\etc", u"....etc"},
-                      SafeCase{u"../x", u"..x"}, SafeCase{u"", std::nullopt}, SafeCase{u".", std::nullopt},
+    ::testing::Values(SafeCase{u"icon", u"icon"}, SafeCase{u"a/b", u"ab"}, SafeCase{u"..\\..\\etc", u"etc"},
+                      SafeCase{u"../x", u"x"}, SafeCase{u"", std::nullopt}, SafeCase{u".", std::nullopt},
                       SafeCase{u"..", std::nullopt}, SafeCase{u"/", std::nullopt}, SafeCase{u"/..", std::nullopt},
-                      SafeCase{u"a\nb\tc\x7f", u"abc"}, SafeCase{u"\x85x", u"x"}, SafeCase{u"...", u"..."},
+                      SafeCase{u"a\nb\tc\x7f", u"abc"}, SafeCase{u"\x85x", u"x"}, SafeCase{u"...", std::nullopt},
+                      // names stored before leading dots were dropped: no hidden file, no temporary name
+                      SafeCase{u".hidden", u"hidden"}, SafeCase{u".icon.png.123.part", u"icon.png.123.part"},
+                      SafeCase{u"a.b.", u"a.b."},
                       SafeCase{u"My Icon: v2?", u"My Icon: v2?"}, SafeCase{u" .. ", u" .. "},
                       SafeCase{u"XOL\u2022DUDI", u"XOL\u2022DUDI"}));
 
 TEST(OutputBase, FolderGroupAndOneSeparatorEach) {
-    EXPECT_EQ(xol::OutputBaseFolder(u"/out", std::u16string(u"App")), u"/out/App/");
-    EXPECT_EQ(xol::OutputBaseFolder(u"/out/", std::u16string(u"App")), u"/out/App/");
-    EXPECT_EQ(xol::OutputBaseFolder(u"/out", std::nullopt), u"/out/");
-    EXPECT_EQ(xol::OutputBaseFolder(u"/out", std::u16string(u"a/b")), u"/out/ab/");
-    EXPECT_EQ(xol::OutputBaseFolder(u"/out", std::u16string(u"..")), std::nullopt);
-    EXPECT_EQ(xol::OutputBaseFolder(u"/out", std::u16string(u"")), std::nullopt);
-    EXPECT_EQ(xol::OutputBaseFolder(u"", std::nullopt), std::nullopt);
+    using P = std::filesystem::path;
+    EXPECT_EQ(xol::OutputBaseFolder("/out", std::u16string(u"App")), P("/out/App"));
+    EXPECT_EQ(xol::OutputBaseFolder("/out/", std::u16string(u"App")), P("/out/App"));
+    EXPECT_EQ(xol::OutputBaseFolder("/out", std::nullopt), P("/out"));
+    EXPECT_EQ(xol::OutputBaseFolder("/out", std::u16string(u"a/b")), P("/out/ab"));
+    EXPECT_EQ(xol::OutputBaseFolder("/out", std::u16string(u"..")), std::nullopt);
+    EXPECT_EQ(xol::OutputBaseFolder("/out", std::u16string(u"")), std::nullopt);
+    EXPECT_EQ(xol::OutputBaseFolder("", std::nullopt), std::nullopt);
+    // the output folder's bytes stay as they are; the group name goes in as UTF-8
+    EXPECT_EQ(xol::OutputBaseFolder("/caf\xE9", std::u16string(u"Caf\u00E9")), P("/caf\xE9/Caf\xC3\xA9"));
 }
 
 struct FileNameCase {
@@ -93,17 +100,17 @@ TEST(OutputPathFor, FolderChainThenFileName) {
     item.folders = {u"Windows", u"Large"};
     item.name = u"icon";
     item.imageFormat = 3;
-    EXPECT_EQ(xol::OutputPathFor(u"/out/App/", item), u"/out/App/Windows/Large/icon.png");
+    EXPECT_EQ(xol::OutputPathFor("/out/App", item), std::filesystem::path("/out/App/Windows/Large/icon.png"));
     item.folders.clear();
     item.name = u"logo";
     item.imageFormat = 7;
-    EXPECT_EQ(xol::OutputPathFor(u"/out/App/", item), u"/out/App/logo.ico");
+    EXPECT_EQ(xol::OutputPathFor("/out/App", item), std::filesystem::path("/out/App/logo.ico"));
 }
 
 struct HostileCase {
     std::vector<std::u16string> folders;
     std::u16string name;
-    std::optional<std::u16string> expected;
+    std::optional<std::filesystem::path> expected;
 };
 class HostilePathTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostilePathTest, NeverLeavesTheBase) {
@@ -111,23 +118,23 @@ TEST_P(HostilePathTest, NeverLeavesTheBase) {
     item.folders = GetParam().folders;
     item.name = GetParam().name;
     item.imageFormat = 3;
-    const auto path = xol::OutputPathFor(u"/out/G/", item);
+    const auto path = xol::OutputPathFor("/out/G", item);
     EXPECT_EQ(path, GetParam().expected);
     if (path) {
-        EXPECT_EQ(path->find(u"/../"), std::u16string::npos);
+        for (const auto& part : *path) EXPECT_TRUE(part != ".." && part != ".") << *path;
     }
 }
 INSTANTIATE_TEST_SUITE_P(Table, HostilePathTest,
                          ::testing::Values(HostileCase{{u".."}, u"x", std::nullopt}, HostileCase{{}, u"..", std::nullopt},
                                            HostileCase{{}, u"", std::nullopt}, HostileCase{{u""}, u"x", std::nullopt},
-                                           HostileCase{{u"a/b"}, u"c/d", u"/out/G/ab/cd.png"},
-                                           HostileCase{{u"../.."}, u"x", u"/out/G/..../x.png"},
+                                           HostileCase{{u"a/b"}, u"c/d", "/out/G/ab/cd.png"},
+                                           HostileCase{{u"../.."}, u"x", std::nullopt},
                                            HostileCase{{u"."}, u"x", std::nullopt},
-                                           HostileCase{{u"ok"}, u"../../../etc/passwd", u"/out/G/ok/......etcpasswd.png"}));
+                                           HostileCase{{u"ok"}, u"../../../etc/passwd", "/out/G/ok/etcpasswd.png"}));
 
 TEST(TestSetNames, FolderAndFiles) {
-    EXPECT_EQ(xol::TestSetFolder(u"/home/u/Desktop", 3), u"/home/u/Desktop/XOL\u2022DUDI - TEST/PNG/");
-    EXPECT_EQ(xol::TestSetFolder(u"/home/u/Desktop", 4), u"/home/u/Desktop/XOL\u2022DUDI - TEST/WEBP/");
+    EXPECT_EQ(xol::TestSetFolder("/home/u/Desktop", 3), std::filesystem::path("/home/u/Desktop/XOL\xE2\x80\xA2" "DUDI - TEST/PNG"));
+    EXPECT_EQ(xol::TestSetFolder("/home/u/Desktop", 4), std::filesystem::path("/home/u/Desktop/XOL\xE2\x80\xA2" "DUDI - TEST/WEBP"));
     EXPECT_EQ(xol::TestSetFileName({512, 1024}, false, 3), u"512-1024.png");
     EXPECT_EQ(xol::TestSetFileName({512, 1024}, true, 3), u"512-1024_Inside.png");
     EXPECT_EQ(xol::kTestSetSizes.size() * xol::ImageFormatsByLabel().size() * 2, 100u);

@@ -44,6 +44,7 @@ public:
     void HideOverlay() override { Add("hideOverlay"); }
     void OpenProgress(std::uint16_t total) override { Add("open " + std::to_string(total)); }
     void Progress(std::uint16_t done, std::uint16_t total) override;
+    void WaitingForFolder(const std::filesystem::path&) override { Add("waitingForFolder"); }
     void CloseProgress() override { Add("close"); }
     void Finished(const xol::GenerationSummary&) override { Add("finished"); }
     [[nodiscard]] std::vector<std::string> Events() const;

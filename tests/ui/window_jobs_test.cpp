@@ -8,6 +8,7 @@
 
 #include "picking_platform.h"
 
+#include "core/folder_lock.h"
 #include "engine/engine_api/xol_engine.h"
 #include "ui/modal/own_pages.h"
 #include "ui/widgets/toast_host.h"
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
@@ -221,6 +223,32 @@ private Q_SLOTS:
             plain.engine = xol::kDefaultEngineCall;
             return plain;
         }());
+    }
+
+    // Another run holds the output folder: the progress page says that the job waits for it, no
+    // file is begun meanwhile, and the job writes everything once that run lets go.
+    void waitsWhileAnotherRunHoldsTheFolder() {
+        ToastHost* toasts = f_.window->Toasts();
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts->Showing(), 20000);
+        const QString out = f_.dir.filePath(QStringLiteral("held"));
+        QDir().mkpath(out);
+        xol::FolderLock other{std::filesystem::path(out.toStdString())};
+        QCOMPARE(other.TryTake(), xol::FolderLock::State::Held);
+        const QString shown = GenerateInto(QStringLiteral("held"));
+        QCOMPARE(shown, out);
+        auto* page = f_.Page<ProgressPage>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->CaptionLabel()->isVisible(), 10000);
+        QCOMPARE(page->CaptionLabel()->text(), QStringLiteral("Waiting for another run into %1\u2026").arg(out));
+        QVERIFY(f_.generation->Running());
+        QVERIFY(FilesBelow(out).isEmpty());
+        other.Release();
+        QTRY_VERIFY_WITH_TIMEOUT(!f_.generation->Running(), 60000);
+        const xol::GenerationSummary summary = f_.generation->LastSummary();
+        QVERIFY(summary.total > 0);
+        QCOMPARE(summary.succeeded, summary.total);
+        QCOMPARE(FilesBelow(out).size(), int(summary.total));
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts->Showing(), 20000);
     }
 
     // Export everything: the toast names the file written.

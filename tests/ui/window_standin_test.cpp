@@ -14,6 +14,7 @@
 #include "ui/widgets/toast_host.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,6 +27,12 @@ namespace {
 QByteArray PngBytes() {
     QImage image(64, 64, QImage::Format_ARGB32);
     image.fill(QColor(0x3D, 0x9B, 0xFF));
+    {
+        // a mark on the field: a picture of one colour would end with a "one colour" warning
+        QPainter painter(&image);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(16, 16, 32, 32);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -1,5 +1,7 @@
 #include "ui/app/generation_toast.h"
 
+#include "core/path_text.h"
+#include "core/text.h"
 #include "core/translator.h"
 
 namespace xol::ui {
@@ -40,8 +42,9 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
     case GenerationOutcome::NoDesktop:
     case GenerationOutcome::TooMany:
     case GenerationOutcome::FolderFailed:
+    case GenerationOutcome::FolderBusy:
         // a folder that could not be made is named after the title
-        toasts.ShowToast(ToastLevel::Error, "anErrorOccurred", "", kToastDefaultMs, summary.failedFolder);
+        toasts.ShowToast(ToastLevel::Error, "anErrorOccurred", "", kToastDefaultMs, xol::FromUtf8(xol::DisplayPath(summary.failedFolder)));
         return;
     case GenerationOutcome::Finished: break;
     }
@@ -52,7 +55,8 @@ void ShowGenerationEnd(ToastSink& toasts, const xol::GenerationSummary& summary,
     const char* title = allWritten ? "success" : "warning";
     const int duration = summary.fromFileIcon > 0 ? kStandInToastMs : kToastDefaultMs;
     if (summary.succeeded > 0 && !summary.outputFolder.empty())
-        toasts.ShowFolderToast(level, title, "", duration, CountsText(summary, texts), summary.outputFolder);
+        toasts.ShowFolderToast(level, title, "", duration, CountsText(summary, texts),
+                               xol::FromUtf8(xol::DisplayPath(summary.outputFolder)));
     else
         toasts.ShowToast(level, title, "", duration, CountsText(summary, texts));
 }

@@ -1,5 +1,7 @@
 #include "ui/app/job_binding.h"
 
+#include "core/path_text.h"
+#include "core/text.h"
 #include "services/settings_access.h"
 #include "ui/app/generation_toast.h"
 #include "services/statistics.h"
@@ -31,6 +33,11 @@ void WindowProgress::Writing(const std::u16string& path) {
     if (auto* page = dynamic_cast<ProgressPage*>(window_->Modal()->CurrentPage())) page->SetFile(ToQ(path));
 }
 
+void WindowProgress::Caption(const std::u16string& text) {
+    if (!window_) return;
+    if (auto* page = dynamic_cast<ProgressPage*>(window_->Modal()->CurrentPage())) page->SetCaption(ToQ(text));
+}
+
 void WindowProgress::Close() {
     if (window_ && window_->Modal()->CurrentName() == "progressBar_") window_->CloseModal();
 }
@@ -48,7 +55,22 @@ public:
     void HideOverlay() override { progress_.Dim(false); }
     void OpenProgress(std::uint16_t) override { progress_.Open(cancel_); }
     void Progress(std::uint16_t done, std::uint16_t total) override { progress_.Progress(done, total); }
-    void Writing(const std::u16string& path) override { progress_.Writing(path); }
+    // Another run holds the output folder: the progress page says so until this job writes.
+    void WaitingForFolder(const std::filesystem::path& folder) override {
+        if (!texts_) return;
+        std::u16string text = texts_->Text("waitingForFolder");
+        if (const auto at = text.find(u"{0}"); at != std::u16string::npos)
+            text.replace(at, 3, xol::FromUtf8(xol::DisplayPath(folder)));
+        progress_.Caption(text);
+        waiting_ = true;
+    }
+    void Writing(const std::u16string& path) override {
+        if (waiting_ && !path.empty()) {
+            progress_.Caption({});
+            waiting_ = false;
+        }
+        progress_.Writing(path);
+    }
     void CloseProgress() override { progress_.Close(); }
     void Finished(const xol::GenerationSummary& summary) override {
         if (toasts_ && texts_) ShowGenerationEnd(*toasts_, summary, *texts_);
@@ -59,6 +81,7 @@ private:
     std::function<void()> cancel_;
     std::shared_ptr<ToastSink> toasts_;
     std::shared_ptr<const xol::Translator> texts_;
+    bool waiting_ = false;
 };
 
 class WindowExchangeHost final : public xol::ExchangeHost {

@@ -30,6 +30,8 @@ public:
     void Open(std::function<void()> cancel = {});
     void Progress(std::uint64_t done, std::uint64_t total);
     void Writing(const std::u16string& path);
+    // The caption above the bar (a wait before the job writes); empty: none.
+    void Caption(const std::u16string& text);
     void Close(); // only when the progress page is the one shown
 
 private:

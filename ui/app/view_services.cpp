@@ -1,5 +1,6 @@
 #include "ui/app/view_services.h"
 
+#include "core/path_text.h"
 #include "core/text.h"
 #include "generation/library_template_source.h"
 #include "generation/generation_job.h"
@@ -81,7 +82,9 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
             selection.ticked = guard->Logic().CheckedTemplates();
             return selection;
         });
-        bindings.sourcePath = [guard] { return guard ? guard->Logic().SourcePath() : std::u16string{}; };
+        bindings.sourcePath = [guard] {
+            return guard ? xol::TextPath(guard->Logic().SourcePath()).value_or(std::filesystem::path()) : std::filesystem::path();
+        };
         generation->Bind(std::move(bindings));
     }
     if (exchange) {

@@ -71,6 +71,7 @@ public:
     void SetCount(std::uint64_t done, std::uint64_t total);
     // The file being written (its name shown, the full path as tooltip).
     void SetFile(const QString& path);
+    [[nodiscard]] QLabel* CaptionLabel() const { return caption_; }
     [[nodiscard]] QLabel* CountLabel() const { return count_; }
     [[nodiscard]] QLabel* FileLabel() const { return file_; }
 

@@ -1,6 +1,7 @@
 #include "ui/views/main_view.h"
 
 #include "core/constants.h"
+#include "core/path_text.h"
 #include "generation/generation_job.h"
 #include "services/settings_catalogue.h"
 #include "ui/drop/image_drop_control.h"
@@ -569,7 +570,8 @@ void MainView::PickFolderAndGenerate() {
             if (w) w->ShowModalOverlay(false);
             return;
         }
-        const xol::GenerationOutcome outcome = job->Start(*folder);
+        // the picked name as the file system's bytes (an empty path stops the job: no output folder)
+        const xol::GenerationOutcome outcome = job->Start(xol::TextPath(*folder).value_or(std::filesystem::path()));
         if (outcome != xol::GenerationOutcome::Queued && w) w->ShowModalOverlay(false);
     });
 }
