@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/generation_run.h"
 #include "cli/library_lookup.h"
+#include "cli/option_flags.h"
 #include "library/icon_set.h"
 #include "library/library_model.h"
 #include "library/presets.h"
@@ -35,6 +36,7 @@ struct GenerateOptions {
     bool allowFileIcon = false;
     bool dryRun = false;
     bool strict = false;
+    GroupOptionFlags app; // the app's identity over the set's (--set and --preset)
     bool noWait = false;
 };
 
@@ -82,6 +84,9 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
     const bool fromSet = !options.setFile.empty() || !options.preset.empty();
     const std::string setFlag = options.preset.empty() ? "--set" : "--preset";
     if (fromSet && !options.only.empty()) return Fail(ExitCode::UsageError, "--only cannot be combined with " + setFlag);
+    if (!fromSet && options.app.Any())
+        return Fail(ExitCode::UsageError, options.app.Given() +
+                                              ": only with --set or --preset; a library group keeps its own (group add, or the group editor)");
     // GROUP (without a set), the sources (none with --each), OUTDIR
     const std::size_t fixed = (fromSet ? 1u : 2u);
     const std::size_t least = fixed + (options.each.empty() ? 1u : 0u);
@@ -111,6 +116,7 @@ ExitCode RunGenerate(const GenerateOptions& options, CliSession& session) {
         IconSet set = options.preset.empty() ? ReadIconSet(options.setFile) : LoadPreset(options.preset);
         if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
         for (const auto& warning : set.warnings) Warn(warning);
+        if (auto refused = ApplyGroupOptionFlags(options.app, set.group); !refused.empty()) return Fail(ExitCode::UsageError, refused);
         request.groupOptions = set.group;
         for (auto& entry : set.entries) {
             request.items.push_back(GenerationItem{std::move(entry.folders), std::move(entry.name), entry.imageFormat,
@@ -159,6 +165,7 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
     command->add_flag("--json", options->json, "Print the counts and every output path with its success as JSON");
     command->add_flag("--allow-file-icon", options->allowFileIcon,
                       "Accept the file-type icon when a picture file cannot be read (exit 0 instead of 1)");
+    AddGroupOptionFlags(*command, options->app);
     command->add_flag("--no-wait", options->noWait,
                       "When another run is writing into OUTDIR, exit with 2 at once instead of waiting for its end");
     command->footer("Output: OUTDIR/GROUP/FOLDER/.../NAME.EXT for a group, OUTDIR/FOLDER/.../NAME.EXT for a set or preset\n"
@@ -168,9 +175,10 @@ void AddGenerateCommand(CLI::App& app, CommandTable& table) {
                     "Set file: a JSON list of {\"name\", \"format\", \"width\", \"height\", \"fit\": \"resize\"|\"none\",\n"
                     "\"mode\": \"pad\"|\"crop\", \"folder\": \"a/b\" (optional)} plus the template options\n"
                     "(\"background\", \"icoSizes\", \"icoPngFrom\", \"padding\", \"resample\", \"interlace\",\n"
-                    "\"opaque\", \"upscale\", \"source\", \"missingSource\", \"smallThreshold\", \"alpha\", \"maxBytes\"); or an object\n"
-                    "{\"name\", \"description\", \"comment\", \"companions\", \"svgCopy\", \"adaptiveBackground\",\n"
-                    "\"smallThreshold\", \"complete\", \"templates\": [that list]}. Any other key is an error.\n"
+                    "\"opaque\", \"upscale\", \"source\", \"missingSource\", \"smallThreshold\", \"alpha\", \"maxBytes\",\n"
+                    "\"safeZone\", \"mask\", \"keepAlpha\"); or an object {\"name\", \"description\", \"comment\",\n"
+                    "\"companions\", \"svgCopy\", \"adaptiveBackground\", \"smallThreshold\", \"complete\", the app's\n"
+                    "\"appName\" … \"appId\" (the flags above), \"templates\": [that list]}. Any other key is an error.\n"
                     "Companion files (\"companions\": webmanifest, htmlHead, iosContents, androidAdaptive,\n"
                     "browserconfig) are written after the pictures and list only those really written;\n"
                     "the HTML head lines are printed too.");

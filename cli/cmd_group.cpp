@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/accepted_name.h"
 #include "cli/library_lookup.h"
+#include "cli/option_flags.h"
 #include "cli/source_file.h"
 #include "core/atomic_file.h"
 #include "core/random_id.h"
@@ -35,6 +36,7 @@ struct GroupOptions {
     std::optional<std::string> companions; // group add --companions LIST
     std::optional<std::string> smallThreshold; // group add --small-threshold PX
     std::optional<std::string> complete;       // group add --complete BOOL
+    GroupOptionFlags app;                   // group add: the app's identity (--app-name …)
 };
 
 constexpr std::uint16_t kIconSide = 256;
@@ -93,6 +95,14 @@ ExitCode RunGroupAdd(const GroupOptions& options, CliSession& session) {
     for (const auto& [key, value] : flags) {
         if (!*value) continue;
         if (const auto error = SetGroupOption(set->group, key, **value)) return Fail(ExitCode::UsageError, error->text);
+    }
+    if (auto refused = ApplyGroupOptionFlags(options.app, set->group); !refused.empty()) return Fail(ExitCode::UsageError, refused);
+    // --description is the group's, and the app's too when the group's files carry the app's identity.
+    std::vector<std::u16string> names;
+    for (const auto& entry : set->entries) names.push_back(entry.name);
+    if (!options.description.empty() && set->group.appDescription.empty() && UsesAppIdentity(set->group, names)) {
+        if (const auto error = SetGroupOption(set->group, "appDescription", options.description))
+            return Fail(ExitCode::UsageError, "--description" + error->text.substr(std::string_view("appDescription").size()));
     }
     if (!session.StartLibrary()) return session.StartFailure();
     const auto name = AcceptName(session, options.name, NameKind::Group);
@@ -167,7 +177,8 @@ void AddGroupCommands(CLI::App& app, CommandTable& table) {
     auto add = std::make_shared<GroupOptions>();
     CLI::App* addCommand = group->add_subcommand("add", "Create a group; prints its xolId");
     addCommand->add_option("NAME", add->name, "Group name (1 to 25 characters)")->required();
-    addCommand->add_option("--description", add->description, "Free text shown with the group")->option_text("TEXT");
+    addCommand->add_option("--description", add->description, "Free text shown with the group, and the app's description in its web manifest")
+        ->option_text("TEXT");
     addCommand->add_option("--icon", add->icon, "Picture for the group's icon")->option_text("FILE");
     auto* presetOption = addCommand->add_option("--preset", add->preset,
                                                 "Fill the group from a built-in preset (" + PresetKeys() + "; see 'presets')")
@@ -185,6 +196,8 @@ void AddGroupCommands(CLI::App& app, CommandTable& table) {
     addCommand->add_option("--complete", add->complete,
                            "true (default): a template that is not written fails the generation; false: a warning")
         ->option_text("BOOL");
+    static constexpr std::array<std::string_view, 1> kSpeltHere{"appDescription"}; // --description above
+    AddGroupOptionFlags(*addCommand, add->app, kSpeltHere);
     addCommand->callback([add, &table] { table.selected = [add, &table] { return RunGroupAdd(*add, table.session); }; });
 
     auto remove = std::make_shared<GroupOptions>();

@@ -33,19 +33,6 @@ void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 // imported before imports refused such ids) show as U+FFFD instead of stopping the listing.
 std::string JsonText(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// Every group option key, null where nothing is set ("companions" is a list, maybe empty).
-Json GroupOptionsJson(const GroupOptions& options) {
-    Json companions = Json::array();
-    for (const auto companion : options.companions) companions.push_back(std::string(CompanionName(companion)));
-    const auto textOrNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
-    return {{"companions", std::move(companions)},
-            {"svgCopy", textOrNull(options.svgCopy)},
-            {"adaptiveBackground", textOrNull(options.adaptiveBackground)},
-            {"smallThreshold", options.smallThreshold},
-            {"complete", options.complete},
-            {"comment", textOrNull(options.comment)}};
-}
-
 Json GroupJson(const xol::XolGroup& group) {
     Json json = {{"name", ToUtf8(group.name)},         {"xolId", group.xolId},
                  {"xolVersion", group.xolVersion},      {"description", ToUtf8(group.description)},

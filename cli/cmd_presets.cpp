@@ -1,6 +1,8 @@
-// presets: the built-in presets, one line each (key, name, template count, what it is for),
-// or as JSON with their templates and the options each changes. Needs neither the library nor the data folder.
+// presets: the built-in presets, one line each (key, name, template count, what it is for), or as
+// JSON with their templates and options; `presets --json KEY` writes one preset as the set file
+// that generate --set and group add --from-set read. Needs neither the library nor the data folder.
 #include "cli/commands.h"
+#include "cli/option_flags.h"
 #include "core/text.h"
 #include "library/image_format.h"
 #include "library/presets.h"
@@ -21,9 +23,17 @@ using Json = nlohmann::ordered_json;
 
 struct PresetsOptions {
     bool json = false;
+    std::string key; // one preset, as its set file
 };
 
 ExitCode RunPresets(const PresetsOptions& options) {
+    if (!options.key.empty()) {
+        if (!options.json) return Fail(ExitCode::UsageError, "presets KEY writes a set file: add --json");
+        const IconSet set = LoadPreset(options.key);
+        if (!set.error.empty()) return Fail(ExitCode::UsageError, set.error);
+        std::fputs(WriteIconSet(set).c_str(), stdout);
+        return ExitCode::Success;
+    }
     Json list = Json::array();
     std::string text;
     std::size_t keyWidth = 0;
@@ -39,13 +49,10 @@ ExitCode RunPresets(const PresetsOptions& options) {
                 templates.push_back({{"path", ToUtf8(path + entry.name) + "." + std::string(FormatRow(entry.imageFormat).name)},
                                      {"format", std::string(FormatRow(entry.imageFormat).name)},
                                      {"width", entry.width},
-                                     {"height", entry.height}});
-                // The options that differ from their defaults (the source slot, the rules…).
-                Json changed = Json::object();
-                ForEachChangedOption(entry.options, [&changed](std::string_view key, const nlohmann::json& value) {
-                    changed[std::string(key)] = value;
-                });
-                if (!changed.empty()) templates.back()["options"] = std::move(changed);
+                                     {"height", entry.height},
+                                     {"fit", entry.resizeMode ? "resize" : "none"},
+                                     {"mode", entry.outSideMode ? "pad" : "crop"},
+                                     {"options", OptionsJson(entry.options)}});
             }
             Json companions = Json::array();
             for (const auto companion : set.group.companions) companions.push_back(std::string(CompanionName(companion)));
@@ -53,6 +60,7 @@ ExitCode RunPresets(const PresetsOptions& options) {
                             {"name", ToUtf8(set.name)},
                             {"description", ToUtf8(set.description)},
                             {"companions", std::move(companions)},
+                            {"options", GroupOptionsJson(set.group)},
                             {"templates", std::move(templates)}});
         } else {
             text += std::string(preset.key) + std::string(keyWidth + 2 - preset.key.size(), ' ') + ToUtf8(set.name) + " (" +
@@ -69,7 +77,9 @@ ExitCode RunPresets(const PresetsOptions& options) {
 void AddPresetsCommand(CLI::App& app, CommandTable& table) {
     auto options = std::make_shared<PresetsOptions>();
     CLI::App* command = app.add_subcommand("presets", "List the built-in presets ('generate --preset KEY', 'group add NAME --preset KEY')");
-    command->add_flag("--json", options->json, "Print every preset with its templates and companion files as JSON");
+    command->add_option("KEY", options->key, "With --json: write this preset as a set file (generate --set reads it as it is)");
+    command->add_flag("--json", options->json,
+                      "Print every preset with its templates, options and companion files as JSON; with KEY, its set file");
     command->callback([options, &table] { table.selected = [options] { return RunPresets(*options); }; });
 }
 

@@ -17,7 +17,7 @@ void Warn(std::string_view message);
 // Writes "xolDudi-cli: error: {message}" on standard error (a problem that fails the run; the
 // exit line follows).
 void Problem(std::string_view message);
-// Writes "xolDudi-cli: note: {message}" on standard error (something to know, never a failure).
+// Writes "xolDudi-cli: note: {message}" on standard error: something to know, never a failure.
 void Note(std::string_view message);
 
 } // namespace xol::cli

@@ -138,6 +138,8 @@ void PrintResult(const GenerationSummary& summary, CliSession& session, const Ge
             for (const auto& file : summary.companionFiles) companions.push_back(DisplayPath(file));
             report["companions"] = std::move(companions);
             report["headSnippet"] = summary.headSnippet;
+            if (!summary.companionNotes.empty()) report["companionNotes"] = summary.companionNotes;
+            if (!summary.companionWarnings.empty()) report["companionWarnings"] = summary.companionWarnings;
         }
         Json fallbacks = Json::array();
         for (const auto& fallback : summary.fallbacks)
@@ -190,6 +192,8 @@ bool Report(const GenerationSummary& summary, CliSession& session, const Generat
     for (const auto& failed : summary.companionsFailed) Warn("companion file not written: " + ToUtf8(failed));
     for (const auto& fallback : summary.fallbacks) Note(FallbackText(fallback, request.sets.size()));
     for (const auto& stale : summary.staleFiles) Note("'" + DisplayPath(stale) + "' was not written by this run (left as it is)");
+    for (const auto& warning : summary.companionWarnings) Warn(warning);
+    for (const auto& note : summary.companionNotes) Note(note);
     return fileIcon;
 }
 

@@ -1,5 +1,7 @@
 #include "ico_file.h"
 
+#include "png_strategies.h"
+
 #include <stdexcept>
 
 namespace xol::engine {
@@ -43,7 +45,7 @@ IcoEntry PngEntry(Magick::Image frame) {
     IcoEntry entry;
     entry.width = static_cast<std::uint32_t>(frame.columns());
     entry.height = static_cast<std::uint32_t>(frame.rows());
-    entry.data = Bytes(blob);
+    entry.data = SmallestPng(frame, Bytes(blob));
     return entry;
 }
 

@@ -1,5 +1,6 @@
 // Writer steps, in order: encoder choice, target adjustment, source size, normalisation,
-// crop or pad, final resize, tone, background, output size, destination, ICO frames or ICNS elements.
+// crop or pad, final resize, tone, safe zone, background, mask, output size, destination, ICO frames or
+// ICNS elements.
 // The decoder hands over sRGB pixels without profiles, so no colour conversion happens here.
 #include "writer.h"
 
@@ -10,6 +11,8 @@
 #include "icns_file.h"
 #include "ico_file.h"
 #include "output_file.h"
+#include "png_strategies.h"
+#include "safe_zone.h"
 #include "text_path.h"
 #include "tone.h"
 
@@ -113,13 +116,19 @@ void Crop(Magick::Image& picture, const CanvasSize& target) {
     picture.page(Magick::Geometry(0, 0, 0, 0)); // the crop leaves its offset as a virtual canvas
 }
 
-// Crop or pad to the target (the inset area when there is padding), then resize to it. False when
-// the source is smaller than that area and the caller refuses to enlarge it (nothing resized).
-bool Fit(Magick::Image& picture, EngineOutput& output) {
+// The area a fitted picture is resized to: the target, inside the safe-zone inset (fitMode 2).
+CanvasSize FitArea(const EngineOutput& output) {
+    return output.fitMode == 2 ? InsetArea(output.targetWidth, output.targetHeight, output.padding)
+                               : CanvasSize{output.targetWidth, output.targetHeight};
+}
+
+// Crop or pad to the target (the inset area when there is padding, or `area` when given), then
+// resize to it. False when the source is smaller than that area and the caller refuses to enlarge
+// it (nothing resized).
+bool Fit(Magick::Image& picture, EngineOutput& output, std::optional<CanvasSize> area = std::nullopt) {
     if (output.fitMode != 1 && output.fitMode != 2) return true;
     if (output.targetWidth == 0 || output.targetHeight == 0) throw std::invalid_argument("empty target");
-    const CanvasSize target = output.fitMode == 2 ? InsetArea(output.targetWidth, output.targetHeight, output.padding)
-                                                  : CanvasSize{output.targetWidth, output.targetHeight};
+    const CanvasSize target = area ? *area : FitArea(output);
     if (output.sourceWidth == target.width && output.sourceHeight == target.height) return true;
     if (output.cropToFit) Crop(picture, target);
     else Pad(picture, output, target);
@@ -156,6 +165,56 @@ void Inset(Magick::Image& picture, const EngineOutput& output) {
         picture.resize(Magick::Geometry(area.width, area.height)); // keeps the aspect inside the area
     }
     picture.extent(Magick::Geometry(canvas.width, canvas.height), Magick::Color("transparent"), Magick::CenterGravity);
+}
+
+// The circular safe zone: a picture whose visible pixels reach beyond the circle is made again,
+// smaller, from the picture it was fitted from (`unfitted`; the fitted picture itself for the
+// other fit modes) and centred on the same canvas. A resize spreads an edge by a pixel or so, so
+// the reach is measured again and the scale corrected until it holds (a few rounds at most).
+void KeepInSafeZone(Magick::Image& picture, const std::optional<Magick::Image>& unfitted, EngineOutput& output) {
+    constexpr int kRounds = 4;
+    if (output.safeZone <= 0.0f) return;
+    const std::size_t width = picture.columns(), height = picture.rows();
+    const double radius = std::min(output.safeZone, 0.5f) * static_cast<double>(std::min(width, height));
+    const auto background = ContentBackground(output.background);
+    double reached = FarthestVisible(picture, background);
+    if (reached <= radius) return;
+    // The margin is transparent, under the background like the rest.
+    const Magick::Color fill("transparent");
+    const bool refit = unfitted && output.fitMode == 2;
+    const Magick::Image base = refit ? *unfitted : picture;
+    const CanvasSize area = refit ? FitArea(output) : CanvasSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+    double scale = 1.0;
+    for (int round = 0; round < kRounds && reached > radius; ++round) {
+        // After the first round what is left is the spread of a resize: aim half a pixel inside.
+        scale *= (round == 0 ? radius : radius - 0.5) / reached;
+        const CanvasSize smaller{std::max<std::uint32_t>(1, static_cast<std::uint32_t>(area.width * scale)),
+                                 std::max<std::uint32_t>(1, static_cast<std::uint32_t>(area.height * scale))};
+        Magick::Image scaled(base);
+        if (refit) {
+            if (!Fit(scaled, output, smaller)) return;
+            if (scaled.colorSpace() == Magick::RGBColorspace) scaled.colorSpace(Magick::sRGBColorspace);
+        } else {
+            Magick::Geometry exact(smaller.width, smaller.height);
+            exact.aspect(true);
+            scaled.resize(exact);
+        }
+        scaled.extent(Magick::Geometry(width, height), fill, Magick::CenterGravity);
+        picture = std::move(scaled);
+        reached = FarthestVisible(picture, background);
+    }
+}
+
+// Round icons: the circle cut out with an antialiased edge. Formats without alpha show white
+// outside it, as they show every transparent area.
+void CutMask(Magick::Image& picture, const EngineOutput& output) {
+    if (output.mask != static_cast<std::uint8_t>(EngineMask::Circle)) return;
+    MaskToCircle(picture);
+    if (output.format == static_cast<std::uint8_t>(EngineFormat::JPEG) || output.format == static_cast<std::uint8_t>(EngineFormat::BMP)) {
+        const Magick::Image white(Magick::Geometry(picture.columns(), picture.rows()), Magick::Color("white"));
+        picture.composite(white, 0, 0, Magick::DstOverCompositeOp);
+        picture.matte(false);
+    }
 }
 
 // A large picture that is fitted and resized to a far smaller output is first shrunk with a box
@@ -259,6 +318,7 @@ std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& ou
     if (ico) return EncodeIco(picture, output, frameAt);
     if (output.format == static_cast<std::uint8_t>(EngineFormat::ICNS)) return EncodeIcns(picture, output, frameAt);
     if (avif) return EncodeAvif(picture, kQuality);
+    if (output.keepAlpha && output.format == static_cast<std::uint8_t>(EngineFormat::PNG)) picture.magick("PNG32");
     Magick::Blob blob;
     picture.write(&blob);
     std::string bytes(static_cast<const char*>(blob.data()), blob.length());
@@ -271,6 +331,7 @@ std::string Encode(Magick::Image& picture, bool avif, bool ico, EngineOutput& ou
         other.write(&otherBlob);
         if (otherBlob.length() < bytes.size()) bytes.assign(static_cast<const char*>(otherBlob.data()), otherBlob.length());
     }
+    if (PlainPng(output)) bytes = SmallestPng(picture, std::move(bytes));
     return bytes;
 }
 
@@ -339,12 +400,17 @@ bool FitPicture(Magick::Image& picture, EngineOutput& output, FullSize full) {
     output.sourceHeight = static_cast<std::uint16_t>(reduced ? full.height : picture.rows());
     ShrinkLargeSource(picture, output);
     Normalise(picture, output);
+    std::optional<Magick::Image> unfitted; // shares the pixels; a safe zone may fit it again, smaller
+    if (output.safeZone > 0.0f) unfitted.emplace(picture);
     if (!Fit(picture, output)) return false;
     if (picture.colorSpace() == Magick::RGBColorspace) picture.colorSpace(Magick::sRGBColorspace); // back from a linear shrink
     ApplyTone(picture, output.tone);
     Inset(picture, output);
+    KeepInSafeZone(picture, unfitted, output);
     LayOnBackground(picture, output);
     if (output.opaque) picture.matte(false);
+    CutMask(picture, output);
+    if (output.keepAlpha) picture.matte(true);
     // Every output is written with 8 bits a channel. The PNG encoder drops the low bits of the
     // library's 16 (a level darker now and then); rounded here, every encoder writes the same.
     picture.modifyImage();

@@ -6,11 +6,13 @@
 #include "core/logger.h"
 #include "core/path_text.h"
 #include "core/text.h"
+#include "generation/svg_copy.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace xol {
@@ -24,6 +26,7 @@ constexpr std::u16string_view kMonochromeSuffix = u"_monochrome";
 constexpr std::u16string_view kRoundSuffix = u"_round";
 constexpr std::u16string_view kMipmapPrefix = u"mipmap-";
 constexpr std::string_view kDefaultAdaptiveBackground = "#FFFFFF";
+constexpr std::uintmax_t kLargestManifest = 1024 * 1024;
 
 bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -80,15 +83,10 @@ public:
         return true;
     }
 
-    // The source file copied whole to base + relative.
-    bool Copy(const fs::path& from, const std::u16string& relative) {
+    // The file at base + relative as it is now, when it is a regular file of at most `limit` bytes.
+    std::optional<std::string> Existing(const std::u16string& relative, std::uintmax_t limit) const {
         std::string why;
-        const auto bytes = ReadSmallFile(from, kSvgCopyLimit, why);
-        if (!bytes) {
-            Failed(request_.baseFolder / ToUtf8(relative), "cannot read '" + DisplayPath(from) + "': " + why);
-            return false;
-        }
-        return Write(relative, *bytes);
+        return ReadSmallFile(request_.baseFolder / ToUtf8(relative), limit, why);
     }
 
     void Failed(const fs::path& path, const std::string& why) {
@@ -167,6 +165,19 @@ void WriteAdaptiveIcons(Writer& writer, const std::vector<WrittenOutput>& writte
     }
 }
 
+// The SVG source, cleaned, at `target`; false when it is left out (with a warning saying why).
+bool CopySvg(Writer& writer, const fs::path& source, const std::string& target, CompanionResult& result) {
+    std::string why;
+    const auto bytes = ReadSmallFile(source, kSvgCopyLimit, why);
+    const SvgCopy copy = bytes ? CleanSvg(*bytes) : SvgCopy{std::nullopt, false, "cannot read '" + DisplayPath(source) + "': " + why};
+    if (!copy.text) {
+        result.warnings.push_back(target + " left out: " + copy.problem);
+        return false;
+    }
+    if (copy.padded) result.warnings.push_back(target + ": the drawing is not square; its viewBox was padded to a square");
+    return writer.Write(FromUtf8(target), *copy.text);
+}
+
 } // namespace
 
 bool WantsCompanions(const GroupOptions& options) { return !options.companions.empty() || !options.svgCopy.empty(); }
@@ -178,22 +189,34 @@ CompanionResult WriteCompanionFiles(const CompanionRequest& request) {
     // Nothing was written: there is nothing to refer to (and no SVG beside nothing).
     if (request.written.empty()) return result;
     Writer writer(request, result);
+    const CompanionContext context{options, request.appName};
 
     HeadLinks links;
-    if (!options.svgCopy.empty() && IsSvgFile(request.sourcePath) && writer.Copy(request.sourcePath, FromUtf8(options.svgCopy)))
-        links.svgIcon = RelativeUrl(options.svgCopy);
+    // Only an SVG that rendered is copied: one that failed gave a stand-in icon, never its own picture.
+    if (!options.svgCopy.empty() && IsSvgFile(request.sourcePath) && request.sourceRendered)
+        if (CopySvg(writer, request.sourcePath, options.svgCopy, result)) links.svgIcon = RelativeUrl(options.svgCopy);
     if (options.Has(Companion::WebManifest)) {
-        if (const auto text = WebManifestText(request.written); text && writer.Write(std::u16string(kWebManifestName), *text))
+        const std::u16string name(kWebManifestName);
+        const auto manifest = WebManifestText(request.written, context, writer.Existing(name, kLargestManifest));
+        if (manifest && writer.Write(name, manifest->text)) {
             links.manifest = RelativeUrl(ToUtf8(kWebManifestName));
+            if (!manifest->kept.empty()) {
+                std::string keys;
+                for (const auto& key : manifest->kept) keys += (keys.empty() ? "'" : ", '") + key + "'";
+                result.notes.push_back(ToUtf8(kWebManifestName) + ": kept " + keys + " of the manifest already there");
+            }
+            if (manifest->replaced)
+                result.notes.push_back(ToUtf8(kWebManifestName) + ": the manifest already there was no JSON object and was replaced");
+        }
     }
     if (options.Has(Companion::IosContents)) WriteIosContents(writer, request.written);
     if (options.Has(Companion::AndroidAdaptive)) WriteAdaptiveIcons(writer, request.written, options);
     if (options.Has(Companion::BrowserConfig)) {
-        if (const auto text = BrowserConfigText(request.written); text && writer.Write(std::u16string(kBrowserConfigName), *text))
+        if (const auto text = BrowserConfigText(request.written, context); text && writer.Write(std::u16string(kBrowserConfigName), *text))
             links.browserConfig = RelativeUrl(ToUtf8(kBrowserConfigName));
     }
     if (options.Has(Companion::HtmlHead)) {
-        std::string snippet = HeadSnippetText(request.written, links);
+        std::string snippet = HeadSnippetText(request.written, links, context);
         if (!snippet.empty() && writer.Write(std::u16string(kHeadSnippetName), snippet)) result.headSnippet = std::move(snippet);
     }
     return result;

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "generation/xml_text.h"
 #include "library/image_format.h"
+#include "library/json_depth.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,13 +27,23 @@ bool Is(const WrittenOutput& output, ImageFormat format) { return output.imageFo
 
 bool Square(const WrittenOutput& output) { return output.width == output.height && output.width > 0; }
 
-// Names the platforms give their own role (never a plain favicon or manifest icon).
+// Names the platforms give their own role (never a plain favicon or manifest icon): Apple's touch
+// icons and launch images, pinned-site tiles, and the assets of a Windows package, whose names
+// carry a scale or target-size qualifier.
 bool HasOwnRole(const WrittenOutput& output) {
     return StartsWith(output.name, u"apple-touch") || StartsWith(output.name, u"apple-splash") ||
-           StartsWith(output.name, u"mstile-");
+           StartsWith(output.name, u"mstile-") || output.name.find(u".scale-") != std::u16string::npos ||
+           output.name.find(u".targetsize-") != std::u16string::npos;
 }
 
 bool FromSlot(const WrittenOutput& output, SourceSlot slot) { return output.options.source == slot; }
+
+bool HasSafeZone(const WrittenOutput& output) { return output.options.padding > 0 || output.options.safeZone > 0; }
+
+// The keys of site.webmanifest the program writes, in its order.
+constexpr std::array<std::string_view, 8> kManifestKeys{"name",        "short_name",  "description",      "start_url",
+                                                        "display",     "theme_color", "background_color", "icons"};
+constexpr std::size_t kLargestManifest = 1024 * 1024;
 
 std::string SizeText(std::uint16_t width, std::uint16_t height) {
     return std::to_string(width) + "x" + std::to_string(height);
@@ -98,6 +109,12 @@ std::string RelativeUrl(const WrittenOutput& output) {
     return RelativeUrl(ToUtf8(path + output.fileName));
 }
 
+std::string Address(const CompanionContext& context, std::string_view relativeUrl) {
+    const std::string& base = context.options.baseUrl;
+    if (base.empty() || base.starts_with("./")) return base.size() > 2 ? base.substr(2) + std::string(relativeUrl) : std::string(relativeUrl);
+    return base + std::string(relativeUrl);
+}
+
 std::vector<std::uint16_t> IcoFrames(const WrittenOutput& output) {
     std::vector<std::uint16_t> frames;
     const auto largest = std::min(output.width, output.height);
@@ -109,42 +126,78 @@ std::vector<std::uint16_t> IcoFrames(const WrittenOutput& output) {
     return frames;
 }
 
-std::optional<std::string> WebManifestText(const std::vector<WrittenOutput>& outputs) {
+std::optional<ManifestText> WebManifestText(const std::vector<WrittenOutput>& outputs, const CompanionContext& context,
+                                            const std::optional<std::string>& existing) {
     Json icons = Json::array();
     for (const auto& output : outputs) {
         if (!(Is(output, ImageFormat::png) || Is(output, ImageFormat::webp)) || !Square(output) ||
             output.width < kManifestSmallest || HasOwnRole(output))
             continue;
-        Json icon{{"src", RelativeUrl(output)}, {"sizes", SizeText(output.width, output.height)}, {"type", MimeType(output)}};
-        if (output.options.padding > 0) icon["purpose"] = "maskable";
+        Json icon{{"src", Address(context, RelativeUrl(output))},
+                  {"sizes", SizeText(output.width, output.height)},
+                  {"type", MimeType(output)}};
+        if (HasSafeZone(output)) icon["purpose"] = "maskable";
         icons.push_back(std::move(icon));
     }
     if (icons.empty()) return std::nullopt;
-    return Json{{"icons", std::move(icons)}}.dump(2) + "\n";
+    const GroupOptions& options = context.options;
+    Json manifest;
+    manifest["name"] = context.appName;
+    if (!options.shortName.empty()) manifest["short_name"] = options.shortName;
+    if (!options.appDescription.empty()) manifest["description"] = options.appDescription;
+    manifest["start_url"] = options.startUrl.empty() ? std::string("/") : options.startUrl;
+    manifest["display"] = std::string(DisplayName(options.display));
+    if (!options.themeColor.empty()) manifest["theme_color"] = options.themeColor;
+    if (!options.backgroundColor.empty()) manifest["background_color"] = options.backgroundColor;
+    manifest["icons"] = std::move(icons);
+
+    ManifestText result;
+    if (existing) {
+        // Merged, not overwritten: what someone added by hand stays, after the program's keys.
+        Json before;
+        if (existing->size() <= kLargestManifest && !JsonNestedTooDeep(*existing))
+            before = Json::parse(*existing, nullptr, false);
+        if (before.is_object()) {
+            for (const auto& [key, value] : before.items()) {
+                if (manifest.contains(key)) continue;
+                manifest[key] = value;
+                result.kept.push_back(key);
+            }
+        } else {
+            result.replaced = true;
+        }
+    }
+    result.text = manifest.dump(2) + "\n";
+    return result;
 }
 
-std::string HeadSnippetText(const std::vector<WrittenOutput>& outputs, const HeadLinks& links) {
+std::string HeadSnippetText(const std::vector<WrittenOutput>& outputs, const HeadLinks& links, const CompanionContext& context) {
     using Attributes = std::vector<std::pair<std::string, std::string>>;
     std::string text;
     const auto line = [&](std::string_view element, const Attributes& attributes) {
         text += XmlEmptyElement(element, attributes) + "\n";
     };
+    const auto address = [&](std::string_view relative) { return Address(context, relative); };
     for (const auto& output : outputs) {
         if (!Is(output, ImageFormat::ico)) continue;
+        const auto frames = IcoFrames(output);
         std::string sizes;
-        for (const auto side : IcoFrames(output)) sizes += (sizes.empty() ? "" : " ") + SizeText(side, side);
-        Attributes attributes{{"rel", "icon"}, {"href", RelativeUrl(output)}};
+        // Beside an SVG icon the ICO names one size only: browsers that read SVG then take the SVG,
+        // the others the ICO.
+        if (!links.svgIcon.empty() && std::find(frames.begin(), frames.end(), 32) != frames.end()) sizes = "32x32";
+        else for (const auto side : frames) sizes += (sizes.empty() ? "" : " ") + SizeText(side, side);
+        Attributes attributes{{"rel", "icon"}, {"href", address(RelativeUrl(output))}};
         if (!sizes.empty()) attributes.emplace_back("sizes", sizes);
         line("link", attributes);
     }
-    if (!links.svgIcon.empty()) line("link", {{"rel", "icon"}, {"href", links.svgIcon}, {"type", "image/svg+xml"}});
+    if (!links.svgIcon.empty()) line("link", {{"rel", "icon"}, {"href", address(links.svgIcon)}, {"type", "image/svg+xml"}});
     // The favicons, those of the dark source last: of several icons that fit, a browser takes the last.
     for (const bool dark : {false, true}) {
         for (const auto& output : outputs) {
             if (!(Is(output, ImageFormat::png) || Is(output, ImageFormat::webp)) || !Square(output) ||
                 output.width >= kManifestSmallest || HasOwnRole(output) || FromSlot(output, SourceSlot::Dark) != dark)
                 continue;
-            Attributes attributes{{"rel", "icon"}, {"href", RelativeUrl(output)}, {"type", MimeType(output)},
+            Attributes attributes{{"rel", "icon"}, {"href", address(RelativeUrl(output))}, {"type", MimeType(output)},
                                   {"sizes", SizeText(output.width, output.height)}};
             if (dark) attributes.emplace_back("media", "(prefers-color-scheme: dark)");
             line("link", attributes);
@@ -152,7 +205,7 @@ std::string HeadSnippetText(const std::vector<WrittenOutput>& outputs, const Hea
     }
     for (const auto& output : outputs) {
         if (!Is(output, ImageFormat::png) || !StartsWith(output.name, u"apple-touch")) continue;
-        line("link", {{"rel", "apple-touch-icon"}, {"href", RelativeUrl(output)}, {"sizes", SizeText(output.width, output.height)}});
+        line("link", {{"rel", "apple-touch-icon"}, {"href", address(RelativeUrl(output))}, {"sizes", SizeText(output.width, output.height)}});
     }
     bool launchImages = false;
     for (const auto& output : outputs) {
@@ -162,13 +215,20 @@ std::string HeadSnippetText(const std::vector<WrittenOutput>& outputs, const Hea
         const std::string media = "(device-width: " + Points(shorter, scale) + "px) and (device-height: " +
                                   Points(longer, scale) + "px) and (-webkit-device-pixel-ratio: " + std::to_string(scale) +
                                   ") and (orientation: " + (output.width <= output.height ? "portrait" : "landscape") + ")";
-        line("link", {{"rel", "apple-touch-startup-image"}, {"media", media}, {"href", RelativeUrl(output)}});
+        line("link", {{"rel", "apple-touch-startup-image"}, {"media", media}, {"href", address(RelativeUrl(output))}});
         launchImages = true;
     }
     // Launch images are shown only for a web app that opens as one.
     if (launchImages) line("meta", {{"name", "apple-mobile-web-app-capable"}, {"content", "yes"}});
-    if (!links.manifest.empty()) line("link", {{"rel", "manifest"}, {"href", links.manifest}});
-    if (!links.browserConfig.empty()) line("meta", {{"name", "msapplication-config"}, {"content", links.browserConfig}});
+    if (!links.manifest.empty()) line("link", {{"rel", "manifest"}, {"href", address(links.manifest)}});
+    const GroupOptions& options = context.options;
+    if ((!links.manifest.empty() || !links.browserConfig.empty()) && !context.appName.empty())
+        line("meta", {{"name", "application-name"}, {"content", context.appName}});
+    if (!options.themeColor.empty()) line("meta", {{"name", "theme-color"}, {"content", options.themeColor}});
+    if (!links.browserConfig.empty()) {
+        if (!options.themeColor.empty()) line("meta", {{"name", "msapplication-TileColor"}, {"content", options.themeColor}});
+        line("meta", {{"name", "msapplication-config"}, {"content", address(links.browserConfig)}});
+    }
     return text;
 }
 
@@ -223,7 +283,7 @@ std::optional<std::string> ColourResourceText(const std::string& name, const std
     return xml.Finish();
 }
 
-std::optional<std::string> BrowserConfigText(const std::vector<WrittenOutput>& outputs) {
+std::optional<std::string> BrowserConfigText(const std::vector<WrittenOutput>& outputs, const CompanionContext& context) {
     // Tile file names and the elements of the pinned-site schema, in the schema's order.
     constexpr std::array<std::pair<std::u16string_view, std::string_view>, 4> kTiles{{
         {u"mstile-70x70", "square70x70logo"},
@@ -240,13 +300,18 @@ std::optional<std::string> BrowserConfigText(const std::vector<WrittenOutput>& o
         for (const auto& output : outputs) {
             if (output.name != name || !(Is(output, ImageFormat::png) || Is(output, ImageFormat::jpg))) continue;
             xml.Open(element);
-            xml.Attribute("src", RelativeUrl(output));
+            xml.Attribute("src", Address(context, RelativeUrl(output)));
             xml.Close();
             any = true;
             break;
         }
     }
     if (!any) return std::nullopt;
+    if (!context.options.themeColor.empty()) {
+        xml.Open("TileColor");
+        xml.Text(context.options.themeColor);
+        xml.Close();
+    }
     return xml.Finish();
 }
 

@@ -22,6 +22,12 @@ void ApplyTemplateOptions(const TemplateOptions& options, EngineOutput& output) 
     case Upscale::Warn: output.upscale = static_cast<std::uint8_t>(EngineUpscale::Warn); break;
     case Upscale::Refuse: output.upscale = static_cast<std::uint8_t>(EngineUpscale::Refuse); break;
     }
+    output.safeZone = static_cast<float>(options.safeZone);
+    switch (options.mask) {
+    case Mask::None: output.mask = static_cast<std::uint8_t>(EngineMask::None); break;
+    case Mask::Circle: output.mask = static_cast<std::uint8_t>(EngineMask::Circle); break;
+    }
+    output.keepAlpha = options.keepAlpha;
 }
 
 } // namespace xol

@@ -8,6 +8,7 @@
 #include "core/path_text.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "generation/app_identity.h"
 #include "generation/companion_files.h"
 #include "generation/generation_plan.h"
 #include "generation/generation_task.h"
@@ -63,6 +64,9 @@ struct GenerationJob::Job {
     std::vector<xol::GenerationTask> tasks;
     xol::CompanionResult companions; // of every set
     std::vector<fs::path> stale;
+    // The app's identity for the companion files: its name per set is resolved from the options,
+    // the group's name or the set's main source (app_identity.h).
+    std::optional<std::u16string> groupName;
     std::mutex currentLock;  // guards `current`
     fs::path current;        // the output a worker began last
     std::mutex foldersLock;  // guards the two lists below (the test set prepares folders on workers)
@@ -412,6 +416,11 @@ GenerationOutcome GenerationJob::Start(const fs::path& outputFolder) {
     if (auto refused = Refusal(list)) return StopEarly(job, refused->outcome, std::move(refused->detail), false);
     if (list.items.size() * sets.size() > std::numeric_limits<std::uint16_t>::max())
         return StopEarly(job, GenerationOutcome::TooMany, u"more than 65535 outputs in one generation", false);
+    // Names that hold the app's identifier get it before any path is made (one identifier for the
+    // run: the sets share their templates' names).
+    const xol::AppIdentity identity = xol::ResolveAppIdentity(list.groupOptions, list.groupName, xol::PathText(job->sourcePath));
+    xol::PutAppId(list, identity.id);
+    job->groupName = list.groupName;
     xol::PlanRefusal refusal;
     auto plan = xol::PlanGeneration(std::move(list), std::move(sets), outputFolder, refusal);
     if (!plan) return StopEarly(job, GenerationOutcome::FolderFailed, std::move(refusal.detail), false);
@@ -729,9 +738,12 @@ void GenerationJob::WriteCompanions(Job& job) {
         request.baseFolder = base;
         request.options = plan.groupOptions;
         request.sourcePath = plan.sets[s].sources.Main();
+        request.appName = xol::ResolveAppIdentity(plan.groupOptions, job.groupName, xol::PathText(request.sourcePath)).name;
         for (const std::size_t slot : xol::OutputsOfSet(plan, s)) {
             const OutputResult& output = job.outputs[slot];
             if (!output.succeeded || !xol::IsWithin(output.path, base) || output.path == base) continue;
+            if (output.source == xol::SourceSlot::Main && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::Vector))
+                request.sourceRendered = true;
             const xol::GenerationItem& item = plan.items[plan.outputs[slot].item];
             xol::WrittenOutput written;
             // the names below the base folder are the items' names, UTF-8 on the disk
@@ -748,6 +760,8 @@ void GenerationJob::WriteCompanions(Job& job) {
         xol::CompanionResult result = xol::WriteCompanionFiles(request);
         job.companions.files.insert(job.companions.files.end(), result.files.begin(), result.files.end());
         job.companions.failed.insert(job.companions.failed.end(), result.failed.begin(), result.failed.end());
+        job.companions.notes.insert(job.companions.notes.end(), result.notes.begin(), result.notes.end());
+        job.companions.warnings.insert(job.companions.warnings.end(), result.warnings.begin(), result.warnings.end());
         job.Created(result.createdFolders);
         // The head lines of a single set (a run of several has one head.html per set).
         if (plan.sets.size() == 1) job.companions.headSnippet = std::move(result.headSnippet);
@@ -799,6 +813,8 @@ void GenerationJob::Finish(const std::shared_ptr<Job>& job) {
     summary.companionFiles = job->companions.files;
     summary.companionsFailed = job->companions.failed;
     summary.headSnippet = job->companions.headSnippet;
+    summary.companionNotes = job->companions.notes;
+    summary.companionWarnings = job->companions.warnings;
     summary.createdFolders = job->CreatedFolders();
     summary.fallbacks = job->plan.fallbacks;
     summary.staleFiles = job->stale;

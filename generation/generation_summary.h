@@ -102,6 +102,8 @@ struct GenerationSummary {
     std::vector<std::filesystem::path> companionFiles;
     std::vector<std::u16string> companionsFailed; // "path: reason", for display
     std::string headSnippet;
+    std::vector<std::string> companionNotes;    // what was kept of a file already there (English)
+    std::vector<std::string> companionWarnings; // a copy left out or changed, and why (English)
     // Folders this job created (they did not exist before), each after its parent. A front end
     // that wants no empty folder left behind removes the ones still empty, children first.
     std::vector<std::filesystem::path> createdFolders;

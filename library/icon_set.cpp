@@ -178,16 +178,7 @@ std::string ReadGroupKeys(const json& document, IconSet& set) {
 
 // The group options as JSON values (companions as a list), defaults left out.
 void WriteGroupKeys(json& object, const GroupOptions& options) {
-    const GroupOptions defaults;
-    if (options.companions != defaults.companions) {
-        json names = json::array();
-        for (const auto companion : options.companions) names.push_back(std::string(CompanionName(companion)));
-        object["companions"] = std::move(names);
-    }
-    if (options.svgCopy != defaults.svgCopy) object["svgCopy"] = options.svgCopy;
-    if (options.adaptiveBackground != defaults.adaptiveBackground) object["adaptiveBackground"] = options.adaptiveBackground;
-    if (options.smallThreshold != defaults.smallThreshold) object["smallThreshold"] = options.smallThreshold;
-    if (options.complete != defaults.complete) object["complete"] = options.complete;
+    ForEachChangedGroupOption(options, [&object](std::string_view key, const json& value) { object[std::string(key)] = value; });
 }
 
 // One template as the set file writes it: the entry keys, then the options that differ from

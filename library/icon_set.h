@@ -3,8 +3,9 @@
 //   "mode": "pad"|"crop", "folder": "a/b"} plus the template option keys ("background",
 //   "icoSizes", "padding", …);
 // - an object {"name", "description", "comment", the group option keys ("companions", "svgCopy",
-//   "adaptiveBackground", "smallThreshold", "complete"), "templates": [the list above]}; "comment"
-//   may be a list of lines.
+//   "adaptiveBackground", "smallThreshold", "complete", "appName", "themeColor", "baseUrl", …),
+//   "templates": [the list above]};
+//   "comment" may be a list of lines.
 // Names and sizes pass the editors' rules; a name may already end in its format's extension.
 // Any other key refuses the file. WriteIconSet gives the object form in one canonical layout,
 // so a set written, read and written again is the same text. A set file is small: only a regular

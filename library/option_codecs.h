@@ -1,6 +1,6 @@
-// The kinds of option values, each a codec over one member of an options struct: a colour, a
-// list of allowed sides, a whole number or a number in a range, a boolean, and a choice among
-// names (optional or not). A table row names its member and bounds; e.g.
+// The kinds of option values, each a codec over one member of an options struct: a colour (with
+// or without alpha), a text, a list of allowed sides, a whole number or a number in a range (some values with names), a
+// boolean, and a choice among names (optional or not). A table row names its member and bounds; e.g.
 // `CodecOf<WholeCodec<&TemplateOptions::icoPngFrom, 1, 256>>()`. For library sources only.
 #pragma once
 
@@ -90,6 +90,51 @@ struct ColourCodec {
         for (std::size_t i = 1; i < colour.size(); ++i)
             colour[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(colour[i])));
         o.*Member = std::move(colour);
+        return true;
+    }
+    static std::string Text(const Options& o) { return o.*Member; }
+};
+
+// "#RRGGBB" in a std::string; empty (or the text "none") for none. Typed in upper case.
+template <auto Member>
+struct OpaqueColourCodec {
+    using Options = OwnerOf<Member>;
+    static bool Read(Options& o, const Json& value) {
+        if (!value.is_string() || value.get<std::string>().size() != 7 || !IsColour(value.get<std::string>())) return false;
+        o.*Member = value.get<std::string>();
+        return true;
+    }
+    static Json Value(const Options& o) { return (o.*Member).empty() ? Json(nullptr) : Json(o.*Member); }
+    static bool Parse(Options& o, std::string_view text) {
+        if (text.size() != 7) return ColourCodec<Member>::Parse(o, text) && (o.*Member).empty();
+        return ColourCodec<Member>::Parse(o, text);
+    }
+    static std::string Text(const Options& o) { return o.*Member; }
+};
+
+// Whether a text holds no control character (C0, DEL) and, unless `lines`, no line break.
+[[nodiscard]] inline bool IsPlainText(std::string_view text, bool lines) {
+    return std::none_of(text.begin(), text.end(), [lines](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (lines && (c == '\n' || c == '\t')) return false;
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+// Text of at most MaxBytes in a std::string, on one line unless Lines; empty for none.
+template <auto Member, std::size_t MaxBytes, bool Lines = false>
+struct TextCodec {
+    using Options = OwnerOf<Member>;
+    static bool Accepts(std::string_view text) { return text.size() <= MaxBytes && IsPlainText(text, Lines); }
+    static bool Read(Options& o, const Json& value) {
+        if (!value.is_string() || !Accepts(value.get<std::string>())) return false;
+        o.*Member = value.get<std::string>();
+        return true;
+    }
+    static Json Value(const Options& o) { return (o.*Member).empty() ? Json(nullptr) : Json(o.*Member); }
+    static bool Parse(Options& o, std::string_view text) {
+        if (!Accepts(text)) return false;
+        o.*Member = std::string(text);
         return true;
     }
     static std::string Text(const Options& o) { return o.*Member; }
@@ -248,6 +293,57 @@ struct NumberCodec {
         std::array<char, 32> buffer{};
         const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), o.*Member);
         return ec == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
+    }
+};
+
+// A value with a name of its own (NamedNumberCodec).
+struct NamedNumber {
+    std::string_view name;
+    double value;
+};
+
+// A number within `Range` in a double member, or one of `Names` for its value; 0 is none (empty,
+// or the text "none"). Stored and shown by name when the value has one, as a number otherwise.
+template <auto Member, const NumberRange& Range, const auto& Names>
+struct NamedNumberCodec {
+    using Options = OwnerOf<Member>;
+    static std::optional<double> Named(std::string_view text) {
+        for (const NamedNumber& named : Names)
+            if (named.name == text) return named.value;
+        return std::nullopt;
+    }
+    static bool InRange(double value) { return value == 0.0 || (value >= Range.min && value <= Range.max); }
+    static bool Read(Options& o, const Json& value) {
+        std::optional<double> number;
+        if (value.is_string()) number = Named(value.get<std::string>());
+        else if (value.is_number()) number = value.get<double>();
+        if (!number || !InRange(*number)) return false;
+        o.*Member = *number;
+        return true;
+    }
+    static Json Value(const Options& o) {
+        if (o.*Member == 0.0) return Json(nullptr);
+        for (const NamedNumber& named : Names)
+            if (named.value == o.*Member) return Json(std::string(named.name));
+        return Json(o.*Member);
+    }
+    static bool Parse(Options& o, std::string_view text) {
+        const std::string lower = LowerAscii(text);
+        if (lower.empty() || lower == "none") {
+            o.*Member = 0.0;
+            return true;
+        }
+        auto number = Named(lower);
+        if (!number) number = Number(text);
+        if (!number || !InRange(*number)) return false;
+        o.*Member = *number;
+        return true;
+    }
+    static std::string Text(const Options& o) {
+        const Json value = Value(o);
+        if (value.is_null()) return {};
+        if (value.is_string()) return value.get<std::string>();
+        return NumberCodec<Member, Range>::Text(o);
     }
 };
 

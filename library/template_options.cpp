@@ -19,6 +19,8 @@ constexpr std::array<std::string_view, 3> kResampleNames{"lanczos", "mitchell", 
 constexpr std::array<std::string_view, 3> kUpscaleNames{"allow", "warn", "refuse"};
 constexpr std::array<std::string_view, 3> kAlphaNames{"any", "forbid", "opaque"};
 constexpr std::array<std::string_view, 2> kMissingSourceNames{"main", "skip"};
+constexpr std::array<std::string_view, 2> kMaskNames{"none", "circle"};
+constexpr std::array<NamedNumber, 2> kSafeZoneNames{{{"maskable", kMaskableSafeZone}, {"adaptive", kAdaptiveSafeZone}}};
 
 constexpr std::array<OptionChoice, 4> kResampleChoices{{{"resampleDefault", ""},
                                                          {"resampleLanczos", "lanczos"},
@@ -36,8 +38,10 @@ constexpr std::array<OptionChoice, kSourceSlotCount + 1> kSourceChoices{{{"sourc
                                                                          {"sourceSlotForeground", "foreground"},
                                                                          {"sourceSlotBackground", "background"}}};
 constexpr std::uint64_t kMaxByteLimit = 0xFFFFFFFFu; // 4 GiB - 1: any file a template can write
+constexpr std::array<OptionChoice, 2> kMaskChoices{{{"maskNone", "none"}, {"maskCircle", "circle"}}};
 
 constexpr NumberRange kPaddingRange{0.0, kMaxPadding, true}; // % of the shorter side
+constexpr NumberRange kSafeZoneRange{0.05, kMaxSafeZone, false}; // radius over the shorter side
 
 using O = TemplateOptions;
 
@@ -109,6 +113,21 @@ constexpr std::array<TemplateOptionRow, kTemplateOptionCount> kRows{{
      "optionMaxBytes", OptionField::Text, "1048576", {},
      "optionMaxBytesForm", "use a byte count such as 1048576, 1024k or 1 MiB (none for no limit)",
      CodecOf<ByteCountCodec<&O::maxBytes, kMaxByteLimit>>()},
+    {"safeZone", "--safe-zone", "RADIUS",
+     "Circle every visible pixel keeps inside, centred: its radius over the shorter side (0.05-0.5; maskable 0.4, "
+     "adaptive 33/108; none for none); the picture shrinks to fit it",
+     "optionSafeZone", OptionField::Text, "maskable / adaptive / 0.05 - 0.5", {},
+     "optionSafeZoneForm", "use maskable, adaptive, none or a radius from 0.05 to 0.5 of the shorter side",
+     CodecOf<NamedNumberCodec<&O::safeZone, kSafeZoneRange, kSafeZoneNames>>()},
+    {"mask", "--mask", "SHAPE", "Cut the picture to a shape: none (default) or circle (transparent outside, smooth edge)",
+     "optionMask", OptionField::Choice, "", kMaskChoices,
+     "optionMaskForm", "use none or circle",
+     CodecOf<ChoiceCodec<&O::mask, kMaskNames>>()},
+    {"keepAlpha", "--keep-alpha", "BOOL",
+     "PNG: write an alpha channel even when every pixel is opaque (a 32-bit PNG): true or false (default)",
+     "optionKeepAlpha", OptionField::Check, "", {},
+     "optionBooleanForm", "use true or false",
+     CodecOf<BooleanCodec<&O::keepAlpha>>()},
 }};
 
 constexpr bool RowsAreComplete() {
@@ -171,6 +190,7 @@ std::string_view AlphaRuleName(AlphaRule alpha) { return kAlphaNames[static_cast
 std::string_view MissingSourceName(MissingSource missing) {
     return kMissingSourceNames[static_cast<std::size_t>(missing)];
 }
+std::string_view MaskName(Mask mask) { return kMaskNames[static_cast<std::size_t>(mask)]; }
 
 StoredOptions ReadOptions(std::string_view bytes) {
     StoredOptions stored;

@@ -1,7 +1,8 @@
 // Template options: the small JSON object an image template keeps in its `options` bytes
-// (background, ICO frames, safe-zone padding, resampling, interlace, opaque, the source slot it
-// takes and what to do without it, the small-source threshold, and the rules a written file is checked against: upscale
-// policy, alpha, largest file size).
+// (background, ICO frames, safe-zone padding, resampling, interlace, opaque, the circular safe
+// zone, the round mask, a kept alpha channel, the source slot it takes and what to do without it,
+// the small-source threshold, and the rules a written file is checked against: upscale policy,
+// alpha, largest file size).
 // One row per option (TemplateOptionRows) says everything the program knows of it: its key, its
 // command-line flag and help, its editor field, its accepted forms and how its value travels.
 // Reading, writing, defaults and validation go through the rows; editors, CLI, set files and
@@ -27,6 +28,11 @@ namespace xol {
 // Sides an ICO frame may have (the engine's frame table; generation checks that they agree).
 inline constexpr std::array<std::uint16_t, 17> kIcoSides{8, 10, 14, 16, 20, 22, 24, 32, 40, 48, 64, 72, 80, 96, 128, 192, 256};
 inline constexpr double kMaxPadding = 40.0;
+// Circular safe zones, radius over the side: web maskable icons (a circle of 40 %) and Android
+// adaptive icons (the 66 dp circle of a 108 dp layer).
+inline constexpr double kMaskableSafeZone = 0.40;
+inline constexpr double kAdaptiveSafeZone = 33.0 / 108.0;
+inline constexpr double kMaxSafeZone = 0.5;
 
 enum class Resample : std::uint8_t { Lanczos, Mitchell, Nearest };
 enum class Upscale : std::uint8_t { Allow, Warn, Refuse };
@@ -38,6 +44,7 @@ enum class AlphaRule : std::uint8_t { Any, Forbid, Opaque };
 // favicon pair only when a dark source is given).
 enum class MissingSource : std::uint8_t { Main, Skip };
 inline constexpr std::uint32_t kMaxSmallThreshold = 4096;
+enum class Mask : std::uint8_t { None, Circle };
 
 // The typed options. Every default reproduces a template without options.
 struct TemplateOptions {
@@ -56,12 +63,15 @@ struct TemplateOptions {
     std::optional<std::uint16_t> smallThreshold; // pixels; none: the set's threshold (else 32)
     AlphaRule alpha = AlphaRule::Any;            // checked on the written file
     std::uint32_t maxBytes = 0;                  // largest file accepted; 0: no limit
+    double safeZone = 0.0;               // radius over the shorter side that visible pixels keep inside; 0: none
+    Mask mask = Mask::None;              // Circle: transparent outside the inscribed circle
+    bool keepAlpha = false;              // PNG: an alpha channel even when every pixel is opaque
     bool operator==(const TemplateOptions&) const = default;
     [[nodiscard]] bool IsDefault() const { return *this == TemplateOptions{}; }
 };
 
 // How many options there are (the rows below).
-inline constexpr std::size_t kTemplateOptionCount = 13;
+inline constexpr std::size_t kTemplateOptionCount = 16;
 
 // How the template editor shows an option.
 enum class OptionField : std::uint8_t { Text, Check, Choice };
@@ -126,5 +136,6 @@ struct OptionError {
 [[nodiscard]] std::string_view UpscaleName(Upscale upscale);
 [[nodiscard]] std::string_view AlphaRuleName(AlphaRule alpha);
 [[nodiscard]] std::string_view MissingSourceName(MissingSource missing);
+[[nodiscard]] std::string_view MaskName(Mask mask);
 
 } // namespace xol

@@ -27,6 +27,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   imagemagick librsvg2-bin jq libavif-bin libheif-examples desktop-file-utils
   icnsutils  # icns2png reads the Apple icon files back
+  optipng    # the lean-files benchmark compares every preset with its optimised copy
+  chromium   # the web set is checked as an installable app by a headless browser
   # packaging (lintian checks the built package)
   dpkg-dev fakeroot file lintian
   # developer checks: function sizes (scripts/function_sizes.sh)

@@ -41,6 +41,9 @@ enum class EngineBlank : std::uint8_t { None = 0, Transparent = 1, OneColour = 2
 enum class EngineTone : std::uint8_t { None = 0, Grey = 1, Monochrome = 2 };
 // Which loader supplied the picture (EngineOutput::sourceKind); None when nothing was decoded.
 enum class EngineSourceKind : std::uint8_t { None = 0, Vector = 1, CoverArt = 2, Raster = 3, FileTypeIcon = 4, ProgramResources = 5 };
+// The shape an output is cut to (EngineOutput::mask): Circle leaves everything outside the circle
+// inscribed in the canvas transparent, with an antialiased edge.
+enum class EngineMask : std::uint8_t { None = 0, Circle = 1 };
 
 struct EngineSource {
     std::u16string path;        // full path of the source file; empty for an in-memory source
@@ -89,6 +92,13 @@ struct EngineOutput {
     // It must stay open for the call; ProcessXol ignores both.
     struct EnginePreparedSource* smallFrames = nullptr;
     std::uint16_t smallFramesUpTo = 0;
+    // Shapes for platforms that cut icons: the picture is shrunk (never enlarged) until its farthest
+    // visible pixel lies inside the circle of this radius, a fraction of the shorter side, centred
+    // on the canvas (0: no safe zone; at most 0.5). Visible: alpha above 8 of 255 and, with a
+    // background, a channel more than 8 levels away from it.
+    float safeZone = 0.0f;
+    std::uint8_t mask = 0;  // EngineMask
+    bool keepAlpha = false; // PNG: an alpha channel even when every pixel is opaque (32-bit RGBA)
 };
 
 // A source decoded once for many outputs; opaque, made by OpenXol and freed by CloseXol.

@@ -167,9 +167,16 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
         if (entry.value("options", Json::object()).value("missingSource", "main") != "skip") templates.push_back(entry);
     EXPECT_EQ(report.at("total"), templates.size());
     EXPECT_EQ(report.at("succeeded"), templates.size());
+    // A preset run's app identifier is the source's file name ("icon-2048").
+    const std::string appId = fs::path(sourceName).stem().string();
+    const auto named = [&appId](std::string path) {
+        for (auto at = path.find("{appId}"); at != std::string::npos; at = path.find("{appId}"))
+            path.replace(at, 7, appId);
+        return path;
+    };
     std::set<std::string> outputs;
     for (const auto& entry : templates) {
-        const std::string path = entry.at("path");
+        const std::string path = named(entry.at("path"));
         const std::string format = entry.at("format");
         const int width = entry.at("width"), height = entry.at("height");
         outputs.insert(path);
@@ -203,8 +210,12 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
 
     // What each companion refers to, resolved against its own folder.
     std::set<std::string> referenced;
+    // Addresses start with the base URL, "/" by default: the output folder is the site's root.
     const auto refer = [&](const fs::path& from, const std::string& url) {
-        const std::string path = (from.parent_path() / Decoded(url)).lexically_normal().generic_string();
+        const fs::path address = Decoded(url);
+        const std::string path = (address.is_absolute() ? address.relative_path() : from.parent_path() / address)
+                                     .lexically_normal()
+                                     .generic_string();
         EXPECT_TRUE(onDisk.count(path)) << url << " in " << from << " is not on disk";
         referenced.insert(path);
     };
@@ -217,15 +228,19 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
     if (key == "web") {
         ASSERT_TRUE(companions.count("site.webmanifest"));
         ASSERT_TRUE(companions.count("head.html"));
-        EXPECT_EQ(companions.count("favicon.svg"), svg ? 1u : 0u) << "the SVG source is copied as it is";
+        EXPECT_EQ(companions.count("favicon.svg"), svg ? 1u : 0u) << "the SVG source is copied, cleaned";
         const Json manifest = Json::parse(ReadFile(out / "site.webmanifest"));
+        // Installable as it comes: a name (the source's), a start and a display.
+        EXPECT_EQ(manifest.at("name"), appId);
+        EXPECT_EQ(manifest.at("start_url"), "/");
+        EXPECT_EQ(manifest.at("display"), "standalone");
         std::set<std::string> maskable;
         for (const auto& icon : manifest.at("icons")) {
             refer("site.webmanifest", icon.at("src"));
             EXPECT_EQ(icon.at("type"), "image/png");
             if (icon.value("purpose", "") == "maskable") maskable.insert(icon.at("src"));
         }
-        EXPECT_EQ(maskable, (std::set<std::string>{"icon-maskable-192.png", "icon-maskable-512.png"}));
+        EXPECT_EQ(maskable, (std::set<std::string>{"/icon-maskable-192.png", "/icon-maskable-512.png"}));
         const std::string head = ReadFile(out / "head.html");
         EXPECT_EQ(report.at("headSnippet"), head);
         for (const auto& href : XmlAttributes("<head>" + head + "</head>", "link", "href")) refer("head.html", href);
@@ -235,7 +250,15 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
         const std::string head = ReadFile(out / "head.html");
         for (const auto& href : XmlAttributes("<head>" + head + "</head>", "link", "href")) refer("head.html", href);
         EXPECT_EQ(referenced, images("splash/"));
-        EXPECT_EQ(XmlAttributes("<head>" + head + "</head>", "link", "media").size(), 14u);
+        // Every screen in portrait and in landscape, each with its media query.
+        const auto media = XmlAttributes("<head>" + head + "</head>", "link", "media");
+        EXPECT_EQ(media.size(), 38u);
+        EXPECT_EQ(std::count_if(media.begin(), media.end(),
+                                [](const std::string& m) { return m.find("(orientation: landscape)") != std::string::npos; }),
+                  19);
+        EXPECT_EQ(std::count_if(media.begin(), media.end(),
+                                [](const std::string& m) { return m.find("(device-width: 402px) and (device-height: 874px)") != std::string::npos; }),
+                  2) << "iPhone 16 Pro";
     } else if (key == "ios") {
         const fs::path contents = "AppIcon.appiconset/Contents.json";
         ASSERT_TRUE(companions.count(contents.generic_string()));
@@ -278,10 +301,19 @@ TEST_P(EveryPreset, GeneratesEveryOutputAndCompanionsThatReferToExactlyTheFilesO
         for (const auto& src : XmlAttributes(ReadFile(out / "browserconfig.xml"), "wide310x150logo", "src")) refer("browserconfig.xml", src);
         for (const auto& src : XmlAttributes(ReadFile(out / "browserconfig.xml"), "square310x310logo", "src")) refer("browserconfig.xml", src);
         EXPECT_EQ(referenced, images("mstile-"));
+        // The head links the application icon and browserconfig.xml; package assets are no favicons.
+        const std::string head = ReadFile(out / "head.html");
+        EXPECT_EQ(XmlAttributes("<head>" + head + "</head>", "link", "href"), std::vector<std::string>{"/app.ico"});
+        EXPECT_EQ(XmlAttributes("<head>" + head + "</head>", "meta", "name"),
+                  (std::vector<std::string>{"application-name", "msapplication-config"}));
     } else if (key == "linux") {
-        EXPECT_EQ(companions, svg ? std::set<std::string>{"hicolor/scalable/apps/app.svg"} : std::set<std::string>{});
+        const std::string scalable = "hicolor/scalable/apps/" + appId + ".svg";
+        EXPECT_EQ(companions, svg ? std::set<std::string>{scalable} : std::set<std::string>{});
         if (svg) {
-            EXPECT_EQ(ReadFile(out / "hicolor/scalable/apps/app.svg"), ReadFile(source));
+            const std::string copy = ReadFile(out / scalable);
+            EXPECT_LT(copy.size(), ReadFile(source).size()) << "editor metadata stripped";
+            EXPECT_EQ(copy.find("sodipodi"), std::string::npos);
+            EXPECT_EQ(copy.find("<metadata"), std::string::npos);
         }
     } else if (key == "macos") {
         EXPECT_TRUE(companions.empty());
@@ -321,7 +353,9 @@ TEST(PresetGroups, APresetGroupWritesItsCompanionsAndPrintsTheHead) {
     EXPECT_TRUE(fs::exists(base / "favicon.svg"));
     const std::string head = ReadFile(base / "head.html");
     EXPECT_NE(run.out.find(head), std::string::npos) << "the head lines are printed after the summary:\n" << run.out;
-    EXPECT_NE(head.find(R"(<link rel="manifest" href="site.webmanifest"/>)"), std::string::npos) << head;
+    EXPECT_NE(head.find(R"(<link rel="manifest" href="/site.webmanifest"/>)"), std::string::npos) << head;
+    const Json manifest = Json::parse(ReadFile(base / "site.webmanifest"));
+    EXPECT_EQ(manifest.at("name"), "Site") << "the group's name";
 }
 
 TEST(PresetGroups, APresetGroupExportsAsThePresetItself) {
@@ -369,7 +403,7 @@ TEST(PresetGroups, AnyGroupCanAskForCompanionFiles) {
     const RunResult run = box.Run({"generate", "Mine", box.Path("logo.svg").string(), box.Path("out").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(box.Path("out") / "Mine" / "head.html"),
-              "<link rel=\"icon\" href=\"favicon-32x32.png\" type=\"image/png\" sizes=\"32x32\"/>\n");
+              "<link rel=\"icon\" href=\"/favicon-32x32.png\" type=\"image/png\" sizes=\"32x32\"/>\n");
 }
 
 TEST(PresetGroups, ABadSetFileAddsNoGroup) {

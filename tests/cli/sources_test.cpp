@@ -205,7 +205,7 @@ TEST_F(SourcesTest, ADarkSourceAddsADarkFaviconPairToTheWebSet) {
     for (const auto* side : {"16", "32"}) {
         const std::string name = std::string("favicon-dark-") + side + "x" + side + ".png";
         EXPECT_EQ(PngSize(ReadFile(dark / name)), std::make_pair(std::stoi(side), std::stoi(side)));
-        EXPECT_TRUE(Contains(head, "href=\"" + name + "\" type=\"image/png\" sizes=\"" + side + "x" + side +
+        EXPECT_TRUE(Contains(head, "href=\"/" + name + "\" type=\"image/png\" sizes=\"" + side + "x" + side +
                                        "\" media=\"(prefers-color-scheme: dark)\"/>"))
             << head;
     }

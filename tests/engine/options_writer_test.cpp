@@ -1,6 +1,7 @@
 // The writer's template options through ProcessXol: white flatten of formats without alpha,
 // background, ICO frame choice and PNG frames, safe-zone padding, nearest resampling, opaque
-// output, the upscale policy and plain PNG no larger than the image library's defaults.
+// output, the upscale policy and plain PNG no larger than the image library's defaults or any of
+// its zlib strategies.
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 using namespace xol::test;
 
 const std::filesystem::path kSharedIcon = std::filesystem::path(XOL_SHARED_BENCH) / "sources" / "icon-2048.png";
+const std::filesystem::path kSharedPhoto = std::filesystem::path(XOL_SHARED_BENCH) / "sources" / "photo-2048.jpg";
 
 struct IcoDirectoryEntry {
     std::uint32_t side;
@@ -251,6 +253,42 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_LE(c.output.outData.size(), theirs.length());
                    }}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+// A launch image: a photograph in the middle of wide white margins, plain PNG. The writer's file
+// is no larger than the library's own level-9 encoding of the same pixels with any zlib strategy
+// (default, filtered, Huffman only, run-length): photographs and flat margins each favour another.
+TEST(OptionsWriter, PlainPngIsNoLargerThanAnyZlibStrategy) {
+    TempFolder folder;
+    Call call;
+    call.source.path = Wide(kSharedPhoto);
+    if (!std::filesystem::exists(kSharedPhoto)) {
+        Magick::Image noisy = Stripes(600, 600); // a photograph's grain over a pattern
+        noisy.addNoise(MagickCore::GaussianNoise);
+        Save(noisy, folder / "in.png");
+        call.source.path = Wide(folder / "in.png");
+    }
+    call.output.toMemory = true;
+    call.output.fitMode = 2;
+    call.output.targetWidth = 600;
+    call.output.targetHeight = 1300;
+    call.output.padding = 30.0f;
+    call.output.background = "#FFFFFFFF";
+    call.output.opaque = true;
+    call.output.interlace = false;
+    ASSERT_TRUE(call.Run());
+    ASSERT_EQ(call.output.status, 0);
+    Magick::Image same = ReadBackBytes(call.output.outData, "PNG");
+    same.strip();
+    same.quality(95); // zlib level 9, adaptive filter
+    for (const char* strategy : {"0", "1", "2", "3"}) {
+        Magick::Image other(same);
+        other.defineValue("png", "compression-strategy", strategy);
+        Magick::Blob theirs;
+        other.write(&theirs);
+        EXPECT_LE(call.output.outData.size(), theirs.length()) << "strategy " << strategy;
+    }
+    RecordProperty("bytes", static_cast<int>(call.output.outData.size()));
+}
 
 TEST(OptionsWriter, FaviconOfThreeSidesFromTheSharedIconIsSmall) {
     if (!std::filesystem::exists(kSharedIcon)) GTEST_SKIP() << "shared icon not present: " << kSharedIcon;

@@ -80,20 +80,85 @@ std::vector<XmlElement> ParseXml(const std::string& text) {
     return elements;
 }
 
+// The addresses as the files lie (relative to the page), and the app's name.
+xol::CompanionContext Relative(std::string appName = "Site") {
+    xol::CompanionContext context;
+    context.options.baseUrl = "./";
+    context.appName = std::move(appName);
+    return context;
+}
+
 TEST(CompanionTexts, ManifestListsLargeSquareIconsAndMarksSafeZones) {
+    WrittenOutput circle = Output(u"icon-circle-192", kPng, 192);
+    circle.options.safeZone = xol::kMaskableSafeZone;
     const std::vector<WrittenOutput> outputs{
         Output(u"favicon-32x32", kPng, 32), Output(u"icon-192", kPng, 192), Output(u"icon-maskable-512", kPng, 512, {}, 10),
         Output(u"apple-touch-icon", kPng, 180), Output(u"mstile-150x150", kPng, 270), Output(u"favicon", kIco, 48),
-        Output(u"my icon", kPng, 256, {u"sub dir"})};
-    const auto text = xol::WebManifestText(outputs);
+        Output(u"my icon", kPng, 256, {u"sub dir"}), circle, Output(u"Square150x150Logo.scale-200", kPng, 300, {u"Assets"})};
+    const auto text = xol::WebManifestText(outputs, Relative());
     ASSERT_TRUE(text);
-    const auto manifest = nlohmann::json::parse(*text);
+    const auto manifest = nlohmann::json::parse(text->text);
     const auto& icons = manifest.at("icons");
-    ASSERT_EQ(icons.size(), 3u);
+    ASSERT_EQ(icons.size(), 4u);
     EXPECT_EQ(icons[0], nlohmann::json({{"src", "icon-192.png"}, {"sizes", "192x192"}, {"type", "image/png"}}));
     EXPECT_EQ(icons[1].at("purpose"), "maskable");
     EXPECT_EQ(icons[2].at("src"), "sub%20dir/my%20icon.png");
-    EXPECT_FALSE(xol::WebManifestText({Output(u"favicon-32x32", kPng, 32)}));
+    EXPECT_EQ(icons[3].at("purpose"), "maskable") << "a circular safe zone is one too";
+    EXPECT_FALSE(xol::WebManifestText({Output(u"favicon-32x32", kPng, 32)}, Relative()));
+}
+
+TEST(CompanionTexts, ManifestCarriesTheAppAndItsAddressesUnderTheBase) {
+    xol::CompanionContext context;
+    context.appName = "Demo App";
+    context.options.shortName = "Demo";
+    context.options.appDescription = "Shows \"quotes\" & <tags>";
+    context.options.themeColor = "#336699";
+    context.options.backgroundColor = "#FFFFFF";
+    context.options.display = xol::Display::MinimalUi;
+    context.options.baseUrl = "/app/";
+    const auto text = xol::WebManifestText({Output(u"icon-192", kPng, 192, {u"icons"})}, context);
+    ASSERT_TRUE(text);
+    const auto manifest = nlohmann::ordered_json::parse(text->text);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : manifest.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "short_name", "description", "start_url", "display", "theme_color",
+                                              "background_color", "icons"}));
+    EXPECT_EQ(manifest.at("name"), "Demo App");
+    EXPECT_EQ(manifest.at("description"), "Shows \"quotes\" & <tags>");
+    EXPECT_EQ(manifest.at("start_url"), "/");
+    EXPECT_EQ(manifest.at("display"), "minimal-ui");
+    EXPECT_EQ(manifest.at("icons")[0].at("src"), "/app/icons/icon-192.png");
+
+    // Without anything of its own the app is still installable: a name, a start and a display.
+    const auto plain = xol::WebManifestText({Output(u"icon-192", kPng, 192)}, Relative("logo"));
+    const auto least = nlohmann::json::parse(plain->text);
+    EXPECT_EQ(least.at("name"), "logo");
+    EXPECT_EQ(least.at("start_url"), "/");
+    EXPECT_EQ(least.at("display"), "standalone");
+    EXPECT_FALSE(least.contains("short_name"));
+    EXPECT_EQ(least.at("icons")[0].at("src"), "icon-192.png");
+}
+
+TEST(CompanionTexts, AManifestAlreadyThereKeepsTheKeysTheProgramDoesNotWrite) {
+    const std::vector<WrittenOutput> outputs{Output(u"icon-192", kPng, 192)};
+    const std::string before = R"({"name": "Old", "lang": "fr", "icons": [], "shortcuts": [{"name": "New", "url": "/new"}],
+                                   "description": "By hand"})";
+    const auto merged = xol::WebManifestText(outputs, Relative("Demo"), before);
+    ASSERT_TRUE(merged);
+    const auto manifest = nlohmann::json::parse(merged->text);
+    EXPECT_EQ(manifest.at("name"), "Demo");
+    EXPECT_EQ(manifest.at("lang"), "fr");
+    EXPECT_EQ(manifest.at("shortcuts")[0].at("url"), "/new");
+    EXPECT_EQ(manifest.at("description"), "By hand") << "kept while the program writes none";
+    EXPECT_EQ(manifest.at("icons").size(), 1u);
+    EXPECT_EQ(merged->kept, (std::vector<std::string>{"lang", "shortcuts", "description"}));
+    EXPECT_FALSE(merged->replaced);
+    for (const std::string& broken : std::vector<std::string>{"not json", "[1, 2]", std::string(40, '[')}) {
+        const auto anew = xol::WebManifestText(outputs, Relative(), broken);
+        ASSERT_TRUE(anew);
+        EXPECT_TRUE(anew->replaced) << broken;
+        EXPECT_TRUE(anew->kept.empty());
+    }
 }
 
 TEST(CompanionTexts, HeadSnippetLinksEveryRoleOnceAndParses) {
@@ -108,11 +173,12 @@ TEST(CompanionTexts, HeadSnippetLinksEveryRoleOnceAndParses) {
     withSplash.back().width = 1290;
     withSplash.back().height = 2796;
     const std::string head =
-        xol::HeadSnippetText(withSplash, {"favicon.svg", "site.webmanifest", "browserconfig.xml"});
+        xol::HeadSnippetText(withSplash, {"favicon.svg", "site.webmanifest", "browserconfig.xml"}, Relative("Demo"));
     // Each line is an element of its own; together they parse as the children of one element.
     const auto elements = ParseXml("<head>\n" + head + "</head>");
-    ASSERT_EQ(elements.size(), 9u) << head;
-    EXPECT_EQ(elements[1].attributes, (std::map<std::string, std::string>{{"rel", "icon"}, {"href", "favicon.ico"}, {"sizes", "16x16 32x32 48x48"}}));
+    ASSERT_EQ(elements.size(), 10u) << head;
+    // Beside the SVG icon the ICO names one size, so browsers that read SVG prefer the SVG.
+    EXPECT_EQ(elements[1].attributes, (std::map<std::string, std::string>{{"rel", "icon"}, {"href", "favicon.ico"}, {"sizes", "32x32"}}));
     EXPECT_EQ(elements[2].attributes.at("type"), "image/svg+xml");
     EXPECT_EQ(elements[3].attributes.at("href"), "favicon-16x16.png");
     EXPECT_EQ(elements[4].attributes.at("rel"), "apple-touch-icon");
@@ -121,8 +187,37 @@ TEST(CompanionTexts, HeadSnippetLinksEveryRoleOnceAndParses) {
     EXPECT_EQ(elements[5].attributes.at("href"), "splash/apple-splash-1290x2796@3x.png");
     EXPECT_EQ(elements[6].attributes.at("name"), "apple-mobile-web-app-capable");
     EXPECT_EQ(elements[7].attributes.at("href"), "site.webmanifest");
-    EXPECT_EQ(elements[8].attributes.at("content"), "browserconfig.xml");
+    EXPECT_EQ(elements[8].attributes, (std::map<std::string, std::string>{{"name", "application-name"}, {"content", "Demo"}}));
+    EXPECT_EQ(elements[9].attributes.at("content"), "browserconfig.xml");
     EXPECT_EQ(head.find("icon-512"), std::string::npos) << "manifest icons stay out of the head";
+
+    // Without an SVG icon the ICO names every frame.
+    const auto alone = ParseXml("<head>" + xol::HeadSnippetText({ico}, {}, Relative()) + "</head>");
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(alone[1].attributes.at("sizes"), "16x16 32x32 48x48");
+}
+
+TEST(CompanionTexts, HeadSnippetAddressesStartWithTheBaseAndNameTheColours) {
+    xol::CompanionContext context;
+    context.appName = "Demo App";
+    context.options.themeColor = "#336699";
+    context.options.baseUrl = "https://cdn.example.com/assets/";
+    const std::vector<WrittenOutput> outputs{Output(u"app", kIco, 48), Output(u"StoreLogo.scale-100", kPng, 50, {u"Assets"})};
+    const std::string head = xol::HeadSnippetText(outputs, {"", "site.webmanifest", "browserconfig.xml"}, context);
+    const auto elements = ParseXml("<head>" + head + "</head>");
+    ASSERT_EQ(elements.size(), 7u) << head;
+    EXPECT_EQ(elements[1].attributes.at("href"), "https://cdn.example.com/assets/app.ico");
+    EXPECT_EQ(elements[2].attributes.at("href"), "https://cdn.example.com/assets/site.webmanifest");
+    EXPECT_EQ(elements[3].attributes.at("content"), "Demo App");
+    EXPECT_EQ(elements[4].attributes, (std::map<std::string, std::string>{{"name", "theme-color"}, {"content", "#336699"}}));
+    EXPECT_EQ(elements[5].attributes, (std::map<std::string, std::string>{{"name", "msapplication-TileColor"}, {"content", "#336699"}}));
+    EXPECT_EQ(elements[6].attributes.at("content"), "https://cdn.example.com/assets/browserconfig.xml");
+    EXPECT_EQ(head.find("StoreLogo"), std::string::npos) << "Windows package assets are no favicons";
+
+    context.options.baseUrl = "/";
+    EXPECT_EQ(xol::Address(context, "a%20b/c.png"), "/a%20b/c.png");
+    context.options.baseUrl = "./";
+    EXPECT_EQ(xol::Address(context, "a%20b/c.png"), "a%20b/c.png");
 }
 
 TEST(CompanionTexts, NamesAreEscaped) {
@@ -189,7 +284,7 @@ TEST(CompanionTexts, DarkTintedAndMonochromeVersionsAreDeclaredAsSuch) {
 
     auto darkFavicon = Output(u"favicon-dark-32x32", kPng, 32);
     darkFavicon.options.source = xol::SourceSlot::Dark;
-    const auto head = ParseXml("<head>" + xol::HeadSnippetText({darkFavicon, Output(u"favicon-32x32", kPng, 32)}, {}) + "</head>");
+    const auto head = ParseXml("<head>" + xol::HeadSnippetText({darkFavicon, Output(u"favicon-32x32", kPng, 32)}, {}, Relative()) + "</head>");
     ASSERT_EQ(head.size(), 3u);
     EXPECT_EQ(head[1].attributes.at("href"), "favicon-32x32.png");
     EXPECT_EQ(head[1].attributes.count("media"), 0u);
@@ -199,7 +294,8 @@ TEST(CompanionTexts, DarkTintedAndMonochromeVersionsAreDeclaredAsSuch) {
 
 TEST(CompanionTexts, BrowserConfigNamesTheTilesInSchemaOrder) {
     const auto text = xol::BrowserConfigText({Output(u"mstile-310x310", kPng, 558), Output(u"mstile-70x70", kPng, 128),
-                                              Output(u"other", kPng, 128)});
+                                              Output(u"other", kPng, 128)},
+                                             Relative());
     ASSERT_TRUE(text);
     const auto elements = ParseXml(*text);
     ASSERT_EQ(elements.size(), 5u) << *text;
@@ -207,7 +303,17 @@ TEST(CompanionTexts, BrowserConfigNamesTheTilesInSchemaOrder) {
     EXPECT_EQ(elements[3].name, "square70x70logo");
     EXPECT_EQ(elements[3].attributes.at("src"), "mstile-70x70.png");
     EXPECT_EQ(elements[4].name, "square310x310logo");
-    EXPECT_FALSE(xol::BrowserConfigText({Output(u"other", kPng, 128)}));
+    EXPECT_FALSE(xol::BrowserConfigText({Output(u"other", kPng, 128)}, Relative()));
+
+    // The theme colour is the tile's colour, after the logos; addresses start with the base.
+    xol::CompanionContext context;
+    context.options.themeColor = "#336699";
+    context.options.baseUrl = "/app/";
+    const auto coloured = ParseXml(*xol::BrowserConfigText({Output(u"mstile-70x70", kPng, 128)}, context));
+    ASSERT_EQ(coloured.size(), 5u);
+    EXPECT_EQ(coloured[3].attributes.at("src"), "/app/mstile-70x70.png");
+    EXPECT_EQ(coloured[4].name, "TileColor");
+    EXPECT_EQ(coloured[4].text, "#336699");
 }
 
 // ---- the job -----------------------------------------------------------------------------------
@@ -259,7 +365,7 @@ TEST_F(CompanionJobTest, AFailedOutputIsNeverReferenced) {
     const auto base = folder.path() / "out" / "Site";
     const auto manifest = nlohmann::json::parse(Read(base / "site.webmanifest"));
     ASSERT_EQ(manifest.at("icons").size(), 1u);
-    EXPECT_EQ(manifest.at("icons")[0].at("src"), "icon-192.png");
+    EXPECT_EQ(manifest.at("icons")[0].at("src"), "/icon-192.png") << "under the default base address";
     const std::string head = Read(base / "head.html");
     EXPECT_EQ(head, summary.headSnippet);
     EXPECT_EQ(head.find("unwritable"), std::string::npos);

@@ -1,6 +1,7 @@
 // The job with the real engine and real files in a throwaway folder: the folder tree of a
 // group, source size without resizing, pad against crop, failures, one end for tasks that
-// finish together, hostile names, previews, the application icon and the test set.
+// finish together, hostile names, previews, the application icon, the test set, and the SVG
+// copy made only of an SVG that rendered.
 #include "test_support.h"
 
 #include "core/text.h"
@@ -48,9 +49,10 @@ protected:
         output = folder.wide() + u"/out";
     }
 
-    xol::GenerationBindings Bindings(std::vector<GenerationItem> items, std::optional<std::u16string> group = u"App") {
+    xol::GenerationBindings Bindings(std::vector<GenerationItem> items, std::optional<std::u16string> group = u"App",
+                                     xol::GroupOptions options = {}) {
         xol::GenerationBindings bindings;
-        bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), std::move(group));
+        bindings.templates = std::make_shared<xol::ItemListSource>(std::move(items), std::move(group), std::move(options));
         bindings.sourcePath = [this] { return source; };
         bindings.observer = observer;
         bindings.desktopFolder = [this] { return folder.wide() + u"/Desktop"; };
@@ -262,6 +264,44 @@ TEST_F(EngineJobTest, TheSourceIsDecodedOnceForEveryOutputAndClosedAtTheEnd) {
         if (!missing) {
             EXPECT_EQ(gentest::ImageSize(Out("App/b.png")), "32 32");
             EXPECT_EQ(gentest::ImageSize(Out("App/f/c.jpg")), "24 24");
+        }
+    }
+}
+
+// An SVG that renders is copied, cleaned of what its editor kept; one that fails (here a
+// billion-laughs document, which the decoder refuses) gives a stand-in icon and no copy at all,
+// so the head never links a favicon.svg that browsers would fail on.
+TEST_F(EngineJobTest, OnlyAnSvgThatRenderedIsCopied) {
+    const std::string drawing =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )"
+        R"(width="64" height="64" inkscape:version="1.0"><!-- by hand --><rect width="64" height="64" fill="#336699"/></svg>)";
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY a \"hahahahahahahahahaha\">\n";
+    for (char entity = 'b'; entity <= 'k'; ++entity) {
+        const std::string previous(1, static_cast<char>(entity - 1));
+        laughs += std::string("<!ENTITY ") + entity + " \"";
+        for (int i = 0; i < 10; ++i) laughs += "&" + previous + ";";
+        laughs += "\">\n";
+    }
+    laughs += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\"><text>&k;</text></svg>\n";
+    gentest::WriteText(folder.path() / "logo.svg", drawing);
+    gentest::WriteText(folder.path() / "laughs.svg", laughs);
+    xol::GroupOptions options;
+    options.companions = {xol::Companion::HtmlHead};
+    options.svgCopy = "favicon.svg";
+    for (const auto& [name, copied] : {std::pair{"logo.svg", true}, std::pair{"laughs.svg", false}}) {
+        SCOPED_TRACE(name);
+        source = folder.wide() + u"/" + xol::FromUtf8(name);
+        fs::remove_all(folder.path() / "out");
+        xol::GenerationJob job(jobs, Bindings({Item({}, u"favicon-32x32", 3, 32, 32)}, u"App", options));
+        const auto summary = job.RunAndWait(output);
+        ASSERT_EQ(summary.succeeded, 1) << "a stand-in icon is still written";
+        EXPECT_EQ(fs::exists(Out("App/favicon.svg")), copied);
+        EXPECT_EQ(summary.headSnippet.find("favicon.svg") != std::string::npos, copied) << summary.headSnippet;
+        if (copied) {
+            const std::string copy = gentest::ReadText(Out("App/favicon.svg"));
+            EXPECT_EQ(copy.find("inkscape"), std::string::npos) << copy;
+            EXPECT_EQ(copy.find("by hand"), std::string::npos) << copy;
+            EXPECT_NE(copy.find("#336699"), std::string::npos) << copy;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -70,6 +71,16 @@ void WritePng(const std::filesystem::path& file, std::uint32_t width, std::uint3
     Chunk(png, "IDAT", packed);
     Chunk(png, "IEND", {});
     std::ofstream(file, std::ios::binary) << png;
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> FilesBelow(const std::filesystem::path& root) {

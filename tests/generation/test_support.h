@@ -25,6 +25,10 @@ using TempFolder = xol::test::TempFolder;
 // An RGBA PNG of one colour (0xRRGGBBAA) written with zlib.
 void WritePng(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height, std::uint32_t rgba);
 
+// A whole file's bytes, written and read back.
+void WriteText(const std::filesystem::path& file, const std::string& text);
+[[nodiscard]] std::string ReadText(const std::filesystem::path& file);
+
 // Every file below `root`, as paths relative to it, sorted.
 [[nodiscard]] std::vector<std::string> FilesBelow(const std::filesystem::path& root);
 

@@ -35,11 +35,22 @@ constexpr const char* kCanonicalSet = R"({
   "adaptiveBackground": "#102030",
   "smallThreshold": 24,
   "complete": false,
+  "appName": "Shop & Co \"online\"",
+  "shortName": "Shop",
+  "appDescription": "Buy <things>",
+  "themeColor": "#336699",
+  "backgroundColor": "#FFFFFF",
+  "startUrl": "/shop/?source=app",
+  "display": "minimal-ui",
+  "baseUrl": "/static/",
+  "appId": "org.example.Shop",
   "templates": [
     {"name": "favicon", "format": "ico", "width": 48, "height": 48, "icoSizes": [16, 32, 48], "source": "small"},
     {"name": "touch", "format": "png", "width": 180, "height": 120, "fit": "none", "mode": "crop", "folder": "a/b", "background": "#FFFFFF", "opaque": true},
     {"name": "mask", "format": "png", "width": 192, "height": 192, "folder": "a", "padding": 16.7, "resample": "mitchell", "interlace": false, "upscale": "warn"},
-    {"name": "top", "format": "webp", "width": 64, "height": 64, "smallThreshold": 64, "alpha": "forbid", "maxBytes": 204800}
+    {"name": "top", "format": "webp", "width": 64, "height": 64, "smallThreshold": 64, "alpha": "forbid", "maxBytes": 204800},
+    {"name": "round", "format": "png", "width": 96, "height": 96, "background": "#FFFFFF", "safeZone": "maskable", "mask": "circle"},
+    {"name": "{appId}", "format": "png", "width": 108, "height": 108, "folder": "fg", "safeZone": 0.25, "keepAlpha": true}
   ]
 }
 )";
@@ -55,6 +66,15 @@ TEST(GroupOptions, EveryValueRoundTripsAndDefaultsStayEmpty) {
     options.comment = "from\nsomewhere";
     options.smallThreshold = 48;
     options.complete = false;
+    options.appName = "Demo App";
+    options.shortName = "Demo";
+    options.appDescription = "What it does";
+    options.themeColor = "#336699";
+    options.backgroundColor = "#000000";
+    options.startUrl = "/app/?from=home";
+    options.display = xol::Display::Fullscreen;
+    options.baseUrl = "https://cdn.example.com/icons/";
+    options.appId = "org.example.Demo";
     const std::string bytes = WriteGroupOptions(ReadGroupOptions(""), options);
     const auto back = ReadGroupOptions(bytes);
     EXPECT_FALSE(back.foreign);
@@ -120,7 +140,80 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{"complete", "false", true, "false"},
                     OptionCase{"complete", "TRUE", true, "true"},
                     OptionCase{"complete", "mostly", false, ""},
-                    OptionCase{"background", "#FFFFFF", false, ""}));
+                    OptionCase{"background", "#FFFFFF", false, ""},
+                    OptionCase{"appName", "  Demo App  ", true, "Demo App"},
+                    OptionCase{"appName", "two\nlines", false, ""},
+                    OptionCase{"appName", std::string(201, 'x'), false, ""},
+                    OptionCase{"shortName", "Demo", true, "Demo"},
+                    OptionCase{"appDescription", "Tells <what> & \"why\"", true, "Tells <what> & \"why\""},
+                    OptionCase{"themeColor", "#336699", true, "#336699"},
+                    OptionCase{"themeColor", "#abc", false, ""},
+                    OptionCase{"themeColor", "#80336699", false, ""},
+                    OptionCase{"backgroundColor", "none", true, ""},
+                    OptionCase{"startUrl", "/app/?utm=1", true, "/app/?utm=1"},
+                    OptionCase{"startUrl", "/a b", false, ""},
+                    OptionCase{"startUrl", "/a\"onload=", false, ""},
+                    OptionCase{"display", "Fullscreen", true, "fullscreen"},
+                    OptionCase{"display", "minimal-ui", true, "minimal-ui"},
+                    OptionCase{"display", "window", false, ""},
+                    OptionCase{"baseUrl", "/app", true, "/app/"},
+                    OptionCase{"baseUrl", "./", true, "./"},
+                    OptionCase{"baseUrl", ".", true, "./"},
+                    OptionCase{"baseUrl", "https://cdn.example.com", true, "https://cdn.example.com/"},
+                    OptionCase{"baseUrl", "none", true, "/"},
+                    OptionCase{"baseUrl", "app/", false, ""},
+                    OptionCase{"baseUrl", "//cdn.example.com/", false, ""},
+                    OptionCase{"baseUrl", "javascript:alert(1)", false, ""},
+                    OptionCase{"appId", "org.example.App", true, "org.example.App"},
+                    OptionCase{"appId", "org.example.my-app_2", true, "org.example.my-app_2"},
+                    OptionCase{"appId", "App", false, ""},
+                    OptionCase{"appId", "org..App", false, ""},
+                    OptionCase{"appId", "org.2example.App", false, ""},
+                    OptionCase{"appId", "org.exa mple.App", false, ""}));
+
+// Every row that has a flag says what the command line and the group editor need.
+TEST(GroupOptions, EveryRowIsComplete) {
+    ASSERT_EQ(xol::GroupOptionRows().size(), xol::kGroupOptionCount);
+    for (const auto& row : xol::GroupOptionRows()) {
+        SCOPED_TRACE(std::string(row.key));
+        EXPECT_EQ(xol::FindGroupOption(row.key), &row);
+        EXPECT_FALSE(row.refusalKey.empty());
+        EXPECT_EQ(row.accepted.substr(0, 4), "use ");
+        EXPECT_EQ(row.flag.empty(), row.labelKey.empty()) << "the app's identity has a flag and an editor field";
+        if (!row.flag.empty()) {
+            EXPECT_EQ(row.flag.substr(0, 2), "--");
+            EXPECT_FALSE(row.flagValue.empty());
+            EXPECT_FALSE(row.flagHelp.empty());
+        }
+        // the default's text is accepted and changes nothing
+        GroupOptions options;
+        EXPECT_FALSE(SetGroupOption(options, row.key, GroupOptionText(GroupOptions{}, row.key)));
+        EXPECT_TRUE(options.IsDefault());
+    }
+}
+
+TEST(GroupOptions, TheAppsIdentityMattersToManifestsTilesAndNamesAfterIt) {
+    GroupOptions options;
+    EXPECT_FALSE(xol::UsesAppIdentity(options));
+    options.companions = {Companion::HtmlHead, Companion::IosContents};
+    EXPECT_FALSE(xol::UsesAppIdentity(options));
+    const std::vector<std::u16string> names{u"icon", u"{appId}"};
+    EXPECT_TRUE(xol::UsesAppIdentity(options, names));
+    options.svgCopy = "hicolor/scalable/apps/{appId}.svg";
+    EXPECT_TRUE(xol::UsesAppIdentity(options));
+    for (const auto companion : {Companion::WebManifest, Companion::BrowserConfig}) {
+        GroupOptions writes;
+        writes.companions = {companion};
+        EXPECT_TRUE(xol::UsesAppIdentity(writes));
+    }
+}
+
+TEST(GroupOptions, StoredValuesThatCannotBeUsedAreKeptAndIgnored) {
+    const auto stored = ReadGroupOptions(R"({"baseUrl":"/app","appId":"App","display":"window","themeColor":"#336699"})");
+    EXPECT_EQ(stored.values.baseUrl, "/") << "stored values are taken only in their written form";
+    EXPECT_EQ(stored.values.themeColor, "#336699");
+    EXPECT_EQ(stored.unusable, (std::vector<std::string>{"appId", "baseUrl", "display"}));
+}
 
 // ---- set files -------------------------------------------------------------------------------
 
@@ -132,7 +225,10 @@ TEST(SetFile, ObjectFormReadsGroupKeysAndTemplates) {
     EXPECT_EQ(set.group.comment, "first line\nsecond line: https://example.org/a?b=c&d");
     EXPECT_EQ(set.group.companions, (std::vector<Companion>{Companion::WebManifest, Companion::HtmlHead, Companion::BrowserConfig}));
     EXPECT_EQ(set.group.svgCopy, "img/favicon.svg");
-    ASSERT_EQ(set.entries.size(), 4u);
+    EXPECT_EQ(set.group.appName, "Shop & Co \"online\"");
+    EXPECT_EQ(set.group.display, xol::Display::MinimalUi);
+    EXPECT_EQ(set.group.baseUrl, "/static/");
+    ASSERT_EQ(set.entries.size(), 6u);
     EXPECT_EQ(set.entries[1].folders, (std::vector<std::u16string>{u"a", u"b"}));
     EXPECT_FALSE(set.entries[1].resizeMode);
     EXPECT_FALSE(set.entries[1].outSideMode);
@@ -143,6 +239,10 @@ TEST(SetFile, ObjectFormReadsGroupKeysAndTemplates) {
     EXPECT_EQ(set.entries[3].options.smallThreshold, std::optional<std::uint16_t>(64));
     EXPECT_EQ(set.entries[3].options.alpha, AlphaRule::Forbid);
     EXPECT_EQ(set.entries[3].options.maxBytes, 204800u);
+    EXPECT_EQ(set.entries[4].options.safeZone, xol::kMaskableSafeZone);
+    EXPECT_EQ(set.entries[4].options.mask, xol::Mask::Circle);
+    EXPECT_EQ(set.entries[5].name, u"{appId}");
+    EXPECT_TRUE(set.entries[5].options.keepAlpha);
 }
 
 TEST(SetFile, CanonicalTextIsWrittenBackUnchanged) {
@@ -347,13 +447,13 @@ TEST_F(SetGroupTest, SetFileToGroupToSetFileIsIdentical) {
     ASSERT_TRUE(set.error.empty()) << set.error;
     GroupRecords records = RecordsFromSet(set, u"", random);
     ASSERT_TRUE(AddGroupRecords(model, records));
-    EXPECT_EQ(records.folders.size(), 2u); // a, a/b: one folder per distinct path
+    EXPECT_EQ(records.folders.size(), 3u); // a, a/b, fg: one folder per distinct path
 
     // Reloaded from the database as any command or view would.
     ASSERT_TRUE(model.LoadXolGroups());
     const auto group = model.FindGroup(records.group.xolId);
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->childrensCount, 4u);
+    EXPECT_EQ(group->childrensCount, 6u);
     const LibraryTreeNode tree = LoadGroupTree(*db, *group);
     EXPECT_EQ(WriteIconSet(SetFromTree(tree)), kCanonicalSet);
 }

@@ -34,6 +34,9 @@ TEST(TemplateOptions, EveryValueRoundTrips) {
     options.smallThreshold = 24;
     options.alpha = xol::AlphaRule::Forbid;
     options.maxBytes = 1048576;
+    options.safeZone = xol::kAdaptiveSafeZone;
+    options.mask = xol::Mask::Circle;
+    options.keepAlpha = true;
     const std::string bytes = WriteOptions(ReadOptions(""), options);
     const auto back = ReadOptions(bytes);
     EXPECT_FALSE(back.foreign);
@@ -43,6 +46,13 @@ TEST(TemplateOptions, EveryValueRoundTrips) {
     TemplateOptions one;
     one.interlace = false;
     EXPECT_EQ(WriteOptions(ReadOptions(""), one), R"({"interlace":false})");
+    // A safe zone with a name of its own is stored by name, another by its number.
+    TemplateOptions zone;
+    zone.safeZone = xol::kMaskableSafeZone;
+    EXPECT_EQ(WriteOptions(ReadOptions(""), zone), R"({"safeZone":"maskable"})");
+    zone.safeZone = 0.25;
+    EXPECT_EQ(WriteOptions(ReadOptions(""), zone), R"({"safeZone":0.25})");
+    EXPECT_EQ(ReadOptions(R"({"safeZone":0.4})").values.safeZone, xol::kMaskableSafeZone);
 }
 
 TEST(TemplateOptions, UnknownKeysAreKeptUnchanged) {
@@ -160,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"maxBytes", "5 GiB", "optionMaxBytesForm", ""},
                       SetCase{"maxBytes", "4194304k", "optionMaxBytesForm", ""},
                       SetCase{"maxBytes", "-5", "optionMaxBytesForm", ""},
+                      SetCase{"safeZone", "maskable", "", "maskable"}, SetCase{"safeZone", "Adaptive", "", "adaptive"},
+                      SetCase{"safeZone", "0.4", "", "maskable"}, SetCase{"safeZone", "0.3", "", "0.3"},
+                      SetCase{"safeZone", "none", "", ""}, SetCase{"safeZone", "0", "", ""},
+                      SetCase{"safeZone", "0.6", "optionSafeZoneForm", ""}, SetCase{"safeZone", "0.01", "optionSafeZoneForm", ""},
+                      SetCase{"safeZone", "40%", "optionSafeZoneForm", ""}, SetCase{"safeZone", "round", "optionSafeZoneForm", ""},
+                      SetCase{"mask", "Circle", "", "circle"}, SetCase{"mask", "none", "", "none"},
+                      SetCase{"mask", "square", "optionMaskForm", ""}, SetCase{"keepAlpha", "yes", "", "true"},
+                      SetCase{"keepAlpha", "sometimes", "optionBooleanForm", ""},
                       SetCase{"sharpen", "1", "optionUnknown", ""}));
 
 TEST(TemplateOptions, ColourMessageNamesTheAcceptedForms) {

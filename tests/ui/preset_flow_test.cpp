@@ -109,7 +109,7 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(web.filePath(QString::fromLatin1(file))), file);
         QFile head(web.filePath(QStringLiteral("head.html")));
         QVERIFY(head.open(QIODevice::ReadOnly));
-        QVERIFY(head.readAll().contains("<link rel=\"manifest\" href=\"site.webmanifest\"/>"));
+        QVERIFY(head.readAll().contains("<link rel=\"manifest\" href=\"/site.webmanifest\"/>")); // from the site's root
         QTRY_VERIFY(f_.WaitClosed()); // the progress page has gone
     }
 

@@ -828,6 +828,48 @@ TEST_F(ViewsTest, GroupEditorChoosesTheCompanionFilesAndKeepsTheOtherOptions) {
     EXPECT_EQ(logic->Model().FindGroup(group.xolId)->options, saved.options);
 }
 
+// The app's identity is offered while the group's files carry it (a manifest, browserconfig.xml,
+// a file named after the identifier); a changed field is checked, an unchanged one left alone.
+TEST_F(ViewsTest, GroupEditorKeepsTheAppsIdentityOfGroupsThatShipIt) {
+    ASSERT_TRUE(logic->Load());
+    XolGroup plain = MakeGroup(u"plain");
+    ASSERT_TRUE(logic->Model().AddXolGroup(plain));
+    XolGroup linux = MakeGroup(u"linux");
+    ASSERT_TRUE(logic->Model().AddXolGroup(linux));
+    XolImage named = MakeImage(u"{appId}", linux.xolId, "", xol::ImageFormat::png);
+    ASSERT_TRUE(logic->Model().AddXolImage(named));
+    ASSERT_TRUE(logic->Load());
+
+    GroupEditorLogic byName(ModelHost());
+    (void)byName.Open(EditGroup{*logic->Model().FindGroup(linux.xolId)});
+    EXPECT_TRUE(byName.ShowsAppIdentity()) << "a template named after the identifier";
+
+    GroupEditorLogic edit(ModelHost());
+    (void)edit.Open(EditGroup{*logic->Model().FindGroup(plain.xolId)});
+    EXPECT_FALSE(edit.ShowsAppIdentity());
+    edit.SetWrites(xol::Companion::WebManifest, true);
+    EXPECT_TRUE(edit.ShowsAppIdentity());
+    EXPECT_EQ(edit.AppField("display"), "standalone");
+    edit.SetAppField("appName", "Shop & Co");
+    edit.SetAppField("themeColor", "#abc");
+    (void)toasts->Take();
+    EXPECT_FALSE(edit.Validate(u"plain", u"", std::nullopt));
+    EXPECT_TRUE(edit.AppFieldError("themeColor"));
+    EXPECT_FALSE(edit.AppFieldError("appName"));
+    const auto shown = toasts->Take();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, "optionOpaqueColourForm");
+    EXPECT_TRUE(xol::ReadGroupOptions(logic->Model().FindGroup(plain.xolId)->options).values.appName.empty()) << "nothing saved";
+
+    edit.SetAppField("themeColor", "#336699");
+    ASSERT_TRUE(edit.Validate(u"plain", u"", std::nullopt));
+    EXPECT_FALSE(edit.AppFieldError("themeColor"));
+    const auto stored = xol::ReadGroupOptions(logic->Model().FindGroup(plain.xolId)->options).values;
+    EXPECT_EQ(stored.appName, "Shop & Co");
+    EXPECT_EQ(stored.themeColor, "#336699");
+    EXPECT_TRUE(stored.Has(xol::Companion::WebManifest));
+}
+
 TEST_F(ViewsTest, EmptyExportSelectionWarns) {
     std::vector<std::string> pending;
     EXPECT_FALSE(ValidateGroupSelection({}, [&pending](std::vector<std::string> ids) { pending = std::move(ids); }, toasts.get()));

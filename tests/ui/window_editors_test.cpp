@@ -377,6 +377,36 @@ private Q_SLOTS:
         QVERIFY(xol::ReadGroupOptions(saved->options).values.companions == std::vector{xol::Companion::WebManifest});
     }
 
+    // The app's identity appears once the group writes a manifest, and is saved with it.
+    void groupEditorSavesTheAppsIdentity() {
+        const xol::XolGroup group = f_.AddGroup(u"Shop");
+        QTreeWidget* tree = f_.view->Tree();
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        Key(Qt::Key_F2);
+        auto* page = f_.Page<GroupEditorPage>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->CompanionBox(xol::Companion::BrowserConfig)->isVisible());
+        QVERIFY(!page->AppSection()->isVisible());
+        QVERIFY(!page->AppFieldBox("companions"));
+        const QSize before = f_.window->Modal()->Frame()->size();
+        page->CompanionBox(xol::Companion::WebManifest)->setChecked(true);
+        QVERIFY(page->AppSection()->isVisible());
+        QTRY_VERIFY(f_.window->Modal()->Frame()->height() > before.height()); // the page makes room for it
+        QLineEdit* name = page->AppFieldBox("appName");
+        QLineEdit* colour = page->AppFieldBox("themeColor");
+        QVERIFY(name && colour && page->AppFieldBox("appId"));
+        QTest::keyClicks(name, QStringLiteral("Shop & Co"));
+        QTest::keyClicks(colour, QStringLiteral("#336699"));
+        ClickValidate();
+        QVERIFY(f_.WaitClosed());
+        const auto saved = f_.view->Logic().Model().FindGroup(group.xolId);
+        QVERIFY(saved);
+        const auto options = xol::ReadGroupOptions(saved->options).values;
+        QCOMPARE(QString::fromStdString(options.appName), QStringLiteral("Shop & Co"));
+        QCOMPARE(QString::fromStdString(options.themeColor), QStringLiteral("#336699"));
+    }
+
     // The wheel over the template editor's Options scrolls the page and changes no value on the
     // way; a field takes the wheel only once it has the focus (a click, Tab).
     void theWheelChangesOnlyAFocusedField() {

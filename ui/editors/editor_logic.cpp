@@ -134,7 +134,15 @@ std::optional<std::string> GroupEditorLogic::Open(const EditRequest& request) {
     stored_ = xol::ReadGroupOptions(group_.options);
     options_ = stored_.values;
     adaptiveBackground_ = options_.adaptiveBackground;
+    const auto rows = xol::GroupOptionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) appFields_[i] = appFieldsOpened_[i] = xol::GroupOptionText(options_, rows[i].key);
+    templateNames_.clear();
     if (!edit_) return std::nullopt;
+    if (xol::LibraryModel* model = host_.model) {
+        std::vector<std::string> folderIds;
+        for (const auto& folder : xol::LoadGroupFolders(model->Database(), group_.xolId)) folderIds.push_back(folder.xolId);
+        for (const auto& image : xol::LoadGroupImages(model->Database(), group_.xolId, folderIds)) templateNames_.push_back(image.name);
+    }
     Call(host_.retitle, std::string("editGroup"));
     if (group_.hasDudi && !group_.icon.data.empty()) return group_.icon.data;
     return std::nullopt;
@@ -155,8 +163,21 @@ bool GroupEditorLogic::Validate(const std::u16string& typedName, const std::u16s
     xol::GroupOptions options = options_;
     const auto refused = xol::SetGroupOption(options, "adaptiveBackground", adaptiveBackground_);
     if (backgroundError_.Set(refused.has_value())) Call(host_.errorChanged, 1, refused.has_value());
-    if (refused) {
-        WarningToast(host_.toasts.get(), refused->messageKey.c_str());
+    std::string refusal = refused ? refused->messageKey : std::string();
+    // The changed fields of the app's identity through the options module; the first refusal
+    // names the accepted forms.
+    const auto rows = xol::GroupOptionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].labelKey.empty() || appFields_[i] == appFieldsOpened_[i]) {
+            if (appErrors_[i].Set(false)) Call(host_.errorChanged, static_cast<int>(i + 2), false);
+            continue;
+        }
+        const auto error = xol::SetGroupOption(options, rows[i].key, appFields_[i]);
+        if (appErrors_[i].Set(error.has_value())) Call(host_.errorChanged, static_cast<int>(i + 2), error.has_value());
+        if (error && refusal.empty()) refusal = error->messageKey;
+    }
+    if (!refusal.empty()) {
+        WarningToast(host_.toasts.get(), refusal.c_str());
         return false;
     }
     Call(host_.lockButtons);
@@ -192,6 +213,30 @@ void GroupEditorLogic::SetWrites(xol::Companion companion, bool on) {
         if (each == companion ? on : options_.Has(each)) chosen.push_back(each);
     }
     options_.companions = std::move(chosen);
+}
+
+namespace {
+std::size_t GroupOptionIndex(std::string_view key) {
+    const auto keys = xol::GroupOptionKeys();
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+}
+} // namespace
+
+bool GroupEditorLogic::ShowsAppIdentity() const { return xol::UsesAppIdentity(options_, templateNames_); }
+
+std::string GroupEditorLogic::AppField(std::string_view key) const {
+    const std::size_t i = GroupOptionIndex(key);
+    return i < appFields_.size() ? appFields_[i] : std::string();
+}
+
+void GroupEditorLogic::SetAppField(std::string_view key, std::string text) {
+    const std::size_t i = GroupOptionIndex(key);
+    if (i < appFields_.size()) appFields_[i] = std::move(text);
+}
+
+bool GroupEditorLogic::AppFieldError(std::string_view key) const {
+    const std::size_t i = GroupOptionIndex(key);
+    return i < appErrors_.size() && appErrors_[i].Error();
 }
 
 // --- the template editor -------------------------------------------------------------------

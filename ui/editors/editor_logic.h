@@ -126,6 +126,16 @@ public:
     [[nodiscard]] bool NameError() const { return nameError_.Error(); }
     [[nodiscard]] bool BackgroundError() const { return backgroundError_.Error(); }
 
+    // The app's identity (the group options with a field of their own: name, colours, addresses,
+    // identifier), shown only while the group's files carry it: a manifest or browserconfig.xml,
+    // or a file named after the app's identifier. One text per field as the options module shows
+    // it; a changed field is checked at validate (error box i + 2 for row i of GroupOptionRows),
+    // an unchanged one leaves the stored value as it was.
+    [[nodiscard]] bool ShowsAppIdentity() const;
+    [[nodiscard]] std::string AppField(std::string_view key) const;
+    void SetAppField(std::string_view key, std::string text);
+    [[nodiscard]] bool AppFieldError(std::string_view key) const;
+
 private:
     EditorHost host_;
     xol::XolGroup group_;
@@ -134,6 +144,9 @@ private:
     xol::StoredGroupOptions stored_;
     xol::GroupOptions options_;
     std::string adaptiveBackground_;
+    std::vector<std::u16string> templateNames_; // the edited group's, for names made of the identifier
+    std::array<std::string, xol::kGroupOptionCount> appFields_, appFieldsOpened_; // GroupOptionRows() order
+    std::array<ErrorFlag, xol::kGroupOptionCount> appErrors_;
 };
 
 class TemplateEditorLogic {

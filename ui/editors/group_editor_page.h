@@ -1,6 +1,7 @@
-// The group editor ("xolGroup"): name, description, the companion files the group writes and
-// its icon in a drop zone; a new group may start from a preset instead. Validated through
-// GroupEditorLogic, saved through the main view's library model. Built by BuildEditorPage.
+// The group editor ("xolGroup"): name, description, the companion files the group writes, the
+// app's identity while those files carry it, and its icon in a drop zone; a new group may start
+// from a preset instead. Validated through GroupEditorLogic, saved through the main view's
+// library model. Built by BuildEditorPage.
 #pragma once
 
 #include "ui/drop/image_drop_control.h"
@@ -8,13 +9,17 @@
 #include "ui/editors/input_error_look.h"
 #include "ui/modal/modal_host.h"
 
+#include <QSize>
+
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace xol::ui {
 
@@ -38,13 +43,25 @@ public:
     [[nodiscard]] QCheckBox* CompanionBox(xol::Companion companion) const {
         return companions_[static_cast<std::size_t>(companion)];
     }
+    // The app's identity: the field of a group option key ("appName", "themeColor", …; null for a
+    // key without one) and the section that holds them.
+    [[nodiscard]] QLineEdit* AppFieldBox(std::string_view key) const;
+    [[nodiscard]] QWidget* AppSection() const { return appSection_; }
 
 private:
+    void BuildAppSection(QVBoxLayout& fields);
+    void BindAppSection();
+    void ShowAppSection();
+    [[nodiscard]] QSize PageSize() const;
+
     ModalHost& host_;
     QLineEdit* name_;
     QLineEdit* description_;
     QLineEdit* background_ = nullptr;
     std::array<QCheckBox*, xol::kCompanionCount> companions_{};
+    QWidget* appSection_ = nullptr;
+    std::array<QLineEdit*, xol::kGroupOptionCount> appFields_{}; // GroupOptionRows() order
+    std::array<std::unique_ptr<InputErrorLook>, xol::kGroupOptionCount> appLooks_;
     QPushButton* fromPreset_ = nullptr;
     ImageDropControl* drop_;
     std::unique_ptr<InputErrorLook> nameLook_, backgroundLook_;

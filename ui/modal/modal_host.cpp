@@ -310,6 +310,11 @@ void ModalHost::Reset() {
     Q_EMIT reset();
 }
 
+void ModalHost::ResizePage(QSize size) {
+    describedSize_ = size;
+    Centre();
+}
+
 void ModalHost::Centre() {
     // the page's size, within the window less a margin all round: a small window (a small
     // screen at a large scale) never cuts the frame or its buttons off

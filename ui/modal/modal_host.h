@@ -83,6 +83,9 @@ public:
     [[nodiscard]] const std::shared_ptr<ToastSink>& Toasts() const { return toasts_; }
     [[nodiscard]] const std::shared_ptr<const xol::Translator>& Texts() const { return texts_; }
     void ApplyDescription(ModalPageDescription page);
+    // The shown page grows or shrinks (a section it opens): the frame takes the new size, centred,
+    // within the window as always.
+    void ResizePage(QSize size);
     void LockButtons();
     void UnlockButtons();
 
