@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "library/group_options.h"
 #include "library/library_queries.h"
+#include "library/presets.h"
 #include "tests/library/library_fixture.h"
 #include "ui/views/main_view_logic.h"
 #include "ui/views/preset_choice.h"
@@ -74,6 +75,20 @@ TEST(PresetChoices, NamedAndDescribedInEveryLanguage) {
         }
     }
     EXPECT_EQ(PresetNameKey("pwa-splash"), "presetPwaSplashName");
+}
+
+// The English texts are the presets' own, so a preset that gains files gets its new description
+// in the list too (the other languages translate the English one).
+TEST(PresetChoices, EnglishTextsAreThePresetsOwn) {
+    const auto english = xol::Translations::ReadLanguage("en-US");
+    ASSERT_TRUE(english);
+    for (const auto& choice : PresetChoices()) {
+        SCOPED_TRACE(choice.key);
+        const xol::IconSet preset = xol::LoadPreset(choice.key);
+        ASSERT_TRUE(preset.error.empty());
+        EXPECT_EQ(english->at(PresetNameKey(choice.key)), preset.name);
+        EXPECT_EQ(english->at(PresetDescriptionKey(choice.key)), preset.description);
+    }
 }
 
 // With the window's texts the choices are in its language.
