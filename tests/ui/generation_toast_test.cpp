@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <tuple>
 #include <string>
@@ -73,6 +75,7 @@ GenerationSummary FromSlots(GenerationSummary summary, const std::vector<std::pa
     for (std::size_t i = 0; i < summary.outputs.size(); ++i) {
         summary.outputs[i].succeeded = true;
         if (i < slots.size()) std::tie(summary.outputs[i].slot, summary.outputs[i].source) = slots[i];
+        summary.outputs[i].path = std::filesystem::path("out") / ("icon-" + std::to_string(i) + ".png");
         if (i < broken) summary.outputs[i].ruleBreaks.push_back(xol::RuleBreak{});
     }
     return summary;
@@ -151,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
              Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesBlank", kOut, 2400}},
         // a rule broken is a warning, counted
         Case{"ruleBroken", FromSlots(Ended(3, 3, 0, kOut), {}, 2),
-             Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesRuleWarnings", kOut, 2400}},
+             Shown{Level::Warning, "warning", "", u"3 of 3 images generated imagesRuleWarnings icon-0.png, icon-1.png.", kOut, 2400}},
+        // the first three are named, the rest left to the log
+        Case{"manyRulesBroken", FromSlots(Ended(5, 5, 0, kOut), {}, 5),
+             Shown{Level::Warning, "warning", "",
+                   u"5 of 5 images generated imagesRuleWarnings icon-0.png, icon-1.png, icon-2.png, \u2026", kOut, 2400}},
         // which sources made the outputs, when any came from another than the main source
         Case{"severalSources",
              FromSlots(Ended(4, 4, 0, kOut), {{xol::SourceSlot::Small, xol::SourceSlot::Small},

@@ -19,6 +19,20 @@ std::uint16_t BlankCount(const xol::GenerationSummary& summary) {
                                       xol::CountWarning(summary.outputs, "outputOneColour"));
 }
 
+// " a.png, b.png." or " a.png, b.png, c.png, …": the file names of the first outputs that break
+// a rule of their template, so the toast says which without a trip to the log.
+std::u16string RuleBreakNames(const xol::GenerationSummary& summary) {
+    constexpr std::size_t kNamed = 3;
+    std::u16string names;
+    std::size_t count = 0;
+    for (const auto& output : summary.outputs) {
+        if (output.ruleBreaks.empty() || output.path.empty()) continue;
+        if (++count > kNamed) return names + u", \u2026";
+        names += (names.empty() ? u" " : u", ") + xol::FromUtf8(xol::DisplayPath(output.path.filename()));
+    }
+    return names.empty() ? names : names + u".";
+}
+
 // The counts, then how many show the file's icon in place of the picture, how many failed, how
 // many show nothing, how many break a rule of their template, how many a cancel left out, and
 // which sources the outputs were made from.
@@ -28,7 +42,7 @@ std::u16string CountsText(const xol::GenerationSummary& summary, const xol::Tran
     if (summary.failed > 0) text += u" " + xol::FillCounts(texts.Text("imagesFailed"), summary.failed);
     if (const auto blank = BlankCount(summary); blank > 0) text += u" " + xol::FillCounts(texts.Text("imagesBlank"), blank);
     if (const auto broken = RuleWarningCount(summary); broken > 0)
-        text += u" " + xol::FillCounts(texts.Text("imagesRuleWarnings"), broken);
+        text += u" " + xol::FillCounts(texts.Text("imagesRuleWarnings"), broken) + RuleBreakNames(summary);
     if (summary.cancelled) text += u" " + xol::FillCounts(texts.Text("imagesCancelled"), summary.skipped);
     if (const auto used = SourcesUsedText(summary, texts); !used.empty()) text += u" " + used;
     return text;
