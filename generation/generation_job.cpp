@@ -1,4 +1,5 @@
 #include "generation/generation_job.h"
+#include "generation/generation_job_state.h"
 
 #include "core/atomic_file.h"
 #include "core/file_error.h"
@@ -40,111 +41,7 @@ using xol::OutputResult;
 
 namespace fs = std::filesystem;
 
-struct GenerationJob::Job {
-    xol::GenerationBindings bindings; // the bindings at Start, defaults filled in
-    fs::path sourcePath;              // the test set's source; for a template job the first set's main source
-    fs::path root;         // the folder the run writes into (OUTDIR, the desktop): locked, never left
-    fs::path outputFolder; // where the files go (a front end may offer to open it)
-    std::unique_ptr<FolderLock> lock; // on `root`, from before the first folder is made to the last file
-    std::vector<OutputResult> outputs; // one slot per task output, written by its task only
-    std::atomic<bool> finished{false};
-    // The job's flag on the runner: outputs not started when it was set are skipped.
-    std::shared_ptr<CancelFlag> cancel = std::make_shared<CancelFlag>();
-    bool sendsEvents = true; // the failed-generation event and the settings counters
-    bool overlayShown = false;
-    bool progressOpen = false;
-    // This job's progress: written by its parts, read by its steps where the runner posts them.
-    std::atomic<std::uint32_t> succeeded{0};
-    std::atomic<std::uint32_t> done{0};
-    std::atomic<std::uint32_t> skipped{0}; // outputs left out by a cancel
-    std::atomic<std::uint32_t> ran{0};   // outputs that have run; `done` follows once the companions are written
-    std::uint32_t total = 0; // set before the first task is queued
-    // A template job: its plan (sets, items, slots, paths) and one task per planned output.
-    xol::GenerationPlan plan;
-    std::vector<xol::GenerationTask> tasks;
-    xol::CompanionResult companions; // of every set
-    std::vector<fs::path> stale;
-    // The app's identity for the companion files: its name per set is resolved from the options,
-    // the group's name or the set's main source (app_identity.h).
-    std::optional<std::u16string> groupName;
-    std::mutex currentLock;  // guards `current`
-    fs::path current;        // the output a worker began last
-    std::mutex foldersLock;  // guards the two lists below (the test set prepares folders on workers)
-    std::vector<fs::path> createdFolders;
-    std::vector<fs::path> usedFolders; // flushed to the disk once the last file is in
-
-    void Began(const fs::path& path) {
-        std::lock_guard lock(currentLock);
-        current = path;
-    }
-    [[nodiscard]] fs::path Current() {
-        std::lock_guard lock(currentLock);
-        return current;
-    }
-    void Created(const std::vector<fs::path>& folders) {
-        std::lock_guard lock(foldersLock);
-        for (const auto& folder : folders) // two test-set tasks may both find a folder missing
-            if (std::find(createdFolders.begin(), createdFolders.end(), folder) == createdFolders.end())
-                createdFolders.push_back(folder);
-    }
-    void Used(const fs::path& folder) {
-        std::lock_guard lock(foldersLock);
-        usedFolders.push_back(folder);
-    }
-    [[nodiscard]] std::vector<fs::path> CreatedFolders() {
-        std::lock_guard lock(foldersLock);
-        return createdFolders;
-    }
-    // Once the last file is in: every folder's new names to the disk, then the lock goes.
-    void FilesDone() {
-        std::vector<fs::path> folders;
-        {
-            std::lock_guard lock(foldersLock);
-            folders = usedFolders;
-        }
-        for (const auto& folder : companions.files) folders.push_back(folder.parent_path());
-        std::sort(folders.begin(), folders.end());
-        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-        for (const auto& folder : folders) (void)FlushFolder(folder);
-        if (lock) lock->Release();
-    }
-
-    // One task per planned output; a refused name fails its own template and nothing else.
-    void MakeTasks();
-    struct FolderProblem {
-        fs::path folder;
-        std::u16string problem;   // empty: ready for files
-        bool linkOutside = false; // only the outputs in it fail
-    };
-    // Makes a folder below the root that files can be written into, keeps the folders that call
-    // made and removes what killed writers left in it.
-    [[nodiscard]] FolderProblem PrepareFolder(const fs::path& folder);
-    // Every folder of the plan in turn: a folder that is a link out of the root fails the tasks in
-    // it; the first that cannot be made stops it.
-    [[nodiscard]] std::optional<FolderProblem> PrepareFolders();
-    // The root with its missing parents (a front end that picked it has it already); what went wrong.
-    [[nodiscard]] std::optional<std::u16string> MakeRoot();
-    // On a worker: waits until the root's lock is free and takes it; false when cancelled first.
-    [[nodiscard]] bool WaitForLock(const CancelFlag& cancel);
-    // On an output's worker: the output written and its rules checked, or why not (left out by a
-    // cancel, a refused name). `small`: the source of an icon file's small frames, if any.
-    [[nodiscard]] xol::OutputResult Write(const JobSource* source, const JobSource* small, const xol::GenerationTask& task,
-                                          const CancelFlag& cancel);
-};
-
-// The sources of the sets of one wave, by file, and how many are still being opened.
-struct GenerationJob::Wave {
-    std::size_t firstSet = 0, endSet = 0;
-    std::mutex lock; // guards `sources`
-    std::map<fs::path, std::shared_ptr<JobSource>> sources;
-    std::atomic<std::size_t> opening{0};
-
-    [[nodiscard]] std::shared_ptr<JobSource> Source(const fs::path& path) {
-        std::lock_guard guard(lock);
-        const auto it = sources.find(path);
-        return it == sources.end() ? nullptr : it->second;
-    }
-};
+// Job and Wave: generation/generation_job_state.h
 
 namespace {
 
@@ -152,8 +49,6 @@ constexpr std::u16string_view kUnsafeName = u"unsafeName";
 constexpr std::u16string_view kFolderFailed = u"folderFailed";
 constexpr std::u16string_view kFolderLinkOutside = u"folderLinkOutside";
 constexpr std::u16string_view kCancelled = u"cancelled";
-// How often a run that waits for the output folder looks again (a cancel is seen as soon).
-constexpr auto kLockPoll = std::chrono::milliseconds(100);
 
 std::u16string Shown(const fs::path& path) { return xol::FromUtf8(xol::DisplayPath(path)); }
 
@@ -194,129 +89,6 @@ std::uint16_t CountFromFileIcon(const std::vector<OutputResult>& outputs, const 
 }
 
 } // namespace
-
-// --- the steps of a job's record ------------------------------------------------------------
-
-void GenerationJob::Job::MakeTasks() {
-    tasks.reserve(plan.outputs.size());
-    for (const xol::PlannedOutput& planned : plan.outputs) {
-        xol::GenerationTask task{planned.sourcePath, plan.items[planned.item], planned.path, planned.slot, {}, 0, planned.set, {}};
-        if (planned.smallFramesUpTo > 0) {
-            task.smallSourcePath = plan.sets[planned.set].sources.Path(xol::SourceSlot::Small);
-            task.smallFramesUpTo = planned.smallFramesUpTo;
-        }
-        if (task.outputPath.empty())
-            xol::WriteLog(xol::LogLevel::Warning, u"GenerationJob : a template name cannot be used as a file name: \"" +
-                                                      task.item.name + u"\"");
-        tasks.push_back(std::move(task));
-    }
-}
-
-GenerationJob::Job::FolderProblem GenerationJob::Job::PrepareFolder(const fs::path& folder) {
-    const xol::FolderCreation made = xol::CreateFoldersBelow(root, folder);
-    Created(made.created);
-    if (made.linkOutside) {
-        const std::u16string leadsTo = made.leadsTo.empty() ? u"nowhere" : u"'" + Shown(made.leadsTo) + u"'";
-        return {folder, u"the folder '" + Shown(made.at) + u"' is a link to " + leadsTo + u", outside the output folder '" +
-                            Shown(root) + u"': nothing is written through it",
-                true};
-    }
-    if (made.error)
-        return {folder, u"cannot create the folder '" + Shown(made.at) + u"': " + xol::FromUtf8(xol::FileErrorReason(made.error.value()))};
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return {folder, u"cannot write into the folder '" + Shown(folder) + u"': " + xol::FromUtf8(xol::FileErrorReason(errno))};
-    (void)xol::RemoveLeftovers(folder); // what a killed run left here
-    Used(folder);
-    return {folder, {}};
-}
-
-std::optional<GenerationJob::Job::FolderProblem> GenerationJob::Job::PrepareFolders() {
-    for (const auto& folder : plan.folders) {
-        FolderProblem problem = PrepareFolder(folder);
-        if (problem.problem.empty()) continue;
-        xol::WriteLog(xol::LogLevel::Error, u"GenerationJob : " + problem.problem);
-        if (!problem.linkOutside) return problem;
-        for (auto& task : tasks)
-            if (!task.outputPath.empty() && task.outputPath.parent_path() == folder) task.refusal = kFolderLinkOutside;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::u16string> GenerationJob::Job::MakeRoot() {
-    const xol::FolderCreation made = xol::CreateFolders(root);
-    Created(made.created);
-    if (!made.error) return std::nullopt;
-    return u"cannot create the folder '" + Shown(root) + u"': " + xol::FromUtf8(xol::FileErrorReason(made.error.value()));
-}
-
-bool GenerationJob::Job::WaitForLock(const CancelFlag& cancel) {
-    while (!cancel.Cancelled()) {
-        if (lock->TryTake() != xol::FolderLock::State::Busy) return true;
-        std::this_thread::sleep_for(kLockPoll);
-    }
-    return false;
-}
-
-namespace {
-// The rules of the written output: what the engine measured, and the file's header and size when a
-// rule needs them.
-void CheckRules(const xol::GenerationTask& task, const EngineOutput& output, OutputResult& result) {
-    const TemplateOptions& options = task.item.options;
-    OutputMeasure measure;
-    measure.sourceTooSmall = output.message == u"sourceTooSmall";
-    measure.sourceWidth = output.sourceWidth;
-    measure.sourceHeight = output.sourceHeight;
-    measure.targetWidth = task.item.width;
-    measure.targetHeight = task.item.height;
-    if (result.succeeded) {
-        measure.translucent = output.translucent;
-        if (xol::RulesReadTheFile(options)) {
-            const xol::PictureFile file = xol::InspectPictureFile(task.outputPath.string(), task.item.imageFormat);
-            if (file.found) {
-                measure.bytes = file.bytes;
-                measure.alphaChannel = file.facts.alphaChannel;
-            }
-        }
-    }
-    result.ruleBreaks = xol::BrokenRules(options, measure);
-    for (const RuleBreak& broken : result.ruleBreaks)
-        if (std::find(result.warnings.begin(), result.warnings.end(), broken.messageKey) == result.warnings.end())
-            result.warnings.push_back(broken.messageKey);
-}
-} // namespace
-
-OutputResult GenerationJob::Job::Write(const JobSource* source, const JobSource* small, const xol::GenerationTask& task,
-                                       const CancelFlag& cancel) {
-    OutputResult result;
-    if (cancel.Cancelled()) {
-        result.path = task.outputPath;
-        result.message = kCancelled;
-    } else if (task.outputPath.empty()) {
-        result.message = kUnsafeName;
-    } else if (!task.refusal.empty()) {
-        result.path = task.outputPath;
-        result.message = task.refusal;
-    } else if (!source) {
-        result.path = task.outputPath;
-        result.message = u"anErrorOccurred";
-    } else {
-        Began(task.outputPath);
-        EngineSource unusedSource;
-        EngineOutput output;
-        xol::FillGenerationRecords(task, unusedSource, output);
-        if (small && small->Prepared() && source->Prepared()) {
-            output.smallFrames = small->Prepared();
-            output.smallFramesUpTo = task.smallFramesUpTo;
-        }
-        result = source->Write(output);
-        CheckRules(task, output, result);
-    }
-    result.set = task.set;
-    result.slot = task.slot.wanted;
-    result.source = task.slot.used;
-    result.tone = task.slot.tone;
-    return result;
-}
 
 // --- the job ----------------------------------------------------------------------------------
 
@@ -725,60 +497,6 @@ void GenerationJob::Count(const std::shared_ptr<Job>& job, std::size_t slot, Out
     }
     job->done.fetch_add(1);
     PostStep(job);
-}
-
-// Per set: the outputs that were written, as the companion files see them, then the files themselves.
-void GenerationJob::WriteCompanions(Job& job) {
-    const xol::GenerationPlan& plan = job.plan;
-    if (!xol::WantsCompanions(plan.groupOptions) || plan.outputs.size() != job.outputs.size()) return;
-    for (std::size_t s = 0; s < plan.sets.size(); ++s) {
-        const fs::path& base = plan.sets[s].base;
-        xol::CompanionRequest request;
-        request.outputFolder = job.root;
-        request.baseFolder = base;
-        request.options = plan.groupOptions;
-        request.sourcePath = plan.sets[s].sources.Main();
-        request.appName = xol::ResolveAppIdentity(plan.groupOptions, job.groupName, xol::PathText(request.sourcePath)).name;
-        for (const std::size_t slot : xol::OutputsOfSet(plan, s)) {
-            const OutputResult& output = job.outputs[slot];
-            if (!output.succeeded || !xol::IsWithin(output.path, base) || output.path == base) continue;
-            if (output.source == xol::SourceSlot::Main && output.sourceKind == static_cast<std::uint8_t>(EngineSourceKind::Vector))
-                request.sourceRendered = true;
-            const xol::GenerationItem& item = plan.items[plan.outputs[slot].item];
-            xol::WrittenOutput written;
-            // the names below the base folder are the items' names, UTF-8 on the disk
-            for (const auto& part : output.path.lexically_relative(base)) written.folders.push_back(xol::FromUtf8(part.string()));
-            written.fileName = written.folders.back();
-            written.folders.pop_back();
-            written.name = item.name;
-            written.imageFormat = item.imageFormat;
-            written.width = output.outputWidth != 0 ? output.outputWidth : item.width;
-            written.height = output.outputHeight != 0 ? output.outputHeight : item.height;
-            written.options = item.options;
-            request.written.push_back(std::move(written));
-        }
-        xol::CompanionResult result = xol::WriteCompanionFiles(request);
-        job.companions.files.insert(job.companions.files.end(), result.files.begin(), result.files.end());
-        job.companions.failed.insert(job.companions.failed.end(), result.failed.begin(), result.failed.end());
-        job.companions.notes.insert(job.companions.notes.end(), result.notes.begin(), result.notes.end());
-        job.companions.warnings.insert(job.companions.warnings.end(), result.warnings.begin(), result.warnings.end());
-        job.Created(result.createdFolders);
-        // The head lines of a single set (a run of several has one head.html per set).
-        if (plan.sets.size() == 1) job.companions.headSnippet = std::move(result.headSnippet);
-    }
-}
-
-void GenerationJob::ListStaleFiles(Job& job) {
-    const xol::GenerationPlan& plan = job.plan;
-    if (plan.outputs.size() != job.outputs.size()) return;
-    std::vector<fs::path> folders, claimed = job.companions.files;
-    for (std::size_t slot = 0; slot < plan.outputs.size(); ++slot) {
-        const OutputResult& output = job.outputs[slot];
-        if (!plan.outputs[slot].path.empty()) claimed.push_back(plan.outputs[slot].path);
-        if (!output.succeeded) continue;
-        folders.push_back(output.path.parent_path());
-    }
-    job.stale = xol::UnclaimedPictures(folders, claimed);
 }
 
 void GenerationJob::PostStep(const std::shared_ptr<Job>& job) {

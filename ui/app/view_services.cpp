@@ -22,6 +22,40 @@
 
 namespace xol::ui {
 
+namespace {
+
+// The generation's bindings in the window: the selected group's ticked templates, the drop zone's
+// source with the optional ones of the row under it, and the progress page's Cancel.
+void BindGeneration(MainWindow& window, xol::AppContext& context, const std::shared_ptr<GenerationJob>& generation,
+                    const std::shared_ptr<xol::LibraryDatabase>& database, const QPointer<MainView>& guard) {
+    // the progress page's Cancel stops the outputs not yet started
+    xol::GenerationBindings bindings =
+        ShellGenerationBindings(context, &window, [job = std::weak_ptr<GenerationJob>(generation)] {
+            if (const auto running = job.lock()) (void)running->Cancel();
+        });
+    // the selected group and its ticked templates, with their folder chains from the library
+    bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [guard] {
+        xol::LibrarySelection selection;
+        if (!guard || !guard->Logic().HasSelection()) return selection;
+        selection.group = guard->Logic().SelectedGroup();
+        selection.ticked = guard->Logic().CheckedTemplates();
+        return selection;
+    });
+    bindings.sourcePath = [guard] {
+        return guard ? xol::TextPath(guard->Logic().SourcePath()).value_or(std::filesystem::path()) : std::filesystem::path();
+    };
+    // the drop zone's source with the optional ones of the row under it
+    bindings.sources = [guard] {
+        const std::filesystem::path main =
+            guard ? xol::TextPath(guard->Logic().SourcePath()).value_or(std::filesystem::path()) : std::filesystem::path();
+        if (!guard || !guard->MoreSources()) return std::vector<xol::SourceSet>{xol::MainOnly(main)};
+        return guard->MoreSources()->Sources().Sets(main);
+    };
+    generation->Bind(std::move(bindings));
+}
+
+} // namespace
+
 MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platform, xol::AppContext& context,
                           std::shared_ptr<GenerationJob> generation, std::shared_ptr<ExchangeJob> exchange) {
     const auto database = context.database;
@@ -69,32 +103,7 @@ MainView* InstallMainView(MainWindow& window, std::shared_ptr<UiPlatform> platfo
         return BuildEditorPage(request, host, context);
     });
 
-    if (generation) {
-        // the progress page's Cancel stops the outputs not yet started
-        xol::GenerationBindings bindings =
-            ShellGenerationBindings(context, &window, [job = std::weak_ptr<GenerationJob>(generation)] {
-                if (const auto running = job.lock()) (void)running->Cancel();
-            });
-        // the selected group and its ticked templates, with their folder chains from the library
-        bindings.templates = std::make_shared<xol::LibraryTemplateSource>(database, [guard] {
-            xol::LibrarySelection selection;
-            if (!guard || !guard->Logic().HasSelection()) return selection;
-            selection.group = guard->Logic().SelectedGroup();
-            selection.ticked = guard->Logic().CheckedTemplates();
-            return selection;
-        });
-        bindings.sourcePath = [guard] {
-            return guard ? xol::TextPath(guard->Logic().SourcePath()).value_or(std::filesystem::path()) : std::filesystem::path();
-        };
-        // the drop zone's source with the optional ones of the row under it
-        bindings.sources = [guard] {
-            const std::filesystem::path main =
-                guard ? xol::TextPath(guard->Logic().SourcePath()).value_or(std::filesystem::path()) : std::filesystem::path();
-            if (!guard || !guard->MoreSources()) return std::vector<xol::SourceSet>{xol::MainOnly(main)};
-            return guard->MoreSources()->Sources().Sets(main);
-        };
-        generation->Bind(std::move(bindings));
-    }
+    if (generation) BindGeneration(window, context, generation, database, guard);
     if (exchange) {
         // after an import the list, the tree and the counters are read again
         exchange->SetHost(ShellExchangeHost(platform, &window, [guard] {

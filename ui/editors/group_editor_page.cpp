@@ -20,28 +20,11 @@
 
 namespace xol::ui {
 
-GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
-                                 DropHost drop, std::function<void()> fromPreset,
-                                 std::function<void(const std::string& xolId)> select)
-    : ModalPage(host.Texts()), host_(host), select_(std::move(select)) {
-    setStyleSheet(ViewStyleSheet(look));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(18);
-    auto* fields = new QVBoxLayout;
-    fields->setSpacing(6);
-    fields->addWidget(FieldLabel(Tr("name"), this));
-    name_ = new QLineEdit(this);
-    name_->setMaxLength(200);
-    fields->addWidget(name_);
-    fields->addSpacing(6);
-    fields->addWidget(FieldLabel(Tr("description"), this));
-    description_ = new QLineEdit(this);
-    description_->setMaxLength(500);
-    fields->addWidget(description_);
-    fields->addSpacing(6);
+// The companion files, each named by the file it writes, with the Android adaptive icon's
+// background colour beside the files that use it.
+void GroupEditorPage::BuildCompanionBoxes(QVBoxLayout& fields) {
     // the companion files, each named by the file it writes
-    fields->addWidget(FieldLabel(Tr("companionFiles"), this));
+    fields.addWidget(FieldLabel(Tr("companionFiles"), this));
     auto* companions = new QVBoxLayout;
     companions->setSpacing(2);
     const std::array<std::u16string, xol::kCompanionCount> files{
@@ -70,7 +53,30 @@ GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRe
         adaptive->addStretch(1);
         companions->addLayout(adaptive);
     }
-    fields->addLayout(companions);
+    fields.addLayout(companions);
+}
+
+GroupEditorPage::GroupEditorPage(ModalHost& host, const Look& look, const EditRequest& request, xol::LibraryModel* model,
+                                 DropHost drop, std::function<void()> fromPreset,
+                                 std::function<void(const std::string& xolId)> select)
+    : ModalPage(host.Texts()), host_(host), select_(std::move(select)) {
+    setStyleSheet(ViewStyleSheet(look));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(18);
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(6);
+    fields->addWidget(FieldLabel(Tr("name"), this));
+    name_ = new QLineEdit(this);
+    name_->setMaxLength(200);
+    fields->addWidget(name_);
+    fields->addSpacing(6);
+    fields->addWidget(FieldLabel(Tr("description"), this));
+    description_ = new QLineEdit(this);
+    description_->setMaxLength(500);
+    fields->addWidget(description_);
+    fields->addSpacing(6);
+    BuildCompanionBoxes(*fields);
     BuildAppSection(*fields);
     fields->addStretch(1);
     // a new group can also start from a preset (the list replaces this page)

@@ -49,6 +49,7 @@ public:
     [[nodiscard]] QWidget* AppSection() const { return appSection_; }
 
 private:
+    void BuildCompanionBoxes(QVBoxLayout& fields);
     void BuildAppSection(QVBoxLayout& fields);
     void BindAppSection();
     void ShowAppSection();
