@@ -1,8 +1,13 @@
-// UTF-8 is decoded here by hand rather than through core/text.h: this file stands alone.
+// UTF-8 is decoded here by hand rather than through core/text.h: this file stands alone (the
+// encoders are the header-only core/utf_append.h).
 #include "core/path_text.h"
+#include "core/utf_append.h"
 
 namespace xol {
 namespace {
+
+using utf::AppendUtf16;
+using utf::AppendUtf8;
 
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80 + byte for the bytes 0x80–0xFF
 constexpr char32_t kReplacement = 0xFFFD;
@@ -31,33 +36,7 @@ std::size_t Sequence(std::string_view s, std::size_t i, char32_t& code) {
     return extra + 1;
 }
 
-void AppendUtf16(std::u16string& out, char32_t c) {
-    if (c < 0x10000) {
-        out += static_cast<char16_t>(c);
-        return;
-    }
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-}
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "ui/drop/image_drop_control.h"
+#include "ui/drop/system_clipboard.h"
 #include "ui/drop/paste_source.h"
 
 #include "core/colour.h"
@@ -342,14 +343,7 @@ void ImageDropControl::OpenMenu(const QPoint& at) {
 }
 
 void ImageDropControl::Paste() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    ClipboardContent content;
-    if (data) {
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile()) content.localFiles.push_back(FromQ(url.toLocalFile()));
-        content.text = FromQ(data->text());
-        content.hasImage = data->hasImage();
-    }
+    const ClipboardContent content = ReadSystemClipboard();
     const PasteChoice choice =
         ChoosePaste(content, [](const std::u16string& path) { return QFileInfo(ToQ(path)).isFile(); });
     if (choice.kind == PasteChoice::Kind::File) {
@@ -357,7 +351,7 @@ void ImageDropControl::Paste() {
         return;
     }
     if (choice.kind == PasteChoice::Kind::Image) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
+        const QImage image = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
         if (!pasted_) pasted_ = std::make_unique<QTemporaryDir>();
         const QString file = pasted_->isValid() ? pasted_->filePath(QStringLiteral("pasted-%1.png").arg(++pastedCount_)) : QString();
         if (!image.isNull() && !file.isEmpty() && image.save(file, "PNG")) {

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "ui/drop/paste_source.h"
+#include "ui/drop/system_clipboard.h"
 #include "ui/platform/qt_text.h"
 #include "ui/widgets/flow_layout.h"
 
@@ -126,13 +127,7 @@ void MoreSourcesRow::Choose(SourceSlot slot) {
 }
 
 void MoreSourcesRow::Paste(SourceSlot slot) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    ClipboardContent content;
-    if (data) {
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile()) content.localFiles.push_back(FromQ(url.toLocalFile()));
-        content.text = FromQ(data->text());
-    }
+    const ClipboardContent content = ReadSystemClipboard();
     // a file the clipboard names; a picture's pixels go to the drop zone, which saves them
     const PasteChoice choice = ChoosePaste(content, [](const std::u16string& path) { return QFileInfo(ToQ(path)).isFile(); });
     if (choice.kind == PasteChoice::Kind::File) {
